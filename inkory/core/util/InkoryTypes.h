@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/runtime/Set.h"
+
+#include <QChar>
+#include <QString>
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+
+class QObject;
+class TInkoryLines;
+
+// A position in the text: Char counts from 1, Line from 0.
+struct TInkoryTextPosition {
+    int Char = 1;
+    int Line = 0;
+
+    bool operator==(const TInkoryTextPosition&) const = default;
+};
+
+// A position in the wrapped and folded view: Column and Row both count from 1.
+struct TInkoryViewPosition {
+    int Column = 1;
+    int Row = 1;
+
+    bool operator==(const TInkoryViewPosition&) const = default;
+};
+
+// A set of single-byte characters; a character above 255 is never a member.
+class TInkoryCharSet {
+public:
+    TInkoryCharSet() = default;
+    TInkoryCharSet(std::initializer_list<char16_t> AChars)
+    {
+        for (char16_t c : AChars)
+            Include(c);
+    }
+
+    bool Contains(QChar AChar) const { return AChar.unicode() < 256 && FBits.test(AChar.unicode()); }
+    TInkoryCharSet& Include(char16_t AChar)
+    {
+        if (AChar < 256)
+            FBits.set(AChar);
+        return *this;
+    }
+    TInkoryCharSet& Exclude(char16_t AChar)
+    {
+        if (AChar < 256)
+            FBits.reset(AChar);
+        return *this;
+    }
+    // Every character of the text, in order; characters above 255 are skipped.
+    TInkoryCharSet& Include(const QString& AChars)
+    {
+        for (QChar c : AChars)
+            Include(c.unicode());
+        return *this;
+    }
+    bool Empty() const { return FBits.none(); }
+
+    TInkoryCharSet operator+(const TInkoryCharSet& AOther) const { return TInkoryCharSet(FBits | AOther.FBits); }
+    TInkoryCharSet operator-(const TInkoryCharSet& AOther) const { return TInkoryCharSet(FBits & ~AOther.FBits); }
+    TInkoryCharSet operator*(const TInkoryCharSet& AOther) const { return TInkoryCharSet(FBits & AOther.FBits); }
+    bool operator==(const TInkoryCharSet&) const = default;
+
+private:
+    explicit TInkoryCharSet(const std::bitset<256>& ABits)
+        : FBits(ABits)
+    {
+    }
+    std::bitset<256> FBits;
+};
+
+// The search engines, stored by the names of SearchEngineToString.
+enum TInkorySearchEngine : std::uint8_t { seNormal, seExtended, seRegularExpression, seWildcard };
+
+// Text buffer types.
+enum TInkoryLineBreak : std::uint8_t { lbCRLF, lbLF, lbCR };
+enum TInkoryLineState : std::uint8_t { lsNone, lsNormal, lsModified };
+enum TInkorySortOption : std::uint8_t { soAsc, soDesc, soIgnoreCase, soNatural, soRandom };
+using TInkorySortOptions = TSet<TInkorySortOption, 8>;
+enum TInkoryTrimStyle : std::uint8_t { tsBoth, tsLeft, tsRight };
+enum TInkoryProgressType : std::uint8_t { ptNone, ptProcessing, ptLoading };
+
+enum TInkoryStringFlag : std::uint8_t {
+    sfHasTabs, // the last expansion found a tab
+    sfHasNoTabs, // the last expansion found none: the text is its own expansion
+    sfExpandedLengthUnknown,
+    sfEmptyLine, // placeholder line of the compare view; never saved
+    sfModify, // line marked as different by the compare view
+    sfLineBreakCR,
+    sfLineBreakLF,
+    sfLineStateNormal, // line-state strip: saved
+    sfLineStateModified, // line-state strip: changed since the last save
+};
+using TInkoryStringFlags = TSet<TInkoryStringFlag, 16>;
+
+// One line of the buffer. Range is the highlighter state at the end of the line; the
+// buffer never owns or interprets it.
+struct TInkoryStringRecord {
+    QString TextLine;
+    void* Range = nullptr;
+    std::int32_t ExpandedLength = -1;
+    std::int32_t OriginalLineNumber = 0;
+    std::uint16_t Flags = 0; // TInkoryStringFlags bits
+    // The buffer's own bookkeeping of which #26 characters of TextLine stand for a NUL
+    // of the file (see TInkoryLines); callers leave these alone.
+    std::uint8_t NulKind = 0;
+    std::uint32_t NulSideId = 0;
+
+    TInkoryStringFlags StringFlags() const { return TInkoryStringFlags::FromBits(Flags); }
+    void SetStringFlags(TInkoryStringFlags AFlags) { Flags = std::uint16_t(AFlags.ToBits()); }
+};
+
+// Index and count of the lines concerned.
+using TStringListChangeEvent = std::function<void(QObject* ASender, int AIndex, int ACount)>;
+using TNotifyEvent = std::function<void(QObject* ASender)>;
+using TInkoryStringListSortCompare = std::function<int(TInkoryLines* AList, int ALeft, int ARight)>;
