@@ -1,6 +1,7 @@
 #include "inkory/addons/json/JSONDataObjects.h"
 
 #include "inkory/addons/json/JSONWriter.h"
+#include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Color.h"
 
 #include <algorithm>
@@ -353,6 +354,14 @@ std::int32_t TJSONDataValueHelper::ToColor() const
     if (!TryStringToColor(text, color))
         throw EConvertError(QStringLiteral("'%1' is not a valid color value").arg(text));
     return color;
+}
+
+TInkoryCharSet TJSONDataValueHelper::ToSet() const
+{
+    TInkoryCharSet result;
+    for (QChar c : ToString())
+        result.Include(char16_t(c.unicode() & 0xFF));
+    return result;
 }
 
 void TJSONDataValueHelper::AssignTo(TJSONDataValue& ATarget)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QIODevice;
+class TInkoryCharSet;
 class TJSONArray;
 class TJSONBaseObject;
 class TJSONObject;
@@ -110,6 +111,8 @@ public:
     QString ToStr(const QString& ADefault) const;
     int ToInt(int ADefault) const;
     std::int32_t ToColor() const; // a TColor; raises EConvertError for unknown text
+    // Each character of the text by the low byte of its code.
+    TInkoryCharSet ToSet() const;
 
     TJSONDataType DataType() const;
     PJSONDataValue Intern() const { return FData.Intern; }

@@ -1,5 +1,6 @@
 #include "inkory/addons/json/JSONDataObjects.h"
 
+#include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Color.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,10 @@ TEST(JSONDataValueHelper, Conversions)
     EXPECT_TRUE(TJSONDataValueHelper(true).ToBoolean());
     EXPECT_EQ(TJSONDataValueHelper(false).ToString(), "false");
     EXPECT_FALSE(TJSONDataValueHelper("True").ToBoolean());
+    const TInkoryCharSet set = TJSONDataValueHelper(QStringLiteral("a\u0162")).ToSet(); // U+0162: low byte 0x62 'b'
+    EXPECT_TRUE(set.Contains(QLatin1Char('a')));
+    EXPECT_TRUE(set.Contains(QLatin1Char('b')));
+    EXPECT_FALSE(set.Contains(QLatin1Char('c')));
 }
 
 TEST(JSONDataValueHelper, PendingNameCreatedOnlyOnWrite)
