@@ -1,6 +1,8 @@
 #include "inkory/addons/images/InkoryInternalImage.h"
 
 #include "inkory/core/util/InkoryUtils.h"
+#include "platform/runtime/Controls.h"
+#include "platform/runtime/ImageList.h"
 
 #include <QPainter>
 
@@ -29,11 +31,6 @@ std::vector<std::unique_ptr<TInternalResource>>& SharedList()
     return CList;
 }
 
-int MulDiv(int ANumber, int ANumerator, int ADenominator)
-{
-    return int(qRound64(qint64(ANumber) * ANumerator / double(ADenominator)));
-}
-
 } // namespace
 
 TInkoryInternalImage::TInkoryInternalImage(const QString& AModule, const QString& AName, int ACount, int APixelsPerInch)
@@ -54,12 +51,12 @@ TInkoryInternalImage::TInkoryInternalImage(const QString& AModule, const QString
     AddShared(AName, std::move(strip));
 }
 
-TInkoryInternalImage::TInkoryInternalImage(const QList<QImage>& AImageList, const QString& AName, int APixelsPerInch)
-    : FCount(int(AImageList.size()))
+TInkoryInternalImage::TInkoryInternalImage(const TCustomImageList* AImageList, const QString& AName, int APixelsPerInch)
+    : FCount(AImageList ? AImageList->Count() : 0)
 {
-    if (!AImageList.isEmpty()) {
-        FHeight = AImageList.first().height();
-        FWidth = AImageList.first().width();
+    if (AImageList) {
+        FHeight = AImageList->Height();
+        FWidth = AImageList->Width();
     }
     if (FindShared(AName)) {
         if (FCount > 0) {
@@ -73,7 +70,7 @@ TInkoryInternalImage::TInkoryInternalImage(const QList<QImage>& AImageList, cons
     if (!strip.isNull()) {
         QPainter painter(&strip);
         for (int i = 0; i < FCount; ++i)
-            painter.drawImage(i * FWidth, 0, AImageList.at(i));
+            AImageList->Draw(&painter, i * FWidth, 0, i);
     }
     ScaleImage(strip, APixelsPerInch);
     AddShared(AName, std::move(strip));

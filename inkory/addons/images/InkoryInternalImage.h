@@ -3,10 +3,10 @@
 #include "platform/runtime/Color.h"
 
 #include <QImage>
-#include <QList>
 #include <QString>
 
 class QPainter;
+class TCustomImageList;
 
 // The folder of the control's own images in the resources.
 extern const QString InkoryImagesModule;
@@ -19,8 +19,8 @@ class TInkoryInternalImage {
 public:
     // ACount images (at least 1) from the image AName in the resource folder AModule.
     TInkoryInternalImage(const QString& AModule, const QString& AName, int ACount, int APixelsPerInch);
-    // All images of the list, which must be equally sized.
-    TInkoryInternalImage(const QList<QImage>& AImageList, const QString& AName, int APixelsPerInch);
+    // All images of the list.
+    TInkoryInternalImage(const TCustomImageList* AImageList, const QString& AName, int APixelsPerInch);
     ~TInkoryInternalImage();
     Q_DISABLE_COPY(TInkoryInternalImage)
 

@@ -1,5 +1,7 @@
 #include "inkory/core/paint/InkoryFonts.h"
 
+#include "platform/runtime/Controls.h"
+
 #include <QtMath>
 
 namespace {
@@ -24,13 +26,6 @@ void InstallCourierNewSubstitutes()
         return true;
     }();
     Q_UNUSED(CInstalled);
-}
-
-int MulDiv(int ANumber, int ANumerator, int ADenominator)
-{
-    if (ADenominator == 0)
-        return -1;
-    return int(qRound64(qint64(ANumber) * ANumerator / double(ADenominator)));
 }
 
 } // namespace

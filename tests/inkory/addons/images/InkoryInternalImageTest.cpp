@@ -1,4 +1,5 @@
 #include "inkory/addons/images/InkoryInternalImage.h"
+#include "platform/runtime/ImageList.h"
 
 #include <QPainter>
 
@@ -124,7 +125,10 @@ TEST(InkoryInternalImageTest, StripFromAnImageList)
     red.fill(Qt::red);
     QImage clear(10, 12, QImage::Format_ARGB32_Premultiplied);
     clear.fill(Qt::transparent);
-    TInkoryInternalImage image({ red, clear }, QStringLiteral("TestList"), 96);
+    TCustomImageList list(10, 12);
+    list.Add(red);
+    list.Add(clear);
+    TInkoryInternalImage image(&list, QStringLiteral("TestList"), 96);
     EXPECT_EQ(image.Count(), 2);
     EXPECT_EQ(image.Width(), 10);
     EXPECT_EQ(image.Height(), 12);
