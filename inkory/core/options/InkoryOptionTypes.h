@@ -132,6 +132,13 @@ using TInkoryUndoOptions = TSet<TInkoryUndoOption, 8>;
 enum TInkoryHighlightLineItemOption : std::uint8_t { hlIgnoreCase, hlMultiline, hlDeleteOnHighlighterLoad };
 using TInkoryHighlightLineItemOptions = TSet<TInkoryHighlightLineItemOption, 8>;
 
+// Fires a change event with its sender when a handler is assigned.
+inline void NotifyChange(const TNotifyEvent& AEvent, QObject* ASender)
+{
+    if (AEvent)
+        AEvent(ASender);
+}
+
 // Stores AValue in AField when it differs; true when it did (the caller then notifies).
 template <typename T> bool StoreChanged(T& AField, const T& AValue)
 {
