@@ -1,0 +1,1126 @@
+#include "inkory/core/buffer/InkoryLines.h"
+
+#include "inkory/core/buffer/UTF8WithoutBOM.h"
+#include "inkory/core/util/InkoryUtils.h"
+#include "platform/encoding/Encoding.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QIODevice>
+#include <QRandomGenerator>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr qint64 MaxConvertedLength = 268435454; // characters converted in one piece when saving
+
+enum TNulKind : std::uint8_t { nkNone, nkAll, nkMixed };
+
+constexpr char16_t CRLF[] = u"\r\n";
+
+QStringView BreakView(TInkoryStringFlags AFlags, TInkoryLineBreak ADefault)
+{
+    const bool cr = AFlags.Contains(sfLineBreakCR), lf = AFlags.Contains(sfLineBreakLF);
+    if (cr && lf)
+        return QStringView(CRLF, 2);
+    if (lf)
+        return QStringView(CRLF + 1, 1);
+    if (cr)
+        return QStringView(CRLF, 1);
+    switch (ADefault) {
+    case lbLF:
+        return QStringView(CRLF + 1, 1);
+    case lbCR:
+        return QStringView(CRLF, 1);
+    case lbCRLF:
+        break;
+    }
+    return QStringView(CRLF, 2);
+}
+
+TInkoryStringFlags NewLineFlags()
+{
+    return TInkoryStringFlags { sfExpandedLengthUnknown };
+}
+
+// Runs of one "character" as the comma-text parser steps: a surrogate pair and the
+// non-spacing marks after a character count as one.
+qsizetype NextChar(const QString& AText, qsizetype AIndex)
+{
+    qsizetype next = AIndex + 1;
+    if (AText[AIndex].isHighSurrogate() && next < AText.size() && AText[next].isLowSurrogate())
+        ++next;
+    while (next < AText.size() && AText[next].category() == QChar::Mark_NonSpacing)
+        ++next;
+    return next;
+}
+
+// Splits at CR, LF and CR LF; a trailing break yields no empty line after it.
+template <typename F> void ForEachLine(QStringView AText, F AOnLine)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(AText.utf16());
+    const qsizetype size = AText.size();
+    qsizetype start = 0, i = 0;
+    while (i < size) {
+        const char16_t c = p[i];
+        if (c != u'\r' && c != u'\n') {
+            ++i;
+            continue;
+        }
+        TInkoryStringFlags breaks;
+        const qsizetype end = i;
+        if (c == u'\r') {
+            breaks.Include(sfLineBreakCR);
+            ++i;
+        }
+        if (i < size && p[i] == u'\n' && (c == u'\r' || i == end)) {
+            breaks.Include(sfLineBreakLF);
+            ++i;
+        }
+        AOnLine(AText.mid(start, end - start), breaks);
+        start = i;
+    }
+    if (start < size)
+        AOnLine(AText.mid(start), TInkoryStringFlags());
+}
+
+QCollator DefaultCollator(TInkorySortOptions AOptions)
+{
+    // The C locale collates by code unit and knows no numeric mode; use the root
+    // collation of English then.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(AOptions.Contains(soIgnoreCase) ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    collator.setNumericMode(AOptions.Contains(soNatural));
+    return collator;
+}
+
+} // namespace
+
+TInkoryLines::TInkoryLines(QObject* AOwner)
+    : TPersistent(nullptr)
+    , FOwner(AOwner)
+{
+    SetTabWidth(4);
+    SetEncoding(TEncoding::ANSI());
+    Add(QString());
+}
+
+TInkoryLines::~TInkoryLines()
+{
+    OnChange = nullptr;
+    OnChanging = nullptr;
+}
+
+// Line access
+
+QString TInkoryLines::GetStrings(int AIndex) const
+{
+    return Valid(AIndex) ? FItems[AIndex].TextLine : QString();
+}
+
+const QString& TInkoryLines::TextLines(int AIndex) const
+{
+    static const QString empty;
+    return Valid(AIndex) ? FItems[AIndex].TextLine : empty;
+}
+
+void TInkoryLines::SetStrings(int AIndex, const QString& AValue)
+{
+    if (AIndex == FCount) {
+        const int index = Add(AValue);
+        IncludeFlag(index, sfLineStateModified);
+        return;
+    }
+    if (!Valid(AIndex))
+        return;
+    if (OnBeforePutted)
+        OnBeforePutted(this, AIndex, 1);
+    TInkoryStringRecord& record = FItems[AIndex];
+    TInkoryStringFlags flags = record.StringFlags();
+    flags.Include(sfExpandedLengthUnknown);
+    flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfEmptyLine };
+    flags.Include(sfLineStateModified);
+    RemapNulKinds(record, AValue);
+    record.TextLine = AValue;
+    record.ExpandedLength = -1;
+    record.SetStringFlags(flags);
+    if (Valid(FIndexOfLongestLine) && FIndexOfLongestLine != AIndex) {
+        bool hasTabs;
+        const int expanded = int(ConvertTabs(AValue, FTabWidth, hasTabs, FColumns).size());
+        if (expanded > FItems[FIndexOfLongestLine].ExpandedLength)
+            FIndexOfLongestLine = AIndex;
+    }
+    if (OnPutted)
+        OnPutted(this, AIndex, 1);
+}
+
+void TInkoryLines::ExpandLine(TInkoryStringRecord& ARecord)
+{
+    TInkoryStringFlags flags = ARecord.StringFlags();
+    flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfExpandedLengthUnknown };
+    bool hasTabs = false;
+    ARecord.ExpandedLength
+        = ARecord.TextLine.isEmpty() ? 0 : int(ConvertTabs(ARecord.TextLine, FTabWidth, hasTabs, FColumns).size());
+    flags.Include(hasTabs ? sfHasTabs : sfHasNoTabs);
+    ARecord.SetStringFlags(flags);
+}
+
+QString TInkoryLines::GetExpandedString(int AIndex)
+{
+    if (!Valid(AIndex))
+        return {};
+    TInkoryStringRecord& record = FItems[AIndex];
+    if (record.StringFlags().Contains(sfHasNoTabs))
+        return record.TextLine;
+    ExpandLine(record);
+    bool hasTabs;
+    return ConvertTabs(record.TextLine, FTabWidth, hasTabs, FColumns);
+}
+
+int TInkoryLines::GetExpandedStringLength(int AIndex)
+{
+    if (!Valid(AIndex))
+        return 0;
+    TInkoryStringRecord& record = FItems[AIndex];
+    if (record.StringFlags().Contains(sfExpandedLengthUnknown))
+        ExpandLine(record);
+    return record.ExpandedLength;
+}
+
+int TInkoryLines::StringLength(int AIndex) const
+{
+    return Valid(AIndex) ? int(FItems[AIndex].TextLine.size()) : 0;
+}
+
+TInkoryStringFlags TInkoryLines::GetFlags(int AIndex) const
+{
+    return Valid(AIndex) ? FItems[AIndex].StringFlags() : TInkoryStringFlags();
+}
+
+void TInkoryLines::IncludeFlag(int AIndex, TInkoryStringFlag AFlag)
+{
+    if (Valid(AIndex))
+        FItems[AIndex].SetStringFlags(FItems[AIndex].StringFlags() + AFlag);
+}
+
+void TInkoryLines::ExcludeFlag(int AIndex, TInkoryStringFlag AFlag)
+{
+    if (Valid(AIndex))
+        FItems[AIndex].SetStringFlags(FItems[AIndex].StringFlags() - AFlag);
+}
+
+TInkoryLineState TInkoryLines::GetLineState(int AIndex) const
+{
+    if (!Valid(AIndex))
+        return lsNone;
+    const TInkoryStringFlags flags = FItems[AIndex].StringFlags();
+    if (flags.Contains(sfLineStateNormal))
+        return lsNormal;
+    return flags.Contains(sfLineStateModified) ? lsModified : lsNone;
+}
+
+void TInkoryLines::SetLineState(int AIndex, TInkoryLineState AValue)
+{
+    if (!Valid(AIndex))
+        return;
+    TInkoryStringFlags flags = FItems[AIndex].StringFlags();
+    if (AValue == lsNormal)
+        flags = flags - sfLineStateModified + sfLineStateNormal;
+    else if (AValue == lsModified)
+        flags = flags - sfLineStateNormal + sfLineStateModified;
+    FItems[AIndex].SetStringFlags(flags);
+}
+
+void TInkoryLines::SetLineStates(int AIndexFrom, int AIndexTo, TInkoryLineState ALineState)
+{
+    for (int i = qMax(AIndexFrom, 0); i <= AIndexTo && i < FCount; ++i)
+        if (ALineState != lsNormal || FItems[i].StringFlags().Contains(sfLineStateModified))
+            SetLineState(i, ALineState);
+}
+
+void* TInkoryLines::GetRanges(int AIndex) const
+{
+    return Valid(AIndex) ? FItems[AIndex].Range : nullptr;
+}
+
+void TInkoryLines::SetRanges(int AIndex, void* ARange)
+{
+    if (Valid(AIndex))
+        FItems[AIndex].Range = ARange;
+}
+
+QString TInkoryLines::GetLineBreak(int AIndex) const
+{
+    return BreakView(Valid(AIndex) ? FItems[AIndex].StringFlags() : TInkoryStringFlags(), FLineBreak).toString();
+}
+
+int TInkoryLines::LineBreakLength(int AIndex) const
+{
+    if (!Valid(AIndex) || (AIndex == FCount - 1 && !FTrailingLineBreak))
+        return 0;
+    return int(BreakView(FItems[AIndex].StringFlags(), FLineBreak).size());
+}
+
+QString TInkoryLines::DefaultLineBreak() const
+{
+    return BreakView(TInkoryStringFlags(), FLineBreak).toString();
+}
+
+int TInkoryLines::GetLengthOfLongestLine()
+{
+    if (FIndexOfLongestLine < 0) {
+        int longest = 0;
+        for (int i = 0; i < FCount; ++i) {
+            TInkoryStringRecord& record = FItems[i];
+            if (record.StringFlags().Contains(sfExpandedLengthUnknown))
+                ExpandLine(record);
+            if (record.ExpandedLength > longest) {
+                longest = record.ExpandedLength;
+                FIndexOfLongestLine = i;
+            }
+        }
+    }
+    if (!Valid(FIndexOfLongestLine))
+        return 0;
+    TInkoryStringRecord& longest = FItems[FIndexOfLongestLine];
+    if (longest.StringFlags().Contains(sfExpandedLengthUnknown))
+        ExpandLine(longest);
+    return longest.ExpandedLength;
+}
+
+bool TInkoryLines::InternationalCharacterFound(int& AChar, int& ALine) const
+{
+    for (int line = 0; line < FCount; ++line) {
+        const QString& text = FItems[line].TextLine;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].unicode() >= 256) {
+                AChar = int(i) + 1;
+                ALine = line;
+                return true;
+            }
+    }
+    return false;
+}
+
+// Capacity and structure
+
+void TInkoryLines::Grow(int ANeeded)
+{
+    if (ANeeded <= FCapacity)
+        return;
+    qint64 capacity = FCapacity;
+    while (capacity < ANeeded) {
+        if (capacity <= 8)
+            capacity += 4;
+        else if (capacity <= 64)
+            capacity += 16;
+        else
+            capacity += capacity / 2;
+    }
+    if (capacity > INT_MAX)
+        capacity = ANeeded;
+    FItems.reserve(std::size_t(capacity));
+    FCapacity = int(capacity);
+}
+
+void TInkoryLines::SetCapacity(int AValue)
+{
+    if (AValue < FCount)
+        throw EListError(QStringLiteral("List capacity cannot be smaller than count"));
+    if (AValue == FCapacity)
+        return;
+    if (AValue > FCapacity) {
+        FItems.reserve(std::size_t(AValue));
+    } else {
+        std::vector<TInkoryStringRecord> items;
+        items.reserve(std::size_t(AValue));
+        std::move(FItems.begin(), FItems.end(), std::back_inserter(items));
+        FItems.swap(items);
+    }
+    FCapacity = AValue;
+}
+
+TInkoryStringRecord TInkoryLines::NewRecord(const QString& AText, int AOriginalLineNumber) const
+{
+    TInkoryStringRecord record;
+    record.TextLine = AText;
+    record.OriginalLineNumber = AOriginalLineNumber;
+    record.SetStringFlags(NewLineFlags());
+    return record;
+}
+
+void TInkoryLines::FireInserted(int AIndex, int ACount)
+{
+    if (OnInserted)
+        OnInserted(this, AIndex, ACount);
+}
+
+int TInkoryLines::Add(const QString& AValue)
+{
+    if (FCount == INT_MAX)
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    Grow(FCount + 1);
+    FItems.push_back(NewRecord(AValue, FCount));
+    const int index = FCount++;
+    FIndexOfLongestLine = -1;
+    FireInserted(index, 1);
+    return index;
+}
+
+int TInkoryLines::AddLine(const QString& AValue)
+{
+    return Add(AValue + DefaultLineBreak());
+}
+
+void TInkoryLines::InsertRecords(int AIndex, std::vector<TInkoryStringRecord>&& ARecords, bool AExactCapacity)
+{
+    const qint64 needed = qint64(FCount) + qint64(ARecords.size());
+    if (needed > INT_MAX)
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    if (AExactCapacity && needed > FCapacity) {
+        FItems.reserve(std::size_t(needed));
+        FCapacity = int(needed);
+    } else
+        Grow(int(needed));
+    // A line inserted before another takes that line's original number, so the numbers
+    // stay ascending by position; an appended line takes its index.
+    const int original = AIndex < FCount ? FItems[AIndex].OriginalLineNumber : AIndex;
+    for (TInkoryStringRecord& record : ARecords)
+        record.OriginalLineNumber = original;
+    FItems.insert(
+        FItems.begin() + AIndex, std::make_move_iterator(ARecords.begin()), std::make_move_iterator(ARecords.end()));
+    FCount = int(FItems.size());
+    FIndexOfLongestLine = -1;
+}
+
+void TInkoryLines::Insert(int AIndex, const QString& AValue)
+{
+    if (AIndex < 0 || AIndex > FCount)
+        return;
+    BeginUpdate();
+    try {
+        std::vector<TInkoryStringRecord> records;
+        records.push_back(NewRecord(AValue, 0));
+        InsertRecords(AIndex, std::move(records), false);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    FireInserted(AIndex, 1);
+}
+
+void TInkoryLines::InsertLine(int AIndex, TInkoryStringFlag AFlag)
+{
+    if (AIndex < 0 || AIndex > FCount)
+        return;
+    std::vector<TInkoryStringRecord> records(1);
+    records.front().SetStringFlags(TInkoryStringFlags { AFlag });
+    InsertRecords(AIndex, std::move(records), true);
+    if (AFlag != sfEmptyLine)
+        FireInserted(AIndex, 1);
+}
+
+void TInkoryLines::InsertLines(int AIndex, int ACount, const QStringList* AStrings, bool AModified)
+{
+    if (ACount <= 0 || AIndex < 0 || AIndex > FCount)
+        return;
+    TInkoryStringFlags flags = NewLineFlags();
+    if (AModified)
+        flags.Include(sfLineStateModified);
+    std::vector<TInkoryStringRecord> records;
+    records.resize(std::size_t(ACount));
+    for (int i = 0; i < ACount; ++i) {
+        if (AStrings && i < AStrings->size())
+            records[i].TextLine = AStrings->at(i);
+        records[i].SetStringFlags(flags);
+    }
+    InsertRecords(AIndex, std::move(records), true);
+    FireInserted(AIndex, ACount);
+}
+
+void TInkoryLines::InsertText(int AIndex, const QString& AText)
+{
+    if (AText.isEmpty())
+        return;
+    QStringList lines;
+    ForEachLine(AText, [&lines](QStringView ALine, TInkoryStringFlags) { lines.append(ALine.toString()); });
+    InsertLines(AIndex, int(lines.size()), &lines, true);
+}
+
+void TInkoryLines::Delete(int AIndex)
+{
+    DeleteLines(AIndex, 1);
+}
+
+void TInkoryLines::DeleteLines(int AIndex, int ACount)
+{
+    if (ACount <= 0 || !Valid(AIndex))
+        return;
+    ACount = qMin(ACount, FCount - AIndex); // a range past the end stops at the last line
+    for (int i = AIndex; i < AIndex + ACount; ++i)
+        ReleaseNulSide(FItems[i]);
+    FItems.erase(FItems.begin() + AIndex, FItems.begin() + AIndex + ACount);
+    FCount = int(FItems.size());
+    FIndexOfLongestLine = -1;
+    if (OnDeleted)
+        OnDeleted(this, AIndex, ACount);
+}
+
+void TInkoryLines::Clear()
+{
+    const bool hadLines = FCount > 0;
+    std::vector<TInkoryStringRecord>().swap(FItems);
+    FNulSides.clear();
+    FCount = 0;
+    FCapacity = 0;
+    FIndexOfLongestLine = -1;
+    if (hadLines && OnCleared)
+        OnCleared(this);
+}
+
+void TInkoryLines::ClearCompareFlags()
+{
+    for (int i = FCount - 1; i >= 0; --i) {
+        TInkoryStringRecord& record = FItems[i];
+        if (record.StringFlags().Contains(sfEmptyLine)) {
+            ReleaseNulSide(record);
+            FItems.erase(FItems.begin() + i);
+            FCount = int(FItems.size());
+            FIndexOfLongestLine = -1;
+        } else
+            record.SetStringFlags(record.StringFlags() - sfModify);
+    }
+}
+
+void TInkoryLines::BeginUpdate()
+{
+    if (FUpdateCount++ == 0 && OnChanging)
+        OnChanging(this);
+}
+
+void TInkoryLines::EndUpdate()
+{
+    if (FUpdateCount <= 0)
+        return;
+    if (--FUpdateCount == 0 && OnChange)
+        OnChange(this);
+}
+
+// Whole text
+
+void TInkoryLines::SplitText(const QString& AValue, std::vector<TInkoryStringRecord>& ARecords) const
+{
+    ForEachLine(AValue, [&ARecords](QStringView ALine, TInkoryStringFlags ABreaks) {
+        TInkoryStringRecord record;
+        record.TextLine = ALine.toString();
+        record.OriginalLineNumber = int(ARecords.size());
+        record.SetStringFlags(NewLineFlags() + ABreaks);
+        ARecords.push_back(std::move(record));
+    });
+}
+
+void TInkoryLines::SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords)
+{
+    if (OnBeforeSetText)
+        OnBeforeSetText(this);
+    BeginUpdate();
+    Clear();
+    FItems = std::move(ARecords);
+    FCount = int(FItems.size());
+    FCapacity = int(FItems.capacity());
+    FLoadIncomplete = false;
+    EndUpdate();
+    FireInserted(0, FCount);
+    if (OnChange)
+        OnChange(this);
+    if (OnAfterSetText)
+        OnAfterSetText(this);
+}
+
+void TInkoryLines::SetText(const QString& AValue)
+{
+    std::vector<TInkoryStringRecord> records;
+    SplitText(AValue, records);
+    SetTextRecords(std::move(records));
+}
+
+void TInkoryLines::LoadFromStrings(const QStringList& AStrings)
+{
+    std::vector<TInkoryStringRecord> records;
+    records.reserve(std::size_t(qMax(AStrings.capacity(), AStrings.size())));
+    for (const QString& line : AStrings)
+        records.push_back(NewRecord(line, int(records.size())));
+    SetTextRecords(std::move(records));
+}
+
+bool TInkoryLines::CountsWhenSaving(int AIndex) const
+{
+    return !FSavingToStream || !FItems[AIndex].StringFlags().Contains(sfEmptyLine);
+}
+
+QString TInkoryLines::SavedLineText(int AIndex) const
+{
+    const QString& text = FItems[AIndex].TextLine;
+    return FSavingToStream && FTrimTrailingSpaces ? TextTrimRight(text) : text;
+}
+
+qint64 TInkoryLines::RangeLength(int AFirst, int ALast)
+{
+    qint64 length = 0;
+    for (int i = AFirst; i <= ALast; ++i)
+        if (CountsWhenSaving(i))
+            length += SavedLineText(i).size() + LineBreakLength(i);
+    return length;
+}
+
+qint64 TInkoryLines::GetTextLength()
+{
+    return RangeLength(0, FCount - 1);
+}
+
+void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const
+{
+    const qsizetype start = AResult.size();
+    AResult.append(AText);
+    if (ARecord.NulKind == nkNone)
+        return;
+    const std::vector<bool> kinds = NulKinds(ARecord);
+    std::size_t ordinal = 0;
+    for (qsizetype i = start; i < AResult.size(); ++i)
+        if (AResult[i].unicode() == InkoryNulPlaceholder && ordinal < kinds.size() && kinds[ordinal++])
+            AResult[i] = QChar(0);
+}
+
+QString TInkoryLines::JoinLines(int AFirst, int ALast, qint64 ALength)
+{
+    QString result;
+    result.reserve(qsizetype(ALength));
+    for (int i = AFirst; i <= ALast; ++i) {
+        if (!CountsWhenSaving(i))
+            continue;
+        const TInkoryStringRecord& record = FItems[i];
+        if (record.NulKind == nkNone && !(FSavingToStream && FTrimTrailingSpaces))
+            result.append(record.TextLine);
+        else
+            AppendRestoredText(result, record, SavedLineText(i));
+        if (i < FCount - 1 || FTrailingLineBreak)
+            result.append(BreakView(record.StringFlags(), FLineBreak));
+    }
+    return result;
+}
+
+QString TInkoryLines::GetText()
+{
+    const qint64 length = FTextLength > 0 ? FTextLength : GetTextLength();
+    FTextLength = 0;
+    return JoinLines(0, FCount - 1, length);
+}
+
+// Comma text
+
+QString TInkoryLines::CommaText() const
+{
+    if (FCount == 1 && FItems[0].TextLine.isEmpty())
+        return QStringLiteral("\"\"");
+    QString result;
+    for (int i = 0; i < FCount; ++i) {
+        const QString& text = FItems[i].TextLine;
+        bool quote = false;
+        for (QChar c : text)
+            if ((c.unicode() >= 1 && c.unicode() <= 0x20) || c == u'"' || c == u',') {
+                quote = true;
+                break;
+            }
+        if (i > 0)
+            result.append(u',');
+        if (quote)
+            result.append(u'"').append(QString(text).replace(u'"', QStringLiteral("\"\""))).append(u'"');
+        else
+            result.append(text);
+    }
+    return result;
+}
+
+void TInkoryLines::SetCommaText(const QString& AValue)
+{
+    // A NUL ends the text, as the list's parser sees it.
+    const QString value = AValue.left(AValue.indexOf(QChar(0)) < 0 ? AValue.size() : AValue.indexOf(QChar(0)));
+    auto isBlank = [&value](qsizetype i) { return i < value.size() && value[i].unicode() >= 1 && value[i] <= u' '; };
+    BeginUpdate();
+    Clear();
+    qsizetype p = 0;
+    while (isBlank(p))
+        p = NextChar(value, p);
+    while (p < value.size()) {
+        QString item;
+        if (value[p] == u'"') {
+            p = NextChar(value, p);
+            while (p < value.size()) {
+                if (value[p] == u'"') {
+                    const qsizetype next = NextChar(value, p);
+                    if (next < value.size() && value[next] == u'"') {
+                        item.append(u'"');
+                        p = NextChar(value, next);
+                        continue;
+                    }
+                    p = next;
+                    break;
+                }
+                const qsizetype next = NextChar(value, p);
+                item.append(QStringView(value).mid(p, next - p));
+                p = next;
+            }
+        } else {
+            const qsizetype start = p;
+            while (p < value.size() && value[p] > u' ' && value[p] != u',')
+                p = NextChar(value, p);
+            item = value.mid(start, p - start);
+        }
+        Add(item);
+        while (isBlank(p))
+            p = NextChar(value, p);
+        if (p < value.size() && value[p] == u',') {
+            if (NextChar(value, p) >= value.size())
+                Add(QString());
+            do
+                p = NextChar(value, p);
+            while (isBlank(p));
+        }
+    }
+    EndUpdate();
+}
+
+// Trimming and sorting
+
+void TInkoryLines::Trim(TInkoryTrimStyle ATrimStyle, int ABeginLine, int AEndLine)
+{
+    for (int i = qMax(ABeginLine, 0); i <= AEndLine && i < FCount; ++i) {
+        TInkoryStringRecord& record = FItems[i];
+        const QString trimmed = ATrimStyle == tsBoth ? TextTrim(record.TextLine)
+            : ATrimStyle == tsLeft                   ? TextTrimLeft(record.TextLine)
+                                                     : TextTrimRight(record.TextLine);
+        if (trimmed.size() == record.TextLine.size())
+            continue;
+        // Trimming never removes a #26, so the placeholder bookkeeping stays valid.
+        record.TextLine = trimmed;
+        record.ExpandedLength = -1;
+        record.SetStringFlags(record.StringFlags() - sfHasTabs - sfHasNoTabs + sfExpandedLengthUnknown);
+        FIndexOfLongestLine = -1;
+    }
+}
+
+void TInkoryLines::DoTrimTrailingSpaces(int AIndex)
+{
+    Trim(tsRight, AIndex, AIndex);
+}
+
+void TInkoryLines::ExchangeItems(int AIndex1, int AIndex2)
+{
+    TInkoryStringRecord& a = FItems[AIndex1];
+    TInkoryStringRecord& b = FItems[AIndex2];
+    std::swap(a.Flags, b.Flags);
+    std::swap(a.ExpandedLength, b.ExpandedLength);
+    std::swap(a.Range, b.Range);
+    a.TextLine.swap(b.TextLine);
+    std::swap(a.NulKind, b.NulKind);
+    std::swap(a.NulSideId, b.NulSideId);
+}
+
+void TInkoryLines::QuickSort(int ALeft, int ARight, const TInkoryStringListSortCompare& ACompare)
+{
+    // Recurses into the smaller part and loops over the larger one, so the stack stays
+    // logarithmic whatever the data.
+    while (ALeft < ARight) {
+        int i = ALeft, j = ARight, pivot = (ALeft + ARight) / 2;
+        do {
+            while (ACompare(this, i, pivot) < 0)
+                ++i;
+            while (ACompare(this, j, pivot) > 0)
+                --j;
+            if (i <= j) {
+                if (i != j) {
+                    ExchangeItems(i, j);
+                    if (pivot == i)
+                        pivot = j;
+                    else if (pivot == j)
+                        pivot = i;
+                }
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (j - ALeft < ARight - i) {
+            if (ALeft < j)
+                QuickSort(ALeft, j, ACompare);
+            ALeft = i;
+        } else {
+            if (i < ARight)
+                QuickSort(i, ARight, ACompare);
+            ARight = j;
+        }
+    }
+}
+
+void TInkoryLines::CustomSort(int ABeginLine, int AEndLine, const TInkoryStringListSortCompare& ACompare)
+{
+    if (FCount <= 1 || !ACompare || ABeginLine < 0 || AEndLine >= FCount || ABeginLine >= AEndLine)
+        return;
+    QuickSort(ABeginLine, AEndLine, ACompare);
+}
+
+void TInkoryLines::Sort(int ABeginLine, int AEndLine)
+{
+    if (FCount <= 1 || ABeginLine < 0 || AEndLine >= FCount || ABeginLine >= AEndLine)
+        return;
+    if (FSortOptions.Contains(soRandom)) {
+        // Fisher-Yates: a random comparison would make the sort's result biased and its
+        // running time unbounded.
+        QRandomGenerator* random = QRandomGenerator::global();
+        for (int i = AEndLine; i > ABeginLine; --i)
+            ExchangeItems(i, ABeginLine + int(random->bounded(quint32(i - ABeginLine + 1))));
+        return;
+    }
+    const QCollator collator = DefaultCollator(FSortOptions);
+    const bool descending = FSortOptions.Contains(soDesc);
+    CustomSort(ABeginLine, AEndLine, [&collator, descending](TInkoryLines* AList, int ALeft, int ARight) {
+        const int result = collator.compare(AList->FItems[ALeft].TextLine, AList->FItems[ARight].TextLine);
+        return descending ? -result : result;
+    });
+}
+
+// Settings
+
+void TInkoryLines::ResetExpandedLengths()
+{
+    for (TInkoryStringRecord& record : FItems) {
+        record.ExpandedLength = -1;
+        record.SetStringFlags(record.StringFlags() - sfHasNoTabs + sfExpandedLengthUnknown);
+    }
+}
+
+void TInkoryLines::SetTabWidth(int AValue)
+{
+    if (FTabWidth == AValue)
+        return;
+    FTabWidth = AValue;
+    FIndexOfLongestLine = -1;
+    ResetExpandedLengths();
+}
+
+void TInkoryLines::SetEncoding(TEncoding* AValue)
+{
+    FEncoding = AValue ? AValue : TEncoding::ANSI();
+    UpdateUnknownCharHigh();
+}
+
+void TInkoryLines::SetUnknownCharsVisible(bool AValue)
+{
+    FUnknownCharsVisible = AValue;
+    UpdateUnknownCharHigh();
+}
+
+void TInkoryLines::UpdateUnknownCharHigh()
+{
+    FUnknownCharHigh = 0;
+    if (FUnknownCharsVisible) {
+        if (FEncoding == TEncoding::ANSI())
+            FUnknownCharHigh = 255;
+        else if (FEncoding == TEncoding::ASCII())
+            FUnknownCharHigh = 127;
+    }
+}
+
+// NUL placeholders
+
+std::vector<bool> TInkoryLines::NulKinds(const TInkoryStringRecord& ARecord) const
+{
+    const qsizetype count = ARecord.TextLine.count(QChar(InkoryNulPlaceholder));
+    std::vector<bool> kinds(std::size_t(count), ARecord.NulKind == nkAll);
+    if (ARecord.NulKind == nkMixed)
+        if (auto it = FNulSides.find(ARecord.NulSideId); it != FNulSides.end())
+            for (std::size_t i = 0; i < kinds.size() && i < it->second.size(); ++i)
+                kinds[i] = it->second[i];
+    return kinds;
+}
+
+void TInkoryLines::ReleaseNulSide(TInkoryStringRecord& ARecord)
+{
+    if (ARecord.NulKind == nkMixed)
+        FNulSides.erase(ARecord.NulSideId);
+    ARecord.NulKind = nkNone;
+    ARecord.NulSideId = 0;
+}
+
+void TInkoryLines::SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds)
+{
+    ReleaseNulSide(ARecord);
+    const auto placeholders = std::count(AKinds.begin(), AKinds.end(), true);
+    if (placeholders == 0)
+        return;
+    if (std::size_t(placeholders) == AKinds.size()) {
+        ARecord.NulKind = nkAll;
+        return;
+    }
+    do
+        ARecord.NulSideId = FNextNulSideId++;
+    while (ARecord.NulSideId == 0 || FNulSides.count(ARecord.NulSideId));
+    FNulSides[ARecord.NulSideId] = AKinds;
+    ARecord.NulKind = nkMixed;
+}
+
+void TInkoryLines::RemapNulKinds(TInkoryStringRecord& ARecord, const QString& ANewText)
+{
+    if (ARecord.NulKind == nkNone)
+        return;
+    // When the edit kept the number of #26 characters, each keeps its kind by order.
+    // Otherwise those of the unchanged start and end keep their kind, and new ones in
+    // the changed middle are placeholders only on a line whose #26 all were.
+    const QString& old = ARecord.TextLine;
+    const std::vector<bool> oldKinds = NulKinds(ARecord);
+    if (qsizetype(oldKinds.size()) == ANewText.count(QChar(InkoryNulPlaceholder)))
+        return;
+    const qsizetype shorter = qMin(old.size(), ANewText.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old[prefix] == ANewText[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && old[old.size() - 1 - suffix] == ANewText[ANewText.size() - 1 - suffix])
+        ++suffix;
+    const qsizetype prefixCount = QStringView(old).left(prefix).count(QChar(InkoryNulPlaceholder));
+    const qsizetype suffixCount = QStringView(old).right(suffix).count(QChar(InkoryNulPlaceholder));
+    const qsizetype newCount = ANewText.count(QChar(InkoryNulPlaceholder));
+    const qsizetype middleCount = newCount - prefixCount - suffixCount;
+    std::vector<bool> kinds;
+    kinds.reserve(std::size_t(newCount));
+    kinds.insert(kinds.end(), oldKinds.begin(), oldKinds.begin() + prefixCount);
+    kinds.insert(kinds.end(), std::size_t(middleCount), ARecord.NulKind == nkAll);
+    kinds.insert(kinds.end(), oldKinds.end() - suffixCount, oldKinds.end());
+    SetNulKinds(ARecord, kinds);
+}
+
+// Loading and saving
+
+void TInkoryLines::FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks)
+{
+    if (FCount == INT_MAX)
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    Grow(FCount + 1);
+    FItems.emplace_back();
+    TInkoryStringRecord& record = FItems.back();
+    record.TextLine = std::move(AText);
+    record.OriginalLineNumber = FCount;
+    record.SetStringFlags(NewLineFlags() + ABreaks);
+    if (AHadNul) {
+        std::vector<bool> kinds;
+        bool anyNul = false;
+        for (QChar& c : record.TextLine) {
+            if (c.unicode() == 0) {
+                c = QChar(InkoryNulPlaceholder);
+                kinds.push_back(true);
+                anyNul = true;
+            } else if (c.unicode() == InkoryNulPlaceholder)
+                kinds.push_back(false);
+        }
+        if (anyNul)
+            SetNulKinds(record, kinds);
+    }
+    ++FCount;
+}
+
+void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    struct TStreamingScope {
+        TInkoryLines* Lines;
+        ~TStreamingScope() { Lines->FStreaming = false; }
+    } streamingScope { this };
+    FStreaming = true;
+    FLoadingCancelled = false;
+    FLoadIncomplete = true;
+
+    const qint64 available = AStream->isSequential() ? AStream->bytesAvailable() : AStream->size() - AStream->pos();
+    qint64 blockSize = qMax(FBufferSize, 1);
+    if (available > 0 && available <= blockSize)
+        blockSize = available;
+
+    const QByteArray head = AStream->peek(blockSize);
+    TEncoding* encoding = AEncoding;
+    if (!encoding) {
+        bool hasBOM = false;
+        if (IsUTF8Buffer(head, hasBOM))
+            encoding = hasBOM ? TEncoding::UTF8() : UTF8WithoutBOM();
+        else
+            TEncoding::GetBufferEncoding(head, encoding, TEncoding::ANSI());
+    }
+    SetEncoding(encoding);
+    // The reader follows a byte-order mark over the encoding it was given, and skips it.
+    TEncoding* readEncoding = nullptr;
+    const int markLength = TEncoding::GetBufferEncoding(head, readEncoding, FEncoding);
+
+    qint64 progressThreshold = FProgressStep;
+    qint64 consumed = 0;
+    auto advanceProgress = [&](qint64 ACharacters) {
+        consumed += ACharacters;
+        if (FShowProgress && FProgressStep > 0 && consumed > progressThreshold) {
+            ++FProgressPosition;
+            if (PaintProgress)
+                PaintProgress(nullptr);
+            progressThreshold += FProgressStep;
+        }
+    };
+
+    BeginUpdate();
+    struct TUpdateScope {
+        TInkoryLines* Lines;
+        ~TUpdateScope() { Lines->EndUpdate(); }
+    } updateScope { this };
+    Clear();
+    if (markLength > 0)
+        AStream->skip(markLength);
+
+    auto decoder = readEncoding->CreateDecoder();
+    QByteArray bytes(blockSize, Qt::Uninitialized);
+    QString carry; // a piece without a break at the end of a block
+    bool carryHadNul = false;
+    bool pendingCR = false; // the last line ended in a CR that ended its block
+    QString readError;
+    for (;;) {
+        if (FLoadingCancelled.load())
+            break;
+        const qint64 read = AStream->read(bytes.data(), blockSize);
+        if (read < 0) {
+            readError = AStream->errorString();
+            break;
+        }
+        const QString chars = decoder->Decode(bytes.constData(), read, read == 0);
+        const auto* p = reinterpret_cast<const char16_t*>(chars.utf16());
+        const qsizetype size = chars.size();
+        qsizetype i = 0;
+        if (pendingCR && size > 0) {
+            if (p[0] == u'\n') {
+                IncludeFlag(FCount - 1, sfLineBreakLF);
+                advanceProgress(1);
+                i = 1;
+            }
+            pendingCR = false;
+        }
+        qsizetype start = i;
+        bool hadNul = false;
+        while (i < size) {
+            const char16_t c = p[i];
+            if (c > 26) {
+                ++i;
+                continue;
+            }
+            if (c != u'\r' && c != u'\n') {
+                hadNul |= c == 0 || c == 26;
+                ++i;
+                continue;
+            }
+            QString text;
+            if (carry.isEmpty())
+                text = QString(reinterpret_cast<const QChar*>(p + start), i - start);
+            else {
+                text = std::move(carry);
+                text.append(reinterpret_cast<const QChar*>(p + start), i - start);
+                carry = QString();
+            }
+            TInkoryStringFlags breaks;
+            if (c == u'\r') {
+                breaks.Include(sfLineBreakCR);
+                ++i;
+                if (i == size)
+                    pendingCR = true;
+            }
+            if (i < size && p[i] == u'\n') {
+                breaks.Include(sfLineBreakLF);
+                ++i;
+            }
+            advanceProgress(qint64(text.size()) + breaks.Count());
+            FinishLoadedLine(std::move(text), hadNul || carryHadNul, breaks);
+            hadNul = carryHadNul = false;
+            start = i;
+        }
+        if (start < size) {
+            carry.append(reinterpret_cast<const QChar*>(p + start), size - start);
+            carryHadNul |= hadNul;
+        }
+        if (read == 0)
+            break;
+    }
+
+    if (!carry.isEmpty())
+        FinishLoadedLine(std::move(carry), carryHadNul, TInkoryStringFlags());
+    else if (FCount > 0)
+        FinishLoadedLine(QString(), false, TInkoryStringFlags());
+    if (FCount > 0) {
+        const TInkoryStringFlags first = FItems[0].StringFlags();
+        const bool cr = first.Contains(sfLineBreakCR), lf = first.Contains(sfLineBreakLF);
+        if (cr && lf)
+            FLineBreak = lbCRLF;
+        else if (cr)
+            FLineBreak = lbCR;
+        else if (lf)
+            FLineBreak = lbLF;
+    }
+    if (!readError.isEmpty())
+        throw EInkoryLinesException(readError);
+    FLoadIncomplete = FLoadingCancelled.load();
+}
+
+void TInkoryLines::LoadFromFile(const QString& AFileName, TEncoding* AEncoding)
+{
+    QFile file(AFileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInkoryLinesException(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+    LoadFromStream(&file, AEncoding);
+}
+
+void TInkoryLines::WriteBytes(QIODevice* AStream, const QByteArray& ABytes)
+{
+    if (ABytes.isEmpty())
+        return;
+    if (AStream->write(ABytes) != ABytes.size())
+        throw EInkoryLinesException(
+            AStream->errorString().isEmpty() ? QStringLiteral("Stream write error") : AStream->errorString());
+}
+
+void TInkoryLines::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    if (AEncoding)
+        SetEncoding(AEncoding);
+    struct TSavingScope {
+        TInkoryLines* Lines;
+        ~TSavingScope() { Lines->FStreaming = Lines->FSavingToStream = false; }
+    } savingScope { this };
+    FStreaming = FSavingToStream = true;
+
+    WriteBytes(AStream, FEncoding->GetPreamble());
+    const qint64 length = GetTextLength();
+    if (length <= MaxConvertedLength) {
+        FTextLength = length;
+        WriteBytes(AStream, FEncoding->GetBytes(GetText()));
+        return;
+    }
+    // Whole lines in chunks, each converted string below the limit.
+    int chunkLines = qMax(FCount / 2, 1);
+    int first = 0;
+    while (first < FCount) {
+        const int last = int(qMin<qint64>(qint64(first) + chunkLines - 1, FCount - 1));
+        const qint64 chunkLength = RangeLength(first, last);
+        if (chunkLength <= MaxConvertedLength) {
+            WriteBytes(AStream, FEncoding->GetBytes(JoinLines(first, last, chunkLength)));
+            first = last + 1;
+        } else if (chunkLines == 1)
+            throw EInkoryLinesException(QStringLiteral("Line %1 is too long to be saved").arg(first + 1));
+        else
+            chunkLines /= 2;
+    }
+}

@@ -1,0 +1,216 @@
+#pragma once
+
+#include "inkory/core/util/InkoryTypes.h"
+#include "platform/runtime/Exception.h"
+#include "platform/runtime/Persistent.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <unordered_map>
+#include <vector>
+
+class QIODevice;
+class TEncoding;
+
+class EInkoryLinesException : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The text of one editor control as an array of line records: each line keeps its own
+// text, line break, cached tab expansion, flags, original line number and highlighter
+// state. Knows nothing of the view. Lines are addressed by 0-based index.
+//
+// Works without a control and on any one thread at a time (the find-in-files worker
+// loads and searches with it); takes no locks. LoadingCancelled may be set from
+// another thread.
+//
+// A NUL of a loaded file is held as the placeholder #26 (SUB) and written back as NUL.
+// A genuine SUB of the file stays SUB: each line records which of its #26 characters
+// are placeholders (NulKind, with a side table for lines holding both kinds).
+class TInkoryLines : public TPersistent {
+    Q_OBJECT
+public:
+    explicit TInkoryLines(QObject* AOwner);
+    ~TInkoryLines() override;
+
+    // Line access. The checked getters answer empty/0/nullptr out of range; the
+    // unchecked ones (TextLines, Flags, SetRanges, Delete, SetLineStates, GetLineBreak)
+    // expect a valid index.
+    QString GetStrings(int AIndex) const;
+    QString Strings(int AIndex) const { return GetStrings(AIndex); }
+    const QString& TextLines(int AIndex) const;
+    void SetStrings(int AIndex, const QString& AValue);
+    QString GetExpandedString(int AIndex);
+    QString ExpandedStrings(int AIndex) { return GetExpandedString(AIndex); }
+    int GetExpandedStringLength(int AIndex);
+    int ExpandedStringLengths(int AIndex) { return GetExpandedStringLength(AIndex); }
+    int StringLength(int AIndex) const;
+    TInkoryStringFlags GetFlags(int AIndex) const;
+    TInkoryStringFlags Flags(int AIndex) const { return GetFlags(AIndex); }
+    void IncludeFlag(int AIndex, TInkoryStringFlag AFlag);
+    void ExcludeFlag(int AIndex, TInkoryStringFlag AFlag);
+    TInkoryLineState GetLineState(int AIndex) const;
+    TInkoryLineState LineState(int AIndex) const { return GetLineState(AIndex); }
+    void SetLineState(int AIndex, TInkoryLineState AValue);
+    void SetLineStates(int AIndexFrom, int AIndexTo, TInkoryLineState ALineState);
+    void* GetRanges(int AIndex) const;
+    void* Ranges(int AIndex) const { return GetRanges(AIndex); }
+    void SetRanges(int AIndex, void* ARange);
+    QString GetLineBreak(int AIndex) const;
+    int LineBreakLength(int AIndex) const;
+    QString DefaultLineBreak() const;
+    int GetLengthOfLongestLine();
+    qint64 GetTextLength();
+    bool Updating() const { return FUpdateCount > 0; }
+    // The first character of code 256 or more: AChar counts from 1, ALine from 0.
+    bool InternationalCharacterFound(int& AChar, int& ALine) const;
+
+    // Structural changes; see the events below for what each fires.
+    int Add(const QString& AValue);
+    int AddLine(const QString& AValue);
+    void Insert(int AIndex, const QString& AValue);
+    void InsertLine(int AIndex, TInkoryStringFlag AFlag);
+    void InsertLines(int AIndex, int ACount, const QStringList* AStrings, bool AModified);
+    void InsertText(int AIndex, const QString& AText);
+    void Delete(int AIndex);
+    void DeleteLines(int AIndex, int ACount);
+    void Clear();
+
+    QString GetText();
+    QString Text() { return GetText(); }
+    void SetText(const QString& AValue);
+    void LoadFromStrings(const QStringList& AStrings);
+    QString CommaText() const;
+    void SetCommaText(const QString& AValue);
+
+    void ClearCompareFlags();
+    void Trim(TInkoryTrimStyle ATrimStyle, int ABeginLine, int AEndLine);
+    void DoTrimTrailingSpaces(int AIndex);
+    virtual void CustomSort(int ABeginLine, int AEndLine, const TInkoryStringListSortCompare& ACompare);
+    // With soRandom the range is shuffled (each order equally likely).
+    virtual void Sort(int ABeginLine, int AEndLine);
+
+    // Loads the stream from its current position. Without AEncoding the encoding is
+    // detected from the first BufferSize bytes. Read errors raise EInkoryLinesException
+    // with the lines read so far kept; LoadIncomplete() then stays true, as after a
+    // cancelled load.
+    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
+    // A missing file leaves the buffer unchanged and raises nothing.
+    void LoadFromFile(const QString& AFileName, TEncoding* AEncoding = nullptr);
+    // Writes the preamble and the text. With TrimTrailingSpaces the written lines are
+    // end-trimmed; the buffer's own text is left as it is (an undo-aware trim of the
+    // buffer is the control's business). A failed write raises EInkoryLinesException.
+    void SaveToStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
+
+    // True after a load that was cancelled or failed: the buffer does not hold the
+    // whole file, and saving it over the file would truncate it.
+    bool LoadIncomplete() const { return FLoadIncomplete; }
+
+    void BeginUpdate();
+    void EndUpdate();
+
+    int BufferSize() const { return FBufferSize; }
+    void SetBufferSize(int AValue) { FBufferSize = qMax(1, AValue); }
+    int Capacity() const { return FCapacity; }
+    void SetCapacity(int AValue);
+    bool Columns() const { return FColumns; }
+    void SetColumns(bool AValue) { FColumns = AValue; }
+    int Count() const { return FCount; }
+    TEncoding* Encoding() const { return FEncoding; }
+    void SetEncoding(TEncoding* AValue);
+    const TInkoryStringRecord* Items() const { return FItems.data(); }
+    TInkoryLineBreak LineBreak() const { return FLineBreak; }
+    void SetLineBreak(TInkoryLineBreak AValue) { FLineBreak = AValue; }
+    bool LoadingCancelled() const { return FLoadingCancelled.load(); }
+    void SetLoadingCancelled(bool AValue) { FLoadingCancelled.store(AValue); }
+    QObject* Owner() const { return FOwner; }
+    std::uint8_t ProgressPosition() const { return FProgressPosition; }
+    void SetProgressPosition(std::uint8_t AValue) { FProgressPosition = AValue; }
+    qint64 ProgressStep() const { return FProgressStep; }
+    void SetProgressStep(qint64 AValue) { FProgressStep = AValue; }
+    TInkoryProgressType ProgressType() const { return FProgressType; }
+    void SetProgressType(TInkoryProgressType AValue) { FProgressType = AValue; }
+    bool ShowProgress() const { return FShowProgress; }
+    void SetShowProgress(bool AValue) { FShowProgress = AValue; }
+    TInkorySortOptions SortOptions() const { return FSortOptions; }
+    void SetSortOptions(TInkorySortOptions AValue) { FSortOptions = AValue; }
+    bool Streaming() const { return FStreaming; }
+    int TabWidth() const { return FTabWidth; }
+    void SetTabWidth(int AValue);
+    bool TrailingLineBreak() const { return FTrailingLineBreak; }
+    void SetTrailingLineBreak(bool AValue) { FTrailingLineBreak = AValue; }
+    bool TrimTrailingSpaces() const { return FTrimTrailingSpaces; }
+    void SetTrimTrailingSpaces(bool AValue) { FTrimTrailingSpaces = AValue; }
+    std::uint8_t UnknownCharHigh() const { return FUnknownCharHigh; }
+    void SetUnknownCharsVisible(bool AValue);
+
+    TNotifyEvent OnAfterSetText;
+    TStringListChangeEvent OnBeforePutted; // index, count
+    TNotifyEvent OnBeforeSetText;
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+    TNotifyEvent OnCleared;
+    TStringListChangeEvent OnDeleted;
+    TStringListChangeEvent OnInserted;
+    TStringListChangeEvent OnPutted;
+    // Called with a null sender each time the load progress advances.
+    TNotifyEvent PaintProgress;
+
+private:
+    bool Valid(int AIndex) const { return AIndex >= 0 && AIndex < FCount; }
+    void Grow(int ANeeded);
+    TInkoryStringRecord NewRecord(const QString& AText, int AOriginalLineNumber) const;
+    void InsertRecords(int AIndex, std::vector<TInkoryStringRecord>&& ARecords, bool AExactCapacity);
+    void ExpandLine(TInkoryStringRecord& ARecord);
+    void ExchangeItems(int AIndex1, int AIndex2);
+    void QuickSort(int ALeft, int ARight, const TInkoryStringListSortCompare& ACompare);
+    void ResetExpandedLengths();
+    void SplitText(const QString& AValue, std::vector<TInkoryStringRecord>& ARecords) const;
+    void SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords);
+    QString SavedLineText(int AIndex) const;
+    bool CountsWhenSaving(int AIndex) const;
+    void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const;
+    QString JoinLines(int AFirst, int ALast, qint64 ALength);
+    qint64 RangeLength(int AFirst, int ALast);
+    void WriteBytes(QIODevice* AStream, const QByteArray& ABytes);
+    void FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks);
+    void ReleaseNulSide(TInkoryStringRecord& ARecord);
+    void SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds);
+    std::vector<bool> NulKinds(const TInkoryStringRecord& ARecord) const;
+    void RemapNulKinds(TInkoryStringRecord& ARecord, const QString& ANewText);
+    void UpdateUnknownCharHigh();
+    void FireInserted(int AIndex, int ACount);
+
+    int FBufferSize = 524288;
+    int FCapacity = 0;
+    bool FColumns = false;
+    int FCount = 0;
+    TEncoding* FEncoding = nullptr;
+    int FIndexOfLongestLine = -1;
+    std::vector<TInkoryStringRecord> FItems;
+    TInkoryLineBreak FLineBreak = lbCRLF;
+    std::atomic<bool> FLoadingCancelled { false };
+    bool FLoadIncomplete = false;
+    // Per-ordinal kinds (true = NUL placeholder) of the #26 characters of lines that
+    // hold both NUL placeholders and genuine SUBs, keyed by the record's NulSideId.
+    std::unordered_map<std::uint32_t, std::vector<bool>> FNulSides;
+    std::uint32_t FNextNulSideId = 1;
+    QObject* FOwner = nullptr;
+    std::uint8_t FProgressPosition = 0;
+    qint64 FProgressStep = 0;
+    TInkoryProgressType FProgressType = ptNone;
+    bool FSavingToStream = false;
+    bool FShowProgress = false;
+    TInkorySortOptions FSortOptions;
+    bool FStreaming = false;
+    int FTabWidth = 0;
+    qint64 FTextLength = 0;
+    bool FTrailingLineBreak = false;
+    bool FTrimTrailingSpaces = false;
+    std::uint8_t FUnknownCharHigh = 0;
+    bool FUnknownCharsVisible = false;
+    int FUpdateCount = 0;
+};
