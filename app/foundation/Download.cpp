@@ -69,8 +69,10 @@ bool DownloadFile(const QString& AURL, const QString& AFilename, const TDownload
     });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // A caller's progress dialog must stay usable (its Cancel sets the abort flag); without
+    // one, user input waits until the transfer ends.
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec(ADialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();

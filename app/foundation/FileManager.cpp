@@ -23,6 +23,7 @@ bool CallFileManager(const char* AMethod, const QString& AFilename)
         QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"), bus);
     if (!manager.isValid())
         return false;
+    manager.setTimeout(5000); // a hung file manager must not freeze the editor for long
     const QStringList uris { QUrl::fromLocalFile(QFileInfo(AFilename).absoluteFilePath()).toString() };
     const QDBusMessage reply = manager.call(QLatin1String(AMethod), uris, QString());
     return reply.type() != QDBusMessage::ErrorMessage;

@@ -67,8 +67,8 @@ void GetFileVersion(const QString& AFilename, QString& AVersion);
 using TFindFileCallback = std::function<bool(const QString& AFolder, const QFileInfo& AEntry)>;
 // Depth first, in the file system's order, hidden entries included; a folder reached a
 // second time (through a symbolic link) is not entered again. Returns false when stopped.
-bool FindFilesRecursive(const QString& AFolder, const QString& AMask, const TFindFileCallback& ACallback,
-    bool ARecursive);
+bool FindFilesRecursive(
+    const QString& AFolder, const QString& AMask, const TFindFileCallback& ACallback, bool ARecursive);
 // Files whose names match one of the ";"-separated masks ("*", "?", "[a-z]", "[!x]",
 // without regard to case); every file when AMasks is empty.
 void GetFiles(const QString& AFolder, const QString& AMasks, bool ARecursive, QStringList& AFiles);
@@ -88,7 +88,8 @@ using TDownloadReceiveDataEvent = std::function<void(qint64 AContentLength, qint
 // Downloads an https URL into AFilename: certificate checks, TLS 1.2 or later, no
 // redirect to plain http, 60 s without progress ends the transfer. The file is replaced
 // only when the whole answer (status 200) arrived. Failures are reported through
-// ReportErrorMessage (ADialog as the parent) and give false.
+// ReportErrorMessage (ADialog as the parent) and give false. Blocks until the transfer
+// ends; with ADialog (a modal progress dialog) user input still reaches it meanwhile.
 // ASslConfiguration may add trusted certificates; verification always stays on.
 bool DownloadFile(const QString& AURL, const QString& AFilename, const TDownloadReceiveDataEvent& AOnReceiveData = {},
     QWidget* ADialog = nullptr, const QSslConfiguration* ASslConfiguration = nullptr);

@@ -151,6 +151,8 @@ TEST_F(IniFileTest, DuplicateSectionsAreListedAndErasedFromTheLater)
     QStringList list;
     ini.ReadSections(list);
     EXPECT_EQ(list, QStringList({ "A", "A" }));
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("k"), QStringLiteral("3"));
+    EXPECT_EQ(Saved(ini), Bom + "[A]\r\nk=1\r\n[A]\r\nk=3\r\n");
     ini.EraseSection(QStringLiteral("A"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("1"));
 }
