@@ -81,24 +81,30 @@ protected:
         openssl.waitForFinished(30000);
         QFile certFile(cert), keyFile(key);
         if (certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly)) {
-            FCertificate = QSslCertificate(certFile.readAll(), QSsl::Pem);
-            FKey = QSslKey(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
+            FCertificate = std::make_unique<QSslCertificate>(certFile.readAll(), QSsl::Pem);
+            FKey = std::make_unique<QSslKey>(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
         }
     }
-    static void TearDownTestSuite() { FKeys.reset(); }
+    static void TearDownTestSuite()
+    {
+        FKeys.reset();
+        FCertificate.reset();
+        FKey.reset();
+    }
 
     void SetUp() override
     {
-        ASSERT_FALSE(FCertificate.isNull()) << "openssl could not make a test certificate";
-        ASSERT_TRUE(FServer.Start(FCertificate, FKey));
-        FTrusting.addCaCertificate(FCertificate);
+        ASSERT_TRUE(FCertificate && !FCertificate->isNull()) << "openssl could not make a test certificate";
+        ASSERT_TRUE(FServer.Start(*FCertificate, *FKey));
+        FTrusting.addCaCertificate(*FCertificate);
         WriteBytes(Target(), "old content");
     }
     QString Target() const { return FDir.filePath(QStringLiteral("file.bin")); }
 
     static inline std::unique_ptr<QTemporaryDir> FKeys;
-    static inline QSslCertificate FCertificate { QByteArray() };
-    static inline QSslKey FKey;
+    // Created after the application object: SSL types must not exist before it.
+    static inline std::unique_ptr<QSslCertificate> FCertificate;
+    static inline std::unique_ptr<QSslKey> FKey;
 
     TTestHttpsServer FServer;
     QSslConfiguration FTrusting = QSslConfiguration::defaultConfiguration();
