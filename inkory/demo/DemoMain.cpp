@@ -1,7 +1,11 @@
-// Shows one file in a window. Until the editor control can paint itself, the text is
-// shown in a plain read-only viewer.
+// Shows one file in a window. The file is read through the control's text buffer, with
+// its encoding detected; until the editor control can paint itself, the text is shown in
+// a plain read-only viewer.
+#include "inkory/core/buffer/InkoryLines.h"
+#include "platform/encoding/Encoding.h"
+
 #include <QApplication>
-#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -19,14 +23,23 @@ int main(int argc, char** argv)
 
     const QStringList args = app.arguments();
     if (args.size() > 1) {
-        QFile file(args.at(1));
-        if (!file.open(QIODevice::ReadOnly)) {
-            QMessageBox::critical(nullptr, QStringLiteral("inkory-demo"),
-                QStringLiteral("Cannot open %1: %2").arg(args.at(1), file.errorString()));
+        const QString fileName = args.at(1);
+        if (!QFileInfo::exists(fileName)) {
+            QMessageBox::critical(
+                nullptr, QStringLiteral("inkory-demo"), QStringLiteral("File not found: %1").arg(fileName));
             return 1;
         }
-        view->setPlainText(QString::fromUtf8(file.readAll()));
-        window.setWindowTitle(args.at(1));
+        TInkoryLines lines(nullptr);
+        try {
+            lines.LoadFromFile(fileName);
+        } catch (const Exception& e) {
+            QMessageBox::critical(nullptr, QStringLiteral("inkory-demo"),
+                QStringLiteral("Cannot read %1: %2").arg(fileName, e.Message()));
+            return 1;
+        }
+        view->setPlainText(lines.Text());
+        window.setWindowTitle(
+            QStringLiteral("%1 - %2, %3 lines").arg(fileName, lines.Encoding()->EncodingName()).arg(lines.Count()));
     }
     window.show();
     return app.exec();
