@@ -1,0 +1,133 @@
+#include "inkory/addons/highlighter/InkoryHighlighterColors.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterExportJSON.h"
+#include "inkory/addons/highlighter/InkoryHighlighterHost.h"
+#include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/paint/InkoryFonts.h"
+
+#include <QFile>
+
+const QStringList& HighlighterElementNames()
+{
+    static const QStringList names { "AssemblerComment", "AssemblerReservedWord", "Attribute", "Character", "Comment",
+        "Directive", "Editor", "HexNumber", "HighlightedBlock", "HighlightedBlockSymbol", "LogicalOperator", "Method",
+        "MethodItalic", "MethodName", "Number", "ReservedWord", "String", "Symbol", "Value", "WebLink" };
+    return names;
+}
+
+QString ElementStyleProperty(const QString& AElementName)
+{
+    if (AElementName == QLatin1String("MethodName"))
+        return QStringLiteral("NameOfMethod");
+    if (AElementName == QLatin1String("String"))
+        return QStringLiteral("StringOfCharacters");
+    return AElementName;
+}
+
+TInkoryHighlighterColors::TInkoryHighlighterColors(TInkoryHighlighter* AOwner)
+    : FOwner(AOwner)
+{
+}
+
+TInkoryHighlighterColors::~TInkoryHighlighterColors() = default;
+
+TInkoryColors* TInkoryHighlighterColors::TargetColors() const
+{
+    if (TInkoryColors* colors = FOwner->Host()->Colors())
+        return colors;
+    if (!FOwnColors)
+        const_cast<TInkoryHighlighterColors*>(this)->FOwnColors = std::make_unique<TInkoryColors>();
+    return FOwnColors.get();
+}
+
+TInkoryFonts* TInkoryHighlighterColors::TargetFonts() const
+{
+    if (TInkoryFonts* fonts = FOwner->Host()->Fonts())
+        return fonts;
+    if (!FOwnFonts)
+        const_cast<TInkoryHighlighterColors*>(this)->FOwnFonts = std::make_unique<TInkoryFonts>();
+    return FOwnFonts.get();
+}
+
+TInkoryFontStyles* TInkoryHighlighterColors::TargetFontStyles() const
+{
+    if (TInkoryFontStyles* styles = FOwner->Host()->FontStyles())
+        return styles;
+    if (!FOwnFontStyles)
+        const_cast<TInkoryHighlighterColors*>(this)->FOwnFontStyles = std::make_unique<TInkoryFontStyles>();
+    return FOwnFontStyles.get();
+}
+
+void TInkoryHighlighterColors::AddElements()
+{
+    FElements.clear();
+    const TInkoryColors* colors = TargetColors();
+    const TInkoryFontStyles* styles = TargetFontStyles();
+    for (const QString& name : HighlighterElementNames()) {
+        TInkoryHighlighterElement element;
+        element.Name = name;
+        const QString prefix
+            = name == QLatin1String("Editor") ? QStringLiteral("Editor") : QStringLiteral("Editor") + name;
+        colors->ReadColor(prefix + QLatin1String("Background"), element.Background);
+        colors->ReadColor(prefix + QLatin1String("Foreground"), element.Foreground);
+        const int style = TInkoryFontStyles::IndexOfName(ElementStyleProperty(name));
+        if (style >= 0)
+            element.FontStyles = styles->Style(TInkoryFontStyles::TKind(style));
+        FElements.insert(name, element);
+    }
+}
+
+void TInkoryHighlighterColors::BeginUpdate()
+{
+    FOwner->SetLoading(true);
+}
+
+void TInkoryHighlighterColors::EndUpdate()
+{
+    AddElements();
+    FOwner->UpdateAttributes();
+    FOwner->SetLoading(false);
+    FOwner->Host()->ThemeApplied();
+    FOwner->Host()->Repaint();
+}
+
+void TInkoryHighlighterColors::LoadFromFile(const QString& AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+    LoadFromStream(&file);
+}
+
+void TInkoryHighlighterColors::LoadFromStream(QIODevice* AStream)
+{
+    BeginUpdate();
+    try {
+        AStream->seek(0);
+        TInkoryHighlighterImportJSON(FOwner).ImportColorsFromStream(AStream);
+    } catch (...) {
+        FOwner->SetLoading(false);
+        FOwner->Host()->Repaint();
+        throw;
+    }
+    EndUpdate();
+}
+
+void TInkoryHighlighterColors::SaveToFile(const QString& AFileName)
+{
+    TInkoryHighlighterExportJSON(this).SaveThemeToFile(AFileName);
+}
+
+void TInkoryHighlighterColors::SetDefaults()
+{
+    FOwner->SetLoading(true);
+    TargetColors()->SetDefaults();
+    TargetFonts()->SetDefaults();
+    TargetFontStyles()->SetDefaults();
+    AddElements();
+    FOwner->UpdateAttributes();
+    FOwner->SetLoading(false);
+    FOwner->Host()->Repaint();
+}
