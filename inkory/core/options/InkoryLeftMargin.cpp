@@ -29,10 +29,8 @@ void TInkoryLeftMarginBookmarks::ChangeScale(int AMultiplier, int ADivider)
 
 void TInkoryLeftMarginBookmarks::SetImages(TCustomImageList* AValue)
 {
-    if (FImages == AValue)
-        return;
-    FImages = AValue;
-    DoChange();
+    if (StoreChanged(FImages, QPointer<TCustomImageList>(AValue)))
+        DoChange();
 }
 
 INKORY_NOTIFYING_SETTER(TInkoryLeftMarginBookmarks, Visible, bool)
@@ -150,10 +148,8 @@ void TInkoryLeftMarginMarks::ChangeScale(int AMultiplier, int ADivider)
 
 void TInkoryLeftMarginMarks::SetImages(TCustomImageList* AValue)
 {
-    if (FImages == AValue)
-        return;
-    FImages = AValue;
-    DoChange();
+    if (StoreChanged(FImages, QPointer<TCustomImageList>(AValue)))
+        DoChange();
 }
 
 INKORY_NOTIFYING_SETTER(TInkoryLeftMarginMarks, Visible, bool)

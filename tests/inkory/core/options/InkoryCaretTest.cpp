@@ -48,6 +48,8 @@ TEST(TInkoryCaretTest, SubObjectChangesReachTheCaretHandlerWithTheirSender)
     EXPECT_TRUE(log.Senders.empty());
     caret.SetOptions({});
     EXPECT_EQ(log.Senders, std::vector<QObject*> { &caret });
+    caret.SetOption(TInkoryCaretOption(8), true); // beyond the one-byte set: nothing changes
+    EXPECT_TRUE(caret.Options().Empty());
 }
 
 TEST(TInkoryCaretTest, AssignCopiesIntoTheSameInstancesAndNotifiesFiveTimes)

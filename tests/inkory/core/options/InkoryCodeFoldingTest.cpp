@@ -80,6 +80,10 @@ TEST(TInkoryCodeFoldingTest, WritersReportTheirChangeCode)
     folding.SetDelayInterval(10);
     folding.SetOutlining(true);
     folding.SetOption(cfoShowCollapsedLine, true);
+    folding.SetOption(TInkoryCodeFoldingOption(15), true); // the 16-bit set holds ordinals up to 15
+    folding.SetOption(TInkoryCodeFoldingOption(16), true); // beyond it: nothing changes
+    EXPECT_TRUE(folding.Options().Contains(TInkoryCodeFoldingOption(15)));
+    EXPECT_EQ(folding.Options().Count(), 7);
     folding.GuideLines()->SetStyle(lsSolid);
     folding.Hint()->SetRowCount(3);
     folding.Hint()->Indicator()->SetWidth(40);
