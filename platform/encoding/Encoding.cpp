@@ -211,19 +211,25 @@ public:
             if (auto it = FByName.find(AName); it != FByName.end())
                 return it->second;
         }
-        TEncoding* encoding = nullptr;
+        bool exists = false;
+        int codePage = 0;
+        QByteArray canonical;
         if (TConverterPtr converter { OpenConverter(AName) }) {
+            exists = true;
             UErrorCode error = U_ZERO_ERROR;
-            const char* canonical = ucnv_getName(converter.get(), &error);
-            const int codePage = CodePageOfCanonical(canonical);
-            if (codePage)
-                encoding = ByCodePage(codePage);
-            else
-                encoding = Adopt(new TEncoding(0, QString::fromLatin1(AName)));
+            canonical = ucnv_getName(converter.get(), &error);
+            codePage = CodePageOfCanonical(canonical.constData());
         }
+        TEncoding* encoding = codePage ? ByCodePage(codePage) : nullptr;
         std::lock_guard lock(FMutex);
-        FByName[AName] = encoding;
-        return encoding;
+        if (exists && !codePage) {
+            // Aliases of one converter share one instance.
+            TEncoding*& shared = FByCanonical[canonical];
+            if (!shared)
+                shared = Adopt(new TEncoding(0, QString::fromLatin1(AName)));
+            encoding = shared;
+        }
+        return FByName.emplace(AName, encoding).first->second;
     }
 
 private:
@@ -253,7 +259,7 @@ private:
     // The program's code page number for a converter, 0 when it has none.
     static int CodePageOfCanonical(const char* ACanonical)
     {
-        if (!ACanonical)
+        if (!ACanonical || !*ACanonical)
             return 0;
         for (const auto& entry : CodePageNames) {
             UErrorCode error = U_ZERO_ERROR;
@@ -276,6 +282,7 @@ private:
     std::mutex FMutex;
     std::map<int, TEncoding*> FByCodePage;
     std::map<QByteArray, TEncoding*> FByName;
+    std::map<QByteArray, TEncoding*> FByCanonical;
     std::vector<std::unique_ptr<TEncoding>> FOwned;
 };
 

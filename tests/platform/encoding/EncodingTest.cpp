@@ -60,6 +60,12 @@ TEST(TEncodingTest, LookupByCodePageAndName)
     EXPECT_EQ(TEncoding::GetEncoding(123456), nullptr);
     EXPECT_EQ(TEncoding::GetEncoding(QStringLiteral("no-such-charset")), nullptr);
     EXPECT_EQ(TEncoding::GetEncoding(QStringLiteral("utf-16")), TEncoding::Unicode());
+    // A converter without a code page number of ours: one instance for all its aliases.
+    TEncoding* latin6 = TEncoding::GetEncoding(QStringLiteral("ISO-8859-10"));
+    ASSERT_NE(latin6, nullptr);
+    EXPECT_EQ(latin6->CodePage(), 0);
+    EXPECT_EQ(TEncoding::GetEncoding(QStringLiteral("latin6")), latin6);
+    EXPECT_EQ(latin6->GetString(QByteArray("\xA1")), QStringLiteral("\u0104"));
 }
 
 TEST(TEncodingTest, RoundTrips)
