@@ -1,0 +1,482 @@
+// Construction, destruction, copying and the properties of the editor control.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/images/InkoryInternalImage.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/options/InkoryActiveLine.h"
+#include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryLeftMargin.h"
+#include "inkory/core/options/InkoryMinimap.h"
+#include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkoryRuler.h"
+#include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/util/InkoryTimer.h"
+#include "platform/runtime/Exception.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+
+namespace {
+
+// Installs a change handler on an option object, whichever way the class exposes it.
+template <typename T, typename H> void HookChange(T* AObject, H AHandler)
+{
+    if constexpr (requires { AObject->SetOnChange(AHandler); })
+        AObject->SetOnChange(AHandler);
+    else
+        AObject->OnChange = AHandler;
+}
+
+template <typename T> void AssignInto(T* ADest, T* ASource)
+{
+    if (ADest && ASource)
+        ADest->Assign(ASource);
+}
+
+// The control keeps no form-streaming state: it is never "loading" in that sense.
+constexpr bool CLoading = false;
+
+} // namespace
+
+TCustomInkory::TCustomInkory(QWidget* AParent)
+    : QAbstractScrollArea(AParent)
+{
+    resize(200, 150);
+    viewport()->setCursor(Qt::IBeamCursor);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAttribute(Qt::WA_InputMethodEnabled);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::StyledPanel);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+
+    FState.CanChangeSize = true;
+    FFile.Loaded = false;
+    FFile.Saved = false;
+    FFile.MaxReadBufferSize = 524288;
+    FFile.MinShowProgressSize = 4194304;
+    FSystemMetrics.HorizontalDrag = QApplication::startDragDistance();
+    FSystemMetrics.VerticalDrag = QApplication::startDragDistance();
+    FSystemMetrics.VerticalScroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    FBorderStyle = bsSingle;
+    FDoubleClickTime = QApplication::doubleClickInterval();
+    FLineNumbers.ResetCache = true;
+    FMaxLength = 0;
+    FToggleCase.Text.clear();
+    FState.URIOpener = false;
+    FState.ReadOnly = false;
+    FMultiEdit.Position.Row = -1;
+    FSimpleMode = false;
+    FZoom.Divider = 0;
+    FZoom.Percentage = 100;
+    FCharacterCount = {};
+
+    CreateSubObjects();
+
+    FState.WantReturns = true;
+    FLineNumbers.TopLine = 1;
+    FViewPosition = { 1, 1 };
+    // Line 0, not 1: an empty buffer has only line 0, and the selection may be read
+    // before the caret first moves.
+    FPosition.SelectionStart = { 1, 0 };
+    FPosition.SelectionEnd = { 1, 0 };
+    FOptions = InkoryDefaultOptions;
+    FScrollHelper.HorizontalPosition = 0;
+    FScrollHelper.LastHorizontalPosition = -1;
+    FScrollHelper.LastVerticalPosition = -1;
+
+    FScrollHelper.Timer = new TInkoryTimer(this);
+    FScrollHelper.Timer->setInterval(100);
+    FMouse.ScrollTimer = new TInkoryTimer(this);
+    FMouse.ScrollTimer->setInterval(100);
+    FCompletionProposalTimer = new TInkoryTimer(this);
+    FScroll = std::make_unique<TInkoryScroll>(this);
+    FMinimap = std::make_unique<TInkoryMinimap>(this);
+    FActiveLine = std::make_unique<TInkoryActiveLine>(this);
+    FLeftMargin = std::make_unique<TInkoryLeftMargin>(this);
+    FMouse.ScrollCursors.fill(Qt::SizeAllCursor);
+    HookSubObjects();
+
+    SizeOrFontChanged(true);
+    TabsChanged(nullptr);
+}
+
+// Sub-objects in the order their settings depend on each other (fonts before the
+// paint helper, the buffer before the objects that watch it).
+void TCustomInkory::CreateSubObjects()
+{
+    FCodeFolding = std::make_unique<TInkoryCodeFolding>(this);
+    FCodeFoldings.DelayTimer = new TInkoryTimer(this);
+    FCodeFoldings.DelayTimer->setSingleShot(true);
+    FColors = std::make_unique<TInkoryColors>(this);
+    FCaret = std::make_unique<TInkoryCaret>(this);
+    FOwnLines = std::make_unique<TInkoryLines>(this);
+    FOriginal.Lines = FOwnLines.get();
+    FLines = FOriginal.Lines;
+    FFonts = std::make_unique<TInkoryFonts>(this);
+    FFontStyles = std::make_unique<TInkoryFontStyles>(this);
+    FPaintHelper = std::make_unique<TInkoryPaintHelper>(TFontStyles(), &FFonts->Text()->Font());
+    FItalic.Bitmap = std::make_unique<QImage>();
+    FItalic.Offset = 0;
+    FRightMargin = std::make_unique<TInkoryRightMargin>(this);
+    FRuler = std::make_unique<TInkoryRuler>(this);
+    FKeyboardHandler = std::make_unique<TInkoryKeyboardHandler>();
+    FKeyCommands = std::make_unique<TInkoryKeyCommands>(this);
+    FKeyCommands->ResetDefaults();
+}
+
+void TCustomInkory::HookSubObjects()
+{
+    FCodeFolding->OnChange = [this](TInkoryCodeFoldingChanges AEvent) { CodeFoldingChanged(AEvent); };
+    FCodeFoldings.DelayTimer->setInterval(int(FCodeFolding->DelayInterval()));
+    HookChange(FColors.get(), [this](QObject* ASender) { ColorsChanged(ASender); });
+    HookChange(FCaret.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
+    HookOwnLines();
+    for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
+        FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = [this](QObject* ASender) { FontChanged(ASender); };
+    HookChange(FRightMargin.get(), [this](QObject* ASender) { RightMarginChanged(ASender); });
+    HookChange(FRuler.get(), [this](QObject* ASender) { RulerChanged(ASender); });
+    HookChange(FScroll.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
+    HookChange(FMinimap.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
+    HookChange(FActiveLine.get(), [this](QObject* ASender) { ActiveLineChanged(ASender); });
+    HookChange(FLeftMargin.get(), [this](QObject* ASender) { LeftMarginChanged(ASender); });
+}
+
+TCustomInkory::~TCustomInkory()
+{
+    FDestroying = true;
+    // Views of this control's buffer let go of it before it is freed, and this
+    // control lets go of a buffer it only borrows.
+    RemoveChainedEditor();
+    UnhookEditorLines();
+    ReleaseChainedViews();
+    ClearCodeFolding();
+    FOwnLines->OnChange = nullptr;
+    FOwnLines->OnChanging = nullptr;
+    FOwnLines->OnCleared = nullptr;
+    FOwnLines->OnDeleted = nullptr;
+    FOwnLines->OnInserted = nullptr;
+    FOwnLines->OnPutted = nullptr;
+    FOwnLines->OnBeforeSetText = nullptr;
+    FOwnLines->OnAfterSetText = nullptr;
+    FOwnLines->PaintProgress = nullptr;
+    for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
+        FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = nullptr;
+    FHookedCommandHandlers.clear();
+    FImagesBookmark.reset();
+    FPaintHelper.reset();
+}
+
+void TCustomInkory::Assign(QObject* ASource)
+{
+    auto* source = qobject_cast<TCustomInkory*>(ASource);
+    if (!source) {
+        const QString name = ASource ? QString::fromLatin1(ASource->metaObject()->className()) : QStringLiteral("nil");
+        throw EConvertError(
+            QStringLiteral("Cannot assign a %1 to a %2").arg(name, QLatin1String(metaObject()->className())));
+    }
+    AssignInto(FActiveLine.get(), source->FActiveLine.get());
+    SetBorderStyle(source->FBorderStyle);
+    AssignInto(FCaret.get(), source->FCaret.get());
+    AssignInto(FCodeFolding.get(), source->FCodeFolding.get());
+    AssignInto(FColors.get(), source->FColors.get());
+    viewport()->setCursor(source->viewport()->cursor());
+    setEnabled(source->isEnabled());
+    AssignInto(FFonts.get(), source->FFonts.get());
+    AssignInto(FFontStyles.get(), source->FFontStyles.get());
+    AssignInto(FLeftMargin.get(), source->FLeftMargin.get());
+    FLineSpacing = source->FLineSpacing;
+    AssignInto(FMinimap.get(), source->FMinimap.get());
+    FOptions = source->FOptions;
+    FOvertypeMode = source->FOvertypeMode;
+    setContextMenuPolicy(source->contextMenuPolicy());
+    SetReadOnly(source->GetReadOnly());
+    AssignInto(FRightMargin.get(), source->FRightMargin.get());
+    AssignInto(FRuler.get(), source->FRuler.get());
+    AssignInto(FScroll.get(), source->FScroll.get());
+    FSpellCheck = source->FSpellCheck;
+    setFocusPolicy(source->focusPolicy());
+    // Visibility is copied only between embedded controls: a parentless control that
+    // became visible would open a window of its own.
+    if (parentWidget() && source->parentWidget())
+        setVisible(source->isVisibleTo(source->parentWidget()));
+    FState.WantReturns = source->FState.WantReturns;
+}
+
+void TCustomInkory::Loaded()
+{
+    SizeOrFontChanged(false);
+}
+
+void TCustomInkory::Notification(QObject* AComponent)
+{
+    if (!AComponent)
+        return;
+    if (AComponent == FChainedEditor)
+        RemoveChainedEditor();
+    else if (FLines != FOriginal.Lines && FLines && FLines->Owner() == AComponent)
+        UnhookEditorLines();
+}
+
+// Virtual operations whose behaviour comes with searching, folding and undo.
+
+void TCustomInkory::DoSearchMatchNotFoundWraparoundDialog() { }
+
+void TCustomInkory::DoSearchStringNotFoundDialog() { }
+
+void TCustomInkory::ScanCodeFoldingRanges() { }
+
+bool TCustomInkory::GetReadOnly() const
+{
+    return FState.ReadOnly;
+}
+
+void TCustomInkory::SetReadOnly(bool AValue)
+{
+    FState.ReadOnly = AValue;
+}
+
+QIODevice* TCustomInkory::CreateHighlighterStream(const QString& AName)
+{
+    QIODevice* stream = nullptr;
+    if (FEvents.OnCreateHighlighterStream)
+        FEvents.OnCreateHighlighterStream(this, AName, stream);
+    return stream;
+}
+
+// Change notifications
+
+void TCustomInkory::ColorsChanged(QObject*)
+{
+    UpdateColors();
+    Invalidate();
+}
+
+void TCustomInkory::FontChanged(QObject* ASender)
+{
+    if (ASender == FFonts->Text() && FPaintHelper)
+        SizeOrFontChanged(true);
+    Invalidate();
+}
+
+void TCustomInkory::RepaintChanged(QObject*)
+{
+    Invalidate();
+}
+
+void TCustomInkory::ActiveLineChanged(QObject* ASender)
+{
+    if (!CLoading && (ASender == FActiveLine.get() || qobject_cast<TInkoryGlyph*>(ASender)))
+        Invalidate();
+}
+
+void TCustomInkory::RightMarginChanged(QObject*)
+{
+    if (!CLoading)
+        Invalidate();
+}
+
+void TCustomInkory::RulerChanged(QObject*)
+{
+    if (!CLoading && FFile.Loaded)
+        SizeOrFontChanged(false);
+    if (!CLoading)
+        Invalidate();
+}
+
+void TCustomInkory::TabsChanged(QObject*)
+{
+    Invalidate();
+}
+
+void TCustomInkory::UnknownCharsChanged(QObject*) { }
+
+void TCustomInkory::WordWrapChanged(QObject*)
+{
+    FLineNumbers.ResetCache = true;
+    Invalidate();
+}
+
+void TCustomInkory::LeftMarginChanged(QObject*)
+{
+    SizeOrFontChanged(false);
+    Invalidate();
+}
+
+void TCustomInkory::CodeFoldingChanged(int)
+{
+    Invalidate();
+}
+
+void TCustomInkory::UpdateColors()
+{
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Base, TColorToQColor(FColors->EditorBackground()));
+    palette.setColor(QPalette::Window, TColorToQColor(FColors->EditorBackground()));
+    viewport()->setPalette(palette);
+    FFonts->CodeFoldingHint()->SetColor(FColors->CodeFoldingHintText());
+    FFonts->CompletionProposal()->SetColor(FColors->CompletionProposalForeground());
+    FFonts->LineNumbers()->SetColor(FColors->LeftMarginLineNumbers());
+    FFonts->Ruler()->SetColor(FColors->RulerNumbers());
+    FFonts->Text()->SetColor(FColors->EditorForeground());
+}
+
+// Properties
+
+void TCustomInkory::SetActiveLine(TInkoryActiveLine* AValue)
+{
+    AssignInto(FActiveLine.get(), AValue);
+}
+
+void TCustomInkory::SetCodeFolding(TInkoryCodeFolding* AValue)
+{
+    AssignInto(FCodeFolding.get(), AValue);
+    if (FCodeFolding->Visible())
+        InitCodeFolding();
+}
+
+void TCustomInkory::SetLeftMargin(TInkoryLeftMargin* AValue)
+{
+    AssignInto(FLeftMargin.get(), AValue);
+}
+
+void TCustomInkory::SetRightMargin(TInkoryRightMargin* AValue)
+{
+    AssignInto(FRightMargin.get(), AValue);
+}
+
+void TCustomInkory::SetScroll(TInkoryScroll* AValue)
+{
+    AssignInto(FScroll.get(), AValue);
+}
+
+void TCustomInkory::SetKeyCommands(TInkoryKeyCommands* AValue)
+{
+    if (!AValue)
+        FKeyCommands->Clear();
+    else
+        FKeyCommands->Assign(AValue);
+}
+
+void TCustomInkory::SetLines(TInkoryLines* AValue)
+{
+    if (!AValue || AValue == FLines)
+        return;
+    ClearCodeFolding();
+    QStringList lines;
+    lines.reserve(AValue->Count());
+    for (int i = 0; i < AValue->Count(); ++i)
+        lines.append(AValue->TextLines(i));
+    FLines->BeginUpdate();
+    try {
+        FLines->LoadFromStrings(lines);
+    } catch (...) {
+        FLines->EndUpdate();
+        throw;
+    }
+    FLines->EndUpdate();
+    SizeOrFontChanged(true);
+    InitCodeFolding();
+}
+
+void TCustomInkory::SetBorderStyle(TBorderStyle AValue)
+{
+    if (AValue == FBorderStyle)
+        return;
+    FBorderStyle = AValue;
+    setFrameShape(AValue == bsSingle ? QFrame::StyledPanel : QFrame::NoFrame);
+}
+
+void TCustomInkory::SetFileMaxReadBufferSize(int AValue)
+{
+    FFile.MaxReadBufferSize = AValue <= 1024 ? 1024 : AValue;
+}
+
+void TCustomInkory::SetFileMinShowProgressSize(qint64 AValue)
+{
+    FFile.MinShowProgressSize = AValue <= 1024 ? 1024 : AValue;
+}
+
+void TCustomInkory::SetModified(bool AValue)
+{
+    if (AValue == FState.Modified)
+        return;
+    FState.Modified = AValue;
+    if (AValue) {
+        if (FEvents.OnModified)
+            FEvents.OnModified(this);
+        return;
+    }
+    // The undo list gets its group break here once it exists.
+    if (FLines->Count() > 0)
+        FLines->SetLineStates(0, FLines->Count() - 1, lsNormal);
+    Invalidate();
+}
+
+void TCustomInkory::SetOptions(TInkoryOptions AValue)
+{
+    if (AValue == FOptions)
+        return;
+    const bool dropFiles = AValue.Contains(eoDropFiles);
+    if (dropFiles != FOptions.Contains(eoDropFiles))
+        UpdateDropFilesAcceptance(dropFiles);
+    FOptions = AValue;
+    Invalidate();
+}
+
+void TCustomInkory::UpdateDropFilesAcceptance(bool AAccept)
+{
+    FDropFilesAccepted = AAccept;
+}
+
+void TCustomInkory::SetOvertypeMode(TInkoryOvertypeMode AValue)
+{
+    if (AValue == FOvertypeMode)
+        return;
+    FOvertypeMode = AValue;
+    Invalidate();
+}
+
+void TCustomInkory::SetSimpleMode(bool AValue)
+{
+    if (AValue == FSimpleMode)
+        return;
+    FSimpleMode = AValue;
+    if (FFile.Loaded) {
+        if (AValue)
+            ClearCodeFolding();
+        else {
+            RescanHighlighterRanges();
+            InitCodeFolding();
+        }
+    }
+    Invalidate();
+}
+
+void TCustomInkory::SetFullFilename(const QString& AValue)
+{
+    FFile.FullName = AValue;
+    const qsizetype slash = AValue.lastIndexOf(QLatin1Char('/'));
+    FFile.Name = AValue.mid(slash + 1);
+    FFile.Path = slash >= 0 ? AValue.left(slash + 1) : QString();
+}
+
+Qt::CursorShape TCustomInkory::MouseScrollCursors(int AIndex) const
+{
+    return AIndex >= 0 && AIndex < 8 ? FMouse.ScrollCursors[std::size_t(AIndex)] : Qt::ArrowCursor;
+}
+
+void TCustomInkory::SetMouseScrollCursors(int AIndex, Qt::CursorShape AValue)
+{
+    if (AIndex >= 0 && AIndex < 8)
+        FMouse.ScrollCursors[std::size_t(AIndex)] = AValue;
+}

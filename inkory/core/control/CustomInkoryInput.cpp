@@ -1,0 +1,145 @@
+// Qt's key, input-method, mouse and drop events delivered to the control's handlers.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+
+#include <QDragEnterEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+bool IsTypedText(const QKeyEvent* AEvent)
+{
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers();
+    if (modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier))
+        return false;
+    const QString text = AEvent->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+TMouseButton MouseButtonOf(Qt::MouseButton AButton)
+{
+    switch (AButton) {
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+} // namespace
+
+bool TCustomInkory::event(QEvent* AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::ShortcutOverride: {
+        // Bound keys and typing belong to the control, before the application's shortcuts.
+        auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
+        std::uint16_t key = 0;
+        TShiftState shift;
+        const bool mapped = KeyEventToVirtualKey(*keyEvent, key, shift);
+        if ((mapped
+                && (FKeyCommands->FindKeyCode(key, shift) >= 0
+                    || FKeyCommands->FindKeyCodes(FLast.Key, FLast.ShiftState, key, shift) >= 0))
+            || IsTypedText(keyEvent)) {
+            AEvent->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        // Tab and Shift+Tab are editing keys here, not focus moves.
+        auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
+        if ((keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)
+            && !keyEvent->modifiers().testFlag(Qt::ControlModifier)
+            && !keyEvent->modifiers().testFlag(Qt::AltModifier)) {
+            keyPressEvent(keyEvent);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::event(AEvent);
+}
+
+void TCustomInkory::keyPressEvent(QKeyEvent* AEvent)
+{
+    std::uint16_t key = 0;
+    TShiftState shift;
+    if (KeyEventToVirtualKey(*AEvent, key, shift))
+        KeyDown(key, shift);
+    // The characters the key typed follow, as a character message follows a key down.
+    const QString text = AEvent->text();
+    for (const QChar c : text)
+        ProcessCharMessage(c);
+    AEvent->accept();
+}
+
+void TCustomInkory::keyReleaseEvent(QKeyEvent* AEvent)
+{
+    std::uint16_t key = 0;
+    TShiftState shift;
+    if (KeyEventToVirtualKey(*AEvent, key, shift))
+        KeyUp(key, shift);
+    AEvent->accept();
+}
+
+void TCustomInkory::inputMethodEvent(QInputMethodEvent* AEvent)
+{
+    QString text = AEvent->commitString();
+    if (!text.isEmpty())
+        CommandProcessor(TKeyCommands::ImeStr, QChar(), &text);
+    AEvent->accept();
+}
+
+void TCustomInkory::mousePressEvent(QMouseEvent* AEvent)
+{
+    const QPoint position = AEvent->position().toPoint();
+    FKeyboardHandler->ExecuteMouseDown(this, MouseButtonOf(AEvent->button()),
+        ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(), position.y());
+    setFocus(Qt::MouseFocusReason);
+}
+
+void TCustomInkory::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    const QPoint position = AEvent->position().toPoint();
+    FKeyboardHandler->ExecuteMouseUp(this, MouseButtonOf(AEvent->button()),
+        ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(), position.y());
+}
+
+void TCustomInkory::mouseMoveEvent(QMouseEvent* AEvent)
+{
+    FLast.MouseMovePoint = AEvent->position().toPoint();
+}
+
+void TCustomInkory::dragEnterEvent(QDragEnterEvent* AEvent)
+{
+    const QMimeData* data = AEvent->mimeData();
+    if ((FDropFilesAccepted && data->hasUrls()) || (FOptions.Contains(eoDragDropEditing) && data->hasText()))
+        AEvent->acceptProposedAction();
+    else
+        AEvent->ignore();
+}
+
+void TCustomInkory::dropEvent(QDropEvent* AEvent)
+{
+    const QMimeData* data = AEvent->mimeData();
+    if (!FDropFilesAccepted || !data->hasUrls()) {
+        AEvent->ignore();
+        return;
+    }
+    QStringList files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            files.append(url.toLocalFile());
+    if (!files.isEmpty() && FEvents.OnDropFiles)
+        FEvents.OnDropFiles(this, AEvent->position().toPoint(), files);
+    AEvent->acceptProposedAction();
+}

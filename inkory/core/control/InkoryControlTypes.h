@@ -1,0 +1,305 @@
+#pragma once
+
+// Types of the editor control object: its options and state sets, the records that
+// group its view state, and the event types of its events record.
+
+#include "inkory/core/input/InkoryKeyCommands.h"
+#include "inkory/core/util/InkoryTypes.h"
+#include "platform/runtime/Color.h"
+#include "platform/runtime/Font.h"
+#include "platform/runtime/Set.h"
+#include "platform/runtime/ShiftState.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QPainter;
+class TEncoding;
+class TInkoryTimer;
+class TInkoryMark;
+struct TCompletionProposalParams;
+struct TInkoryReplaceTextParams;
+// Defined with the painting of text rows and with the replace prompt.
+enum TInkoryUnderline : std::uint8_t;
+enum TInkoryReplaceAction : std::uint8_t;
+
+enum TInkoryOption : std::uint8_t {
+    eoAddHTMLCodeToClipboard,
+    eoAutoIndent,
+    eoDragDropEditing,
+    eoDropFiles,
+    eoLoadColors,
+    eoLoadFontNames,
+    eoLoadFontSizes,
+    eoLoadFontStyles,
+    eoShowControlCharacters,
+    eoShowLineNumbersInHTMLExport,
+    eoShowNonBreakingSpaceAsSpace,
+    eoShowNullCharacters,
+    eoSpellCheck,
+    eoShowZeroWidthSpaces,
+    eoTrimTrailingSpaces,
+    eoTrailingLineBreak
+};
+using TInkoryOptions = TSet<TInkoryOption, 16>;
+// [eoAutoIndent, eoDragDropEditing, eoLoadColors, eoLoadFontNames, eoLoadFontSizes,
+// eoLoadFontStyles, eoShowControlCharacters, eoShowNullCharacters]: the value 2550.
+constexpr TInkoryOptions InkoryDefaultOptions = TInkoryOptions::FromBits(2550);
+
+enum TInkoryStateFlag : std::uint8_t {
+    sfCaretChanged,
+    sfLinesChanging,
+    sfIgnoreNextChar,
+    sfCaretVisible,
+    sfDblClicked,
+    sfWaitForDragging,
+    sfCodeFoldingCollapseMarkClicked,
+    sfInSelection,
+    sfDragging
+};
+using TInkoryStateFlags = TSet<TInkoryStateFlag, 16>;
+
+enum TInkoryOvertypeMode : std::uint8_t { omInsert, omOverwrite };
+enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
+enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+
+struct TInkoryState {
+    bool AltDown = false;
+    bool CanChangeSize = true; // metrics are recomputed only while true
+    bool ExecutingSelectionCommand = false;
+    TInkoryStateFlags Flags;
+    bool Modified = false;
+    bool ReadOnly = false;
+    bool ReplaceCanceled = false;
+    const void* UnknownChars = nullptr;
+    bool URIOpener = false;
+    bool WantReturns = true;
+};
+
+struct TInkoryPosition {
+    TInkoryViewPosition CompletionProposal;
+    // The selection anchor and its moving end (not sorted). Both start at (1, 0): a
+    // line that exists in every buffer.
+    TInkoryTextPosition SelectionStart;
+    TInkoryTextPosition SelectionEnd;
+    TInkoryTextPosition Text; // the caret position last computed
+};
+
+struct TInkoryFile {
+    QDateTime DateTime;
+    QString FullName;
+    QString HotName;
+    bool Loaded = false; // a load into a parented control finished
+    int MaxReadBufferSize = 524288;
+    qint64 MinShowProgressSize = 4194304;
+    QString Name;
+    QString Path;
+    bool Saved = false;
+};
+
+struct TInkoryLineNumbers {
+    std::vector<int> Cache; // view row to line number
+    int Count = 0; // view rows
+    bool ResetCache = true;
+    int TopLine = 1; // first visible view row, from 1
+    int VisibleCount = 0; // whole rows that fit
+};
+
+struct TInkoryWordWrapLine {
+    std::vector<int> ViewLength;
+    std::vector<int> Length;
+    std::vector<int> Width;
+};
+
+struct TInkoryScrollHelper {
+    QPoint Delta;
+    int HorizontalPosition = 0; // pixels
+    int HorizontalScrollMax = 0;
+    bool HorizontalVisible = false;
+    bool IsScrolling = false;
+    int LastHorizontalMax = 0;
+    int LastHorizontalPosition = -1;
+    int LastVerticalMax = 0;
+    int LastVerticalPosition = -1;
+    int PageWidth = 0; // text area width in pixels
+    TInkoryTimer* Timer = nullptr; // owned by the control (Qt parent)
+    bool VerticalVisible = false;
+};
+
+struct TInkoryMouse {
+    QPoint Down;
+    bool DownInText = false;
+    bool IsScrolling = false;
+    bool OverURI = false;
+    std::array<Qt::CursorShape, 8> ScrollCursors {};
+    QPoint ScrollingPoint;
+    TInkoryTimer* ScrollTimer = nullptr; // owned by the control (Qt parent)
+    int WheelAccumulator = 0;
+};
+
+struct TInkoryMultiEdit {
+    std::vector<TInkoryViewPosition> Carets;
+    bool Draw = false;
+    TInkoryViewPosition Position { 1, -1 }; // Row -1: none
+    bool SelectionAvailable = false;
+    TInkoryTimer* Timer = nullptr; // owned by the control (Qt parent)
+};
+
+class TInkoryLines;
+class TInkoryUndoList;
+
+struct TInkoryOriginal {
+    TInkoryLines* Lines = nullptr;
+    TInkoryUndoList* RedoList = nullptr;
+    TInkoryUndoList* UndoList = nullptr;
+};
+
+struct TInkoryCodeFoldings {
+    bool AnyCollapsed = false;
+    std::vector<int> CollapsedBackup;
+    TInkoryTimer* DelayTimer = nullptr; // owned by the control (Qt parent)
+    bool Exists = false;
+    std::vector<int> RangeFromLine;
+    std::vector<int> RangeToLine;
+    std::vector<int> TreeLine;
+    bool Rescan = false;
+};
+
+struct TInkoryCaretHelper {
+    bool ShowAlways = false;
+    QPoint Offset;
+};
+
+struct TInkoryCharacterCount {
+    bool Calculate = false;
+    int Value = 0;
+};
+
+struct TInkoryZoom {
+    int Divider = 0;
+    int Percentage = 100;
+    bool Return = false;
+};
+
+struct TInkorySystemMetrics {
+    int HorizontalDrag = 0;
+    int VerticalDrag = 0;
+    int VerticalScroll = 0;
+};
+
+struct TInkoryLast {
+    std::uint32_t DblClick = 0;
+    int DeletedLine = 0;
+    std::uint16_t Key = 0;
+    int LineNumberCount = 0;
+    QPoint MouseMovePoint;
+    int Row = 0;
+    TShiftState ShiftState;
+    int TopLine = 0;
+    TInkoryViewPosition ViewPosition;
+};
+
+struct TInkoryToggleCase {
+    int Cycle = 0;
+    QString Text;
+};
+
+struct TInkoryItalic {
+    std::unique_ptr<QImage> Bitmap;
+    std::uint8_t Offset = 0;
+    std::array<std::uint8_t, 256> OffsetCache {};
+};
+
+// Event types; the first parameter is always the sender (the control).
+using TInkoryAdditionalKeywordsEvent = std::function<void(QObject*, const QString&, QStringList&)>;
+using TInkoryBookmarkPlacedEvent = std::function<void(QObject*, int, int, const TInkoryTextPosition&)>;
+using TInkoryLoadFromStreamEvent = std::function<void(QObject*, QIODevice*, TEncoding*)>;
+using TInkoryBookmarkDeletedEvent = std::function<void(QObject*, TInkoryMark*)>;
+using TInkoryLinePaintEvent = std::function<void(QObject*, QPainter*, const QRect&, int, bool)>;
+using TInkoryMarkPanelPaintEvent = std::function<void(QObject*, QPainter*, const QRect&, int, int)>;
+using TInkoryMarkEvent = std::function<void(QObject*, TInkoryMark*&)>;
+using TInkorySaveToFileEvent = std::function<void(QObject*, const QString&, TEncoding*&, bool&)>;
+using TInkoryCaretChangedEvent = std::function<void(QObject*, int, int, int)>; // X, Y, offset
+using TInkoryChangeScaleEvent = std::function<void(QObject*, int, int, bool)>;
+using TOnCompletionProposalExecute = std::function<void(QObject*, TCompletionProposalParams&)>;
+using TInkoryCreateHighlighterStreamEvent = std::function<void(QObject*, const QString&, QIODevice*&)>;
+using TInkoryCustomLineColorsEvent = std::function<void(QObject*, int, bool&, TColor&, TColor&)>;
+using TInkoryCustomTokenAttributeEvent = std::function<void(
+    QObject*, const QString&, int, int, TColor&, TColor&, TFontStyles&, TInkoryUnderline&, TColor&)>;
+using TInkoryDropFilesEvent = std::function<void(QObject*, QPoint, const QStringList&)>;
+using TLeftMarginClickEvent = std::function<void(QObject*, TMouseButton, int, int, int, TInkoryMark*)>;
+using TInkoryLinkClickEvent = std::function<void(QObject*, const QString&)>;
+using TInkoryLoadingProgressEvent = std::function<void(QObject*, bool&)>;
+using TInkoryMarkPanelLinePaintEvent = std::function<void(QObject*, QPainter*, const QRect&, int)>;
+using TInkoryPaintEvent = std::function<void(QObject*, QPainter*)>;
+using TInkoryReplaceSearchCountEvent = std::function<void(QObject*, int, int)>;
+using TInkoryReplaceTextEvent = std::function<void(QObject*, const TInkoryReplaceTextParams&, TInkoryReplaceAction&)>;
+using TInkoryScrollEvent = std::function<void(QObject*, TScrollBarKind)>;
+
+// The control's 52 events. The eight OnChain... fields are internal: while another
+// control's buffer is shown they hold handlers that buffer had before.
+struct TInkoryEvents {
+    TInkoryAdditionalKeywordsEvent OnAdditionalKeywords;
+    TInkoryBookmarkPlacedEvent OnAfterBookmarkPlaced;
+    TInkoryLoadFromStreamEvent OnAfterLoadFromStream;
+    TInkoryBookmarkDeletedEvent OnAfterDeleteBookmark;
+    TNotifyEvent OnAfterDeleteLine;
+    TNotifyEvent OnAfterDeleteMark;
+    TNotifyEvent OnAfterDeleteSelection;
+    TNotifyEvent OnAfterLineBreak;
+    TInkoryLinePaintEvent OnAfterLinePaint;
+    TInkoryMarkPanelPaintEvent OnAfterMarkPanelPaint;
+    TNotifyEvent OnAfterMarkPlaced;
+    TInkoryMarkEvent OnBeforeDeleteMark;
+    TInkoryMarkPanelPaintEvent OnBeforeMarkPanelPaint;
+    TInkoryMarkEvent OnBeforeMarkPlaced;
+    TInkorySaveToFileEvent OnBeforeSaveToFile;
+    TInkoryCaretChangedEvent OnCaretChanged;
+    TNotifyEvent OnChainLinesChanged;
+    TNotifyEvent OnChainLinesChanging;
+    TNotifyEvent OnChainLinesCleared;
+    TStringListChangeEvent OnChainLinesDeleted;
+    TStringListChangeEvent OnChainLinesInserted;
+    TStringListChangeEvent OnChainLinesPutted;
+    TNotifyEvent OnChainRedoAdded;
+    TNotifyEvent OnChainUndoAdded;
+    TNotifyEvent OnChange;
+    TInkoryChangeScaleEvent OnChangeScale;
+    TInkoryProcessCommandEvent OnCommandProcessed;
+    TNotifyEvent OnCompletionProposalCanceled;
+    TOnCompletionProposalExecute OnCompletionProposalExecute;
+    TInkoryCreateHighlighterStreamEvent OnCreateHighlighterStream;
+    TInkoryCustomLineColorsEvent OnCustomLineColors;
+    TInkoryCustomTokenAttributeEvent OnCustomTokenAttribute;
+    TInkoryDropFilesEvent OnDropFiles;
+    std::function<void(QObject*, QChar&)> OnKeyPressW; // (var AKey); property OnKeyPress
+    TLeftMarginClickEvent OnLeftMarginClick;
+    TStringListChangeEvent OnLinesDeleted;
+    TStringListChangeEvent OnLinesInserted;
+    TStringListChangeEvent OnLinesPutted;
+    TInkoryLinkClickEvent OnLinkClick;
+    TInkoryLoadingProgressEvent OnLoadingProgress;
+    TInkoryMarkPanelLinePaintEvent OnMarkPanelLinePaint;
+    TNotifyEvent OnModified;
+    TNotifyEvent OnMultiCaretChanged;
+    TInkoryPaintEvent OnPaint;
+    TInkoryProcessCommandEvent OnProcessCommand;
+    TInkoryProcessCommandEvent OnProcessUserCommand;
+    TInkoryReplaceSearchCountEvent OnReplaceSearchCount;
+    TInkoryReplaceTextEvent OnReplaceText;
+    TNotifyEvent OnRightMarginMouseUp;
+    TInkoryScrollEvent OnScroll;
+    TNotifyEvent OnSearchEngineChanged;
+    TNotifyEvent OnSelectionChanged;
+};

@@ -1,0 +1,118 @@
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct TCounts {
+    int Owner = 0;
+    int View = 0;
+};
+
+void Watch(TCustomInkory& AControl, int& ACounter)
+{
+    AControl.Events().OnLinesInserted = [&ACounter](QObject*, int, int) { ++ACounter; };
+}
+
+} // namespace
+
+TEST(CustomInkoryChainTest, BothControlsSeeChangesOfTheSharedBuffer)
+{
+    TInkory owner;
+    TInkory view;
+    TCounts counts;
+    Watch(owner, counts.Owner);
+    Watch(view, counts.View);
+    owner.Lines()->SetText(QStringLiteral("one\ntwo"));
+    view.ChainEditor(&owner);
+    counts = {};
+    EXPECT_EQ(view.Lines(), owner.Lines());
+    EXPECT_EQ(view.ChainedEditor(), &owner);
+    view.Lines()->Insert(1, QStringLiteral("inserted"));
+    EXPECT_EQ(counts.Owner, 1);
+    EXPECT_EQ(counts.View, 1);
+    EXPECT_EQ(owner.Lines()->Strings(1), QStringLiteral("inserted"));
+
+    view.RemoveChainedEditor();
+    EXPECT_NE(view.Lines(), owner.Lines());
+    owner.Lines()->Insert(0, QStringLiteral("again"));
+    EXPECT_EQ(counts.Owner, 2);
+    EXPECT_EQ(counts.View, 1) << "an unchained view no longer hears the owner's buffer";
+}
+
+// Either control may go first; the survivor never touches freed memory (run under
+// AddressSanitizer to see it).
+TEST(CustomInkoryChainTest, OwnerDestroyedFirst)
+{
+    auto owner = std::make_unique<TInkory>();
+    TInkory view;
+    int viewCount = 0;
+    Watch(view, viewCount);
+    view.ChainEditor(owner.get());
+    owner.reset();
+    EXPECT_EQ(view.ChainedEditor(), nullptr);
+    ASSERT_NE(view.Lines(), nullptr);
+    EXPECT_EQ(view.Lines()->Owner(), &view) << "back on its own buffer";
+    view.Lines()->Insert(0, QStringLiteral("still works"));
+    EXPECT_EQ(viewCount, 1);
+}
+
+TEST(CustomInkoryChainTest, ViewDestroyedFirst)
+{
+    TInkory owner;
+    int ownerCount = 0;
+    Watch(owner, ownerCount);
+    {
+        TInkory view;
+        view.ChainEditor(&owner);
+    }
+    owner.Lines()->Insert(0, QStringLiteral("after the view"));
+    EXPECT_EQ(ownerCount, 1);
+}
+
+TEST(CustomInkoryChainTest, SeveralViewsInAnyOrder)
+{
+    TInkory owner;
+    auto first = std::make_unique<TInkory>();
+    auto second = std::make_unique<TInkory>();
+    int secondCount = 0;
+    Watch(*second, secondCount);
+    first->ChainEditor(&owner);
+    second->ChainEditor(first.get()); // shows the owner's buffer through the first view
+    EXPECT_EQ(second->Lines(), owner.Lines());
+    first.reset();
+    EXPECT_EQ(second->ChainedEditor(), nullptr);
+    owner.Lines()->Insert(0, QStringLiteral("x"));
+    EXPECT_EQ(secondCount, 0);
+    second->ChainEditor(&owner);
+    owner.Lines()->Insert(0, QStringLiteral("y"));
+    EXPECT_EQ(secondCount, 1);
+}
+
+TEST(CustomInkoryChainTest, BufferWithoutAnOwningControl)
+{
+    TInkoryLines lines(nullptr);
+    int bufferHandler = 0;
+    lines.OnInserted = [&](QObject*, int, int) { ++bufferHandler; };
+    {
+        TInkory view;
+        int viewCount = 0;
+        Watch(view, viewCount);
+        view.HookEditorLines(&lines, nullptr, nullptr);
+        lines.Insert(0, QStringLiteral("a"));
+        EXPECT_EQ(bufferHandler, 1) << "the buffer's own handler runs first";
+        EXPECT_EQ(viewCount, 1);
+    }
+    lines.Insert(0, QStringLiteral("b"));
+    EXPECT_EQ(bufferHandler, 2) << "the handler is given back when the view goes";
+
+    auto owned = std::make_unique<TInkoryLines>(nullptr);
+    TInkory view;
+    view.HookEditorLines(owned.get(), nullptr, nullptr);
+    owned.reset();
+    EXPECT_EQ(view.Lines()->Owner(), &view);
+}
