@@ -3,15 +3,11 @@
 // Enumerations and sets of the control's option objects. Member order is the stored
 // ordinal order (sets are stored as bits by ordinal): never reorder.
 
+#include "inkory/core/util/InkoryTypes.h" // TNotifyEvent
 #include "platform/runtime/Set.h"
 
 #include <cstdint>
 #include <functional>
-
-class QObject;
-
-// A change notification; the argument is the object that changed (the sender).
-using TNotifyEvent = std::function<void(QObject*)>;
 
 // Caret
 enum TInkoryCaretStyle : std::uint8_t {
