@@ -2,18 +2,29 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/InkoryControlHighlighterHost.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryHighlightLine.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
+#include "inkory/core/options/InkoryMatchingPairs.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryRuler.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkorySpecialChars.h"
+#include "inkory/core/options/InkorySyncEdit.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryUndo.h"
+#include "inkory/core/options/InkoryUnknownChars.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/paint/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/util/InkoryTimer.h"
@@ -94,15 +105,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
     FScrollHelper.LastHorizontalPosition = -1;
     FScrollHelper.LastVerticalPosition = -1;
 
-    FScrollHelper.Timer = new TInkoryTimer(this);
-    FScrollHelper.Timer->setInterval(100);
-    FMouse.ScrollTimer = new TInkoryTimer(this);
-    FMouse.ScrollTimer->setInterval(100);
-    FCompletionProposalTimer = new TInkoryTimer(this);
-    FScroll = std::make_unique<TInkoryScroll>(this);
-    FMinimap = std::make_unique<TInkoryMinimap>(this);
-    FActiveLine = std::make_unique<TInkoryActiveLine>(this);
-    FLeftMargin = std::make_unique<TInkoryLeftMargin>(this);
+    CreateViewSubObjects();
     FMouse.ScrollCursors.fill(Qt::SizeAllCursor);
     HookSubObjects();
 
@@ -111,27 +114,53 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
 }
 
 // Sub-objects in the order their settings depend on each other (fonts before the
-// paint helper, the buffer before the objects that watch it).
+// paint helper, the buffer before the objects that watch it). The fold-range list,
+// the undo and redo lists, the mark lists, the completion proposal and the search
+// objects take their places in this order when they are built.
 void TCustomInkory::CreateSubObjects()
 {
     FCodeFolding = std::make_unique<TInkoryCodeFolding>(this);
     FCodeFoldings.DelayTimer = new TInkoryTimer(this);
     FCodeFoldings.DelayTimer->setSingleShot(true);
     FColors = std::make_unique<TInkoryColors>(this);
+    FMatchingPairs = std::make_unique<TInkoryMatchingPairs>(this);
+    FSpecialChars = std::make_unique<TInkorySpecialChars>(this);
     FCaret = std::make_unique<TInkoryCaret>(this);
     FOwnLines = std::make_unique<TInkoryLines>(this);
     FOriginal.Lines = FOwnLines.get();
     FLines = FOriginal.Lines;
+    FUnknownChars = std::make_unique<TInkoryUnknownChars>(this);
     FFonts = std::make_unique<TInkoryFonts>(this);
     FFontStyles = std::make_unique<TInkoryFontStyles>(this);
     FPaintHelper = std::make_unique<TInkoryPaintHelper>(TFontStyles(), &FFonts->Text()->Font());
     FItalic.Bitmap = std::make_unique<QImage>();
     FItalic.Offset = 0;
+    FUndo = std::make_unique<TInkoryUndo>(this);
+    FSelection = std::make_unique<TInkorySelection>(this);
     FRightMargin = std::make_unique<TInkoryRightMargin>(this);
     FRuler = std::make_unique<TInkoryRuler>(this);
+    FTabs = std::make_unique<TInkoryTabs>(this);
     FKeyboardHandler = std::make_unique<TInkoryKeyboardHandler>();
     FKeyCommands = std::make_unique<TInkoryKeyCommands>(this);
     FKeyCommands->ResetDefaults();
+}
+
+void TCustomInkory::CreateViewSubObjects()
+{
+    FScrollHelper.Timer = new TInkoryTimer(this);
+    FScrollHelper.Timer->setInterval(100);
+    FMouse.ScrollTimer = new TInkoryTimer(this);
+    FMouse.ScrollTimer->setInterval(100);
+    FCompletionProposalTimer = new TInkoryTimer(this);
+    FScroll = std::make_unique<TInkoryScroll>(this);
+    FMinimap = std::make_unique<TInkoryMinimap>(this);
+    FActiveLine = std::make_unique<TInkoryActiveLine>(this);
+    FWordWrap = std::make_unique<TInkoryWordWrap>(this);
+    FSyncEdit = std::make_unique<TInkorySyncEdit>(this);
+    FLeftMargin = std::make_unique<TInkoryLeftMargin>(this);
+    FHighlightLine = std::make_unique<TInkoryHighlightLine>(this);
+    FHighlighterHost = std::make_unique<TInkoryControlHighlighterHost>(this);
+    FHighlighter = std::make_unique<TInkoryHighlighter>(FHighlighterHost.get(), this);
 }
 
 void TCustomInkory::HookSubObjects()
@@ -139,15 +168,21 @@ void TCustomInkory::HookSubObjects()
     FCodeFolding->OnChange = [this](TInkoryCodeFoldingChanges AEvent) { CodeFoldingChanged(AEvent); };
     FCodeFoldings.DelayTimer->setInterval(int(FCodeFolding->DelayInterval()));
     HookChange(FColors.get(), [this](QObject* ASender) { ColorsChanged(ASender); });
+    HookChange(FSpecialChars.get(), [this](QObject* ASender) { SpecialCharsChanged(ASender); });
     HookChange(FCaret.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
     HookOwnLines();
+    HookChange(FUnknownChars.get(), [this](QObject* ASender) { UnknownCharsChanged(ASender); });
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
         FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = [this](QObject* ASender) { FontChanged(ASender); };
+    HookChange(FSelection.get(), [this](QObject* ASender) { SelectionOptionsChanged(ASender); });
     HookChange(FRightMargin.get(), [this](QObject* ASender) { RightMarginChanged(ASender); });
     HookChange(FRuler.get(), [this](QObject* ASender) { RulerChanged(ASender); });
+    HookChange(FTabs.get(), [this](QObject* ASender) { TabsChanged(ASender); });
     HookChange(FScroll.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
     HookChange(FMinimap.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
     HookChange(FActiveLine.get(), [this](QObject* ASender) { ActiveLineChanged(ASender); });
+    HookChange(FWordWrap.get(), [this](QObject* ASender) { WordWrapChanged(ASender); });
+    HookChange(FSyncEdit.get(), [this](QObject* ASender) { SyncEditChanged(ASender); });
     HookChange(FLeftMargin.get(), [this](QObject* ASender) { LeftMarginChanged(ASender); });
 }
 
@@ -171,6 +206,7 @@ TCustomInkory::~TCustomInkory()
     FOwnLines->PaintProgress = nullptr;
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
         FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = nullptr;
+    FHighlighter.reset(); // before the host it calls
     FHookedCommandHandlers.clear();
     FImagesBookmark.reset();
     FPaintHelper.reset();
@@ -193,8 +229,10 @@ void TCustomInkory::Assign(QObject* ASource)
     setEnabled(source->isEnabled());
     AssignInto(FFonts.get(), source->FFonts.get());
     AssignInto(FFontStyles.get(), source->FFontStyles.get());
+    AssignInto(FHighlightLine.get(), source->FHighlightLine.get());
     AssignInto(FLeftMargin.get(), source->FLeftMargin.get());
     FLineSpacing = source->FLineSpacing;
+    AssignInto(FMatchingPairs.get(), source->FMatchingPairs.get());
     AssignInto(FMinimap.get(), source->FMinimap.get());
     FOptions = source->FOptions;
     FOvertypeMode = source->FOvertypeMode;
@@ -203,13 +241,20 @@ void TCustomInkory::Assign(QObject* ASource)
     AssignInto(FRightMargin.get(), source->FRightMargin.get());
     AssignInto(FRuler.get(), source->FRuler.get());
     AssignInto(FScroll.get(), source->FScroll.get());
+    AssignInto(FSelection.get(), source->FSelection.get());
+    AssignInto(FSpecialChars.get(), source->FSpecialChars.get());
     FSpellCheck = source->FSpellCheck;
+    AssignInto(FSyncEdit.get(), source->FSyncEdit.get());
+    AssignInto(FTabs.get(), source->FTabs.get());
     setFocusPolicy(source->focusPolicy());
+    AssignInto(FUndo.get(), source->FUndo.get());
+    AssignInto(FUnknownChars.get(), source->FUnknownChars.get());
     // Visibility is copied only between embedded controls: a parentless control that
     // became visible would open a window of its own.
     if (parentWidget() && source->parentWidget())
         setVisible(source->isVisibleTo(source->parentWidget()));
     FState.WantReturns = source->FState.WantReturns;
+    AssignInto(FWordWrap.get(), source->FWordWrap.get());
 }
 
 void TCustomInkory::Loaded()
@@ -279,8 +324,25 @@ void TCustomInkory::ActiveLineChanged(QObject* ASender)
         Invalidate();
 }
 
+void TCustomInkory::SpecialCharsChanged(QObject*)
+{
+    Invalidate();
+}
+
+void TCustomInkory::SelectionOptionsChanged(QObject*)
+{
+    Invalidate();
+}
+
+void TCustomInkory::SyncEditChanged(QObject*)
+{
+    Invalidate();
+}
+
 void TCustomInkory::RightMarginChanged(QObject*)
 {
+    if (FWordWrap->Active() && FWordWrap->Width() == wwwRightMargin)
+        FLineNumbers.ResetCache = true;
     if (!CLoading)
         Invalidate();
 }
@@ -295,10 +357,17 @@ void TCustomInkory::RulerChanged(QObject*)
 
 void TCustomInkory::TabsChanged(QObject*)
 {
+    FLines->SetTabWidth(FTabs->Width());
+    FLines->SetColumns(FTabs->Options().Contains(toColumns));
+    if (FWordWrap->Active())
+        FLineNumbers.ResetCache = true;
     Invalidate();
 }
 
-void TCustomInkory::UnknownCharsChanged(QObject*) { }
+void TCustomInkory::UnknownCharsChanged(QObject*)
+{
+    FLines->SetUnknownCharsVisible(FUnknownChars->Visible());
+}
 
 void TCustomInkory::WordWrapChanged(QObject*)
 {
@@ -342,6 +411,46 @@ void TCustomInkory::SetCodeFolding(TInkoryCodeFolding* AValue)
     AssignInto(FCodeFolding.get(), AValue);
     if (FCodeFolding->Visible())
         InitCodeFolding();
+}
+
+void TCustomInkory::SetHighlightLine(TInkoryHighlightLine* AValue)
+{
+    AssignInto(FHighlightLine.get(), AValue);
+}
+
+void TCustomInkory::SetSelection(TInkorySelection* AValue)
+{
+    AssignInto(FSelection.get(), AValue);
+}
+
+void TCustomInkory::SetSpecialChars(TInkorySpecialChars* AValue)
+{
+    AssignInto(FSpecialChars.get(), AValue);
+}
+
+void TCustomInkory::SetSyncEdit(TInkorySyncEdit* AValue)
+{
+    AssignInto(FSyncEdit.get(), AValue);
+}
+
+void TCustomInkory::SetTabs(TInkoryTabs* AValue)
+{
+    AssignInto(FTabs.get(), AValue);
+}
+
+void TCustomInkory::SetUndo(TInkoryUndo* AValue)
+{
+    AssignInto(FUndo.get(), AValue);
+}
+
+void TCustomInkory::SetUnknownChars(TInkoryUnknownChars* AValue)
+{
+    AssignInto(FUnknownChars.get(), AValue);
+}
+
+void TCustomInkory::SetWordWrap(TInkoryWordWrap* AValue)
+{
+    AssignInto(FWordWrap.get(), AValue);
 }
 
 void TCustomInkory::SetLeftMargin(TInkoryLeftMargin* AValue)

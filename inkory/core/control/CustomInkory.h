@@ -17,6 +17,7 @@ class TInkoryFonts;
 class TInkoryFontStyles;
 class TInkoryHighlightLine;
 class TInkoryHighlighter;
+class TInkoryControlHighlighterHost;
 class TInkoryInternalImage;
 class TInkoryLeftMargin;
 class TInkoryLines;
@@ -130,14 +131,32 @@ public:
     TInkoryColors* Colors() const { return FColors.get(); }
     TInkoryFonts* Fonts() const { return FFonts.get(); }
     TInkoryFontStyles* FontStyles() const { return FFontStyles.get(); }
+    TInkoryHighlightLine* HighlightLine() const { return FHighlightLine.get(); }
+    void SetHighlightLine(TInkoryHighlightLine* AValue);
+    TInkoryHighlighter* Highlighter() const { return FHighlighter.get(); }
     TInkoryLeftMargin* LeftMargin() const { return FLeftMargin.get(); }
     void SetLeftMargin(TInkoryLeftMargin* AValue);
+    TInkoryMatchingPairs* MatchingPairs() const { return FMatchingPairs.get(); }
     TInkoryMinimap* Minimap() const { return FMinimap.get(); }
     TInkoryRightMargin* RightMargin() const { return FRightMargin.get(); }
     void SetRightMargin(TInkoryRightMargin* AValue);
     TInkoryRuler* Ruler() const { return FRuler.get(); }
     TInkoryScroll* Scroll() const { return FScroll.get(); }
     void SetScroll(TInkoryScroll* AValue);
+    TInkorySelection* Selection() const { return FSelection.get(); }
+    void SetSelection(TInkorySelection* AValue);
+    TInkorySpecialChars* SpecialChars() const { return FSpecialChars.get(); }
+    void SetSpecialChars(TInkorySpecialChars* AValue);
+    TInkorySyncEdit* SyncEdit() const { return FSyncEdit.get(); }
+    void SetSyncEdit(TInkorySyncEdit* AValue);
+    TInkoryTabs* Tabs() const { return FTabs.get(); }
+    void SetTabs(TInkoryTabs* AValue);
+    TInkoryUndo* Undo() const { return FUndo.get(); }
+    void SetUndo(TInkoryUndo* AValue);
+    TInkoryUnknownChars* UnknownChars() const { return FUnknownChars.get(); }
+    void SetUnknownChars(TInkoryUnknownChars* AValue);
+    TInkoryWordWrap* WordWrap() const { return FWordWrap.get(); }
+    void SetWordWrap(TInkoryWordWrap* AValue);
     TInkoryKeyCommands* KeyCommands() const { return FKeyCommands.get(); }
     void SetKeyCommands(TInkoryKeyCommands* AValue); // nullptr clears the bindings
     TInkoryKeyboardHandler* KeyboardHandler() const { return FKeyboardHandler.get(); }
@@ -245,7 +264,11 @@ private:
     void WordWrapChanged(QObject* ASender);
     void LeftMarginChanged(QObject* ASender);
     void CodeFoldingChanged(int AEvent);
+    void SpecialCharsChanged(QObject* ASender);
+    void SelectionOptionsChanged(QObject* ASender);
+    void SyncEditChanged(QObject* ASender);
     void CreateSubObjects();
+    void CreateViewSubObjects();
     void HookSubObjects();
 
     // Buffer events (own buffer, or a shared one through the chain).
@@ -283,6 +306,9 @@ private:
     TInkoryFile FFile;
     std::unique_ptr<TInkoryFonts> FFonts;
     std::unique_ptr<TInkoryFontStyles> FFontStyles;
+    std::unique_ptr<TInkoryHighlightLine> FHighlightLine;
+    std::unique_ptr<TInkoryHighlighter> FHighlighter;
+    std::unique_ptr<TInkoryControlHighlighterHost> FHighlighterHost;
     std::vector<std::unique_ptr<TInkoryHookedCommandHandler>> FHookedCommandHandlers;
     std::unique_ptr<TInkoryInternalImage> FImagesBookmark;
     TInkoryItalic FItalic;
@@ -296,6 +322,7 @@ private:
     TInkoryLines* FLines = nullptr; // FOriginal.Lines or a chained control's buffer
     int FLineSpacing = 0;
     QObject* FMacroRecorder = nullptr;
+    std::unique_ptr<TInkoryMatchingPairs> FMatchingPairs;
     int FMaxLength = 0;
     std::unique_ptr<TInkoryMinimap> FMinimap;
     TInkoryMouse FMouse;
@@ -317,13 +344,20 @@ private:
     std::unique_ptr<TInkoryScroll> FScroll;
     TInkoryScrollHelper FScrollHelper;
     QString FSearchString;
+    std::unique_ptr<TInkorySelection> FSelection;
     bool FSimpleMode = false;
+    std::unique_ptr<TInkorySpecialChars> FSpecialChars;
     QObject* FSpellCheck = nullptr;
     TInkoryState FState;
+    std::unique_ptr<TInkorySyncEdit> FSyncEdit;
     TInkorySystemMetrics FSystemMetrics;
+    std::unique_ptr<TInkoryTabs> FTabs;
     TInkoryToggleCase FToggleCase;
+    std::unique_ptr<TInkoryUndo> FUndo;
     TInkoryUndoList* FUndoList = nullptr;
+    std::unique_ptr<TInkoryUnknownChars> FUnknownChars;
     TInkoryViewPosition FViewPosition;
+    std::unique_ptr<TInkoryWordWrap> FWordWrap;
     TInkoryWordWrapLine FWordWrapLine;
     TInkoryZoom FZoom;
 };

@@ -1,9 +1,12 @@
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/paint/InkoryFonts.h"
 
 #include <QApplication>
@@ -47,6 +50,9 @@ TEST(CustomInkoryTest, NewControlDefaults)
     EXPECT_EQ(control.focusPolicy(), Qt::StrongFocus);
     EXPECT_FALSE(control.AcceptsDroppedFiles());
     EXPECT_EQ(control.Lines()->Owner(), &control);
+    EXPECT_EQ(control.Lines()->TabWidth(), control.Tabs()->Width()) << "the buffer gets the tab width";
+    ASSERT_NE(control.Highlighter(), nullptr);
+    EXPECT_EQ(control.Highlighter()->Host() != nullptr, true);
 }
 
 TEST(CustomInkoryTest, BufferSizesAreClamped)
@@ -112,6 +118,9 @@ TEST(CustomInkoryTest, AssignCopiesSettingsOnly)
     source.Colors()->SetEditorBackground(clYellow);
     source.Caret()->SetVisible(false);
     source.RightMargin()->SetPosition(100);
+    source.Tabs()->SetWidth(7);
+    source.WordWrap()->SetActive(true);
+    source.Highlighter()->SetName(QStringLiteral("Source highlighter"));
     source.Lines()->SetText(QStringLiteral("source text"));
     source.Events().OnChange = [](QObject*) {};
     source.KeyCommands()->Clear();
@@ -130,6 +139,10 @@ TEST(CustomInkoryTest, AssignCopiesSettingsOnly)
     EXPECT_EQ(dest.Colors()->EditorBackground(), clYellow);
     EXPECT_FALSE(dest.Caret()->Visible());
     EXPECT_EQ(dest.RightMargin()->Position(), 100);
+    EXPECT_EQ(dest.Tabs()->Width(), 7);
+    EXPECT_EQ(dest.Lines()->TabWidth(), 7) << "the tab handler passes the width on";
+    EXPECT_TRUE(dest.WordWrap()->Active());
+    EXPECT_EQ(dest.Highlighter()->Name(), QString()) << "the highlighter is not copied";
 
     EXPECT_EQ(dest.Lines()->Strings(0), QStringLiteral("own text")) << "text is not copied";
     EXPECT_FALSE(dest.Events().OnChange) << "events are not copied";
