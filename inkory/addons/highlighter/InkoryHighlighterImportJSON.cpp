@@ -216,11 +216,16 @@ public:
             throw Exception(QStringLiteral("Invalid include name \"%1\"").arg(AName));
         if (AImport->FIncludeStack.contains(AName))
             throw Exception(QStringLiteral("Definition \"%1\" includes itself").arg(AName));
-        if (AImport->FIncludeStack.size() > MaxIncludeDepth)
+        if (AImport->FIncludeDepth >= MaxIncludeDepth)
             throw Exception(QStringLiteral("Includes are nested deeper than %1 levels").arg(MaxIncludeDepth));
         AImport->FIncludeStack << AName;
+        ++AImport->FIncludeDepth;
     }
-    ~TIncludeScope() { FImport->FIncludeStack.removeLast(); }
+    ~TIncludeScope()
+    {
+        FImport->FIncludeStack.removeLast();
+        --FImport->FIncludeDepth;
+    }
 
 private:
     TInkoryHighlighterImportJSON* FImport;
@@ -275,6 +280,7 @@ void TInkoryHighlighterImportJSON::ImportFromStream(QIODevice* AStream)
         newMain->Attribute->EscapeChar = oldMain->Attribute->EscapeChar;
 
         FIncludeStack.clear();
+        FIncludeDepth = 0;
         if (IsPlainName(target->Name()))
             FIncludeStack << target->Name();
         FHighlighter = &staging;

@@ -64,5 +64,6 @@ private:
     bool MultiHighlighter() const;
 
     TInkoryHighlighter* FHighlighter; // the target, or the staging highlighter while reading
-    QStringList FIncludeStack;
+    int FIncludeDepth = 0;
+    QStringList FIncludeStack; // the definitions being read, outermost first
 };

@@ -98,3 +98,8 @@ inline std::ostream& operator<<(std::ostream& AStream, const TTestToken& AToken)
 {
     return AStream << "[" << AToken.Text.toStdString() << "|" << AToken.Element.toStdString() << "]";
 }
+
+inline void PrintTo(const QString& AText, std::ostream* AStream)
+{
+    *AStream << '"' << AText.toStdString() << '"';
+}

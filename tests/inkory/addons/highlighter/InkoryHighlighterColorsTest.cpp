@@ -1,0 +1,135 @@
+#include "HighlighterTestSupport.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighterColors.h"
+#include "inkory/addons/highlighter/InkoryHighlighterExportJSON.h"
+#include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/paint/InkoryFonts.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString ThemeDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Themes");
+
+void LoadTheme(TInkoryHighlighter& AHighlighter, const QByteArray& AJSON)
+{
+    QBuffer buffer;
+    buffer.setData(AJSON);
+    buffer.open(QIODevice::ReadOnly);
+    AHighlighter.Colors()->LoadFromStream(&buffer);
+}
+
+} // namespace
+
+TEST(HighlighterTheme, WriteThenReadRestoresEverything)
+{
+    TInkoryHighlighter written;
+    TInkoryHighlighterColors* theme = written.Colors();
+    const QStringList names = TInkoryColors::PropertyNames();
+    ASSERT_EQ(names.size(), 108);
+    for (int i = 0; i < names.size(); ++i) // distinct values, named and numeric
+        theme->TargetColors()->WriteColor(names[i], i % 7 == 0 ? clHighlight : RGBToColor(i, 255 - i, i * 2));
+    for (int kind = 0; kind < 6; ++kind) {
+        theme->TargetFonts()->Font(TInkoryFonts::TKind(kind))->SetName(QStringLiteral("Font %1").arg(kind));
+        theme->TargetFonts()->Font(TInkoryFonts::TKind(kind))->SetSize(10 + kind);
+    }
+    for (int kind = 0; kind < TInkoryFontStyles::fsKindCount; ++kind)
+        theme->TargetFontStyles()->SetStyle(TInkoryFontStyles::TKind(kind), TFontStyles::FromBits(kind % 16));
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("th\u00e9me.json"));
+    theme->SaveToFile(file);
+
+    TInkoryHighlighter read;
+    read.Colors()->LoadFromFile(file);
+    TInkoryHighlighterColors* loaded = read.Colors();
+    for (const QString& name : names) {
+        TColor expected = 0, actual = 1;
+        theme->TargetColors()->ReadColor(name, expected);
+        loaded->TargetColors()->ReadColor(name, actual);
+        EXPECT_EQ(actual, expected) << name.toStdString();
+    }
+    for (int kind = 0; kind < 6; ++kind) {
+        EXPECT_EQ(loaded->TargetFonts()->Font(TInkoryFonts::TKind(kind))->Name(), QStringLiteral("Font %1").arg(kind));
+        EXPECT_EQ(loaded->TargetFonts()->Font(TInkoryFonts::TKind(kind))->Size(), 10 + kind);
+    }
+    for (int kind = 0; kind < TInkoryFontStyles::fsKindCount; ++kind)
+        EXPECT_EQ(loaded->TargetFontStyles()->Style(TInkoryFontStyles::TKind(kind)), TFontStyles::FromBits(kind % 16))
+            << TInkoryFontStyles::PropertyName(TInkoryFontStyles::TKind(kind)).toStdString();
+    EXPECT_FALSE(read.Loading());
+    EXPECT_EQ(loaded->Element("String").FontStyles,
+        loaded->TargetFontStyles()->Style(TInkoryFontStyles::fsStringOfCharacters));
+}
+
+TEST(HighlighterTheme, ShippedThemes)
+{
+    // The default theme is exactly what the writer makes of the built-in settings.
+    TInkoryHighlighter defaults;
+    EXPECT_EQ(
+        TInkoryHighlighterExportJSON(defaults.Colors()).ThemeToJSON().toUtf8(), ReadFile(ThemeDir + "/Default.json"));
+
+    TInkoryHighlighter dark;
+    dark.Colors()->LoadFromFile(ThemeDir + "/Dark.json");
+    EXPECT_EQ(dark.Colors()->TargetColors()->EditorBackground(), 0x00201C1A);
+    EXPECT_EQ(dark.Colors()->Element("Editor").Background, 0x00201C1A);
+    EXPECT_TRUE(dark.Colors()->Element("ReservedWord").FontStyles.Contains(fsBold));
+}
+
+TEST(HighlighterTheme, ReaderRules)
+{
+    TInkoryHighlighter highlighter;
+    TInkoryHighlighterColors* theme = highlighter.Colors();
+    theme->TargetFonts()->Text()->SetName("Keep Me");
+    theme->TargetFonts()->Text()->SetSize(13);
+    LoadTheme(highlighter, R"({"Theme": {
+        "Colors": {"EditorBackground": "", "EditorForeground": "clRed", "CaretNonBlinkingBackground": "$00123456"},
+        "Fonts": {"Text": "   "}, "FontSizes": {"Text": "abc"},
+        "Styles": [{"Name": "MethodName", "Style": "Bold;Italic"}, {"Name": "String", "Style": "xUnderlinex"},
+                   {"Name": "Unknown", "Style": "Bold"}]}})");
+    TInkoryColors* colors = theme->TargetColors();
+    EXPECT_EQ(colors->EditorBackground(), clDefault); // stored as read: no replacement for this one
+    EXPECT_EQ(colors->EditorForeground(), clRed);
+    EXPECT_EQ(colors->CaretNonBlinkingBackground(), 0x00123456);
+    EXPECT_EQ(colors->SelectionBackground(), 0x00A56D53); // omitted: back to its default
+    EXPECT_EQ(theme->TargetFonts()->Text()->Name(), "Keep Me");
+    EXPECT_EQ(theme->TargetFonts()->Text()->Size(), 13);
+    TInkoryFontStyles* styles = theme->TargetFontStyles();
+    EXPECT_EQ(styles->NameOfMethod(), (TFontStyles { fsBold, fsItalic }));
+    EXPECT_EQ(styles->StringOfCharacters(), (TFontStyles { fsUnderline }));
+    EXPECT_TRUE(styles->ReservedWord().Empty()); // a theme's styles replace all of them
+
+    // A failed load changes nothing and does not leave the highlighter loading.
+    EXPECT_THROW(
+        LoadTheme(highlighter, R"({"Theme": {"Colors": {"EditorForeground": "clBlue", "RulerBorder": "nope"}}})"),
+        EJSONImportException);
+    EXPECT_EQ(colors->EditorForeground(), clRed);
+    EXPECT_FALSE(highlighter.Loading());
+}
+
+TEST(HighlighterTheme, AttributesFollowElements)
+{
+    TInkoryHighlighter highlighter;
+    LoadDefinition(highlighter, R"({"Highlighter": {"MainRules": {"Attributes": {"Element": "Editor"}, "SubRules": {
+        "Range": [{"Attributes": {"Element": "Comment"}, "TokenRange": {"Open": "#"},
+                   "SubRules": {"KeyList": [{"Words": ["todo"], "Attributes": {"Element": "ReservedWord", "ParentBackground": true}}]}}],
+        "KeyList": [{"Words": ["odd"], "Attributes": {"Element": "NoSuchElement"}}]}}}})");
+    LoadTheme(highlighter,
+        R"({"Theme": {"Colors": {"EditorCommentBackground": "clYellow", "EditorReservedWordForeground": "clLime"},
+        "Styles": [{"Name": "ReservedWord", "Style": "Bold"}]}})");
+    highlighter.ResetRange();
+    highlighter.SetLine("# todo");
+    highlighter.Next();
+    highlighter.Next();
+    const TInkoryHighlighterAttribute* todo = highlighter.TokenAttribute();
+    EXPECT_EQ(todo->Element, "ReservedWord");
+    EXPECT_EQ(todo->Background, clYellow); // from the enclosing comment
+    EXPECT_EQ(todo->Foreground, clLime);
+    EXPECT_TRUE(todo->FontStyles.Contains(fsBold));
+    highlighter.ResetRange();
+    highlighter.SetLine("odd");
+    EXPECT_EQ(highlighter.TokenAttribute()->Foreground, clBlack); // unknown element: black on black
+    EXPECT_EQ(highlighter.TokenAttribute()->Background, clBlack);
+}
