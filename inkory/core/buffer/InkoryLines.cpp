@@ -597,21 +597,25 @@ void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecor
             AResult[i] = QChar(0);
 }
 
+void TInkoryLines::AppendLine(QString& AResult, int AIndex) const
+{
+    if (!CountsWhenSaving(AIndex))
+        return;
+    const TInkoryStringRecord& record = FItems[AIndex];
+    if (record.NulKind == nkNone && !(FSavingToStream && FTrimTrailingSpaces))
+        AResult.append(record.TextLine);
+    else
+        AppendRestoredText(AResult, record, SavedLineText(AIndex));
+    if (AIndex < FCount - 1 || FTrailingLineBreak)
+        AResult.append(BreakView(record.StringFlags(), FLineBreak));
+}
+
 QString TInkoryLines::JoinLines(int AFirst, int ALast, qint64 ALength)
 {
     QString result;
     result.reserve(qsizetype(ALength));
-    for (int i = AFirst; i <= ALast; ++i) {
-        if (!CountsWhenSaving(i))
-            continue;
-        const TInkoryStringRecord& record = FItems[i];
-        if (record.NulKind == nkNone && !(FSavingToStream && FTrimTrailingSpaces))
-            result.append(record.TextLine);
-        else
-            AppendRestoredText(result, record, SavedLineText(i));
-        if (i < FCount - 1 || FTrailingLineBreak)
-            result.append(BreakView(record.StringFlags(), FLineBreak));
-    }
+    for (int i = AFirst; i <= ALast; ++i)
+        AppendLine(result, i);
     return result;
 }
 
@@ -1103,6 +1107,22 @@ void TInkoryLines::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
     FStreaming = FSavingToStream = true;
 
     WriteBytes(AStream, FEncoding->GetPreamble());
+    // Encodings without state between characters give the same bytes for the text
+    // converted piece by piece; this spares joining the whole text first.
+    const int codePage = FEncoding->CodePage();
+    if (FEncoding->IsSingleByte() || codePage == 65001 || codePage == 1200 || codePage == 1201) {
+        constexpr qsizetype pieceLength = 1 << 20;
+        QString piece;
+        piece.reserve(pieceLength + 4096);
+        for (int i = 0; i < FCount; ++i) {
+            AppendLine(piece, i);
+            if (piece.size() >= pieceLength || i == FCount - 1) {
+                WriteBytes(AStream, FEncoding->GetBytes(piece));
+                piece.resize(0);
+            }
+        }
+        return;
+    }
     const qint64 length = GetTextLength();
     if (length <= MaxConvertedLength) {
         FTextLength = length;

@@ -173,6 +173,7 @@ private:
     QString SavedLineText(int AIndex) const;
     bool CountsWhenSaving(int AIndex) const;
     void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const;
+    void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);
     void WriteBytes(QIODevice* AStream, const QByteArray& ABytes);

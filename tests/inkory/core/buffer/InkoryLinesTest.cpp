@@ -232,6 +232,22 @@ TEST(TInkoryLinesTest, SaveOptions)
     EXPECT_FALSE(lines.Flags(0).Contains(sfModify));
 }
 
+TEST(TInkoryLinesTest, SavedBytesAreTheConvertedText)
+{
+    // Large enough to be written in several pieces; stateful UTF-7 is converted whole.
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("line %1 with \u00e9 and \u20ac +tail\r\n").arg(i);
+    TInkoryLines lines(nullptr);
+    lines.SetText(text);
+    lines.SetTrailingLineBreak(true);
+    for (TEncoding* encoding : { TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::GetEncoding(1252),
+             TEncoding::UTF7(), TEncoding::GetEncoding(932) }) {
+        const QByteArray saved = Save(lines, encoding);
+        EXPECT_EQ(saved, encoding->GetPreamble() + encoding->GetBytes(text)) << encoding->CodePage();
+    }
+}
+
 TEST(TInkoryLinesTest, TrimOnSaveLeavesTheBufferAlone)
 {
     TInkoryLines lines(nullptr);
