@@ -444,6 +444,7 @@ void TInkoryHighlighter::LoadFromStream(QIODevice* AStream, const QString& AName
     const bool textWasEmpty = FHost->IsTextEmpty();
     FHost->ClearCodeFolding();
     const QString oldName = FName;
+    const bool oldLoaded = FLoaded;
     FName = AName;
     FLoaded = false;
     FLoading = true;
@@ -455,8 +456,11 @@ void TInkoryHighlighter::LoadFromStream(QIODevice* AStream, const QString& AName
         AStream->seek(0);
         TInkoryHighlighterImportJSON(this).ImportFromStream(AStream);
     } catch (...) {
+        // The previous definition stays in force.
         FName = oldName;
-        FLoaded = true;
+        FLoaded = oldLoaded;
+        if (!textWasEmpty)
+            FHost->InitCodeFolding();
         throw;
     }
     if (FHost->HasAdditionalKeywords()) {
