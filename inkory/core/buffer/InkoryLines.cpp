@@ -937,7 +937,7 @@ void TInkoryLines::FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryString
     ++FCount;
 }
 
-void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+void TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     struct TStreamingScope {
         TInkoryLines* Lines;
@@ -1077,6 +1077,25 @@ void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
     FLoadIncomplete = FLoadingCancelled.load();
 }
 
+// A text too large for memory is reported like any other failure, not as a crash.
+void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    try {
+        ReadStream(AStream, AEncoding);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    }
+}
+
+void TInkoryLines::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    try {
+        WriteStream(AStream, AEncoding);
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    }
+}
+
 void TInkoryLines::LoadFromFile(const QString& AFileName, TEncoding* AEncoding)
 {
     QFile file(AFileName);
@@ -1096,7 +1115,7 @@ void TInkoryLines::WriteBytes(QIODevice* AStream, const QByteArray& ABytes)
             AStream->errorString().isEmpty() ? QStringLiteral("Stream write error") : AStream->errorString());
 }
 
-void TInkoryLines::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
+void TInkoryLines::WriteStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     if (AEncoding)
         SetEncoding(AEncoding);

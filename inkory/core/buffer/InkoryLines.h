@@ -96,7 +96,7 @@ public:
     // Loads the stream from its current position. Without AEncoding the encoding is
     // detected from the first BufferSize bytes. Read errors raise EInkoryLinesException
     // with the lines read so far kept; LoadIncomplete() then stays true, as after a
-    // cancelled load.
+    // cancelled load. Running out of memory raises EOutOfMemory.
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
     // A missing file leaves the buffer unchanged and raises nothing.
     void LoadFromFile(const QString& AFileName, TEncoding* AEncoding = nullptr);
@@ -176,6 +176,8 @@ private:
     void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);
+    void ReadStream(QIODevice* AStream, TEncoding* AEncoding);
+    void WriteStream(QIODevice* AStream, TEncoding* AEncoding);
     void WriteBytes(QIODevice* AStream, const QByteArray& ABytes);
     void FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks);
     void ReleaseNulSide(TInkoryStringRecord& ARecord);
