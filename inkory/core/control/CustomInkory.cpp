@@ -259,6 +259,7 @@ void TCustomInkory::Assign(QObject* ASource)
 
 void TCustomInkory::Loaded()
 {
+    FHighlighter->LoadFromJSON();
     SizeOrFontChanged(false);
 }
 
@@ -563,7 +564,7 @@ void TCustomInkory::SetSimpleMode(bool AValue)
     if (FFile.Loaded) {
         if (AValue)
             ClearCodeFolding();
-        else {
+        else if (FHighlighter->Loaded()) {
             RescanHighlighterRanges();
             InitCodeFolding();
         }

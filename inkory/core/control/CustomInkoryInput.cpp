@@ -43,8 +43,9 @@ bool TCustomInkory::event(QEvent* AEvent)
         std::uint16_t key = 0;
         TShiftState shift;
         const bool mapped = KeyEventToVirtualKey(*keyEvent, key, shift);
+        // A key is bound when a binding starts with it or completes a pending first key.
         if ((mapped
-                && (FKeyCommands->FindKeyCode(key, shift) >= 0
+                && (FKeyCommands->FindShortcut(ShortCut(key, shift)) >= 0
                     || FKeyCommands->FindKeyCodes(FLast.Key, FLast.ShiftState, key, shift) >= 0))
             || IsTypedText(keyEvent)) {
             AEvent->accept();

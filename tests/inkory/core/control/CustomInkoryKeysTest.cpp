@@ -97,6 +97,10 @@ TEST(CustomInkoryKeysTest, TwoKeySequenceAndTypedCharacters)
     control.AddKeyCommand(TKeyCommands::UserFirst + 5, { ssCtrl }, 'K', { ssCtrl }, 'B');
     control.Events().OnProcessUserCommand
         = [&](QObject*, TInkoryCommand& ACommand, QChar AChar, void*) { commands.emplace_back(ACommand, AChar); };
+    QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier);
+    claim.ignore();
+    QApplication::sendEvent(&control, &claim);
+    EXPECT_TRUE(claim.isAccepted()) << "the first key of a two-key binding belongs to the control";
     QKeyEvent first(QEvent::KeyPress, Qt::Key_K, Qt::ControlModifier, QStringLiteral("\x0b"));
     QApplication::sendEvent(&control, &first);
     EXPECT_TRUE(commands.empty() || commands.back().first == TKeyCommands::Char);

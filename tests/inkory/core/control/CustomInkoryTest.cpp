@@ -176,3 +176,14 @@ TEST(CustomInkoryTest, PropertySetters)
     };
     EXPECT_EQ(control.CreateHighlighterStream(QStringLiteral("C++")), stream);
 }
+
+TEST(CustomInkoryTest, LinesSetterCopiesTheText)
+{
+    TInkory control;
+    TInkoryLines other(nullptr);
+    other.SetText(QStringLiteral("first\nsecond\nthird"));
+    control.SetLines(&other);
+    ASSERT_EQ(control.Lines()->Count(), 3);
+    EXPECT_EQ(control.Lines()->Strings(2), QStringLiteral("third"));
+    EXPECT_NE(control.Lines(), &other);
+}
