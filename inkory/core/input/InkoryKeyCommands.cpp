@@ -203,41 +203,28 @@ TShortCut TInkoryKeyCommand::SecondaryShortCut() const
 }
 
 namespace {
-void CheckDuplicate(
-    const TInkoryKeyCommand* AItem, TInkoryKeyCommands* ACollection, TShortCut AShortCut, TShortCut ASecondaryShortCut)
+// Refuses a pair (first, second) that another item of the collection already has,
+// then stores AValue's key and shift state into the given fields.
+void StoreShortCut(const TInkoryKeyCommand* AItem, TInkoryKeyCommands* ACollection, TShortCut AValue,
+    TShortCut AShortCut, TShortCut ASecondaryShortCut, std::uint16_t& AKey, TShiftState& AShift)
 {
-    if (!ACollection)
-        return;
-    const int found = ACollection->FindShortcuts(AShortCut, ASecondaryShortCut);
-    if (found >= 0 && found != AItem->Index())
-        throw EInkoryKeyCommandException(QStringLiteral("Shortcut already exists"));
+    if (AValue != 0 && ACollection) {
+        const int found = ACollection->FindShortcuts(AShortCut, ASecondaryShortCut);
+        if (found >= 0 && found != AItem->Index())
+            throw EInkoryKeyCommandException(QStringLiteral("Shortcut already exists"));
+    }
+    ShortCutToKey(AValue, AKey, AShift);
 }
 } // namespace
 
 void TInkoryKeyCommand::SetShortCut(TShortCut AValue)
 {
-    if (AValue != 0)
-        CheckDuplicate(this, FCollection, AValue, SecondaryShortCut());
-    std::uint16_t key;
-    TShiftState shift;
-    ShortCutToKey(AValue, key, shift);
-    if (key != FKey || shift != FShiftState) {
-        FKey = key;
-        FShiftState = shift;
-    }
+    StoreShortCut(this, FCollection, AValue, AValue, SecondaryShortCut(), FKey, FShiftState);
 }
 
 void TInkoryKeyCommand::SetSecondaryShortCut(TShortCut AValue)
 {
-    if (AValue != 0)
-        CheckDuplicate(this, FCollection, ShortCut(), AValue);
-    std::uint16_t key;
-    TShiftState shift;
-    ShortCutToKey(AValue, key, shift);
-    if (key != FSecondaryKey || shift != FSecondaryShiftState) {
-        FSecondaryKey = key;
-        FSecondaryShiftState = shift;
-    }
+    StoreShortCut(this, FCollection, AValue, ShortCut(), AValue, FSecondaryKey, FSecondaryShiftState);
 }
 
 // TInkoryKeyCommands
