@@ -1,0 +1,70 @@
+#pragma once
+
+#include "inkory/core/options/InkoryOptionTypes.h"
+#include "inkory/core/util/InkoryTypes.h"
+#include "platform/runtime/Persistent.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Why a change record was written. The order is stored by macros and undo consumers.
+enum TInkoryChangeReason : std::uint8_t {
+    crInsert,
+    crPaste,
+    crDragDropInsert,
+    crDelete,
+    crLineBreak,
+    crIndent,
+    crUnindent,
+    crCaret,
+    crMultiCaret,
+    crSelection,
+    crNothing,
+    crGroupBreak
+};
+
+// Whether a record of this reason changed the text (crInsert..crUnindent).
+constexpr bool IsModifyingChange(TInkoryChangeReason AReason)
+{
+    return AReason <= crUnindent;
+}
+
+// One change record of the undo or redo list.
+class TInkoryUndoItem : public TPersistent {
+    Q_OBJECT
+public:
+    explicit TInkoryUndoItem(QObject* AOwner = nullptr)
+        : TPersistent(AOwner)
+    {
+    }
+    void Assign(TPersistent* ASource) override;
+
+    TInkoryTextPosition ChangeBeginPosition() const { return FChangeBeginPosition; }
+    void SetChangeBeginPosition(const TInkoryTextPosition& AValue) { FChangeBeginPosition = AValue; }
+    int ChangeBlockNumber() const { return FChangeBlockNumber; }
+    void SetChangeBlockNumber(int AValue) { FChangeBlockNumber = AValue; }
+    TInkoryTextPosition ChangeCaretPosition() const { return FChangeCaretPosition; }
+    void SetChangeCaretPosition(const TInkoryTextPosition& AValue) { FChangeCaretPosition = AValue; }
+    // Free for the owner of the control; the control never reads or writes it.
+    void* ChangeData() const { return FChangeData; }
+    void SetChangeData(void* AValue) { FChangeData = AValue; }
+    TInkoryTextPosition ChangeEndPosition() const { return FChangeEndPosition; }
+    void SetChangeEndPosition(const TInkoryTextPosition& AValue) { FChangeEndPosition = AValue; }
+    TInkoryChangeReason ChangeReason() const { return FChangeReason; }
+    void SetChangeReason(TInkoryChangeReason AValue) { FChangeReason = AValue; }
+    TInkorySelectionMode ChangeSelectionMode() const { return FChangeSelectionMode; }
+    void SetChangeSelectionMode(TInkorySelectionMode AValue) { FChangeSelectionMode = AValue; }
+    const QString& ChangeString() const { return FChangeString; }
+    void SetChangeString(const QString& AValue) { FChangeString = AValue; }
+
+private:
+    TInkoryTextPosition FChangeBeginPosition;
+    int FChangeBlockNumber = 0;
+    TInkoryTextPosition FChangeCaretPosition;
+    void* FChangeData = nullptr;
+    TInkoryTextPosition FChangeEndPosition;
+    TInkoryChangeReason FChangeReason = crNothing;
+    TInkorySelectionMode FChangeSelectionMode = smNormal;
+    QString FChangeString;
+};

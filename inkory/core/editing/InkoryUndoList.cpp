@@ -1,0 +1,136 @@
+#include "inkory/core/editing/InkoryUndoList.h"
+
+TInkoryUndoList::TInkoryUndoList(QObject* AOwner)
+    : TPersistent(AOwner)
+{
+}
+
+TInkoryUndoList::~TInkoryUndoList()
+{
+    Clear();
+}
+
+void TInkoryUndoList::Assign(TPersistent* ASource)
+{
+    auto* source = qobject_cast<TInkoryUndoList*>(ASource);
+    if (!source) {
+        TPersistent::Assign(ASource);
+        return;
+    }
+    Clear();
+    FItems.reserve(source->FItems.size());
+    for (const auto& item : source->FItems) {
+        auto copy = std::make_unique<TInkoryUndoItem>();
+        copy->Assign(item.get());
+        FItems.push_back(std::move(copy));
+    }
+    // The change count and the changed flag describe this list's own history: not copied.
+    FInsideUndoBlock = source->FInsideUndoBlock;
+    FBlockCount = source->FBlockCount;
+    FChangeBlockNumber = source->FChangeBlockNumber;
+    FLockCount = source->FLockCount;
+    FInsideRedo = source->FInsideRedo;
+}
+
+void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPosition& ACaretPosition,
+    const TInkoryTextPosition& ASelectionStartPosition, const TInkoryTextPosition& ASelectionEndPosition,
+    const QString& AChangeText, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber)
+{
+    if (FLockCount > 0)
+        return;
+    const bool modifying = IsModifyingChange(AReason);
+    if (!FChanged)
+        FChanged = modifying;
+    if (modifying)
+        ++FChangeCount;
+    auto item = std::make_unique<TInkoryUndoItem>();
+    if (AChangeBlockNumber != 0)
+        item->SetChangeBlockNumber(AChangeBlockNumber);
+    else if (FInsideUndoBlock)
+        item->SetChangeBlockNumber(FChangeBlockNumber);
+    item->SetChangeReason(AReason);
+    item->SetChangeSelectionMode(ASelectionMode);
+    item->SetChangeCaretPosition(ACaretPosition);
+    item->SetChangeBeginPosition(ASelectionStartPosition);
+    item->SetChangeEndPosition(ASelectionEndPosition);
+    item->SetChangeString(AChangeText);
+    PushItem(std::move(item));
+}
+
+void TInkoryUndoList::BeginBlock(int AChangeBlockNumber)
+{
+    ++FBlockCount;
+    if (FInsideUndoBlock)
+        return;
+    if (AChangeBlockNumber == 0)
+        FChangeBlockNumber = ++FBlockNumber;
+    else
+        FChangeBlockNumber = AChangeBlockNumber;
+    FInsideUndoBlockCount = FBlockCount;
+    FInsideUndoBlock = true;
+}
+
+void TInkoryUndoList::EndBlock()
+{
+    if (FInsideUndoBlockCount == FBlockCount)
+        FInsideUndoBlock = false;
+    --FBlockCount;
+}
+
+void TInkoryUndoList::AddGroupBreak()
+{
+    const TInkoryUndoItem* top = PeekItem();
+    if (top && (top->ChangeBlockNumber() != 0 || top->ChangeReason() == crGroupBreak))
+        return;
+    const TInkoryTextPosition zero { 0, 0 };
+    AddChange(crGroupBreak, zero, zero, zero, QString(), smNormal, 0);
+}
+
+void TInkoryUndoList::Clear()
+{
+    FItems.clear();
+    FBlockCount = 0;
+    FChangeCount = 0;
+}
+
+void TInkoryUndoList::PushItem(std::unique_ptr<TInkoryUndoItem> AItem)
+{
+    if (!AItem)
+        return;
+    const bool notify = AItem->ChangeReason() != crGroupBreak;
+    FItems.push_back(std::move(AItem));
+    if (notify && OnAddedUndo)
+        OnAddedUndo(this);
+}
+
+std::unique_ptr<TInkoryUndoItem> TInkoryUndoList::PopItem()
+{
+    if (FItems.empty())
+        return nullptr;
+    std::unique_ptr<TInkoryUndoItem> item = std::move(FItems.back());
+    FItems.pop_back();
+    FChanged = IsModifyingChange(item->ChangeReason());
+    if (FChanged)
+        --FChangeCount;
+    return item;
+}
+
+TInkoryUndoItem* TInkoryUndoList::PeekItem() const
+{
+    return FItems.empty() ? nullptr : FItems.back().get();
+}
+
+TInkoryChangeReason TInkoryUndoList::LastChangeReason() const
+{
+    return FItems.empty() ? crNothing : FItems.back()->ChangeReason();
+}
+
+int TInkoryUndoList::LastChangeBlockNumber() const
+{
+    return FItems.empty() ? 0 : FItems.back()->ChangeBlockNumber();
+}
+
+QString TInkoryUndoList::LastChangeString() const
+{
+    return FItems.empty() ? QString() : FItems.back()->ChangeString();
+}
