@@ -115,6 +115,19 @@ void ForEachObject(TJSONArray* AArray, bool ANullAsEmpty, const std::function<vo
     }
 }
 
+// A root section of an included definition, when it has one.
+TJSONObject* Section(TJSONObject* ADocument, const QString& AName)
+{
+    const PJSONDataValue value = Member(ADocument, AName);
+    return value ? value->ValueObject() : nullptr;
+}
+
+TJSONObject* FirstFoldingRange(TJSONObject* ADocument)
+{
+    TJSONArray* ranges = ReadArray(ReadObject(ADocument, QStringLiteral("CodeFolding")), QStringLiteral("Ranges"));
+    return ranges->Count() > 0 ? ranges->Items(0)->ValueObject() : nullptr;
+}
+
 TInkoryBreakType BreakTypeOf(const QString& AName)
 {
     if (AName == QLatin1String("Any"))
@@ -316,10 +329,13 @@ std::unique_ptr<TJSONObject> TInkoryHighlighterImportJSON::OpenInclude(const QSt
     return std::unique_ptr<TJSONObject>(static_cast<TJSONObject*>(parsed.release()));
 }
 
-TJSONObject* TInkoryHighlighterImportJSON::IncludedSection(TJSONObject* ADocument, const QString& ASection)
+void TInkoryHighlighterImportJSON::ImportIncludedPart(const QString& AFile,
+    const std::function<TJSONObject*(TJSONObject*)>& APart, const std::function<void(TJSONObject*)>& AImport)
 {
-    const PJSONDataValue value = Member(ADocument, ASection);
-    return value ? value->ValueObject() : nullptr;
+    TIncludeScope scope(this, AFile);
+    if (std::unique_ptr<TJSONObject> document = OpenInclude(AFile))
+        if (TJSONObject* part = APart(document.get()))
+            AImport(part);
 }
 
 void TInkoryHighlighterImportJSON::ImportHighlighter(TJSONObject* ADocument)
@@ -579,14 +595,8 @@ void TInkoryHighlighterImportJSON::ImportCodeFoldingSkipRegions(TInkoryCodeFoldi
         const QString close = ReadString(AEntry, QStringLiteral("CloseToken"));
         const QString file = ReadString(AEntry, QStringLiteral("File"));
         if (MultiHighlighter() && !file.isEmpty()) {
-            TIncludeScope scope(this, file);
-            if (std::unique_ptr<TJSONObject> document = OpenInclude(file)) {
-                TJSONArray* ranges
-                    = ReadArray(ReadObject(document.get(), QStringLiteral("CodeFolding")), QStringLiteral("Ranges"));
-                if (ranges->Count() > 0)
-                    if (TJSONObject* first = ranges->Items(0)->ValueObject())
-                        ImportCodeFoldingSkipRegions(ARegion, first);
-            }
+            ImportIncludedPart(
+                file, FirstFoldingRange, [&](TJSONObject* APart) { ImportCodeFoldingSkipRegions(ARegion, APart); });
             if (ARegion->SkipRegions.Contains(open, close))
                 return;
         }
@@ -620,14 +630,8 @@ void TInkoryHighlighterImportJSON::ImportCodeFoldingFoldRegions(TInkoryCodeFoldi
         const QString close = ReadString(AEntry, QStringLiteral("CloseToken"));
         const QString file = ReadString(AEntry, QStringLiteral("File"));
         if (MultiHighlighter() && !file.isEmpty()) {
-            TIncludeScope scope(this, file);
-            if (std::unique_ptr<TJSONObject> document = OpenInclude(file)) {
-                TJSONArray* ranges
-                    = ReadArray(ReadObject(document.get(), QStringLiteral("CodeFolding")), QStringLiteral("Ranges"));
-                if (ranges->Count() > 0)
-                    if (TJSONObject* first = ranges->Items(0)->ValueObject())
-                        ImportCodeFoldingFoldRegions(ARegion, first);
-            }
+            ImportIncludedPart(
+                file, FirstFoldingRange, [&](TJSONObject* APart) { ImportCodeFoldingFoldRegions(ARegion, APart); });
             if (ARegion->Contains(open))
                 return;
         }
@@ -674,10 +678,9 @@ void TInkoryHighlighterImportJSON::ImportMatchingPair(TJSONObject* AMatchingPair
     ForEachObject(ReadArray(AMatchingPair, QStringLiteral("Pairs")), false, [&](TJSONObject* AItem) {
         const QString file = ReadString(AItem, QStringLiteral("File"));
         if (MultiHighlighter() && !file.isEmpty()) {
-            TIncludeScope scope(this, file);
-            if (std::unique_ptr<TJSONObject> document = OpenInclude(file))
-                if (TJSONObject* section = IncludedSection(document.get(), QStringLiteral("MatchingPair")))
-                    ImportMatchingPair(section);
+            ImportIncludedPart(
+                file, [](TJSONObject* ADocument) { return Section(ADocument, QStringLiteral("MatchingPair")); },
+                [&](TJSONObject* APart) { ImportMatchingPair(APart); });
         }
         FHighlighter->MatchingPairs().push_back(
             { ReadString(AItem, QStringLiteral("OpenToken")), ReadString(AItem, QStringLiteral("CloseToken")) });
@@ -691,10 +694,9 @@ void TInkoryHighlighterImportJSON::ImportCompletionProposal(TJSONObject* AComple
         const QString close = ReadString(AItem, QStringLiteral("CloseToken"));
         const QString file = ReadString(AItem, QStringLiteral("File"));
         if (MultiHighlighter() && !file.isEmpty()) {
-            TIncludeScope scope(this, file);
-            if (std::unique_ptr<TJSONObject> document = OpenInclude(file))
-                if (TJSONObject* section = IncludedSection(document.get(), QStringLiteral("CompletionProposal")))
-                    ImportCompletionProposal(section);
+            ImportIncludedPart(
+                file, [](TJSONObject* ADocument) { return Section(ADocument, QStringLiteral("CompletionProposal")); },
+                [&](TJSONObject* APart) { ImportCompletionProposal(APart); });
             if (FHighlighter->CompletionProposalSkipRegions().Contains(open, close))
                 return;
         }
@@ -709,10 +711,9 @@ void TInkoryHighlighterImportJSON::ImportHighlightLine(TJSONObject* AHighlightLi
     ForEachObject(ReadArray(AHighlightLine, QStringLiteral("Items")), false, [&](TJSONObject* AItem) {
         const QString file = ReadString(AItem, QStringLiteral("File"));
         if (MultiHighlighter() && !file.isEmpty()) {
-            TIncludeScope scope(this, file);
-            if (std::unique_ptr<TJSONObject> document = OpenInclude(file))
-                if (TJSONObject* section = IncludedSection(document.get(), QStringLiteral("HighlightLine")))
-                    ImportHighlightLine(section);
+            ImportIncludedPart(
+                file, [](TJSONObject* ADocument) { return Section(ADocument, QStringLiteral("HighlightLine")); },
+                [&](TJSONObject* APart) { ImportHighlightLine(APart); });
         }
         TInkoryImportedHighlightLine item;
         item.Background = ReadColor(AItem, QStringLiteral("BackgroundColor"));

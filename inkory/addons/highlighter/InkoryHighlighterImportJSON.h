@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QIODevice;
@@ -60,7 +61,9 @@ private:
 
     // The root of an included definition, or nullptr when the host has none of that name.
     std::unique_ptr<TJSONObject> OpenInclude(const QString& AName);
-    TJSONObject* IncludedSection(TJSONObject* ADocument, const QString& ASection);
+    // Reads the part APart picks from the included definition AFile, when the host has it.
+    void ImportIncludedPart(const QString& AFile, const std::function<TJSONObject*(TJSONObject*)>& APart,
+        const std::function<void(TJSONObject*)>& AImport);
     bool MultiHighlighter() const;
 
     TInkoryHighlighter* FHighlighter; // the target, or the staging highlighter while reading

@@ -33,7 +33,7 @@ TEST(HighlighterTheme, WriteThenReadRestoresEverything)
     for (int i = 0; i < names.size(); ++i) // distinct values, named and numeric
         theme->TargetColors()->WriteColor(names[i], i % 7 == 0 ? clHighlight : RGBToColor(i, 255 - i, i * 2));
     for (int kind = 0; kind < 6; ++kind) {
-        theme->TargetFonts()->Font(TInkoryFonts::TKind(kind))->SetName(QStringLiteral("Font %1").arg(kind));
+        theme->TargetFonts()->Font(TInkoryFonts::TKind(kind))->SetName(QStringLiteral("F\u00f6nt %1").arg(kind));
         theme->TargetFonts()->Font(TInkoryFonts::TKind(kind))->SetSize(10 + kind);
     }
     for (int kind = 0; kind < TInkoryFontStyles::fsKindCount; ++kind)
@@ -53,7 +53,8 @@ TEST(HighlighterTheme, WriteThenReadRestoresEverything)
         EXPECT_EQ(actual, expected) << name.toStdString();
     }
     for (int kind = 0; kind < 6; ++kind) {
-        EXPECT_EQ(loaded->TargetFonts()->Font(TInkoryFonts::TKind(kind))->Name(), QStringLiteral("Font %1").arg(kind));
+        EXPECT_EQ(
+            loaded->TargetFonts()->Font(TInkoryFonts::TKind(kind))->Name(), QStringLiteral("F\u00f6nt %1").arg(kind));
         EXPECT_EQ(loaded->TargetFonts()->Font(TInkoryFonts::TKind(kind))->Size(), 10 + kind);
     }
     for (int kind = 0; kind < TInkoryFontStyles::fsKindCount; ++kind)

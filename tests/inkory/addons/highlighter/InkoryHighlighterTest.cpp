@@ -218,3 +218,13 @@ TEST(HighlighterRules, SymbolListPreparation)
     EXPECT_TRUE(main->AllowedCharacters.Contains(QLatin1Char('x')));
     EXPECT_EQ(main->GetKeyListCount(), 0);
 }
+
+TEST(HighlighterRules, NulInSymbolsNeverRunsPastTheLineEnd)
+{
+    TInkoryHighlighter highlighter;
+    LoadDefinition(highlighter, R"json({"Highlighter": {"MainRules": {"SubRules": {
+        "KeyList": [{"Words": ["\u0000x", "ab"], "Attributes": {"Element": "ReservedWord"}}],
+        "Set": [{"Symbols": "\u0000ab", "Attributes": {"Element": "Number"}}]}}}})json");
+    for (const QString& line : { QString(), QStringLiteral("ab"), QStringLiteral("x ab") })
+        EXPECT_EQ(Texts(Tokenize(highlighter, line)).join(QString()), line);
+}
