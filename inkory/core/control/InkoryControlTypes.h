@@ -148,8 +148,15 @@ struct TInkoryMouse {
     int WheelAccumulator = 0;
 };
 
+// One extra caret: its view position, and the text position where its selection began
+// (valid while TInkoryMultiEdit::SelectionAvailable).
+struct TInkoryMultiCaret : TInkoryViewPosition {
+    int AnchorChar = 1;
+    int AnchorLine = 0;
+};
+
 struct TInkoryMultiEdit {
-    std::vector<TInkoryViewPosition> Carets;
+    std::vector<TInkoryMultiCaret> Carets; // sorted by row, then column
     bool Draw = false;
     TInkoryViewPosition Position { 1, -1 }; // Row -1: none
     bool SelectionAvailable = false;
