@@ -228,3 +228,33 @@ TEST(HighlighterRules, NulInSymbolsNeverRunsPastTheLineEnd)
     for (const QString& line : { QString(), QStringLiteral("ab"), QStringLiteral("x ab") })
         EXPECT_EQ(Texts(Tokenize(highlighter, line)).join(QString()), line);
 }
+
+TEST(HighlighterRules, RangeOpenAndCloseRules)
+{
+    TInkoryHighlighter highlighter;
+    LoadDefinition(
+        highlighter, R"json({"Highlighter": {"MainRules": {"Attributes": {"Element": "Editor"}, "SubRules": {"Range": [
+        {"Attributes": {"Element": "Value"}, "Properties": {"CloseOnTerm": true}, "TokenRange": {"Open": "$", "OpenBreakType": "Any"}},
+        {"Attributes": {"Element": "Value"}, "Properties": {"CloseOnTerm": true, "SkipWhitespace": true},
+         "TokenRange": {"Open": "@", "OpenBreakType": "Any"}},
+        {"Attributes": {"Element": "String"}, "Properties": {"AlternativeClose": [";"]}, "TokenRange": {"Open": "'", "Close": "'"}},
+        {"Attributes": {"Element": "Symbol"}, "Properties": {"CloseOnAnyTerm": true}, "TokenRange": {"Open": "%", "OpenBreakType": "Any"}},
+        {"Attributes": {"Element": "Attribute"}, "Properties": {"OpenEndOfLine": true}, "TokenRange": {"Open": "&&"}}]}}}})json");
+    struct Case {
+        QString Line;
+        QList<TTestToken> Tokens;
+    };
+    const Case cases[] = {
+        { "$ab cd", { { "$", "Value" }, { "ab", "Value" }, { " ", "Editor" }, { "cd", "Editor" } } },
+        { "@ab cd;e",
+            { { "@", "Value" }, { "ab", "Value" }, { " ", "Value" }, { "cd", "Value" }, { ";", "Editor" },
+                { "e", "Editor" } } },
+        { "'ab;c", { { "'", "String" }, { "ab", "String" }, { ";", "Editor" }, { "c", "Editor" } } },
+        { "%x", { { "%", "Symbol" }, { "x", "Editor" } } },
+        { "a &&", { { "a", "Editor" }, { " ", "Editor" }, { "&&", "Attribute" } } },
+        { "a && b",
+            { { "a", "Editor" }, { " ", "Editor" }, { "&&", "Editor" }, { " ", "Editor" }, { "b", "Editor" } } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tokenize(highlighter, c.Line), c.Tokens) << c.Line.toStdString();
+}
