@@ -575,6 +575,11 @@ void TInkoryHighlighterImportJSON::ImportCodeFolding(TJSONObject* ACodeFolding)
         auto region = std::make_unique<TInkoryCodeFoldingRegion>();
         region->EscapeChar = escapeChar;
         region->StringEscapeChar = stringEscapeChar;
+        // The symbols that switch to this folding range inside another language.
+        if (TJSONObject* options = ReadObject(AItem, QStringLiteral("Options"))) {
+            region->OpenToken = ReadString(options, QStringLiteral("OpenToken"));
+            region->CloseToken = ReadString(options, QStringLiteral("CloseToken"));
+        }
         TInkoryCodeFoldingRegion* stored = region.get();
         FHighlighter->SetCodeFoldingRegion(index++, std::move(region));
         ImportCodeFoldingSkipRegions(stored, AItem);

@@ -243,7 +243,7 @@ TEST(HighlighterImport, CodeFoldingAndTables)
                          "Properties": {"BreakIfNotFoundBeforeNextRegion": "of", "SkipIfFoundAfterOpenToken": ["x", "y"]}}],
          "VoidElements": ["br", "BR", "hr"]},
         {"Options": {"EscapeChar": "\\"}},
-        {"SkipRegion": []}]},
+        {"Options": {"OpenToken": "<?", "CloseToken": "?>"}, "SkipRegion": []}]},
       "MatchingPair": {"Pairs": [{"OpenToken": "(", "CloseToken": ")"}, {"OpenToken": "(", "CloseToken": ")"}]},
       "CompletionProposal": {"SkipRegion": [{"OpenToken": "'", "CloseToken": "'", "RegionType": "SingleLineString"}]}})json";
     LoadDefinition(highlighter, definition);
@@ -252,6 +252,9 @@ TEST(HighlighterImport, CodeFoldingAndTables)
     ASSERT_EQ(highlighter.CodeFoldingRangeCount(), 2);
     TInkoryCodeFoldingRegion* region = highlighter.CodeFoldingRegions(0);
     EXPECT_EQ(region->EscapeChar, QLatin1Char('\\')); // the last one applies to all
+    EXPECT_EQ(region->OpenToken, "");
+    EXPECT_EQ(highlighter.CodeFoldingRegions(1)->OpenToken, "<?");
+    EXPECT_EQ(highlighter.CodeFoldingRegions(1)->CloseToken, "?>");
     ASSERT_EQ(region->SkipRegions.Count(), 2);
     EXPECT_EQ(region->SkipRegions.SkipRegionItems(0)->RegionType, ritMultiLineComment);
     EXPECT_EQ(region->SkipRegions.SkipRegionItems(1)->CloseToken, "");
