@@ -24,6 +24,7 @@ class TInkoryLines;
 class TInkoryMatchingPairs;
 class TInkoryMinimap;
 class TInkoryPaintHelper;
+class TInkoryPainter;
 class TInkoryRightMargin;
 class TInkoryRuler;
 class TInkoryScroll;
@@ -121,6 +122,15 @@ public:
     void UpdateColors();
     void FreeBookmarkImages();
     void Invalidate();
+
+    // Painting. GetTokenWidth: pixel width of the first ACount characters of AText in
+    // the paint helper's current style, starting at the 0-based view column AColumn
+    // (for tab stops); AFixedWidth counts every character one cell (the minimap).
+    qreal GetTokenWidth(const QString& AText, int ACount, int AColumn, bool AFixedWidth, bool ARightToLeft) const;
+    // Fills with the paint helper's background colour on the canvas being painted.
+    void FillRect(const QRect& ARect);
+    // The caret's cell in viewport pixels (for input methods); empty when not shown.
+    QRect CaretRectangle();
 
     // Option objects: the setters copy into the owned object.
     TInkoryActiveLine* ActiveLine() const { return FActiveLine.get(); }
@@ -284,7 +294,10 @@ private:
     void ReleaseChainedViews();
     void UpdateDropFilesAcceptance(bool AAccept);
     void RunHookedCommandHandlers(bool AAfterProcessing, TInkoryCommand& ACommand, void* AData, QChar& AChar);
-    void DrawPlainText(QPainter* ACanvas);
+    // The frame passes, the text rows and the painted carets (inkory/core/paint).
+    friend class TInkoryPainter;
+    friend class TInkoryTextRowPainter;
+    TInkoryPainter* Painter();
 
     std::unique_ptr<TInkoryActiveLine> FActiveLine;
     TBorderStyle FBorderStyle = bsSingle;
@@ -332,6 +345,7 @@ private:
     std::unique_ptr<TInkoryLines> FOwnLines; // owns FOriginal.Lines
     TInkoryOvertypeMode FOvertypeMode = omInsert;
     std::unique_ptr<TInkoryPaintHelper> FPaintHelper;
+    TInkoryPainter* FPainter = nullptr; // owned by the control (Qt parent), made on first use
     int FPaintLock = 0;
     TInkoryPosition FPosition;
     TInkoryUndoList* FRedoList = nullptr;

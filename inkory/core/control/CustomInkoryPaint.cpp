@@ -1,14 +1,18 @@
-// Painting. Until rows come from the view model, the buffer's lines are drawn as
-// they are, one per row from the top line.
+// Painting entry points; the passes live in inkory/core/paint.
 #include "inkory/core/control/CustomInkory.h"
 
-#include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/paint/InkoryPainter.h"
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QtMath>
+
+TInkoryPainter* TCustomInkory::Painter()
+{
+    if (!FPainter)
+        FPainter = new TInkoryPainter(this);
+    return FPainter;
+}
 
 void TCustomInkory::paintEvent(QPaintEvent*)
 {
@@ -18,23 +22,23 @@ void TCustomInkory::paintEvent(QPaintEvent*)
 
 void TCustomInkory::Paint(QPainter* ACanvas)
 {
-    ACanvas->fillRect(viewport()->rect(), TColorToQColor(FColors->EditorBackground()));
-    DrawPlainText(ACanvas);
-    if (FEvents.OnPaint)
-        FEvents.OnPaint(this, ACanvas);
+    Painter()->Paint(ACanvas);
 }
 
-void TCustomInkory::DrawPlainText(QPainter* ACanvas)
+qreal TCustomInkory::GetTokenWidth(
+    const QString& AText, int ACount, int AColumn, bool AFixedWidth, bool ARightToLeft) const
 {
-    FPaintHelper->BeginDrawing(ACanvas);
-    FPaintHelper->SetForegroundColor(FColors->EditorForeground());
-    FPaintHelper->SetBackgroundColor(FColors->EditorBackground());
-    const int lineHeight = qMax(1, FPaintHelper->CharHeight() + FLineSpacing);
-    const qreal ascent = QFontMetricsF(FPaintHelper->CurrentFont()).ascent();
-    const int first = qMax(0, FLineNumbers.TopLine - 1);
-    const int x = 2 - FScrollHelper.HorizontalPosition;
-    int y = 0;
-    for (int line = first; line < FLines->Count() && y < viewport()->height(); ++line, y += lineHeight)
-        ACanvas->drawText(QPointF(x, y + ascent), FLines->ExpandedStrings(line));
-    FPaintHelper->EndDrawing();
+    return const_cast<TCustomInkory*>(this)->Painter()->Rows()->GetTokenWidth(
+        AText, ACount, AColumn, AFixedWidth, ARightToLeft);
+}
+
+void TCustomInkory::FillRect(const QRect& ARect)
+{
+    if (QPainter* canvas = FPaintHelper->Handle())
+        canvas->fillRect(ARect, TColorToQColor(FPaintHelper->BackgroundColor()));
+}
+
+QRect TCustomInkory::CaretRectangle()
+{
+    return Painter()->CaretRectangle();
 }

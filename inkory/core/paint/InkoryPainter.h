@@ -1,0 +1,68 @@
+#pragma once
+
+#include "inkory/core/paint/InkoryTextRowPainter.h"
+#include "inkory/core/util/InkoryTypes.h"
+
+#include <QObject>
+#include <QRect>
+
+class QPainter;
+class QTimer;
+class TCustomInkory;
+
+// Paints one frame of the control in a fixed order of passes: text rows, right margin,
+// sync-edit boxes, painted carets, moving edges and the mouse-scroll point, then the
+// host's OnPaint; while the buffer loads only a progress bar. It also blinks the
+// caret: there is no system caret, the control draws it, and a timer toggles it.
+// Owned by the control (Qt parent); user-interface thread only.
+class TInkoryPainter : public QObject {
+    Q_OBJECT
+public:
+    explicit TInkoryPainter(TCustomInkory* AControl);
+    ~TInkoryPainter() override;
+
+    void Paint(QPainter* ACanvas);
+    TInkoryTextRowPainter* Rows() { return &FRows; }
+
+    // The cell of the caret in viewport pixels, as it is (or would be) drawn.
+    QRect CaretRectangle();
+    // Whether the blinking caret is in its visible phase.
+    bool CaretBlinkOn() const { return FCaretBlinkOn; }
+    // Shows the caret at once and restarts the blink (after a move or a key).
+    void RestartCaretBlink();
+
+    // The view model's conversions as the passes use them.
+    static int RowToLine(const TCustomInkory* AControl, int ARow);
+    static int LineToRow(const TCustomInkory* AControl, int ALineNumber);
+    static TInkoryViewPosition TextToViewPosition(TCustomInkory* AControl, const TInkoryTextPosition& APosition);
+    static QPoint ViewPositionToPixels(TCustomInkory* AControl, const TInkoryViewPosition& APosition);
+    static bool IsWordBreakChar(const TCustomInkory* AControl, QChar AChar);
+    static int LineHeight(const TCustomInkory* AControl);
+    static bool ValidLine(const TCustomInkory* AControl, int ALineIndex);
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void PaintFrame(QPainter* ACanvas, int ALastRow);
+    void PaintProgress(QPainter* ACanvas);
+    void PaintRightMargin(QPainter* ACanvas, const QRect& ARect);
+    void PaintMovingEdge(QPainter* ACanvas, int AX, TColor AColor);
+    void PaintMouseScrollPoint(QPainter* ACanvas);
+    void PaintCarets(QPainter* ACanvas);
+    void PaintCaretBlock(QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit);
+    void PaintBlinkingCaret(QPainter* ACanvas);
+    void PaintSyncItems(QPainter* ACanvas);
+    void PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosition& APosition, int AWidth);
+    void PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    QChar CharacterAt(const TInkoryViewPosition& APosition) const;
+    int RulerHeight() const;
+    void BlinkCaret();
+    bool CaretShown() const;
+
+    TCustomInkory* FControl;
+    QTimer* FBlinkTimer; // owned (Qt parent)
+    bool FCaretBlinkOn = true;
+    TInkoryViewPosition FLastCaretPosition { 0, 0 };
+    TInkoryTextRowPainter FRows;
+};

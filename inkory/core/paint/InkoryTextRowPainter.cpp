@@ -1,0 +1,919 @@
+#include "inkory/core/paint/InkoryTextRowPainter.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryActiveLine.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryHighlightLine.h"
+#include "inkory/core/options/InkoryMinimap.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkorySpecialChars.h"
+#include "inkory/core/options/InkorySyncEdit.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryUnknownChars.h"
+#include "inkory/core/options/InkoryWordWrap.h"
+#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/paint/InkoryPainter.h"
+#include "inkory/core/util/InkoryUtils.h"
+#include "platform/encoding/Encoding.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QtMath>
+
+#include <climits>
+
+namespace {
+
+constexpr int MaxBatchLength = 128;
+
+// The view column after AText, starting at AColumn (0-based); tabs advance to the next
+// stop in column mode, by the tab width otherwise.
+int AdvanceColumn(int AColumn, QStringView AText, int ATabWidth, bool AColumns)
+{
+    for (QChar c : AText) {
+        if (c == QLatin1Char('\t'))
+            AColumn = AColumns ? (AColumn / ATabWidth + 1) * ATabWidth : AColumn + ATabWidth;
+        else
+            ++AColumn;
+    }
+    return AColumn;
+}
+
+} // namespace
+
+TInkoryTextRowPainter::TInkoryTextRowPainter(TCustomInkory* AControl)
+    : FControl(AControl)
+{
+}
+
+// Measuring
+
+qreal TInkoryTextRowPainter::AbbreviationWidth(QChar AChar, int ACount, bool AFixedWidth) const
+{
+    const QString name = InkoryControlCharacterName(AChar);
+    const TInkoryPaintHelper* helper = FControl->FPaintHelper.get();
+    const qreal width = AFixedWidth || helper->FixedSizeFont()
+        ? name.size() * helper->FontStock()->CharWidth()
+        : QFontMetricsF(helper->StockFont()).horizontalAdvance(name);
+    return (width + 3) * ACount;
+}
+
+qreal TInkoryTextRowPainter::GetTokenWidth(
+    const QString& AText, int ACount, int AColumn, bool AFixedWidth, bool ARightToLeft) const
+{
+    if (AText.isEmpty() || ACount <= 0)
+        return 0;
+    ACount = qMin(ACount, int(AText.size()));
+    const TInkoryPaintHelper* helper = FControl->FPaintHelper.get();
+    const qreal w = helper->FontStock()->CharWidth();
+    const QChar first = AText.at(0);
+    const auto allBelow256 = [&] {
+        for (int i = 0; i < ACount; ++i)
+            if (AText.at(i).unicode() > 255)
+                return false;
+        return true;
+    };
+    const auto measured = [&] { return QFontMetricsF(helper->StockFont()).horizontalAdvance(AText.left(ACount)); };
+    if (!ARightToLeft && !(helper->FixedSizeFont() && first.unicode() > 255)) {
+        const char16_t code = first.unicode();
+        if (code == 9) {
+            const int tabWidth = FControl->FTabs->Width();
+            const int toStop = FControl->FLines->Columns() ? tabWidth - AColumn % tabWidth : tabWidth;
+            return ((ACount - 1) * tabWidth + toStop) * w;
+        }
+        if (code == 26)
+            return FControl->FOptions.Contains(eoShowNullCharacters) ? AbbreviationWidth(first, ACount, AFixedWidth)
+                                                                     : 0;
+        if (code == 32)
+            return ACount * w;
+        if (code == 10 || code == 13)
+            return 0;
+        if (code < 32)
+            return FControl->FOptions.Contains(eoShowControlCharacters) ? AbbreviationWidth(first, ACount, AFixedWidth)
+                                                                        : 0;
+        if ((helper->FixedSizeFont() && code < 256) || AFixedWidth)
+            return ACount * w;
+        return measured();
+    }
+    return allBelow256() ? ACount * w : measured();
+}
+
+TColor TInkoryTextRowPainter::GetMarkBackgroundColor(int) const
+{
+    // Bookmarks and marks come with the mark lists; until a line can carry one, no
+    // line has a mark colour.
+    return clNone;
+}
+
+// Frame
+
+void TInkoryTextRowPainter::PaintTextLines(
+    QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AMinimap)
+{
+    TCustomInkory* c = FControl;
+    FCanvas = ACanvas;
+    FMinimap = AMinimap;
+    FTextRect = ARect;
+    const int lineHeight = qMax(1, c->FPaintHelper->CharHeight() + c->FLineSpacing);
+    FRowHeight = AMinimap ? qMax(1, c->FMinimap->CharHeight) : lineHeight;
+    FAscent = QFontMetricsF(c->FPaintHelper->CurrentFont()).ascent();
+    FRightEdge = c->viewport()->width();
+    PrepareSelection();
+
+    ACanvas->save();
+    ACanvas->setClipRect(QRect(QPoint(qMax(ARect.left(), AMinimap ? ARect.left() : c->FLeftMarginWidth), ARect.top()),
+        QPoint(ARect.right(), ARect.bottom())));
+    int bottom = ARect.top();
+    if (ALastRow >= AFirstRow)
+        bottom = ARect.top() + (ALastRow - AFirstRow + 1) * FRowHeight;
+    PaintRows(AFirstRow, ALastRow);
+    if (bottom < ARect.bottom() + 1)
+        ACanvas->fillRect(QRect(ARect.left(), bottom, ARect.width(), ARect.bottom() + 1 - bottom),
+            TColorToQColor(c->FColors->EditorBackground()));
+    ACanvas->restore();
+}
+
+void TInkoryTextRowPainter::PrepareSelection()
+{
+    TCustomInkory* c = FControl;
+    FSelectionAvailable = false;
+    FSelectedText.clear();
+    FWordAtSelectionEnd.clear();
+    if (FMinimap && !c->FMinimap->Options().Contains(moShowSelection))
+        return;
+    TInkoryTextPosition a = c->FPosition.SelectionStart;
+    TInkoryTextPosition b = c->FPosition.SelectionEnd;
+    if (a == b || !c->FSelection->Visible())
+        return;
+    if (b.Line < a.Line || (b.Line == a.Line && b.Char < a.Char))
+        std::swap(a, b);
+    if (c->FSelection->ActiveMode() == smColumn && b.Char < a.Char)
+        std::swap(a.Char, b.Char);
+    FSelectionAvailable = true;
+    FSelectionBegin = a;
+    FSelectionEnd = b;
+    if (!TInkoryPainter::ValidLine(c, a.Line))
+        return;
+    const QString& text = c->FLines->TextLines(a.Line);
+    const int from = qMin(a.Char, b.Char) - 1;
+    const int to = qMax(a.Char, b.Char) - 1;
+    if (from >= 0 && from < text.size())
+        FSelectedText = text.mid(from, to - from);
+    if (a.Line == b.Line) {
+        int start = to - 1;
+        int end = to - 1;
+        if (start >= 0 && start < text.size() && !TInkoryPainter::IsWordBreakChar(c, text.at(start))) {
+            while (start > 0 && !TInkoryPainter::IsWordBreakChar(c, text.at(start - 1)))
+                --start;
+            while (end + 1 < text.size() && !TInkoryPainter::IsWordBreakChar(c, text.at(end + 1)))
+                ++end;
+            FWordAtSelectionEnd = text.mid(start, end - start + 1);
+        }
+    }
+}
+
+// Rows
+
+void TInkoryTextRowPainter::PaintRows(int AFirstRow, int ALastRow)
+{
+    TCustomInkory* c = FControl;
+    FRowRect = QRectF(FTextRect.left(), FTextRect.top(), FTextRect.width(), FRowHeight);
+    int row = AFirstRow;
+    while (row <= ALastRow) {
+        const int lineNumber = TInkoryPainter::RowToLine(c, row);
+        if (lineNumber < 1 || lineNumber > c->FLines->Count())
+            break;
+        PaintLine(lineNumber - 1, row, AFirstRow, ALastRow);
+    }
+}
+
+// Paints the rows of one line that lie in AFirstRow..ALastRow, from ARow on, and
+// leaves ARow at the row after them. The whole line is tokenized from its start, so
+// that a continuation row at the top of the frame gets the colours of its line.
+void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow)
+{
+    TCustomInkory* c = FControl;
+    const int lineNumber = ALineIndex + 1;
+    const QString& text = c->FLines->TextLines(ALineIndex);
+    FLineIndex = ALineIndex;
+    FLineLength = int(text.size());
+    const std::vector<int>& wrapLengths = c->FWordWrapLine.Length;
+    const bool wordWrap = c->FWordWrap->Active() && ARow < int(wrapLengths.size());
+    int row = ARow;
+    if (wordWrap)
+        while (row > 1 && TInkoryPainter::RowToLine(c, row - 1) == lineNumber)
+            --row;
+    FMarkColor = FMinimap ? clNone : GetMarkBackgroundColor(lineNumber);
+    const int columnsOnScreen = c->FPaintHelper->CharWidth() > 0
+        ? int((FRightEdge - FTextRect.left()) / c->FPaintHelper->CharWidth()) + 1
+        : 0;
+    SetLineSelection(ALineIndex, wordWrap ? FLineLength : qMax(FLineLength, columnsOnScreen));
+
+    TInkoryHighlighter* highlighter = c->FHighlighter.get();
+    auto* previousRange = ALineIndex > 0 ? static_cast<TInkoryRange*>(c->FLines->Ranges(ALineIndex - 1)) : nullptr;
+    if (previousRange)
+        highlighter->SetRange(previousRange);
+    else
+        highlighter->ResetRange();
+    highlighter->SetLine(text);
+
+    const bool tabColumns = c->FLines->Columns();
+    const int tabWidth = c->FTabs->Width();
+    int position = 0; // characters of the line consumed
+    int rowStart = 0;
+    int drawnRows = 0;
+    FColumn = 0;
+    for (; row <= ALastRow && TInkoryPainter::RowToLine(c, row) == lineNumber; ++row) {
+        const int rowEnd = wordWrap && row < int(wrapLengths.size()) ? rowStart + wrapLengths[size_t(row)] : INT_MAX;
+        const bool draw = row >= AFirstRow;
+        if (draw)
+            StartRow(ALineIndex);
+        while (!highlighter->EndOfLine() && position < rowEnd) {
+            const int tokenStart = qMax(position, highlighter->TokenPosition());
+            const int tokenEnd = highlighter->TokenPosition() + highlighter->TokenLength();
+            if (draw && !wordWrap && FLeft > FRightEdge)
+                break;
+            const int pieceEnd = qMin(tokenEnd, rowEnd);
+            if (pieceEnd > tokenStart) {
+                const QString piece = text.mid(tokenStart, pieceEnd - tokenStart);
+                if (draw)
+                    PrepareToken(highlighter->TokenAttribute(), piece, tokenStart);
+                else
+                    FColumn = AdvanceColumn(FColumn, piece, tabWidth, tabColumns);
+            }
+            position = qMax(position, pieceEnd);
+            if (position >= tokenEnd)
+                highlighter->Next();
+        }
+        if (!draw) {
+            rowStart = rowEnd;
+            continue;
+        }
+        PaintTokenBuffer(true);
+        const bool lastRowOfLine = !wordWrap || rowEnd >= FLineLength;
+        if (!FMinimap && lastRowOfLine) {
+            const bool endSelected
+                = FLineSelected && FLineSelectionStart <= FLineLength + 1 && FLineLength + 1 < FLineSelectionEnd;
+            PaintLineBreakGlyph(ALineIndex, endSelected);
+        }
+        if (c->FEvents.OnAfterLinePaint)
+            c->FEvents.OnAfterLinePaint(c, FCanvas, FRowRect.toAlignedRect(), ALineIndex, FMinimap);
+        FRowRect.translate(0, FRowHeight);
+        rowStart = rowEnd;
+        if (++drawnRows > c->FLineNumbers.VisibleCount + 1)
+            break;
+    }
+    ARow = qMax(row, ARow + 1);
+}
+
+void TInkoryTextRowPainter::StartRow(int ALineIndex)
+{
+    TCustomInkory* c = FControl;
+    c->FItalic.Offset = 0;
+    FCaretLine = false;
+    if (!c->FMultiEdit.Carets.empty()) {
+        for (const TInkoryViewPosition& caret : c->FMultiEdit.Carets)
+            if (TInkoryPainter::RowToLine(c, caret.Row) - 1 == ALineIndex) {
+                FCaretLine = true;
+                break;
+            }
+    } else
+        FCaretLine = TInkoryPainter::RowToLine(c, c->FViewPosition.Row) - 1 == ALineIndex;
+    FDefaultForeground = c->FColors->EditorForeground();
+    FDefaultBackground = GetLineBackgroundColor();
+    FCurrentForeground = FDefaultForeground;
+    FCurrentBackground = FDefaultBackground;
+
+    FCustomLineColors = false;
+    FCustomForeground = clNone;
+    FCustomBackground = clNone;
+    const QString& text = c->FLines->TextLines(ALineIndex);
+    if (!text.isEmpty())
+        if (const TInkoryHighlightLineItem* item = c->FHighlightLine->MatchingItem(text)) {
+            FCustomLineColors = true;
+            FCustomForeground = item->Foreground();
+            FCustomBackground = item->Background();
+        }
+    if (c->FEvents.OnCustomLineColors)
+        c->FEvents.OnCustomLineColors(c, ALineIndex, FCustomLineColors, FCustomForeground, FCustomBackground);
+
+    FBatchEmpty = true;
+    FLeft = FTextRect.left();
+    FEndOfLineRect = FRowRect;
+    if (!text.isEmpty())
+        FEndOfLineRect.setLeft(-100);
+    else
+        FEndOfLineRect.setLeft(FLeft);
+}
+
+void TInkoryTextRowPainter::SetLineSelection(int ALineIndex, int AVisibleLength)
+{
+    FLineSelected = false;
+    FLinePartlySelected = false;
+    if (!FSelectionAvailable || ALineIndex < FSelectionBegin.Line || ALineIndex > FSelectionEnd.Line)
+        return;
+    const TInkorySelectionMode mode = FControl->FSelection->ActiveMode();
+    int start = 1;
+    int end = AVisibleLength + 1;
+    bool partly = false;
+    if (mode == smColumn || ALineIndex == FSelectionBegin.Line) {
+        if (FSelectionBegin.Char > AVisibleLength && mode == smColumn) {
+            // A column selection right of a short line still selects columns past its end.
+            start = FSelectionBegin.Char;
+            partly = true;
+        } else if (FSelectionBegin.Char > AVisibleLength + 1)
+            return;
+        else {
+            start = FSelectionBegin.Char;
+            partly = true;
+        }
+    }
+    if (mode == smColumn || ALineIndex == FSelectionEnd.Line) {
+        if (FSelectionEnd.Char < 1)
+            return;
+        if (FSelectionEnd.Char <= AVisibleLength || mode == smColumn) {
+            end = FSelectionEnd.Char;
+            partly = true;
+        }
+    }
+    FLineSelected = end > start;
+    FLinePartlySelected = partly;
+    FLineSelectionStart = start;
+    FLineSelectionEnd = end;
+}
+
+// Tokens and batches
+
+void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex)
+{
+    TCustomInkory* c = FControl;
+    TInkoryColors* colors = c->FColors.get();
+    TToken token;
+    token.Text = AText;
+    token.CharIndex = ACharIndex;
+    if (!AAttribute) {
+        token.Foreground = FCurrentForeground;
+        token.Background = FCurrentBackground;
+        token.Style = FontStyleOf(c->FFonts->Text()->Font());
+        AddTokenToBuffer(token);
+        return;
+    }
+    token.Foreground = AAttribute->Foreground == clNone ? colors->EditorForeground() : AAttribute->Foreground;
+    if (FCaretLine && !FMinimap && c->FActiveLine->Visible() && colors->ActiveLineForeground() != clNone)
+        token.Foreground = colors->ActiveLineForeground();
+    token.Background = AAttribute->Background;
+    if (FMinimap && colors->MinimapBackground() != clNone)
+        token.Background = colors->MinimapBackground();
+    token.Style = AAttribute->FontStyles;
+    FCurrentForeground = token.Foreground;
+    FCurrentBackground = token.Background;
+
+    if (c->FEvents.OnCustomTokenAttribute)
+        c->FEvents.OnCustomTokenAttribute(c, AText, FLineIndex, ACharIndex, token.Foreground, token.Background,
+            token.Style, token.Underline, token.UnderlineColor);
+
+    const TInkorySyncEdit* syncEdit = c->FSyncEdit.get();
+    if (syncEdit->BlockSelected() && syncEdit->IsTextPositionInBlock(MakeTextPosition(ACharIndex + 1, FLineIndex)))
+        token.Background = colors->SyncEditBackground();
+
+    if (!syncEdit->Visible() && FSelectionAvailable && c->FSelection->Options().Contains(soHighlightSimilarTerms)
+        && !FSelectedText.trimmed().isEmpty()) {
+        token.CustomColor = IsSimilarTerm(AText);
+        if (token.CustomColor) {
+            if (colors->SearchHighlighterForeground() != clNone)
+                token.Foreground = colors->SearchHighlighterForeground();
+            token.Background = colors->SearchHighlighterBackground();
+            token.Border = colors->SearchHighlighterBorder();
+        }
+    }
+
+    if (FMarkColor != clNone
+        && !(FCaretLine && c->FActiveLine->Visible() && colors->ActiveLineBackground() != clNone)) {
+        token.CustomColor = true;
+        token.Background = FMarkColor;
+    }
+    AddTokenToBuffer(token);
+}
+
+bool TInkoryTextRowPainter::IsSimilarTerm(const QString& AToken) const
+{
+    if (FControl->FSelection->Options().Contains(soTermsCaseSensitive))
+        return AToken == FWordAtSelectionEnd && AToken == FSelectedText;
+    return AToken.compare(FSelectedText, Qt::CaseInsensitive) == 0;
+}
+
+TColor TInkoryTextRowPainter::SpecialCharColor() const
+{
+    const TInkorySpecialChars* specialChars = FControl->FSpecialChars.get();
+    const TInkoryRange* mainRules = FControl->FHighlighter->MainRules();
+    const TInkoryHighlighterAttribute* main = mainRules ? mainRules->Attribute.get() : nullptr;
+    const TColor mainForeground
+        = main && main->Foreground != clNone ? main->Foreground : FControl->FColors->EditorForeground();
+    const TColor mainBackground
+        = main && main->Background != clNone ? main->Background : FControl->FColors->EditorBackground();
+    if (specialChars->Options().Contains(scoMiddleColor))
+        return InkoryMiddleColor(mainBackground, mainForeground);
+    if (specialChars->Options().Contains(scoTextColor))
+        return mainForeground;
+    return specialChars->Color();
+}
+
+// Characters the buffer's encoding cannot hold, shown as the replacement character.
+QString TInkoryTextRowPainter::ShownText(const QString& AText) const
+{
+    const TCustomInkory* c = FControl;
+    const int high = c->FLines->UnknownCharHigh();
+    if (!c->FUnknownChars->Visible() || high == 0)
+        return AText;
+    const bool ansi = c->FLines->Encoding() == TEncoding::ANSI();
+    const bool windows1252 = ansi && TEncoding::ANSICodePage() == 1252;
+    QString result = AText;
+    for (QChar& ch : result) {
+        if (ch.unicode() <= high)
+            continue;
+        if (windows1252 && InkoryIsWindows1252Extra(ch.unicode()))
+            continue;
+        if (ansi && !windows1252
+            && c->FLines->Encoding()->GetString(c->FLines->Encoding()->GetBytes(QString(ch))) == QString(ch))
+            continue;
+        ch = QLatin1Char(c->FUnknownChars->ReplaceChar());
+    }
+    return result;
+}
+
+void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
+{
+    TCustomInkory* c = FControl;
+    TInkoryColors* colors = c->FColors.get();
+    if (AToken.Background == clNone
+        || (FCaretLine && c->FActiveLine->Visible() && colors->ActiveLineBackground() != clNone && !AToken.CustomColor))
+        AToken.Background = FDefaultBackground;
+    if (AToken.Foreground == clNone)
+        AToken.Foreground = colors->EditorForeground();
+    if (c->FOptions.Contains(eoShowNonBreakingSpaceAsSpace) && !AToken.Text.isEmpty()
+        && AToken.Text.at(0) == QChar(0xA0))
+        AToken.Text[0] = QLatin1Char(' ');
+
+    const bool tabColumns = c->FLines->Columns();
+    const int tabWidth = c->FTabs->Width();
+    // A token is drawn in runs of one kind, so that a space inside a token never takes
+    // the look of the word beside it.
+    int from = 0;
+    while (from < AToken.Text.size()) {
+        const TInkoryEmptySpace kind = InkoryEmptySpaceOf(AToken.Text.at(from));
+        int to = from + 1;
+        while (to < AToken.Text.size() && InkoryEmptySpaceOf(AToken.Text.at(to)) == kind)
+            ++to;
+        QString text = AToken.Text.mid(from, to - from);
+        const int charIndex = AToken.CharIndex + from;
+        from = to;
+
+        TColor foreground = AToken.Foreground;
+        if (kind != esNone && c->FSpecialChars->Visible())
+            foreground = SpecialCharColor();
+
+        int moved = 0;
+        if (!FBatchEmpty) {
+            if (text.size() > 2 && text.at(0) == QLatin1Char('/') && text.at(1) != QLatin1Char('/')
+                && FBatch.Count() < MaxBatchLength && FBatch.Kind == esNone) {
+                FBatch.Text += text.at(0);
+                FColumn = AdvanceColumn(FColumn, QStringView(text).left(1), tabWidth, tabColumns);
+                text.remove(0, 1);
+                moved = 1;
+            }
+            const QChar first = text.at(0);
+            bool join = FBatch.Count() < MaxBatchLength && AToken.Background == FBatch.Background
+                && foreground == FBatch.Foreground && AToken.Border == FBatch.Border
+                && AToken.CustomColor == FBatch.CustomColor;
+            if (join && FMinimap)
+                join = AToken.Style == FBatch.Style;
+            else if (join)
+                join = first.unicode() < 256 && FBatch.Text.at(0).unicode() < 256 && kind == FBatch.Kind
+                    && kind != esControlCharacter && !(kind == esTab && tabColumns)
+                    && AToken.Underline == FBatch.Underline
+                    && (AToken.Style == FBatch.Style
+                        || (kind != esNone && !AToken.Style.Contains(fsUnderline)
+                            && !FBatch.Style.Contains(fsUnderline)));
+            if (join && c->FHighlighter->RightToLeftToken() == FBatch.RightToLeft) {
+                FBatch.Text += ShownText(text);
+                FColumn = AdvanceColumn(FColumn, text, tabWidth, tabColumns);
+                continue;
+            }
+            PaintTokenBuffer(false);
+        }
+        FBatch = TBatch();
+        FBatch.Text = ShownText(text);
+        FBatch.CharIndex = charIndex + moved;
+        FBatch.Foreground = foreground;
+        FBatch.Background = AToken.Background;
+        FBatch.Style = AToken.Style;
+        FBatch.Underline = AToken.Underline;
+        FBatch.UnderlineColor = AToken.UnderlineColor;
+        FBatch.Border = AToken.Border;
+        FBatch.Kind = kind;
+        FBatch.CustomColor = AToken.CustomColor;
+        FBatch.RightToLeft = c->FHighlighter->RightToLeftToken();
+        FBatch.Overhang = !FMinimap && (AToken.Style.Contains(fsItalic) || !c->FPaintHelper->FixedSizeFont());
+        FBatch.Column = FColumn;
+        FBatchEmpty = false;
+        FColumn = AdvanceColumn(FColumn, text, tabWidth, tabColumns);
+    }
+}
+
+// Drawing a batch
+
+void TInkoryTextRowPainter::PaintTokenBuffer(bool AFill)
+{
+    TCustomInkory* c = FControl;
+    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    const TColor savedColor = helper->Color();
+    bool lastSelected = false;
+    int batchEnd = 0;
+    if (!FBatchEmpty) {
+        const TBatch& batch = FBatch;
+        const int count = batch.Count();
+        const int begin = batch.CharIndex + 1; // 1-based, end exclusive
+        batchEnd = begin + count;
+        const bool wholly = FLineSelected && !FLinePartlySelected;
+        const bool selected
+            = FLineSelected && (wholly || (begin < FLineSelectionEnd && FLineSelectionStart < batchEnd));
+        const bool partly = selected && !wholly && (FLineSelectionStart > begin || FLineSelectionEnd < batchEnd);
+        lastSelected = selected && batchEnd < FLineSelectionEnd;
+        helper->SetStyle(batch.Style);
+
+        const qreal left = FLeft;
+        if (!partly)
+            PaintBatchPart(batch, 0, count, FLeft, selected);
+        else {
+            // Unselected first, then the selected characters over them, clipped to their
+            // cells, so that right-to-left text keeps its order.
+            qreal right = left;
+            PaintBatchPart(batch, 0, count, right, false);
+            const int from = qMax(0, FLineSelectionStart - begin);
+            const int to = qMin(count, FLineSelectionEnd - begin);
+            const qreal before = GetTokenWidth(batch.Text, from, batch.Column, FMinimap, batch.RightToLeft);
+            const qreal upTo = GetTokenWidth(batch.Text, to, batch.Column, FMinimap, batch.RightToLeft);
+            QRectF clip(left + before, FRowRect.top(), upTo - before, FRowRect.height());
+            if (batch.RightToLeft)
+                clip.moveLeft(right - upTo);
+            FCanvas->save();
+            FCanvas->setClipRect(clip, Qt::IntersectClip);
+            qreal again = left;
+            PaintBatchPart(batch, 0, count, again, true);
+            FCanvas->restore();
+            FLeft = right;
+        }
+        if (c->FSpecialChars->Visible() && batchEnd > FLineLength) {
+            FEndOfLineRect = FRowRect;
+            FEndOfLineRect.setLeft(FLeft);
+        }
+        FBatchEmpty = true;
+    }
+    if (AFill)
+        FillRow(FLeft, lastSelected);
+    helper->SetForegroundColor(savedColor);
+}
+
+// Draws the characters AFrom..AFrom+ACount of a batch from ALeft, which moves to their
+// right edge.
+void TInkoryTextRowPainter::PaintBatchPart(const TBatch& ABatch, int AFrom, int ACount, qreal& ALeft, bool ASelected)
+{
+    TColor foreground = ABatch.Foreground;
+    TColor background = ABatch.Background;
+    if (FCustomLineColors && !ABatch.CustomColor) {
+        if (FCustomForeground != clNone)
+            foreground = FCustomForeground;
+        if (FCustomBackground != clNone)
+            background = FCustomBackground;
+    }
+    SetDrawingColors(ASelected, foreground, background);
+    const QString text = ABatch.Text.mid(AFrom, ACount);
+    const qreal width = GetTokenWidth(text, ACount, ABatch.Column, FMinimap, ABatch.RightToLeft);
+    QRectF rect(ALeft, FRowRect.top(), width, FRowRect.height());
+    PaintTokenText(ABatch, AFrom, ACount, rect, ASelected);
+    ALeft = rect.right();
+}
+
+void TInkoryTextRowPainter::SetDrawingColors(bool ASelected, TColor AForeground, TColor ABackground)
+{
+    TCustomInkory* c = FControl;
+    TInkoryColors* colors = c->FColors.get();
+    if (ASelected) {
+        AForeground = colors->SelectionForeground() == clNone ? AForeground : colors->SelectionForeground();
+        ABackground = c->hasFocus() ? colors->SelectionBackground() : colors->SelectionBackgroundUnfocused();
+    }
+    c->FPaintHelper->SetForegroundColor(AForeground);
+    c->FPaintHelper->SetBackgroundColor(ABackground);
+}
+
+void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int ACount, QRectF& ARect, bool ASelected)
+{
+    TCustomInkory* c = FControl;
+    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    const QColor background = TColorToQColor(helper->BackgroundColor());
+    const QColor foreground = TColorToQColor(helper->Color());
+    const bool visible = FMinimap ? ARect.left() < FRightEdge : ARect.right() > c->FLeftMarginWidth;
+    // An italic tail of the previous batch reaches into this cell; the fill starts after it.
+    QRectF fill = ARect;
+    if (c->FItalic.Offset && !ABatch.Overhang)
+        fill.setLeft(qMin(fill.right(), fill.left() + c->FItalic.Offset - 1));
+    c->FItalic.Offset = 0;
+    if (!visible || ARect.left() > FRightEdge)
+        return;
+    FCanvas->fillRect(fill, background);
+    const TInkorySpecialChars* specialChars = c->FSpecialChars.get();
+    const QString text = ABatch.Text.mid(AFrom, ACount);
+    switch (ABatch.Kind) {
+    case esControlCharacter:
+    case esNull:
+        if (ARect.width() > 0)
+            PaintControlCharacterNames(ARect, ABatch.Text.at(0), ACount);
+        break;
+    case esSpace:
+    case esTab: {
+        const bool shown = specialChars->Visible()
+            && (!specialChars->Options().Contains(scoShowOnlyInSelection) || ASelected)
+            && (!FMinimap || c->FMinimap->Options().Contains(moShowSpecialChars))
+            && (!ASelected || specialChars->Selection()->Visible());
+        if (shown) {
+            const TColor pen = specialChars->Selection()->Visible() && ASelected ? specialChars->Selection()->Color()
+                                                                                 : ABatch.Foreground;
+            FCanvas->save();
+            FCanvas->setPen(TColorToQColor(pen));
+            if (ABatch.Kind == esSpace)
+                PaintSpaceDots(ARect, ACount);
+            else
+                PaintTabArrows(ARect, ABatch.Column);
+            FCanvas->restore();
+        }
+        break;
+    }
+    default:
+        FCanvas->setPen(foreground);
+        FCanvas->drawText(QPointF(ARect.left(), ARect.top() + FAscent), text);
+        if (ABatch.Overhang && !FMinimap && !text.isEmpty() && text.at(0) != QLatin1Char(' ')) {
+            // How far the last glyph's ink reaches past its advance, cached per code.
+            const char16_t last = text.back().unicode();
+            std::uint8_t offset = last < 256 ? c->FItalic.OffsetCache[last] : 0;
+            if (!offset) {
+                const QFontMetricsF metrics(helper->CurrentFont());
+                const qreal ink = metrics.boundingRect(text.back()).right() - metrics.horizontalAdvance(text.back());
+                offset = std::uint8_t(qBound(0, qCeil(ink), 2) + 1);
+                if (last > 0 && last < 256)
+                    c->FItalic.OffsetCache[last] = offset;
+            }
+            c->FItalic.Offset = offset;
+        }
+        break;
+    }
+    if (ABatch.Border != clNone) {
+        FCanvas->save();
+        FCanvas->setPen(TColorToQColor(ABatch.Border));
+        FCanvas->setBrush(Qt::NoBrush);
+        FCanvas->drawRect(QRectF(ARect.left() + 0.5, ARect.top() + 0.5, ARect.width() - 1, ARect.height() - 1));
+        FCanvas->restore();
+    }
+    if (ABatch.Underline != ulNone)
+        PaintUnderline(ARect, ABatch.Underline, ABatch.UnderlineColor);
+}
+
+void TInkoryTextRowPainter::PaintUnderline(const QRectF& ARect, TInkoryUnderline AStyle, TColor AColor)
+{
+    FCanvas->save();
+    FCanvas->setPen(TColorToQColor(AColor));
+    const int l = qRound(ARect.left());
+    const int r = qRound(ARect.right());
+    const int b = qRound(ARect.bottom());
+    switch (AStyle) {
+    case ulDoubleUnderline:
+        FCanvas->drawLine(l, b - 3, r - 1, b - 3);
+        FCanvas->drawLine(l, b - 1, r - 1, b - 1);
+        break;
+    case ulUnderline:
+        FCanvas->drawLine(l, b - 1, r - 1, b - 1);
+        break;
+    case ulWaveLine:
+        for (int x = l; x < r; x += 6) {
+            FCanvas->drawLine(x, b - 3, qMin(x + 2, r - 1), b - 3);
+            FCanvas->drawLine(x + 3, b - 1, qMin(x + 5, r - 1), b - 1);
+        }
+        FCanvas->drawPoint(l, b - 2);
+        for (int x = l + 1; x < r; x += 3)
+            FCanvas->drawLine(x, b - 2, qMin(x + 1, r - 1), b - 2);
+        break;
+    case ulWavyZigzag:
+        for (int offset = 0; offset < r - l - 4; offset += 4) {
+            const int x = l + offset;
+            FCanvas->drawLine(x, b - 3, x + 2, b - 1);
+            FCanvas->drawLine(x + 2, b - 1, x + 4, b - 3);
+        }
+        break;
+    case ulNone:
+        break;
+    }
+    FCanvas->restore();
+}
+
+void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
+{
+    TCustomInkory* c = FControl;
+    const qreal right = FRowRect.right();
+    if (ALeft >= right)
+        return;
+    TColor background = GetLineBackgroundColor();
+    if (FCustomLineColors && FCustomBackground != clNone)
+        background = FCustomBackground;
+    const QColor rowColor = TColorToQColor(background);
+    const QColor selectionColor = TColorToQColor(
+        c->hasFocus() ? c->FColors->SelectionBackground() : c->FColors->SelectionBackgroundUnfocused());
+    if (c->FSelection->Mode() == smNormal) {
+        const bool selected = !c->FSelection->Options().Contains(soToEndOfLine) && FLineSelected
+            && ((!FLinePartlySelected) || ALastBatchSelected
+                || (FLineSelectionStart <= FLineLength + 1 && FLineSelectionEnd > FLineLength + 1 && FBatchEmpty
+                    && FLineLength == 0));
+        FCanvas->fillRect(
+            QRectF(ALeft, FRowRect.top(), right - ALeft, FRowRect.height()), selected ? selectionColor : rowColor);
+        return;
+    }
+    // Column selection: the selected columns past the text are drawn too.
+    const qreal w = c->FPaintHelper->CharWidth();
+    qreal from = ALeft;
+    qreal to = ALeft;
+    if (FLineSelected) {
+        from = qBound(ALeft, FTextRect.left() + (FLineSelectionStart - 1) * w, right);
+        to = qBound(from, FTextRect.left() + (FLineSelectionEnd - 1) * w, right);
+    }
+    FCanvas->fillRect(QRectF(ALeft, FRowRect.top(), from - ALeft, FRowRect.height()), rowColor);
+    FCanvas->fillRect(QRectF(from, FRowRect.top(), to - from, FRowRect.height()), selectionColor);
+    FCanvas->fillRect(QRectF(to, FRowRect.top(), right - to, FRowRect.height()), rowColor);
+}
+
+TColor TInkoryTextRowPainter::GetLineBackgroundColor() const
+{
+    const TCustomInkory* c = FControl;
+    const TInkoryColors* colors = c->FColors.get();
+    if (FCaretLine && c->FActiveLine->Visible() && !FMinimap) {
+        const TColor active = c->hasFocus() ? colors->ActiveLineBackground() : colors->ActiveLineBackgroundUnfocused();
+        if (active != clNone)
+            return active;
+    }
+    if (FMarkColor != clNone)
+        return FMarkColor;
+    if (c->FSyncEdit->BlockSelected() && c->FSyncEdit->IsTextPositionInBlock(MakeTextPosition(1, FLineIndex)))
+        return colors->SyncEditBackground();
+    if (FMinimap && colors->MinimapBackground() != clNone)
+        return colors->MinimapBackground();
+    if (const TInkoryHighlighterAttribute* range = c->FHighlighter->RangeAttribute())
+        if (range->Background != clNone)
+            return range->Background;
+    return colors->EditorBackground();
+}
+
+// Marks
+
+void TInkoryTextRowPainter::PaintSpaceDots(const QRectF& ARect, int ACount)
+{
+    if (ACount <= 0)
+        return;
+    const qreal cell = ARect.width() / ACount;
+    const qreal middle = ARect.top() + qFloor(ARect.height() / 2);
+    const QColor color = FCanvas->pen().color();
+    for (int i = 0; i < ACount; ++i)
+        FCanvas->fillRect(QRectF(qFloor(ARect.left() + i * cell + cell / 2), middle, 2, 2), color);
+}
+
+void TInkoryTextRowPainter::PaintTabArrows(const QRectF& ARect, int AColumn)
+{
+    const TCustomInkory* c = FControl;
+    const int tabWidth = c->FTabs->Width();
+    const qreal w = c->FPaintHelper->CharWidth();
+    const qreal step = tabWidth * w;
+    if (step <= 0)
+        return;
+    qreal end = ARect.left() + step;
+    if (c->FLines->Columns())
+        end -= (AColumn % tabWidth) * w;
+    const int middle = qRound(ARect.top() + ARect.height() / 2);
+    const int k = qRound(ARect.height()) / 4;
+    const bool dotted = c->FSpecialChars->Style() == scsDot;
+    qreal start = ARect.left();
+    while (end <= ARect.right() + 0.5) {
+        const int tip = qRound(end) - 2;
+        if (dotted) {
+            for (int x = qRound(start); x < tip; ++x)
+                if (x % 2 == 0)
+                    FCanvas->drawPoint(x, middle);
+        } else
+            FCanvas->drawLine(qRound(start) + 2, middle, tip, middle);
+        FCanvas->drawLine(tip, middle, tip - k, middle - k);
+        FCanvas->drawLine(tip, middle, tip - k, middle + k);
+        start = end;
+        end += step;
+    }
+}
+
+void TInkoryTextRowPainter::PaintControlCharacterNames(const QRectF& ARect, QChar AChar, int ACount)
+{
+    const TCustomInkory* c = FControl;
+    if (ACount <= 0)
+        return;
+    const qreal w = ARect.width() / ACount;
+    const QString name = InkoryControlCharacterName(AChar);
+    FCanvas->save();
+    FCanvas->setFont(c->FPaintHelper->FontStock()->BaseFont());
+    FCanvas->setPen(TColorToQColor(c->FColors->EditorBackground()));
+    const QColor badge = TColorToQColor(c->FColors->EditorForeground());
+    for (int i = 0; i < ACount; ++i) {
+        const QRectF box(QPointF(ARect.left() + 1 + i * w, ARect.top() + 1),
+            QPointF(ARect.left() + (i + 1) * w, ARect.bottom() - 1));
+        FCanvas->fillRect(box, badge);
+        FCanvas->save();
+        FCanvas->setClipRect(box, Qt::IntersectClip);
+        FCanvas->drawText(QPointF(box.left() + 1, ARect.top() + FAscent), name);
+        FCanvas->restore();
+    }
+    FCanvas->restore();
+}
+
+void TInkoryTextRowPainter::PaintLineBreakGlyph(int ALineIndex, bool ASelected)
+{
+    const TCustomInkory* c = FControl;
+    const TInkorySpecialChars* specialChars = c->FSpecialChars.get();
+    const QRectF& eol = FEndOfLineRect;
+    if (!specialChars->Visible() || eol.left() < 0 || eol.left() > c->viewport()->width())
+        return;
+    if (ASelected ? !specialChars->Selection()->Visible() : specialChars->Options().Contains(scoShowOnlyInSelection))
+        return;
+    const TInkorySpecialCharsLineBreak* lineBreak = specialChars->LineBreak();
+    if (!lineBreak->Visible() || !(c->FOptions.Contains(eoTrailingLineBreak) || ALineIndex < c->FLines->Count() - 1))
+        return;
+    TColor penColor = lineBreak->Color();
+    if (ASelected)
+        penColor = specialChars->Selection()->Color();
+    else if (penColor == clNone)
+        penColor = SpecialCharColor();
+    const qreal w = c->FPaintHelper->CharWidth();
+    const int lineHeight = c->FPaintHelper->CharHeight() + c->FLineSpacing;
+    const TInkorySpecialCharsLineBreakStyle style = lineBreak->Style();
+    const bool fullRow = style == eolCRLF || style == eolPilcrow;
+    QRectF mark = eol;
+    mark.setBottom(fullRow ? eol.bottom() : eol.bottom() - 3);
+    mark.setLeft(eol.left() + (style == eolEnter ? 4 : fullRow ? 2 : 0));
+    mark.setWidth(fullRow ? w : c->FTabs->Width() * w - 3);
+    FCanvas->save();
+    const QColor pen = TColorToQColor(penColor);
+    FCanvas->setPen(pen);
+    const int left = qRound(mark.left());
+    const int top = qRound(mark.top());
+    const int bottom = qRound(mark.bottom());
+    switch (style) {
+    case eolCRLF: {
+        const TInkoryStringFlags flags = c->FLines->Flags(ALineIndex);
+        QString text = flags.Contains(sfLineBreakCR) && flags.Contains(sfLineBreakLF) ? QStringLiteral("CRLF")
+            : flags.Contains(sfLineBreakCR)                                           ? QStringLiteral("CR")
+            : flags.Contains(sfLineBreakLF)                                           ? QStringLiteral("LF")
+                                                                                      : QString();
+        if (text.isEmpty()) {
+            const QString defaultBreak = c->FLines->DefaultLineBreak();
+            text = defaultBreak == QLatin1String("\r\n") ? QStringLiteral("CRLF")
+                : defaultBreak == QLatin1String("\r")    ? QStringLiteral("CR")
+                                                         : QStringLiteral("LF");
+        }
+        const QRectF badge(mark.left(), mark.top() + 2, text.size() * w + 2, mark.height() - 4);
+        FCanvas->fillRect(badge, TColorToQColor(c->FColors->EditorForeground()));
+        FCanvas->setPen(TColorToQColor(c->FColors->EditorBackground()));
+        FCanvas->setClipRect(badge, Qt::IntersectClip);
+        FCanvas->drawText(QPointF(badge.left() + 1, mark.top() - 2 + FAscent), text);
+        break;
+    }
+    case eolPilcrow:
+        FCanvas->drawText(QPointF(mark.left(), mark.top() + FAscent), QString(QChar(0x00B6)));
+        break;
+    case eolEnter: {
+        const int m = top + lineHeight / 2;
+        FCanvas->drawLine(left, m, left + 11, m);
+        FCanvas->drawLine(left + 1, m - 1, left + 1, m + 2);
+        FCanvas->drawLine(left + 2, m - 2, left + 2, m + 3);
+        FCanvas->drawLine(left + 3, m - 3, left + 3, m + 4);
+        FCanvas->drawLine(left + 10, m - 3, left + 10, m);
+        break;
+    }
+    case eolArrow: {
+        const int x = left + 6;
+        const int end = bottom;
+        if (specialChars->Style() == scsDot) {
+            for (int y = top + 2; y < end; y += 2)
+                FCanvas->drawPoint(x, y);
+        } else
+            FCanvas->drawLine(x, top + 2, x, end);
+        FCanvas->drawLine(x, end, x - 3, end - 3);
+        FCanvas->drawLine(x, end, x + 3, end - 3);
+        break;
+    }
+    }
+    FCanvas->restore();
+}

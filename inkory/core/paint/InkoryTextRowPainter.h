@@ -1,0 +1,120 @@
+#pragma once
+
+#include "inkory/core/paint/InkoryPaintTypes.h"
+#include "inkory/core/util/InkoryTypes.h"
+
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+class TCustomInkory;
+class TInkoryHighlighterAttribute;
+
+// Draws the view rows of the text area: runs the highlighter over each visible line,
+// gathers tokens that look alike into batches, and draws each batch with the
+// selection split out, marks for spaces, tabs and control characters, and a fill to
+// the end of the row. Rows outside the frame are never touched. One per control;
+// user-interface thread only.
+class TInkoryTextRowPainter {
+public:
+    explicit TInkoryTextRowPainter(TCustomInkory* AControl);
+    Q_DISABLE_COPY(TInkoryTextRowPainter)
+
+    // ARect: the text area (its left edge already moved by the horizontal scroll
+    // position); rows AFirstRow..ALastRow (1-based view rows).
+    void PaintTextLines(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AMinimap);
+    qreal GetTokenWidth(const QString& AText, int ACount, int AColumn, bool AFixedWidth, bool ARightToLeft) const;
+    // Bookmark and mark colour of a line (number from 1); clNone when none.
+    TColor GetMarkBackgroundColor(int ALineNumber) const;
+
+private:
+    struct TBatch {
+        QString Text;
+        int CharIndex = 0; // 0-based index of the first character in the line
+        TColor Foreground = clNone;
+        TColor Background = clNone;
+        TFontStyles Style;
+        TInkoryUnderline Underline = ulNone;
+        TColor UnderlineColor = clNone;
+        TColor Border = clNone;
+        TInkoryEmptySpace Kind = esNone;
+        bool CustomColor = false;
+        bool Overhang = false;
+        bool RightToLeft = false;
+        int Column = 0; // view column at its start
+        int Count() const { return int(Text.size()); }
+    };
+    struct TToken {
+        QString Text;
+        int CharIndex = 0;
+        TColor Foreground = clNone;
+        TColor Background = clNone;
+        TFontStyles Style;
+        TInkoryUnderline Underline = ulNone;
+        TColor UnderlineColor = clNone;
+        TColor Border = clNone;
+        bool CustomColor = false;
+    };
+
+    void PrepareSelection();
+    void PaintRows(int AFirstRow, int ALastRow);
+    void PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow);
+    void StartRow(int ALineIndex);
+    void SetLineSelection(int ALineIndex, int ALineLength);
+    void PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex);
+    void AddTokenToBuffer(TToken& AToken);
+    void PaintTokenBuffer(bool AFill);
+    void PaintTokenText(const TBatch& ABatch, int AFrom, int ACount, QRectF& ARect, bool ASelected);
+    void PaintBatchPart(const TBatch& ABatch, int AFrom, int ACount, qreal& ALeft, bool ASelected);
+    void SetDrawingColors(bool ASelected, TColor AForeground, TColor ABackground);
+    void FillRow(qreal ALeft, bool ALastBatchSelected);
+    TColor GetLineBackgroundColor() const;
+    void PaintSpaceDots(const QRectF& ARect, int ACount);
+    void PaintTabArrows(const QRectF& ARect, int AColumn);
+    void PaintControlCharacterNames(const QRectF& ARect, QChar AChar, int ACount);
+    void PaintLineBreakGlyph(int ALineIndex, bool ASelected);
+    void PaintUnderline(const QRectF& ARect, TInkoryUnderline AStyle, TColor AColor);
+    qreal AbbreviationWidth(QChar AChar, int ACount, bool AFixedWidth) const;
+    QString ShownText(const QString& AText) const;
+    bool IsSimilarTerm(const QString& AToken) const;
+    TColor SpecialCharColor() const;
+
+    TCustomInkory* FControl;
+    QPainter* FCanvas = nullptr;
+    bool FMinimap = false;
+    int FRowHeight = 0;
+    qreal FAscent = 0;
+    qreal FRightEdge = 0; // client x beyond which tokens are not processed
+    QRect FTextRect;
+
+    // Selection of the frame (text positions sorted) and of the current line.
+    bool FSelectionAvailable = false;
+    TInkoryTextPosition FSelectionBegin;
+    TInkoryTextPosition FSelectionEnd;
+    QString FSelectedText;
+    QString FWordAtSelectionEnd;
+    bool FLineSelected = false;
+    bool FLinePartlySelected = false;
+    int FLineSelectionStart = 0; // 1-based chars, end exclusive
+    int FLineSelectionEnd = 0;
+
+    // The current row.
+    QRectF FRowRect;
+    QRectF FEndOfLineRect;
+    int FLineIndex = 0;
+    bool FCaretLine = false;
+    TColor FMarkColor = clNone;
+    TColor FDefaultForeground = clNone;
+    TColor FDefaultBackground = clNone;
+    TColor FCurrentForeground = clNone;
+    TColor FCurrentBackground = clNone;
+    bool FCustomLineColors = false;
+    TColor FCustomForeground = clNone;
+    TColor FCustomBackground = clNone;
+    int FColumn = 0;
+    TBatch FBatch;
+    bool FBatchEmpty = true;
+    bool FHasAttribute = false;
+    qreal FLeft = 0; // where the next batch starts
+    int FLineLength = 0;
+};
