@@ -114,9 +114,10 @@ void TInkoryHighlighter::Next()
         const ushort k = FRange->CaseFunct(c).unicode();
         TInkoryAbstractParser* parser = k <= 255 ? FRange->SymbolList[k] : FRange->DefaultSymbols.get();
         FRightToLeftToken = false;
-        if (!parser)
-            ++FRunPosition;
-        else if (parser->GetToken(FRange, FLine, FToken, FRunPosition)) {
+        if (!parser) { // an unprepared range: step over the character
+            if (!c.isNull())
+                ++FRunPosition;
+        } else if (parser->GetToken(FRange, FLine, FToken, FRunPosition)) {
             if (FToken->Temporary)
                 FTemporaryTokens.emplace_back(FToken);
             if (FToken == FRange->ClosingToken)
