@@ -1,0 +1,166 @@
+// Frames painted offscreen and read back by pixel at known places: each case checks
+// the few pixels that show the behaviour, never the whole image.
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryLeftMargin.h"
+#include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkorySpecialChars.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/paint/InkoryPaintHelper.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
+
+class TInkoryPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FEditor.resize(640, 200);
+        FEditor.LeftMargin()->SetVisible(false);
+        FEditor.CodeFolding()->SetVisible(false);
+        // Without antialiasing a glyph's pixels have exactly the text colour.
+        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
+        font.setStyleStrategy(QFont::NoAntialias);
+        FEditor.Fonts()->Text()->SetFont(font);
+        FEditor.SizeOrFontChanged(true);
+    }
+
+    void SetText(const QString& AText)
+    {
+        FEditor.Lines()->SetText(AText);
+        FEditor.SizeOrFontChanged(false);
+    }
+
+    QImage Frame()
+    {
+        QImage image(FEditor.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        FEditor.Render(&painter);
+        return image;
+    }
+
+    qreal CharWidth() { return FEditor.PaintHelper()->CharWidth(); }
+    int LineHeight() { return FEditor.PaintHelper()->CharHeight() + FEditor.LineSpacing(); }
+
+    // Pixels of AColor inside the cell rectangle (view columns and rows from 1).
+    int CountInCells(const QImage& AImage, int AColumn, int ACount, int ARow, TColor AColor)
+    {
+        const QColor color = TColorToQColor(AColor);
+        const int left = qRound((AColumn - 1) * CharWidth());
+        const int right = qRound((AColumn - 1 + ACount) * CharWidth());
+        int found = 0;
+        for (int y = (ARow - 1) * LineHeight(); y < ARow * LineHeight(); ++y)
+            for (int x = left; x < right; ++x)
+                if (AImage.pixelColor(x, y) == color)
+                    ++found;
+        return found;
+    }
+
+    class TRenderable : public TInkory {
+    public:
+        void Render(QPainter* ACanvas) { Paint(ACanvas); }
+    };
+    TRenderable FEditor;
+};
+
+} // namespace
+
+TEST_F(TInkoryPainterTest, KeywordTakesItsThemeColour)
+{
+    FEditor.Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
+    SetText(QStringLiteral("int value;"));
+    // The colour the highlighter gives the keyword token.
+    TInkoryHighlighter* highlighter = FEditor.Highlighter();
+    highlighter->ResetRange();
+    highlighter->SetLine(QStringLiteral("int value;"));
+    const TColor keyword = highlighter->TokenAttribute()->Foreground;
+    ASSERT_NE(keyword, FEditor.Colors()->EditorForeground());
+
+    const QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 1, 3, 1, keyword), 5) << "int";
+    EXPECT_EQ(CountInCells(image, 5, 5, 1, keyword), 0) << "value is not a keyword";
+    EXPECT_GT(CountInCells(image, 5, 5, 1, FEditor.Colors()->EditorForeground()), 5);
+}
+
+TEST_F(TInkoryPainterTest, SpacesAndTabsShowAsMarksOnlyWhenSpecialCharactersAreVisible)
+{
+    FEditor.Tabs()->SetWidth(4);
+    FEditor.SpecialChars()->SetColor(RGBToColor(255, 0, 0));
+    FEditor.SpecialChars()->SetOptions({});
+    SetText(QStringLiteral("\tx y"));
+    const TColor mark = RGBToColor(255, 0, 0);
+    EXPECT_EQ(CountInCells(Frame(), 1, 4, 1, mark), 0);
+
+    FEditor.SpecialChars()->SetVisible(true);
+    const QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 1, 4, 1, mark), 3) << "tab arrow across the tab's four columns";
+    EXPECT_EQ(CountInCells(image, 5, 1, 1, mark), 0) << "x";
+    EXPECT_EQ(CountInCells(image, 6, 1, 1, mark), 4) << "one 2 x 2 dot for the space";
+}
+
+TEST_F(TInkoryPainterTest, RightMarginIsDrawnAtItsColumnOnlyWhenInsideTheTextArea)
+{
+    SetText(QStringLiteral("short"));
+    const QColor margin = TColorToQColor(FEditor.Colors()->RightMargin());
+    const int x = int(80 * CharWidth());
+    QImage image = Frame();
+    EXPECT_EQ(image.pixelColor(x, LineHeight() * 2), margin);
+    EXPECT_NE(image.pixelColor(x - 1, LineHeight() * 2), margin);
+    EXPECT_NE(image.pixelColor(x + 1, LineHeight() * 2), margin);
+
+    FEditor.RightMargin()->SetPosition(200); // beyond the 640-pixel viewport
+    image = Frame();
+    for (int px = 0; px < image.width(); ++px)
+        ASSERT_NE(image.pixelColor(px, LineHeight() * 2), margin) << px;
+}
+
+TEST_F(TInkoryPainterTest, TokenWidthCountsTabStopsAndShownSpecialCharacters)
+{
+    FEditor.Tabs()->SetWidth(4);
+    FEditor.Tabs()->SetOptions({ toColumns });
+    const qreal w = CharWidth();
+    struct TCase {
+        QString Text;
+        int Count;
+        int Column;
+        TInkoryOptions Options;
+        qreal Columns; // expected width in character widths; -1: the abbreviation's
+    };
+    const TInkoryOptions none;
+    const TCase cases[] = {
+        { QStringLiteral("\t"), 1, 3, none, 1 }, // to the stop at 4
+        { QStringLiteral("\t"), 1, 4, none, 4 },
+        { QStringLiteral("\t\t"), 2, 1, none, 7 },
+        { QStringLiteral("   "), 3, 0, none, 3 },
+        { QStringLiteral("abc"), 2, 0, none, 2 },
+        { QString(QChar(10)), 1, 0, TInkoryOptions { eoShowControlCharacters }, 0 },
+        { QString(QChar(13)), 1, 0, TInkoryOptions { eoShowControlCharacters }, 0 },
+        { QString(QChar(26)), 1, 0, none, 0 },
+        { QString(QChar(1)), 1, 0, none, 0 },
+        { QString(QChar(26)), 1, 0, TInkoryOptions { eoShowNullCharacters }, -1 },
+        { QString(QChar(1)), 1, 0, TInkoryOptions { eoShowControlCharacters }, -1 },
+        { QString(), 0, 0, none, 0 },
+    };
+    for (const TCase& c : cases) {
+        FEditor.SetOptions(c.Options);
+        const qreal width = FEditor.GetTokenWidth(c.Text, c.Count, c.Column, false, false);
+        if (c.Columns < 0)
+            EXPECT_DOUBLE_EQ(width, 3 * w + 3) << "three-letter badge + 3";
+        else
+            EXPECT_DOUBLE_EQ(width, c.Columns * w) << c.Text.toStdString() << " at " << c.Column;
+    }
+    FEditor.Tabs()->SetOptions({});
+    EXPECT_DOUBLE_EQ(FEditor.GetTokenWidth(QStringLiteral("\t"), 1, 3, false, false), 4 * w) << "no column mode";
+}
