@@ -220,6 +220,7 @@ void TInkoryPaintHelper::SetBaseFont(const QFont* AValue)
     if (!AValue)
         throw EInkoryPaintHelperException(CMissingBaseFont);
     FStockFont = FontWithStyle(*AValue, {});
+    FStockStyle.reset();
     FFontStock->SetBaseFont(AValue);
     FFontStock->SetStyle(FCalcExtentBaseStyle);
     CopyMetrics();
@@ -237,8 +238,13 @@ void TInkoryPaintHelper::SetBaseStyle(TFontStyles AValue)
 
 void TInkoryPaintHelper::SetStyle(TFontStyles AValue)
 {
+    // Called for every token painted or measured: the current style costs nothing.
+    const QFont* previous = FCurrentFont;
     FFontStock->SetStyle(AValue);
     FCurrentFont = &FFontStock->FontHandle();
+    if (FCurrentFont == previous && FStockStyle == AValue)
+        return;
+    FStockStyle = AValue;
     FStockFont = FontWithStyle(FStockFont, AValue);
     if (FHandle)
         FHandle->setFont(*FCurrentFont);

@@ -152,4 +152,5 @@ private:
     int FSaveHandle = 0;
     QImage FStockBitmap;
     QFont FStockFont;
+    std::optional<TFontStyles> FStockStyle; // the style FStockFont carries; none after a new base font
 };

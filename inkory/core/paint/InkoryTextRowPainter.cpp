@@ -239,11 +239,11 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
                 break;
             const int pieceEnd = qMin(tokenEnd, rowEnd);
             if (pieceEnd > tokenStart) {
-                const QString piece = text.mid(tokenStart, pieceEnd - tokenStart);
-                if (draw)
-                    PrepareToken(highlighter->TokenAttribute(), piece, tokenStart);
-                else
+                const QStringView piece = QStringView(text).mid(tokenStart, pieceEnd - tokenStart);
+                if (!draw)
                     FColumn = AdvanceColumn(FColumn, piece, tabWidth, tabColumns);
+                else if (!SkipHiddenToken(highlighter->TokenAttribute(), piece))
+                    PrepareToken(highlighter->TokenAttribute(), piece.toString(), tokenStart);
             }
             position = qMax(position, pieceEnd);
             if (position >= tokenEnd)
@@ -268,6 +268,43 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
             break;
     }
     ARow = qMax(row, ARow + 1);
+}
+
+// A token that ends left of the text area (scrolled out) is only measured: it moves the
+// next batch's start and the column counter, and draws nothing.
+bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText)
+{
+    TCustomInkory* c = FControl;
+    if (FMinimap || FLeft >= c->FLeftMarginWidth)
+        return false;
+    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    const TFontStyles style = AAttribute ? AAttribute->FontStyles : FontStyleOf(c->FFonts->Text()->Font());
+    if (!FHiddenStyle || *FHiddenStyle != style) {
+        helper->SetStyle(style);
+        FHiddenStyle = style;
+    }
+    const int tabWidth = c->FTabs->Width();
+    const bool columns = c->FLines->Columns();
+    const int column = AdvanceColumn(FColumn, AText, tabWidth, columns);
+    // With a fixed-size font, a run of printable single-byte characters and tabs is as
+    // wide as its columns; anything else is measured like a batch.
+    bool cells = helper->FixedSizeFont();
+    for (int i = 0; cells && i < AText.size(); ++i) {
+        const char16_t code = AText.at(i).unicode();
+        cells = (code >= 32 && code < 256) || code == 9;
+    }
+    const qreal width = cells ? (column - FColumn) * helper->FontStock()->CharWidth()
+                              : GetTokenWidth(AText.toString(), int(AText.size()), FColumn, false, false);
+    // Italic ink may reach a few pixels past the advance into the visible area.
+    if (FLeft + width + 3 >= c->FLeftMarginWidth)
+        return false;
+    if (!FBatchEmpty) {
+        PaintTokenBuffer(false);
+        FHiddenStyle.reset();
+    }
+    FLeft += width;
+    FColumn = column;
+    return true;
 }
 
 void TInkoryTextRowPainter::StartRow(int ALineIndex)
@@ -302,6 +339,7 @@ void TInkoryTextRowPainter::StartRow(int ALineIndex)
         c->FEvents.OnCustomLineColors(c, ALineIndex, FCustomLineColors, FCustomForeground, FCustomBackground);
 
     FBatchEmpty = true;
+    FHiddenStyle.reset();
     FLeft = FTextRect.left();
     FEndOfLineRect = FRowRect;
     if (!text.isEmpty())

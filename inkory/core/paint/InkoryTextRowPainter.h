@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <optional>
+
 class QPainter;
 class TCustomInkory;
 class TInkoryHighlighterAttribute;
@@ -61,6 +63,7 @@ private:
     void PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow);
     void StartRow(int ALineIndex);
     void SetLineSelection(int ALineIndex, int ALineLength);
+    bool SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText);
     void PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex);
     void AddTokenToBuffer(TToken& AToken);
     void PaintTokenBuffer(bool AFill);
@@ -116,5 +119,6 @@ private:
     bool FBatchEmpty = true;
     bool FHasAttribute = false;
     qreal FLeft = 0; // where the next batch starts
+    std::optional<TFontStyles> FHiddenStyle; // the style last set for a scrolled-out token
     int FLineLength = 0;
 };

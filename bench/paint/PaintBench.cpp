@@ -1,0 +1,134 @@
+// One full 1920 x 1080 frame of the editor control, painted offscreen with the default
+// text font and the C++ highlighter, at the top, the middle and the end of a 100 MB
+// text of about two million lines and of a file that is one 1 MB line. A frame must
+// cost the same wherever it is: only the visible rows may be touched.
+#include "bench/support/BenchReport.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <random>
+
+namespace {
+
+constexpr qint64 TargetSize = 100 * 1000 * 1000;
+
+// The buffer benchmark's generator (same seed and file name, so both use one file):
+// mixed line lengths (0 to 100 characters), some tab indents, now and then a
+// non-ASCII word.
+QString Generate(const QString& AFileName)
+{
+    QFileInfo info(AFileName);
+    if (info.exists() && info.size() >= TargetSize && info.size() < TargetSize + 200)
+        return AFileName;
+    QFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(AFileName));
+    std::mt19937 random(20261216);
+    static const char* const words[] = { "int", "return", "value", "buffer", "line", "for", "if", "else", "count",
+        "while", "x", "= 0;", "{", "}", "text", "// note", "QString", "index" };
+    static const char* const foreign[]
+        = { "gr\xC3\xBC\xC3\x9F", "\xE2\x82\xAC", "na\xC3\xAFve", "\xE6\x97\xA5\xE6\x9C\xAC" };
+    QByteArray chunk;
+    qint64 written = 0;
+    while (written < TargetSize) {
+        QByteArray line;
+        line.append(QByteArray(int(random() % 4), '\t'));
+        const int length = int(random() % 101);
+        while (line.size() < length) {
+            line.append(random() % 150 == 0 ? foreign[random() % 4] : words[random() % std::size(words)]);
+            line.append(' ');
+        }
+        line.append('\n');
+        if (written + line.size() > TargetSize)
+            line = QByteArray(TargetSize - written - 1, 'z') + '\n';
+        chunk.append(line);
+        written += line.size();
+        if (chunk.size() > (1 << 20)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    file.write(chunk);
+    return AFileName;
+}
+
+class TBenchInkory : public TInkory {
+public:
+    void Render(QPainter* ACanvas) { Paint(ACanvas); }
+};
+
+// Milliseconds per frame, the mean of several frames after one warm-up frame.
+double FrameMilliseconds(TBenchInkory& AEditor, QImage& AImage)
+{
+    const auto frame = [&] {
+        QPainter painter(&AImage);
+        AEditor.Render(&painter);
+    };
+    frame();
+    constexpr int Frames = 20;
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < Frames; ++i)
+        frame();
+    return timer.nsecsElapsed() / 1e6 / Frames;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TBenchInkory editor;
+    editor.resize(1920, 1080);
+    editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_DATA "/Highlighters/C++.json"));
+    QImage image(editor.viewport()->size(), QImage::Format_RGB32);
+
+    editor.Lines()->LoadFromFile(Generate(BenchScratchDir() + "/buffer-100mb.txt"));
+    editor.SizeOrFontChanged(false);
+    const int lines = editor.Lines()->Count();
+    QScrollBar* vertical = editor.verticalScrollBar();
+    vertical->setValue(0);
+    BenchReport("paint_frame_2m_lines_top", FrameMilliseconds(editor, image), "ms");
+    vertical->setValue(lines / 2);
+    BenchReport("paint_frame_2m_lines_middle", FrameMilliseconds(editor, image), "ms");
+    vertical->setValue(qMax(0, lines - editor.VisibleLineCount()));
+    BenchReport("paint_frame_2m_lines_end", FrameMilliseconds(editor, image), "ms");
+
+    QString longLine;
+    longLine.reserve(1 << 20);
+    static const char* const words[] = { "int ", "value ", "= 0; ", "\"text\" ", "// note ", "0x1F ", "\t" };
+    for (int i = 0; longLine.size() < (1 << 20); ++i)
+        longLine += QLatin1String(words[i % std::size(words)]);
+    // The floor of a frame that ends the line: tokenizing it from its start, which the
+    // colours of its last token depend on.
+    TInkoryHighlighter* highlighter = editor.Highlighter();
+    QElapsedTimer tokenize;
+    tokenize.start();
+    highlighter->ResetRange();
+    highlighter->SetLine(longLine);
+    highlighter->NextToEndOfLine();
+    BenchReport("paint_1mb_line_tokenize_floor", tokenize.nsecsElapsed() / 1e6, "ms");
+
+    editor.Lines()->SetText(longLine);
+    editor.SizeOrFontChanged(false);
+    QScrollBar* horizontal = editor.horizontalScrollBar();
+    horizontal->setRange(0, INT_MAX / 2);
+    const int lineWidth = int(editor.GetTokenWidth(QStringLiteral("x"), 1, 0, false, false) * longLine.size());
+    horizontal->setValue(0);
+    BenchReport("paint_frame_1mb_line_start", FrameMilliseconds(editor, image), "ms");
+    horizontal->setValue(lineWidth / 2);
+    BenchReport("paint_frame_1mb_line_middle", FrameMilliseconds(editor, image), "ms");
+    horizontal->setValue(qMax(0, lineWidth - editor.viewport()->width()));
+    BenchReport("paint_frame_1mb_line_end", FrameMilliseconds(editor, image), "ms");
+    return 0;
+}
