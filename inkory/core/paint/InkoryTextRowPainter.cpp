@@ -544,16 +544,11 @@ void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
             PaintTokenBuffer(false);
         }
         FBatch = TBatch();
+        static_cast<TToken&>(FBatch) = AToken;
         FBatch.Text = ShownText(text);
         FBatch.CharIndex = charIndex + moved;
         FBatch.Foreground = foreground;
-        FBatch.Background = AToken.Background;
-        FBatch.Style = AToken.Style;
-        FBatch.Underline = AToken.Underline;
-        FBatch.UnderlineColor = AToken.UnderlineColor;
-        FBatch.Border = AToken.Border;
         FBatch.Kind = kind;
-        FBatch.CustomColor = AToken.CustomColor;
         FBatch.RightToLeft = c->FHighlighter->RightToLeftToken();
         FBatch.Overhang = !FMinimap && (AToken.Style.Contains(fsItalic) || !c->FPaintHelper->FixedSizeFont());
         FBatch.Column = FColumn;

@@ -30,7 +30,8 @@ public:
     TColor GetMarkBackgroundColor(int ALineNumber) const;
 
 private:
-    struct TBatch {
+    // A token as the highlighter and the custom events colour it.
+    struct TToken {
         QString Text;
         int CharIndex = 0; // 0-based index of the first character in the line
         TColor Foreground = clNone;
@@ -39,23 +40,15 @@ private:
         TInkoryUnderline Underline = ulNone;
         TColor UnderlineColor = clNone;
         TColor Border = clNone;
-        TInkoryEmptySpace Kind = esNone;
         bool CustomColor = false;
+    };
+    // Consecutive tokens that look alike, drawn in one go.
+    struct TBatch : TToken {
+        TInkoryEmptySpace Kind = esNone;
         bool Overhang = false;
         bool RightToLeft = false;
         int Column = 0; // view column at its start
         int Count() const { return int(Text.size()); }
-    };
-    struct TToken {
-        QString Text;
-        int CharIndex = 0;
-        TColor Foreground = clNone;
-        TColor Background = clNone;
-        TFontStyles Style;
-        TInkoryUnderline Underline = ulNone;
-        TColor UnderlineColor = clNone;
-        TColor Border = clNone;
-        bool CustomColor = false;
     };
 
     void PrepareSelection();
