@@ -7,6 +7,7 @@
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryHighlightLine.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySpecialChars.h"
@@ -163,4 +164,21 @@ TEST_F(TInkoryPainterTest, TokenWidthCountsTabStopsAndShownSpecialCharacters)
     }
     FEditor.Tabs()->SetOptions({});
     EXPECT_DOUBLE_EQ(FEditor.GetTokenWidth(QStringLiteral("\t"), 1, 3, false, false), 4 * w) << "no column mode";
+}
+
+TEST_F(TInkoryPainterTest, HighlightLineRulesColourMatchingRowsAndARunawayRuleColoursNothing)
+{
+    const TColor marked = RGBToColor(10, 200, 30);
+    TInkoryHighlightLine* rules = FEditor.HighlightLine();
+    rules->SetActive(true);
+    rules->SetMaxLineLength(10'000);
+    TInkoryHighlightLineItem* item = rules->Items()->Add();
+    item->SetPattern(QStringLiteral("^(\\w+\\s?)*$"));
+    item->SetBackground(marked);
+    // The second row makes the pattern backtrack until the match limit stops it.
+    SetText(QStringLiteral("two words\n") + QString(5000, u'a') + u'!');
+    const QImage image = Frame();
+    const int rowEnd = int(60 * CharWidth());
+    EXPECT_EQ(image.pixelColor(rowEnd, LineHeight() / 2), TColorToQColor(marked)) << "to the end of the row";
+    EXPECT_EQ(CountInCells(image, 1, 60, 2, marked), 0);
 }
