@@ -108,6 +108,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
     CreateViewSubObjects();
     FMouse.ScrollCursors.fill(Qt::SizeAllCursor);
     HookSubObjects();
+    HookScrollBars();
 
     SizeOrFontChanged(true);
     TabsChanged(nullptr);
@@ -368,18 +369,6 @@ void TCustomInkory::TabsChanged(QObject*)
 void TCustomInkory::UnknownCharsChanged(QObject*)
 {
     FLines->SetUnknownCharsVisible(FUnknownChars->Visible());
-}
-
-void TCustomInkory::WordWrapChanged(QObject*)
-{
-    FLineNumbers.ResetCache = true;
-    Invalidate();
-}
-
-void TCustomInkory::LeftMarginChanged(QObject*)
-{
-    SizeOrFontChanged(false);
-    Invalidate();
 }
 
 void TCustomInkory::CodeFoldingChanged(int)

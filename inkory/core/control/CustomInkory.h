@@ -35,6 +35,8 @@ class TInkoryTabs;
 class TInkoryUndo;
 class TInkoryUnknownChars;
 class TInkoryWordWrap;
+class TInkoryHighlighterAttribute;
+enum TInkoryRangeType : std::uint8_t;
 class TPersistent;
 
 class EInkoryBaseException : public Exception {
@@ -122,6 +124,113 @@ public:
     void UpdateColors();
     void FreeBookmarkImages();
     void Invalidate();
+
+    // View model. Rows and view columns count from 1; a text position's Char from 1,
+    // its Line from 0; a line number is the line index + 1. Pixels are viewport pixels.
+    void CreateLineNumbersCache(bool AReset);
+    int RowToLine(int ARow); // the line number shown on a row
+    int LineToRow(int ALineNumber); // the first row that shows a line number
+    TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition);
+    TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition);
+    // The top-left corner of a cell; ALineText: the text to measure instead of the line's.
+    QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr);
+    TInkoryTextPosition PixelsToTextPosition(int X, int Y);
+    TInkoryTextPosition TextPosition(); // the caret
+    void SetTextPosition(const TInkoryTextPosition& AValue);
+    void SetViewPosition(const TInkoryViewPosition& AValue);
+    bool CaretInView();
+    bool GetTextPositionOfMouse(TInkoryTextPosition& ATextPosition);
+    bool IsWordBreakChar(QChar AChar) const;
+    QString WordAtTextPosition(
+        const TInkoryTextPosition& ATextPosition, bool ASelect = false, const TInkoryCharSet& AAllowedBreakChars = {});
+    QString WordAtCursor();
+    QString WordAtMouse(bool ASelect = false);
+    QString GetWordAtPixels(int X, int Y);
+    TInkoryTextPosition WordStart();
+    TInkoryTextPosition WordStart(const TInkoryTextPosition& ATextPosition);
+    TInkoryTextPosition WordEnd();
+    TInkoryTextPosition WordEnd(const TInkoryTextPosition& ATextPosition);
+    TInkoryTextPosition GetPreviousBreakPosition(const TInkoryTextPosition& ATextPosition);
+    TInkoryTextPosition GetNextBreakPosition(const TInkoryTextPosition& ATextPosition);
+    bool IsCommentChar(QChar AChar) const;
+    bool IsCommentAtCaretPosition();
+    // Consecutive tokens of one type merged; false (and empty results) when none holds the position.
+    bool GetTokenAtTextPosition(const TInkoryTextPosition& ATextPosition, QString& AToken,
+        TInkoryHighlighterAttribute*& AAttribute, int& AStart, TInkoryRangeType& ATokenType);
+    int GetCompareLineNumberOffsetCache(int ALine) const;
+    bool FoldingOnCurrentLine();
+    qreal CharWidth() const;
+    int LineHeight() const;
+    int LeftMarginWidth() const { return FLeftMarginWidth; } // everything left of the text, pixels
+    int PageWidth() const { return FScrollHelper.PageWidth; }
+    const TInkoryWordWrapLine& WordWrapLine() const { return FWordWrapLine; } // per row, from 1
+    bool WordWrapActive() const;
+
+    // Update lock and scrolling. While the paint lock is held nothing paints and the
+    // scroll bars and the caret wait; the outermost EndUpdate does deferred work once.
+    void IncPaintLock();
+    void DecPaintLock();
+    void BeginUpdate();
+    void EndUpdate();
+    void SetTopLine(int AValue);
+    void SetHorizontalScrollPosition(int AValue); // pixels
+    void UpdateScrollBars();
+    void EnsureCursorPositionVisible(bool AForceToMiddle = false, bool AEvenIfVisible = false);
+    void UpdateCaret();
+    void Zoom(int APercentage);
+    void ChangeObjectScale(int AMultiplier, int ADivider, bool AIsDpiChange);
+    void ChangeScale(int AMultiplier, int ADivider, bool AIsDpiChange);
+    // A click or drag at viewport Y in the minimap.
+    void SetMinimapTopLineFromY(int Y, int AClickOffset);
+
+    // Loading and saving. A failed or cancelled load leaves the control read-only with
+    // LoadIncomplete() set; SaveToFile then refuses to write over the file it came from.
+    // SaveToFile writes through a temporary file: false only when OnBeforeSaveToFile
+    // cancels; a failed write raises EInkoryBaseException and leaves the old file.
+    void LoadFromFile(const QString& AFilename, TEncoding* AEncoding = nullptr);
+    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
+    bool SaveToFile(const QString& AFilename, TEncoding* AEncoding = nullptr);
+    void SaveToStream(QIODevice* AStream, TEncoding* AEncoding = nullptr, bool AChangeModified = false);
+    bool LoadIncomplete() const;
+
+    // Text access and the selection (character offsets count a CR LF as 2).
+    QString Text();
+    void SetText(const QString& AValue);
+    QString GetTextBetween(const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd);
+    bool SelectionAvailable() const;
+    QString SelectedText();
+    void SetSelectionStartPosition(const TInkoryTextPosition& AValue);
+    void SetSelectionEndPosition(const TInkoryTextPosition& AValue);
+    int SelectionStart() const;
+    void SetSelectionStart(int AValue);
+    int SelectionLength() const;
+    void SetSelectionLength(int AValue);
+    int SelectionLineCount() const;
+    void SetTextPositionAndSelection(const TInkoryTextPosition& ATextPosition,
+        const TInkoryTextPosition& ABlockBeginPosition, const TInkoryTextPosition& ABlockEndPosition);
+    void SelectAll();
+    void ClearSelection();
+    void Clear();
+    bool IsEmpty() const;
+    bool IsTextPositionInSelection(const TInkoryTextPosition& ATextPosition) const;
+    bool IsWordSelected() const;
+    void GoToLine(int ALine); // a line number
+    void GoToLineAndSetPosition(int ALine, int AChar, TInkoryResultPosition AResultPosition = rpMiddle);
+    void GoToOriginalLineAndSetPosition(
+        int ALine, int AChar, TInkoryResultPosition AResultPosition = rpMiddle, const QString& AText = {});
+    void MoveCaretToBeginning();
+    void MoveCaretToEnd();
+    bool IsCaretOnFirstLine();
+    bool IsCaretOnLastLine();
+    QChar CharAtCursor();
+    QChar PreviousCharAtCursor();
+    int CaretIndex();
+    void SetCaretIndex(int AValue);
+    int WordCount(bool ASelected = false);
+    int CharacterCount(bool ASelected = false);
+    void ResetCharacterCount();
+    // Keeps the cached whole-text count current for an inserted or removed text.
+    void UpdateCharacterCount(const QString& AText, bool AInserted);
 
     // Painting. GetTokenWidth: pixel width of the first ACount characters of AText in
     // the paint helper's current style, starting at the 0-based view column AColumn
@@ -237,8 +346,9 @@ public:
     int HorizontalScrollPosition() const { return FScrollHelper.HorizontalPosition; }
     Qt::CursorShape MouseScrollCursors(int AIndex) const;
     void SetMouseScrollCursors(int AIndex, Qt::CursorShape AValue); // indexes outside 0..7 are ignored
-    TInkoryTextPosition SelectionStartPosition() const { return FPosition.SelectionStart; }
-    TInkoryTextPosition SelectionEndPosition() const { return FPosition.SelectionEnd; }
+    // The earlier and the later of the selection anchor and end.
+    TInkoryTextPosition SelectionStartPosition() const;
+    TInkoryTextPosition SelectionEndPosition() const;
     TInkoryViewPosition ViewPosition() const { return FViewPosition; }
     // Whether dropped files are accepted now (switched by eoDropFiles through Options).
     bool AcceptsDroppedFiles() const { return FDropFilesAccepted; }
@@ -258,10 +368,83 @@ protected:
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
+    bool viewportEvent(QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+
+    // Marks the line numbers (from 1) that collapsed fold ranges hide; AHidden has an
+    // entry per line number. Nothing is hidden until code folding fills this in.
+    virtual void MarkCollapsedLines(std::vector<std::uint8_t>& AHidden);
+    // Rescans highlighter ranges from line AIndex until a line keeps its stored state;
+    // answers the last line index handled.
+    int RescanHighlighterRangesFrom(int AIndex);
 
     virtual void Paint(QPainter* ACanvas);
 
 private:
+    // View model (CustomInkoryViewModel.cpp). A view token: a run of a line measured
+    // in one style; Start counts from 0.
+    struct TViewToken {
+        int Start;
+        int Length;
+        TFontStyles Styles;
+        bool RightToLeft;
+    };
+    using TViewTokenVisitor = std::function<bool(const TViewToken&)>; // false stops
+    void ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor);
+    void SetMeasureStyle(TFontStyles AStyles);
+    int ExpandedAdvance(QChar AChar, int AColumn) const; // AColumn from 0
+    int ExpandedLength(QStringView AText, int AColumn) const;
+    qreal MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft);
+    qreal WordWrapWidth() const; // pixels
+    void AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth);
+    void AddWrappedRows(int ALineNumber, int& ARows);
+    int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne);
+    int FirstRowOfLine(int ARow);
+    int RowCharStart(int ARow);
+    int CharOfExpandedColumn(const QString& AText, int AColumn) const;
+    int RulerTop() const;
+    qreal RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn);
+    TInkoryViewPosition PixelsToViewPosition(int X, int ARow, const QString* ALineText = nullptr);
+    int YToRow(int Y);
+    int ColumnsInRow(int ARow, const QString* AText = nullptr);
+    void SetTextPositionLimited(TInkoryTextPosition AValue);
+    int LeadingIndentation(const QString& AText) const;
+    int IndentationInColumns(const QString& AText, int ALimit) const;
+    bool OnlyWhiteSpaceBefore(int AChar, const QString& AText, int ACount) const;
+    int FirstLineBreak(const QString& AText) const;
+    // Update lock, metrics and scrolling (CustomInkoryScroll.cpp).
+    void SaveCollapsedFoldLines();
+    void RestoreCollapsedFoldLines();
+    void ShiftCollapsedFoldLines(int AIndex, int ACount);
+    bool UndoBlockOpen() const;
+    int ComputePageWidth() const;
+    int LeftAreaWidth() const;
+    int HorizontalExtent();
+    void UpdateMinimapMetrics();
+    int MinimapOffset() const;
+    void UpdateLeftMarginWidth();
+    int VerticalScrollTotal() const;
+    void HookScrollBars();
+    void VerticalScrollAction(int AAction);
+    void VerticalThumb(int APosition, bool ATracking);
+    void ShowVerticalScrollHint(int APosition);
+    void EndScrolling(TScrollBarKind AKind);
+    void HorizontalScrollAction(int AAction);
+    void HorizontalThumb(int APosition);
+    QRect TextAreaRect() const;
+    // Buffer changes, loading and text access (CustomInkoryChanges.cpp,
+    // CustomInkoryLoadSave.cpp, CustomInkoryText.cpp).
+    bool StoresRanges() const;
+    void RescanChangedLines(int AIndex, int ACount);
+    void ClearUndoAndRedo();
+    void WriteText(QIODevice* AStream, TEncoding* AEncoding);
+    void MarkSaved();
+    qint64 CharacterOffset(const TInkoryTextPosition& APosition) const;
+    TInkoryTextPosition PositionOfCharacterOffset(qint64 AOffset) const;
+    void ExpandFoldRangesUpTo(int ALineNumber);
+    int FindOriginalLine(int ALine) const;
+    QChar CharAtTextPosition(const TInkoryTextPosition& ATextPosition, bool ASelect);
+
     // Change notifications of the sub-objects.
     void ActiveLineChanged(QObject* ASender);
     void ColorsChanged(QObject* ASender);
@@ -374,6 +557,19 @@ private:
     std::unique_ptr<TInkoryWordWrap> FWordWrap;
     TInkoryWordWrapLine FWordWrapLine;
     TInkoryZoom FZoom;
+    // View model, scrolling and loading state.
+    QPoint FCaretPoint; // where UpdateCaret placed the caret, viewport pixels
+    QString FIncompleteSource; // the file a partial text came from
+    bool FInLeftMarginUpdate = false;
+    bool FInScrollAction = false;
+    int FInSizeChange = 0;
+    bool FLoading = false;
+    TFontStyles FMeasureStyle;
+    bool FMeasureStyleSet = false;
+    bool FReadOnlyForIncompleteLoad = false;
+    bool FRescanCancelled = false;
+    bool FUpdatingScrollBars = false;
+    bool FZoomScaling = false;
 };
 
 // The control as the application places it; it adds nothing.

@@ -67,57 +67,6 @@ void TCustomInkory::HookOwnLines()
     lines->PaintProgress = [this](QObject*) { viewport()->repaint(); };
 }
 
-// Buffer events
-
-void TCustomInkory::LinesChanging(QObject*)
-{
-    FState.Flags.Include(sfLinesChanging);
-}
-
-void TCustomInkory::LinesChanged(QObject*)
-{
-    FState.Flags.Exclude(sfLinesChanging);
-    if (isVisible())
-        SizeOrFontChanged(false);
-    Invalidate();
-}
-
-void TCustomInkory::LinesCleared(QObject*)
-{
-    FViewPosition = { 1, 1 };
-    FPosition.Text = { 1, 0 };
-    FPosition.SelectionStart = { 1, 0 };
-    FPosition.SelectionEnd = { 1, 0 };
-    ClearCodeFolding();
-    FLineNumbers.ResetCache = true;
-    SetModified(false);
-}
-
-void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
-{
-    if (FEvents.OnLinesDeleted)
-        FEvents.OnLinesDeleted(this, AIndex, ACount);
-    FLineNumbers.ResetCache = true;
-    Invalidate();
-}
-
-void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
-{
-    if (FEvents.OnLinesInserted)
-        FEvents.OnLinesInserted(this, AIndex, ACount);
-    FLineNumbers.ResetCache = true;
-    Invalidate();
-}
-
-void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
-{
-    if (FLines->Updating())
-        return;
-    if (FEvents.OnLinesPutted)
-        FEvents.OnLinesPutted(this, AIndex, ACount);
-    Invalidate();
-}
-
 // Shared views
 
 void TCustomInkory::ChainEditor(TCustomInkory* AEditor)

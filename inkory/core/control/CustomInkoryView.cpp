@@ -1,29 +1,10 @@
-// Sizes, scrolling and the entry points of the view model and code folding.
+// Size events and the entry points of code folding.
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/images/InkoryInternalImage.h"
-#include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/paint/InkoryFonts.h"
-#include "inkory/core/paint/InkoryPaintHelper.h"
 
+#include <QEvent>
 #include <QResizeEvent>
-#include <QScrollBar>
-
-void TCustomInkory::SizeOrFontChanged(bool AFontChanged)
-{
-    if (!FState.CanChangeSize || !FPaintHelper)
-        return;
-    if (AFontChanged)
-        FPaintHelper->SetBaseFont(&FFonts->Text()->Font());
-    const int lineHeight = qMax(1, FPaintHelper->CharHeight() + FLineSpacing);
-    FLineNumbers.VisibleCount = viewport()->height() / lineHeight;
-    FLineNumbers.ResetCache = true;
-    FScrollHelper.PageWidth = viewport()->width();
-    QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, qMax(0, FLines->Count() - 1));
-    bar->setPageStep(qMax(1, FLineNumbers.VisibleCount));
-    Invalidate();
-}
 
 void TCustomInkory::resizeEvent(QResizeEvent* AEvent)
 {
@@ -31,11 +12,19 @@ void TCustomInkory::resizeEvent(QResizeEvent* AEvent)
     SizeOrFontChanged(false);
 }
 
-void TCustomInkory::scrollContentsBy(int, int)
+void TCustomInkory::showEvent(QShowEvent* AEvent)
 {
-    FLineNumbers.TopLine = verticalScrollBar()->value() + 1;
-    FScrollHelper.HorizontalPosition = horizontalScrollBar()->value();
-    Invalidate();
+    QAbstractScrollArea::showEvent(AEvent);
+    SizeOrFontChanged(true);
+}
+
+bool TCustomInkory::viewportEvent(QEvent* AEvent)
+{
+    // The viewport also changes size when a scroll bar comes or goes.
+    const bool result = QAbstractScrollArea::viewportEvent(AEvent);
+    if (AEvent->type() == QEvent::Resize)
+        SizeOrFontChanged(false);
+    return result;
 }
 
 void TCustomInkory::InitCodeFolding() { }
@@ -45,8 +34,6 @@ void TCustomInkory::ClearCodeFolding()
     FCodeFoldings.AnyCollapsed = false;
     FCodeFoldings.Exists = false;
 }
-
-void TCustomInkory::RescanHighlighterRanges() { }
 
 void TCustomInkory::FreeBookmarkImages()
 {

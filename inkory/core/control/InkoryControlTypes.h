@@ -73,6 +73,8 @@ using TInkoryStateFlags = TSet<TInkoryStateFlag, 16>;
 enum TInkoryOvertypeMode : std::uint8_t { omInsert, omOverwrite };
 enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
+// Where a line that is navigated to lands in the visible page.
+enum TInkoryResultPosition : std::uint8_t { rpBottom, rpMiddle, rpTop };
 
 struct TInkoryState {
     bool AltDown = false;

@@ -1,0 +1,168 @@
+// What the control does when its buffer changes: highlighter ranges rescanned from the
+// changed line until a line's stored state is unchanged, the view-row cache marked for
+// rebuild, the control's own line events, and a repaint. Inside an update bracket the
+// expensive steps wait for the closing EndUpdate.
+//
+// Only the control that owns the buffer stores highlighter ranges in it: a control that
+// shows another control's buffer reads them (the owner is always told first).
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryLeftMargin.h"
+
+#include <cmath>
+
+bool TCustomInkory::StoresRanges() const
+{
+    return !FSimpleMode && FHighlighter->Loaded() && FLines == FOriginal.Lines;
+}
+
+int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
+{
+    const int count = FLines->Count();
+    if (count < AIndex)
+        return AIndex;
+    void* previous = AIndex > 0 ? FLines->Ranges(AIndex - 1) : nullptr;
+    if (previous)
+        FHighlighter->SetRange(static_cast<TInkoryRange*>(previous));
+    else
+        FHighlighter->ResetRange();
+
+    const bool progress = FLines->ShowProgress();
+    const int step = qMax(1, count / 100);
+    const int increment = qMax(1, int(std::lround(100.0 / qMax(count, 1))));
+    if (progress) {
+        FLines->SetProgressPosition(0);
+        FLines->SetProgressType(ptProcessing);
+    }
+    for (int line = AIndex; line < count; ++line) {
+        FHighlighter->SetLine(FLines->TextLines(line));
+        FHighlighter->NextToEndOfLine();
+        void* range = FHighlighter->Range();
+        if (range == FLines->Ranges(line))
+            return line;
+        FLines->SetRanges(line, range);
+        if (progress && (line - AIndex + 1) % step == 0) {
+            FLines->SetProgressPosition(std::uint8_t(qMin(100, FLines->ProgressPosition() + increment)));
+            bool cancelled = false;
+            if (FEvents.OnLoadingProgress)
+                FEvents.OnLoadingProgress(this, cancelled);
+            else
+                viewport()->repaint();
+            if (cancelled) {
+                FRescanCancelled = true;
+                return line;
+            }
+        }
+    }
+    return count - 1;
+}
+
+void TCustomInkory::RescanHighlighterRanges()
+{
+    if (FSimpleMode || !FHighlighter->Loaded() || FLines != FOriginal.Lines)
+        return;
+    const int count = FLines->Count();
+    FRescanCancelled = false;
+    for (int index = 0; index < count && !FRescanCancelled;)
+        index = qMax(RescanHighlighterRangesFrom(index), index) + 1;
+    FLineNumbers.ResetCache = true;
+}
+
+// The changed lines AIndex .. AIndex + ACount - 1 and the lines after them until one
+// keeps its stored state.
+void TCustomInkory::RescanChangedLines(int AIndex, int ACount)
+{
+    if (!StoresRanges() || FLines->Count() == 0)
+        return;
+    const int last = qMin(AIndex + ACount, FLines->Count()) - 1;
+    FRescanCancelled = false;
+    int index = AIndex;
+    do
+        index = qMax(RescanHighlighterRangesFrom(index), index) + 1;
+    while (index <= last && !FRescanCancelled);
+}
+
+// Buffer events
+
+void TCustomInkory::LinesChanging(QObject*)
+{
+    FState.Flags.Include(sfLinesChanging);
+}
+
+void TCustomInkory::LinesChanged(QObject*)
+{
+    FState.Flags.Exclude(sfLinesChanging);
+    FLineNumbers.ResetCache = true;
+    if (!isVisible())
+        return;
+    if (FLeftMargin->LineNumbers()->Visible() && FLeftMargin->Autosize())
+        UpdateLeftMarginWidth();
+    UpdateScrollBars();
+    Invalidate();
+}
+
+void TCustomInkory::LinesCleared(QObject*)
+{
+    FViewPosition = { 1, 1 };
+    FPosition.Text = { 1, 0 };
+    FPosition.SelectionStart = { 1, 0 };
+    FPosition.SelectionEnd = { 1, 0 };
+    ClearCodeFolding();
+    ClearUndoAndRedo();
+    FLineNumbers.ResetCache = true;
+    SetModified(false);
+}
+
+void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
+{
+    if (FEvents.OnLinesDeleted)
+        FEvents.OnLinesDeleted(this, AIndex, ACount);
+    FLineNumbers.ResetCache = true;
+    if (FLines->Updating()) {
+        ShiftCollapsedFoldLines(AIndex, -ACount);
+        return;
+    }
+    // Lines before AIndex are unchanged, so rescanning from the first line after the
+    // removed ones gives every line the state a rescan from the top would.
+    if (StoresRanges() && AIndex < FLines->Count())
+        RescanChangedLines(AIndex, 1);
+    EnsureCursorPositionVisible(false, false);
+    Invalidate();
+}
+
+void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
+{
+    if (FEvents.OnLinesInserted)
+        FEvents.OnLinesInserted(this, AIndex, ACount);
+    FLineNumbers.ResetCache = true;
+    if (FLines->Updating() && !FLines->Streaming()) {
+        ShiftCollapsedFoldLines(AIndex, ACount);
+        return;
+    }
+    if (!FLines->Streaming() && FHighlighter->BeforePrepare)
+        FHighlighter->SetOption(hoExecuteBeforePrepare, true);
+    RescanChangedLines(AIndex, ACount);
+    Invalidate();
+}
+
+void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
+{
+    if (FLines->Updating())
+        return;
+    RescanChangedLines(AIndex, ACount);
+    if (FEvents.OnLinesPutted)
+        FEvents.OnLinesPutted(this, AIndex, ACount);
+    if (FHighlighter->BeforePrepare)
+        FHighlighter->SetOption(hoExecuteBeforePrepare, true);
+    Invalidate();
+}
+
+void TCustomInkory::ShiftCollapsedFoldLines(int AIndex, int ACount)
+{
+    for (int& line : FCodeFoldings.CollapsedBackup)
+        if (line >= AIndex)
+            line += ACount;
+}

@@ -1,0 +1,169 @@
+// Loading a file or stream into the control with progress and cancel, and saving.
+//
+// A load that was cancelled or failed leaves the control read-only and holding a
+// partial text; saving that text over the file it came from is refused, so a
+// truncated copy can never replace the real file. Files are written through
+// QSaveFile: a failed write leaves the old file as it was and is reported.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryUndo.h"
+#include "inkory/core/options/InkoryWordWrap.h"
+#include "inkory/core/util/InkoryUtils.h"
+
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+QString CanonicalOrAbsolute(const QString& AFileName)
+{
+    const QFileInfo info(AFileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+void TCustomInkory::LoadFromFile(const QString& AFilename, TEncoding* AEncoding)
+{
+    QFile file(AFilename);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EInkoryBaseException(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilename, file.errorString()));
+    LoadFromStream(&file, AEncoding);
+}
+
+void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    ResetCharacterCount();
+    FFile.Loaded = false;
+    FLoading = true;
+    const bool wordWrap = FWordWrap->Active();
+    if (wordWrap)
+        FWordWrap->SetActive(false);
+    ClearCodeFolding();
+
+    FLines->SetBufferSize(FFile.MaxReadBufferSize);
+    const qint64 size = AStream->isSequential() ? AStream->bytesAvailable() : AStream->size() - AStream->pos();
+    const bool progress = size > FFile.MinShowProgressSize;
+    FLines->SetShowProgress(progress);
+    if (progress) {
+        FLines->SetProgressPosition(0);
+        FLines->SetProgressType(ptLoading);
+        FLines->SetProgressStep(size / 100);
+    }
+    FLines->SetTrailingLineBreak(FOptions.Contains(eoTrailingLineBreak));
+
+    // However the load ends, the progress stops and the view is brought up to date.
+    struct TFinish {
+        TCustomInkory* Control;
+        ~TFinish()
+        {
+            Control->FLines->SetShowProgress(false);
+            Control->FLoading = false;
+            Control->UpdateScrollBars();
+            Control->Invalidate();
+        }
+    } finish { this };
+
+    QString error;
+    try {
+        FLines->LoadFromStream(AStream, AEncoding);
+    } catch (const Exception& AError) {
+        error = AError.Message();
+    }
+    const bool incomplete = FLines->LoadIncomplete() || !error.isEmpty();
+    if (incomplete) {
+        if (!GetReadOnly()) {
+            FReadOnlyForIncompleteLoad = true;
+            SetReadOnly(true);
+        }
+        if (auto* file = qobject_cast<QFileDevice*>(AStream); file && !file->fileName().isEmpty())
+            FIncompleteSource = CanonicalOrAbsolute(file->fileName());
+    } else {
+        FIncompleteSource.clear();
+        if (std::exchange(FReadOnlyForIncompleteLoad, false))
+            SetReadOnly(false);
+    }
+
+    if (FEvents.OnAfterLoadFromStream)
+        FEvents.OnAfterLoadFromStream(this, AStream, AEncoding);
+    if (FLines->OnInserted)
+        FLines->OnInserted(FLines, 0, FLines->Count());
+    if (FLines->OnChange)
+        FLines->OnChange(FLines);
+    if (FLines->Count() == 0)
+        FLines->Add(QString());
+
+    InitCodeFolding();
+    FLoading = false;
+    if (wordWrap && !progress && !FSimpleMode)
+        FWordWrap->SetActive(true);
+    SizeOrFontChanged(true);
+    if (FHighlighter->BeforePrepare)
+        FHighlighter->SetOption(hoExecuteBeforePrepare, true);
+    FFile.Loaded = true;
+    if (!error.isEmpty())
+        throw EInkoryBaseException(error);
+}
+
+bool TCustomInkory::SaveToFile(const QString& AFilename, TEncoding* AEncoding)
+{
+    TEncoding* encoding = AEncoding;
+    bool cancel = false;
+    if (FEvents.OnBeforeSaveToFile)
+        FEvents.OnBeforeSaveToFile(this, AFilename, encoding, cancel);
+    if (cancel)
+        return false;
+    if (FLines->LoadIncomplete() && !FIncompleteSource.isEmpty() && CanonicalOrAbsolute(AFilename) == FIncompleteSource)
+        throw EInkoryBaseException(QStringLiteral("The text of \"%1\" was not loaded completely. Saving it over the "
+                                                  "file would cut the file short.")
+                                       .arg(AFilename));
+    QSaveFile file(AFilename);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EInkoryBaseException(QStringLiteral("Cannot create file \"%1\". %2").arg(AFilename, file.errorString()));
+    try {
+        WriteText(&file, encoding);
+    } catch (const Exception& AError) {
+        file.cancelWriting();
+        throw EInkoryBaseException(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilename, AError.Message()));
+    }
+    if (!file.commit())
+        throw EInkoryBaseException(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilename, file.errorString()));
+    MarkSaved();
+    return true;
+}
+
+void TCustomInkory::SaveToStream(QIODevice* AStream, TEncoding* AEncoding, bool AChangeModified)
+{
+    WriteText(AStream, AEncoding);
+    if (AChangeModified)
+        MarkSaved();
+}
+
+void TCustomInkory::WriteText(QIODevice* AStream, TEncoding* AEncoding)
+{
+    const IAutoCursor cursor = AutoCursor(crHourGlass);
+    FLines->SetTrailingLineBreak(FOptions.Contains(eoTrailingLineBreak));
+    FLines->SetTrimTrailingSpaces(FOptions.Contains(eoTrimTrailingSpaces));
+    FLines->SaveToStream(AStream, AEncoding);
+}
+
+void TCustomInkory::MarkSaved()
+{
+    SetModified(false);
+    if (FUndoList) {
+        FUndoList->SetChanged(false);
+        if (!FUndo->Options().Contains(uoUndoAfterSave))
+            FUndoList->Clear();
+    }
+    FFile.Saved = true;
+}
+
+bool TCustomInkory::LoadIncomplete() const
+{
+    return FLines->LoadIncomplete();
+}
