@@ -360,6 +360,7 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void keyReleaseEvent(QKeyEvent* AEvent) override;
     void inputMethodEvent(QInputMethodEvent* AEvent) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery AQuery) const override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;

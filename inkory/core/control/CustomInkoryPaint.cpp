@@ -14,10 +14,25 @@ TInkoryPainter* TCustomInkory::Painter()
     return FPainter;
 }
 
+// Frames are painted on a back buffer of the viewport's size, then copied, so that a
+// frame never flickers and later passes can read pixels back.
 void TCustomInkory::paintEvent(QPaintEvent*)
 {
-    QPainter painter(viewport());
-    Paint(&painter);
+    QImage& buffer = Painter()->BackBuffer(viewport()->size(), viewport()->devicePixelRatioF());
+    {
+        QPainter painter(&buffer);
+        Paint(&painter);
+    }
+    QPainter(viewport()).drawImage(0, 0, buffer);
+}
+
+QVariant TCustomInkory::inputMethodQuery(Qt::InputMethodQuery AQuery) const
+{
+    if (AQuery == Qt::ImCursorRectangle) {
+        const QRect caret = const_cast<TCustomInkory*>(this)->CaretRectangle();
+        return QRect(caret.topLeft() + viewport()->geometry().topLeft(), caret.size());
+    }
+    return QAbstractScrollArea::inputMethodQuery(AQuery);
 }
 
 void TCustomInkory::Paint(QPainter* ACanvas)

@@ -46,74 +46,19 @@ TInkoryPainter::~TInkoryPainter() = default;
 
 // The view model
 
-int TInkoryPainter::RowToLine(const TCustomInkory* AControl, int ARow)
+int TInkoryPainter::RowToLine(TCustomInkory* AControl, int ARow)
 {
-    const std::vector<int>& cache = AControl->FLineNumbers.Cache;
-    if (ARow >= 1 && ARow < int(cache.size()))
-        return cache[size_t(ARow)];
-    return ARow;
+    return AControl->RowToLine(ARow);
 }
 
-int TInkoryPainter::LineToRow(const TCustomInkory* AControl, int ALineNumber)
+int TInkoryPainter::LineHeight(const TCustomInkory* AControl)
 {
-    const std::vector<int>& cache = AControl->FLineNumbers.Cache;
-    if (ALineNumber < int(cache.size()) && cache[size_t(ALineNumber)] == ALineNumber)
-        return ALineNumber;
-    const auto found = std::lower_bound(cache.begin() + (cache.empty() ? 0 : 1), cache.end(), ALineNumber);
-    return found != cache.end() && *found == ALineNumber ? int(found - cache.begin()) : ALineNumber;
-}
-
-TInkoryViewPosition TInkoryPainter::TextToViewPosition(TCustomInkory* AControl, const TInkoryTextPosition& APosition)
-{
-    TInkoryViewPosition result { 1, LineToRow(AControl, APosition.Line + 1) };
-    if (!TInkoryPainter::ValidLine(AControl, APosition.Line))
-        return { APosition.Char, result.Row };
-    const QString& text = AControl->FLines->TextLines(APosition.Line);
-    const int tabWidth = AControl->FTabs->Width();
-    const bool columns = AControl->FTabs->Options().Contains(toColumns);
-    for (int i = 0; i < APosition.Char - 1; ++i) {
-        if (i < text.size() && text.at(i) == QLatin1Char('\t'))
-            result.Column
-                = columns ? result.Column + tabWidth - (result.Column - 1) % tabWidth : result.Column + tabWidth;
-        else
-            ++result.Column;
-    }
-    return result;
+    return AControl->LineHeight();
 }
 
 bool TInkoryPainter::ValidLine(const TCustomInkory* AControl, int ALineIndex)
 {
     return ALineIndex >= 0 && ALineIndex < AControl->FLines->Count();
-}
-
-int TInkoryPainter::LineHeight(const TCustomInkory* AControl)
-{
-    return qMax(1, AControl->FPaintHelper->CharHeight() + AControl->FLineSpacing);
-}
-
-QPoint TInkoryPainter::ViewPositionToPixels(TCustomInkory* AControl, const TInkoryViewPosition& APosition)
-{
-    const TCustomInkory* c = AControl;
-    int y = (APosition.Row - c->FLineNumbers.TopLine) * LineHeight(c);
-    if (c->FRuler->Visible() && !c->FSimpleMode)
-        y += c->FRuler->Height();
-    const qreal w = c->FPaintHelper->CharWidth();
-    const int line = RowToLine(c, APosition.Row) - 1;
-    qreal x = (APosition.Column - 1) * w;
-    if (!c->FPaintHelper->FixedSizeFont() && TInkoryPainter::ValidLine(c, line)) {
-        const QString expanded = AControl->FLines->ExpandedStrings(line);
-        const int inText = qMin(APosition.Column - 1, int(expanded.size()));
-        x = QFontMetricsF(c->FPaintHelper->StockFont()).horizontalAdvance(expanded.left(inText))
-            + (APosition.Column - 1 - inText) * w;
-    }
-    return QPoint(qFloor(x) + c->FLeftMarginWidth - c->FScrollHelper.HorizontalPosition, y);
-}
-
-bool TInkoryPainter::IsWordBreakChar(const TCustomInkory*, QChar AChar)
-{
-    const char16_t c = AChar.unicode();
-    return c <= 47 || (c >= 58 && c <= 64) || (c >= 91 && c <= 94) || c == 96 || (c >= 123 && c <= 126) || c == 167
-        || c == 176 || c == 180;
 }
 
 int TInkoryPainter::RulerHeight() const
@@ -137,7 +82,8 @@ void TInkoryPainter::Paint(QPainter* ACanvas)
             c->FLines->SetLoadingCancelled(true);
         return;
     }
-    const int rowCount = c->FLineNumbers.Cache.size() > 1 ? c->FLineNumbers.Count : c->FLines->Count();
+    c->CreateLineNumbersCache(false);
+    const int rowCount = c->FLineNumbers.Count;
     const int last = qBound(1, c->FLineNumbers.TopLine + c->FLineNumbers.VisibleCount, qMax(rowCount, 1));
     if (c->FViewPosition != FLastCaretPosition) {
         FLastCaretPosition = c->FViewPosition;
@@ -149,12 +95,25 @@ void TInkoryPainter::Paint(QPainter* ACanvas)
         int RowCount;
         ~TClose()
         {
+            // The caret of the next frame and the input method's cursor rectangle.
+            if (!Control->FCaret->NonBlinking()->Active() && Control->FMultiEdit.Carets.empty())
+                Control->UpdateCaret();
             Control->FLast.TopLine = Control->FLineNumbers.TopLine;
             Control->FLast.LineNumberCount = RowCount;
             Control->FPaintHelper->EndDrawing();
         }
     } close { c, rowCount };
     PaintFrame(ACanvas, last);
+}
+
+QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio)
+{
+    const QSize pixels = (QSizeF(ASize) * ADevicePixelRatio).toSize();
+    if (FBackBuffer.size() != pixels || FBackBuffer.devicePixelRatio() != ADevicePixelRatio) {
+        FBackBuffer = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        FBackBuffer.setDevicePixelRatio(ADevicePixelRatio);
+    }
+    return FBackBuffer;
 }
 
 void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
@@ -283,30 +242,40 @@ bool TInkoryPainter::CaretShown() const
 // shown while the control has the focus (or AlwaysShowCaret), blinking.
 void TInkoryPainter::PaintBlinkingCaret(QPainter* ACanvas)
 {
-    if (CaretShown() && FCaretBlinkOn)
-        PaintCaretBlock(ACanvas, FControl->FViewPosition, false);
+    TCustomInkory* c = FControl;
+    if (!CaretShown() || !FCaretBlinkOn)
+        return;
+    // Where the caret is placed (a position past a wrapped row's end shows on the next
+    // row), less the offset of the caret's own settings, which the block adds again.
+    c->UpdateCaret();
+    if (!c->FState.Flags.Contains(sfCaretVisible))
+        return;
+    const TInkoryCaretStyle style
+        = c->FOvertypeMode == omInsert ? c->FCaret->Styles()->Insert() : c->FCaret->Styles()->Overwrite();
+    const QPoint cell = c->FCaretPoint - c->FCaretHelper.Offset - QPoint(InkoryCaretShape(style, 1, 1).ShiftX, 0);
+    PaintCaretBlock(ACanvas, c->FViewPosition, false, &cell);
 }
 
 QChar TInkoryPainter::CharacterAt(const TInkoryViewPosition& APosition) const
 {
     TCustomInkory* c = FControl;
-    const int line = RowToLine(c, APosition.Row) - 1;
-    if (!TInkoryPainter::ValidLine(c, line))
+    if (APosition.Row < 1 || APosition.Row > c->FLineNumbers.Count)
         return QChar();
-    // The expanded text shows a tab as spaces; a wrapped row starts after the columns
-    // of the rows before it.
-    int column = APosition.Column - 1;
-    const std::vector<int>& viewLengths = c->FWordWrapLine.ViewLength;
-    for (int row = APosition.Row - 1; row >= 1 && row < int(viewLengths.size()) && RowToLine(c, row) == line + 1; --row)
-        column += viewLengths[size_t(row)];
-    const QString expanded = c->FLines->ExpandedStrings(line);
-    return column >= 0 && column < expanded.size() ? expanded.at(column) : QChar();
+    const TInkoryTextPosition position = c->ViewToTextPosition(APosition);
+    if (!ValidLine(c, position.Line))
+        return QChar();
+    const QString& text = c->FLines->TextLines(position.Line);
+    // Past the end of the line, or a tab: an empty cell.
+    if (position.Char < 1 || position.Char > text.size() || text.at(position.Char - 1) == QLatin1Char('\t'))
+        return QChar();
+    return text.at(position.Char - 1);
 }
 
-void TInkoryPainter::PaintCaretBlock(QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit)
+void TInkoryPainter::PaintCaretBlock(
+    QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit, const QPoint* ACell)
 {
     TCustomInkory* c = FControl;
-    const QPoint pixels = ViewPositionToPixels(c, APosition);
+    const QPoint pixels = ACell ? *ACell : c->ViewPositionToPixels(APosition);
     const TInkoryCaret* caret = c->FCaret.get();
     const bool multi = AMultiEdit || !c->FMultiEdit.Carets.empty();
     const TInkoryCaretStyle style = multi ? caret->MultiEdit()->Style()
@@ -340,10 +309,11 @@ void TInkoryPainter::PaintCaretBlock(QPainter* ACanvas, const TInkoryViewPositio
 QRect TInkoryPainter::CaretRectangle()
 {
     TCustomInkory* c = FControl;
-    const QPoint pixels = ViewPositionToPixels(c, c->FViewPosition);
-    const TInkoryCaret* caret = c->FCaret.get();
-    return QRect(pixels + QPoint(caret->Offsets()->Left(), caret->Offsets()->Top()),
-        QSize(qMax(1, qRound(c->FPaintHelper->CharWidth())), LineHeight(c)));
+    // Where UpdateCaret placed the caret; it tells the input method after each move.
+    const QPoint point = c->FState.Flags.Contains(sfCaretVisible)
+        ? c->FCaretPoint
+        : c->ViewPositionToPixels(c->FViewPosition) + c->FCaretHelper.Offset;
+    return QRect(point, QSize(qMax(1, qRound(c->FPaintHelper->CharWidth())), LineHeight(c)));
 }
 
 void TInkoryPainter::RestartCaretBlink()
@@ -411,7 +381,7 @@ void TInkoryPainter::PaintSyncItems(QPainter* ACanvas)
     for (const TInkoryTextPosition& item : items) {
         // Compared by the row that shows the line: lines above may be folded or
         // wrapped, so the line number is not the row.
-        const int row = TextToViewPosition(c, item).Row;
+        const int row = c->TextToViewPosition(item).Row;
         if (row > bottom)
             break;
         if (row < top)
@@ -424,11 +394,11 @@ void TInkoryPainter::PaintSyncItems(QPainter* ACanvas)
 void TInkoryPainter::PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosition& APosition, int AWidth)
 {
     TCustomInkory* c = FControl;
-    TInkoryViewPosition begin = TextToViewPosition(c, APosition);
+    TInkoryViewPosition begin = c->TextToViewPosition(APosition);
     TInkoryViewPosition end = begin;
     end.Column += AWidth;
-    const QPoint from = ViewPositionToPixels(c, begin);
-    const QPoint to = ViewPositionToPixels(c, end);
+    const QPoint from = c->ViewPositionToPixels(begin);
+    const QPoint to = c->ViewPositionToPixels(end);
     ACanvas->drawRect(QRect(from.x(), from.y(), qMax(1, to.x() - from.x()) - 1, LineHeight(c) - 1));
 }
 

@@ -3,6 +3,7 @@
 #include "inkory/core/paint/InkoryTextRowPainter.h"
 #include "inkory/core/util/InkoryTypes.h"
 
+#include <QImage>
 #include <QObject>
 #include <QRect>
 
@@ -22,6 +23,8 @@ public:
     ~TInkoryPainter() override;
 
     void Paint(QPainter* ACanvas);
+    // The off-screen image a frame is painted on, resized to the viewport when needed.
+    QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio);
     TInkoryTextRowPainter* Rows() { return &FRows; }
 
     // The cell of the caret in viewport pixels, as it is (or would be) drawn.
@@ -31,12 +34,8 @@ public:
     // Shows the caret at once and restarts the blink (after a move or a key).
     void RestartCaretBlink();
 
-    // The view model's conversions as the passes use them.
-    static int RowToLine(const TCustomInkory* AControl, int ARow);
-    static int LineToRow(const TCustomInkory* AControl, int ALineNumber);
-    static TInkoryViewPosition TextToViewPosition(TCustomInkory* AControl, const TInkoryTextPosition& APosition);
-    static QPoint ViewPositionToPixels(TCustomInkory* AControl, const TInkoryViewPosition& APosition);
-    static bool IsWordBreakChar(const TCustomInkory* AControl, QChar AChar);
+    // Shared by the passes.
+    static int RowToLine(TCustomInkory* AControl, int ARow);
     static int LineHeight(const TCustomInkory* AControl);
     static bool ValidLine(const TCustomInkory* AControl, int ALineIndex);
 
@@ -50,7 +49,9 @@ private:
     void PaintMovingEdge(QPainter* ACanvas, int AX, TColor AColor);
     void PaintMouseScrollPoint(QPainter* ACanvas);
     void PaintCarets(QPainter* ACanvas);
-    void PaintCaretBlock(QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit);
+    // ACell: the cell's top-left corner when known, else taken from the view position.
+    void PaintCaretBlock(
+        QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit, const QPoint* ACell = nullptr);
     void PaintBlinkingCaret(QPainter* ACanvas);
     void PaintSyncItems(QPainter* ACanvas);
     void PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosition& APosition, int AWidth);
@@ -65,4 +66,5 @@ private:
     bool FCaretBlinkOn = true;
     TInkoryViewPosition FLastCaretPosition { 0, 0 };
     TInkoryTextRowPainter FRows;
+    QImage FBackBuffer;
 };

@@ -166,10 +166,10 @@ void TInkoryTextRowPainter::PrepareSelection()
     if (a.Line == b.Line) {
         int start = to - 1;
         int end = to - 1;
-        if (start >= 0 && start < text.size() && !TInkoryPainter::IsWordBreakChar(c, text.at(start))) {
-            while (start > 0 && !TInkoryPainter::IsWordBreakChar(c, text.at(start - 1)))
+        if (start >= 0 && start < text.size() && !c->IsWordBreakChar(text.at(start))) {
+            while (start > 0 && !c->IsWordBreakChar(text.at(start - 1)))
                 --start;
-            while (end + 1 < text.size() && !TInkoryPainter::IsWordBreakChar(c, text.at(end + 1)))
+            while (end + 1 < text.size() && !c->IsWordBreakChar(text.at(end + 1)))
                 ++end;
             FWordAtSelectionEnd = text.mid(start, end - start + 1);
         }
@@ -202,7 +202,7 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
     FLineIndex = ALineIndex;
     FLineLength = int(text.size());
     const std::vector<int>& wrapLengths = c->FWordWrapLine.Length;
-    const bool wordWrap = c->FWordWrap->Active() && ARow < int(wrapLengths.size());
+    const bool wordWrap = c->WordWrapActive() && ARow < int(wrapLengths.size());
     int row = ARow;
     if (wordWrap)
         while (row > 1 && TInkoryPainter::RowToLine(c, row - 1) == lineNumber)

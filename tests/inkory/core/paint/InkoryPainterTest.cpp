@@ -11,7 +11,9 @@
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySpecialChars.h"
+#include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/paint/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 
@@ -28,6 +30,10 @@ protected:
     void SetUp() override
     {
         FEditor.resize(640, 200);
+        // Word wrap breaks the rows of a visible control only.
+        FEditor.setAttribute(Qt::WA_DontShowOnScreen);
+        FEditor.show();
+        FEditor.clearFocus();
         FEditor.LeftMargin()->SetVisible(false);
         FEditor.CodeFolding()->SetVisible(false);
         // Without antialiasing a glyph's pixels have exactly the text colour.
@@ -53,14 +59,15 @@ protected:
     }
 
     qreal CharWidth() { return FEditor.PaintHelper()->CharWidth(); }
+    int TextLeft() { return FEditor.LeftMarginWidth(); }
     int LineHeight() { return FEditor.PaintHelper()->CharHeight() + FEditor.LineSpacing(); }
 
     // Pixels of AColor inside the cell rectangle (view columns and rows from 1).
     int CountInCells(const QImage& AImage, int AColumn, int ACount, int ARow, TColor AColor)
     {
         const QColor color = TColorToQColor(AColor);
-        const int left = qRound((AColumn - 1) * CharWidth());
-        const int right = qRound((AColumn - 1 + ACount) * CharWidth());
+        const int left = TextLeft() + qRound((AColumn - 1) * CharWidth());
+        const int right = TextLeft() + qRound((AColumn - 1 + ACount) * CharWidth());
         int found = 0;
         for (int y = (ARow - 1) * LineHeight(); y < ARow * LineHeight(); ++y)
             for (int x = left; x < right; ++x)
@@ -115,7 +122,7 @@ TEST_F(TInkoryPainterTest, RightMarginIsDrawnAtItsColumnOnlyWhenInsideTheTextAre
 {
     SetText(QStringLiteral("short"));
     const QColor margin = TColorToQColor(FEditor.Colors()->RightMargin());
-    const int x = int(80 * CharWidth());
+    const int x = TextLeft() + int(80 * CharWidth());
     QImage image = Frame();
     EXPECT_EQ(image.pixelColor(x, LineHeight() * 2), margin);
     EXPECT_NE(image.pixelColor(x - 1, LineHeight() * 2), margin);
@@ -178,7 +185,86 @@ TEST_F(TInkoryPainterTest, HighlightLineRulesColourMatchingRowsAndARunawayRuleCo
     // The second row makes the pattern backtrack until the match limit stops it.
     SetText(QStringLiteral("two words\n") + QString(5000, u'a') + u'!');
     const QImage image = Frame();
-    const int rowEnd = int(60 * CharWidth());
+    const int rowEnd = TextLeft() + int(60 * CharWidth());
     EXPECT_EQ(image.pixelColor(rowEnd, LineHeight() / 2), TColorToQColor(marked)) << "to the end of the row";
     EXPECT_EQ(CountInCells(image, 1, 60, 2, marked), 0);
+}
+
+TEST_F(TInkoryPainterTest, SelectedRangeTakesTheSelectionColour)
+{
+    SetText(QStringLiteral("abcdefgh\nsecond"));
+    FEditor.SetSelectionStartPosition({ 3, 0 });
+    FEditor.SetSelectionEndPosition({ 6, 0 }); // c, d and e
+    ASSERT_FALSE(FEditor.hasFocus());
+    const TColor selection = FEditor.Colors()->SelectionBackgroundUnfocused();
+    const QImage image = Frame();
+    const int cellArea = int(CharWidth()) * LineHeight();
+    EXPECT_GT(CountInCells(image, 3, 3, 1, selection), cellArea * 3 / 2) << "c..e on the selection colour";
+    EXPECT_EQ(CountInCells(image, 1, 2, 1, selection), 0);
+    EXPECT_EQ(CountInCells(image, 7, 20, 1, selection), 0) << "nor after the selection's end";
+    EXPECT_EQ(CountInCells(image, 1, 20, 2, selection), 0);
+    EXPECT_GT(CountInCells(image, 3, 3, 1, FEditor.Colors()->SelectionForeground()), 5) << "letters in its text colour";
+}
+
+TEST_F(TInkoryPainterTest, WrappedLineContinuesOnTheNextRow)
+{
+    FEditor.RightMargin()->SetPosition(12);
+    FEditor.WordWrap()->SetWidth(wwwRightMargin);
+    FEditor.WordWrap()->SetActive(true);
+    SetText(QStringLiteral("alpha beta gamma delta\nnext"));
+    const TColor text = FEditor.Colors()->EditorForeground();
+    const QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 1, 5, 1, text), 5) << "alpha";
+    EXPECT_EQ(CountInCells(image, 12, 30, 1, text), 0) << "nothing right of the wrap width";
+    EXPECT_GT(CountInCells(image, 1, 5, 2, text), 5) << "the line continues on row 2";
+    EXPECT_GT(CountInCells(image, 1, 4, 3, text), 5) << "next, after the line's rows";
+    EXPECT_EQ(CountInCells(image, 1, 30, 4, text), 0);
+}
+
+TEST_F(TInkoryPainterTest, CaretIsDrawnAtItsViewColumnAfterATab)
+{
+    FEditor.Tabs()->SetWidth(4);
+    const TColor caretColour = RGBToColor(0, 0, 255);
+    FEditor.Colors()->SetCaretNonBlinkingBackground(caretColour);
+    SetText(QStringLiteral("\tx"));
+    FEditor.SetTextPosition({ 2, 0 }); // before the x, at view column 5
+    const int x = TextLeft() + qRound(4 * CharWidth());
+    for (bool nonBlinking : { true, false }) {
+        FEditor.Caret()->NonBlinking()->SetActive(nonBlinking);
+        FEditor.SetAlwaysShowCaret(!nonBlinking); // the blinking caret shows while not focused
+        const QImage image = Frame();
+        int column = 0;
+        for (int y = 0; y < LineHeight(); ++y)
+            column += image.pixelColor(x, y) == TColorToQColor(caretColour);
+        EXPECT_EQ(column, LineHeight()) << "a thin vertical line at x " << x << ", non-blinking " << nonBlinking;
+        EXPECT_EQ(CountInCells(image, 1, 4, 1, caretColour), 0) << "nothing over the tab";
+    }
+}
+
+// Fixed fault: a sync-edit box was placed on the row numbered like its line, which is a
+// row of another line as soon as a line above is wrapped or folded.
+TEST_F(TInkoryPainterTest, SyncEditBoxesSitOnTheRowThatShowsTheirLine)
+{
+    FEditor.RightMargin()->SetPosition(12);
+    FEditor.WordWrap()->SetWidth(wwwRightMargin);
+    FEditor.WordWrap()->SetActive(true);
+    SetText(QStringLiteral("alpha beta gamma delta\nword\nword"));
+    const TColor edited = RGBToColor(255, 0, 0);
+    const TColor other = RGBToColor(0, 160, 0);
+    FEditor.Colors()->SetSyncEditEditBorder(edited);
+    FEditor.Colors()->SetSyncEditWordBorder(other);
+    TInkorySyncEdit* syncEdit = FEditor.SyncEdit();
+    syncEdit->SetEditBeginPosition({ 1, 1 });
+    syncEdit->SetEditEndPosition({ 5, 1 });
+    syncEdit->SyncItems() = { { 1, 2 } };
+    syncEdit->SetVisible(true);
+    const int wrappedRows = FEditor.LineToRow(2) - 1;
+    ASSERT_GT(wrappedRows, 1);
+    const QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 1, 4, wrappedRows + 1, edited), 10);
+    EXPECT_GT(CountInCells(image, 1, 4, wrappedRows + 2, other), 10);
+    for (int row = 1; row <= wrappedRows; ++row) {
+        EXPECT_EQ(CountInCells(image, 1, 30, row, edited), 0) << row;
+        EXPECT_EQ(CountInCells(image, 1, 30, row, other), 0) << row;
+    }
 }
