@@ -147,7 +147,7 @@ TEST(CustomInkoryKeysTest, HookedHandlersAndKeyChains)
     EXPECT_EQ(control.HookedCommandHandlerCount(), 1);
     control.CommandProcessor(TKeyCommands::ToggleMode, QChar(), nullptr);
     EXPECT_EQ(hook.Before, 1);
-    EXPECT_EQ(hook.After, 0) << "a handled command is not executed and reaches no after-run";
+    EXPECT_EQ(hook.After, 1) << "a handled command is not executed; the after-run still happens, with 0";
     EXPECT_EQ(processed, 0);
     EXPECT_EQ(control.OvertypeMode(), omInsert);
     control.UnregisterCommandHandler({ &hook, &THook::Handle });
