@@ -1,46 +1,137 @@
-// Shows one file in one editor control. The file is read into the control's buffer,
-// with its encoding detected.
+// Shows one file in one editor control: loads it with a progress dialog that can
+// cancel, highlights it when a definition for its extension is found beside the
+// program, and saves it with Ctrl+S.
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/encoding/Encoding.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
+
+namespace {
+
+const QString Title = QStringLiteral("inkory-demo");
+
+// The highlighter definition for a file name, from the Highlighters folder beside the program.
+QString DefinitionFor(const QString& AFileName)
+{
+    const QString suffix = QFileInfo(AFileName).suffix().toLower();
+    QString name;
+    if (QStringList { "c", "cc", "cpp", "cxx", "h", "hh", "hpp", "hxx" }.contains(suffix))
+        name = QStringLiteral("C++");
+    else if (suffix == u"json")
+        name = QStringLiteral("JSON");
+    else if (QStringList { "xml", "xsd", "xsl", "svg" }.contains(suffix))
+        name = QStringLiteral("XML");
+    if (name.isEmpty())
+        return {};
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Highlighters/") + name + ".json";
+    return QFileInfo::exists(path) ? path : QString();
+}
+
+class TDemoWindow : public QMainWindow {
+public:
+    TDemoWindow()
+        : FEditor(new TInkory(this))
+    {
+        setCentralWidget(FEditor);
+        resize(900, 650);
+        setWindowTitle(Title);
+        auto* save = new QAction(QStringLiteral("Save"), this);
+        save->setShortcut(QKeySequence::Save);
+        save->setShortcutContext(Qt::ApplicationShortcut);
+        connect(save, &QAction::triggered, this, [this] { Save(); });
+        addAction(save);
+        FEditor->Events().OnModified = [this](QObject*) { UpdateTitle(); };
+        FEditor->Events().OnLoadingProgress = [this](QObject*, bool& ACancelled) { Progress(ACancelled); };
+    }
+
+    void Open(const QString& AFileName)
+    {
+        const QString definition = DefinitionFor(AFileName);
+        try {
+            if (!definition.isEmpty())
+                FEditor->Highlighter()->LoadFromFile(definition);
+        } catch (const Exception& AError) {
+            QMessageBox::warning(this, Title, QStringLiteral("Cannot read %1: %2").arg(definition, AError.Message()));
+        }
+        try {
+            FEditor->LoadFromFile(AFileName);
+        } catch (const Exception& AError) {
+            QMessageBox::critical(this, Title, AError.Message());
+        }
+        delete FProgress;
+        FEditor->SetFullFilename(QFileInfo(AFileName).absoluteFilePath());
+        if (FEditor->LoadIncomplete())
+            QMessageBox::warning(this, Title,
+                QStringLiteral("%1 was not loaded completely. The text is read-only and cannot be saved over the file.")
+                    .arg(AFileName));
+        UpdateTitle();
+        FEditor->setFocus();
+    }
+
+private:
+    void Progress(bool& ACancelled)
+    {
+        if (!FProgress) {
+            const bool loading = FEditor->Lines()->ProgressType() == ptLoading;
+            FProgress = new QProgressDialog(loading ? QStringLiteral("Loading...") : QStringLiteral("Highlighting..."),
+                QStringLiteral("Cancel"), 0, 100, this);
+            FProgress->setWindowModality(Qt::WindowModal);
+            FProgress->setMinimumDuration(300);
+        }
+        FProgress->setValue(qMin<int>(99, FEditor->Lines()->ProgressPosition()));
+        ACancelled = FProgress->wasCanceled();
+    }
+
+    void Save()
+    {
+        const QString fileName = FEditor->FullFilename();
+        if (fileName.isEmpty())
+            return;
+        try {
+            FEditor->SaveToFile(fileName);
+        } catch (const Exception& AError) {
+            QMessageBox::critical(this, Title, AError.Message());
+        }
+        UpdateTitle();
+    }
+
+    void UpdateTitle()
+    {
+        TInkoryLines* lines = FEditor->Lines();
+        setWindowTitle(QStringLiteral("%1%2 - %3, %4 lines - %5")
+                           .arg(FEditor->Modified() ? QStringLiteral("*") : QString(), FEditor->Filename(),
+                               lines->Encoding() ? lines->Encoding()->EncodingName() : QString())
+                           .arg(lines->Count())
+                           .arg(Title));
+    }
+
+    TInkory* FEditor;
+    QPointer<QProgressDialog> FProgress;
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("inkory-demo"));
-    QMainWindow window;
-    auto* editor = new TInkory(&window);
-    window.setCentralWidget(editor);
-    window.resize(900, 650);
-    window.setWindowTitle(QStringLiteral("inkory-demo"));
-
+    QApplication::setApplicationName(Title);
+    TDemoWindow window;
     const QStringList args = app.arguments();
-    if (args.size() > 1) {
-        const QString fileName = args.at(1);
-        if (!QFileInfo::exists(fileName)) {
-            QMessageBox::critical(
-                nullptr, QStringLiteral("inkory-demo"), QStringLiteral("File not found: %1").arg(fileName));
-            return 1;
-        }
-        TInkoryLines* lines = editor->Lines();
-        try {
-            lines->LoadFromFile(fileName);
-        } catch (const Exception& e) {
-            QMessageBox::critical(nullptr, QStringLiteral("inkory-demo"),
-                QStringLiteral("Cannot read %1: %2").arg(fileName, e.Message()));
-            return 1;
-        }
-        editor->SetFullFilename(QFileInfo(fileName).absoluteFilePath());
-        editor->SizeOrFontChanged(false);
-        window.setWindowTitle(
-            QStringLiteral("%1 - %2, %3 lines").arg(fileName, lines->Encoding()->EncodingName()).arg(lines->Count()));
+    if (args.size() > 1 && !QFileInfo::exists(args.at(1))) {
+        QMessageBox::critical(nullptr, Title, QStringLiteral("File not found: %1").arg(args.at(1)));
+        return 1;
     }
     window.show();
-    editor->setFocus();
+    if (args.size() > 1)
+        QTimer::singleShot(0, &window, [&window, &args] { window.Open(args.at(1)); });
     return app.exec();
 }

@@ -112,6 +112,7 @@ void TCustomInkory::LinesCleared(QObject*)
     FPosition.SelectionEnd = { 1, 0 };
     ClearCodeFolding();
     ClearUndoAndRedo();
+    ResetCharacterCount();
     FLineNumbers.ResetCache = true;
     SetModified(false);
 }

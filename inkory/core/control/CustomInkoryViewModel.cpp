@@ -248,21 +248,29 @@ void TCustomInkory::AddWrappedRows(int ALineNumber, int& ARows)
         AddWrapRow(ALineNumber, ARows, int(text.size()), ExpandedLength(text, 0), 0);
         return;
     }
-    // Plain single-byte text in a fixed-size font: the width follows from the columns.
+    // A line that fits whole is one row, whatever its tokens. Plain single-byte text
+    // in a fixed-size font: the width follows from the columns.
     if (FPaintHelper->FixedSizeFont() && !FHighlighter->Loaded()) {
+        const int tabWidth = qMax(1, FTabs->Width());
+        const bool tabColumns = FTabs->Options().Contains(toColumns);
+        const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+        const int size = int(text.size());
         bool plain = true;
         int columns = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u >= 256 || (u < 32 && u != u'\t')) {
+        for (int i = 0; i < size; ++i) {
+            const char16_t u = p[i];
+            if (u >= 32 && u < 256)
+                ++columns;
+            else if (u == u'\t')
+                columns += tabColumns ? tabWidth - columns % tabWidth : tabWidth;
+            else {
                 plain = false;
                 break;
             }
-            columns += ExpandedAdvance(c, columns);
         }
-        const qreal width = columns * CharWidth();
-        if (plain && width <= limit) {
-            AddWrapRow(ALineNumber, ARows, int(text.size()), columns, int(std::lround(width)));
+        const qreal width = plain ? columns * CharWidth() : MeasureRun(text, 0, size, 0, false);
+        if (width <= limit) {
+            AddWrapRow(ALineNumber, ARows, size, plain ? columns : ExpandedLength(text, 0), int(std::lround(width)));
             return;
         }
     }

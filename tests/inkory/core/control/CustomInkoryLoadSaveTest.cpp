@@ -1,0 +1,183 @@
+// Loading, saving and text access.
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryWordWrap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class LoadSave : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FEditor.resize(400, 300);
+        FEditor.show();
+    }
+
+    QString Write(const QString& AName, const QByteArray& AContent)
+    {
+        const QString path = FDir.filePath(AName);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AContent);
+        return path;
+    }
+
+    static QByteArray Read(const QString& APath)
+    {
+        QFile file(APath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir FDir;
+    TInkory FEditor;
+};
+
+TEST_F(LoadSave, EmptyFileGivesOneEmptyLine)
+{
+    FEditor.LoadFromFile(Write("empty.txt", {}));
+    EXPECT_EQ(FEditor.Lines()->Count(), 1);
+    EXPECT_TRUE(FEditor.IsEmpty());
+    EXPECT_TRUE(FEditor.Text().isEmpty());
+    EXPECT_FALSE(FEditor.ReadOnly());
+}
+
+TEST_F(LoadSave, MissingFileRaisesAndKeepsTheText)
+{
+    FEditor.SetText(QStringLiteral("kept"));
+    EXPECT_THROW(FEditor.LoadFromFile(FDir.filePath("missing.txt")), Exception);
+    EXPECT_EQ(FEditor.Text(), QStringLiteral("kept"));
+}
+
+TEST_F(LoadSave, ProgressTurnsWordWrapOffForLargeFiles)
+{
+    FEditor.SetFileMinShowProgressSize(2048);
+    FEditor.WordWrap()->SetActive(true);
+    FEditor.LoadFromFile(Write("small.txt", QByteArray(1000, 'a')));
+    EXPECT_TRUE(FEditor.WordWrap()->Active());
+    int progressCalls = 0;
+    FEditor.Events().OnLoadingProgress = [&progressCalls](QObject*, bool&) { ++progressCalls; };
+    FEditor.SetFileMaxReadBufferSize(1024);
+    FEditor.LoadFromFile(Write("large.txt", QByteArray(20000, 'b').replace(50, 1, "\n")));
+    EXPECT_FALSE(FEditor.WordWrap()->Active());
+    EXPECT_FALSE(FEditor.Lines()->ShowProgress()) << "progress ends with the load";
+}
+
+TEST_F(LoadSave, CancelledLoadIsReadOnlyAndNeverSavedOverItsFile)
+{
+    QByteArray content;
+    for (int i = 0; i < 5000; ++i)
+        content += "line " + QByteArray::number(i) + "\n";
+    const QString path = Write("big.txt", content);
+    FEditor.SetFileMinShowProgressSize(1024);
+    FEditor.SetFileMaxReadBufferSize(1024);
+    FEditor.Lines()->PaintProgress = [this](QObject*) { FEditor.Lines()->SetLoadingCancelled(true); };
+    int afterLoad = 0;
+    FEditor.Events().OnAfterLoadFromStream = [&afterLoad](QObject*, QIODevice*, TEncoding*) { ++afterLoad; };
+    FEditor.LoadFromFile(path);
+    EXPECT_EQ(afterLoad, 1) << "the host hears of the load";
+    EXPECT_TRUE(FEditor.LoadIncomplete());
+    EXPECT_TRUE(FEditor.ReadOnly());
+    EXPECT_LT(FEditor.Lines()->Count(), 5000);
+    EXPECT_THROW(FEditor.SaveToFile(path), Exception);
+    EXPECT_EQ(Read(path), content);
+    // The partial text may still go to another file.
+    EXPECT_TRUE(FEditor.SaveToFile(FDir.filePath("part.txt")));
+}
+
+TEST_F(LoadSave, SaveFailureLeavesTheOldFile)
+{
+    const QString path = Write("doc.txt", "old text\n");
+    FEditor.SetText(QString(200000, u'x'));
+    FEditor.SetModified(true);
+    // The write runs into the file-size limit half way; the old file stays as it was.
+    struct rlimit saved { };
+    getrlimit(RLIMIT_FSIZE, &saved);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 65536;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    bool raised = false;
+    try {
+        FEditor.SaveToFile(path);
+    } catch (const Exception&) {
+        raised = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(Read(path), QByteArray("old text\n"));
+    EXPECT_TRUE(FEditor.Modified());
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files), QStringList { "doc.txt" }) << "no temporary left";
+
+    // A folder that cannot exist (its parent is a file) fails to open.
+    EXPECT_THROW(FEditor.SaveToFile(path + "/inside.txt"), Exception);
+}
+
+TEST_F(LoadSave, SaveCancelledByTheHostWritesNothing)
+{
+    FEditor.SetText(QStringLiteral("text"));
+    FEditor.SetModified(true);
+    FEditor.Events().OnBeforeSaveToFile = [](QObject*, const QString&, TEncoding*&, bool& ACancel) { ACancel = true; };
+    const QString path = FDir.filePath("none.txt");
+    EXPECT_FALSE(FEditor.SaveToFile(path));
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_TRUE(FEditor.Modified());
+    FEditor.Events().OnBeforeSaveToFile = nullptr;
+    EXPECT_TRUE(FEditor.SaveToFile(path));
+    EXPECT_FALSE(FEditor.Modified());
+    EXPECT_EQ(Read(path), QByteArray("text"));
+}
+
+TEST_F(LoadSave, SelectionOffsetsAndText)
+{
+    FEditor.SetText(QStringLiteral("ab\r\ncd\r\nef"));
+    FEditor.SetSelectionStartPosition({ 2, 0 });
+    FEditor.SetSelectionEndPosition({ 2, 2 });
+    EXPECT_EQ(FEditor.SelectedText(), QStringLiteral("b\r\ncd\r\ne"));
+    EXPECT_EQ(FEditor.SelectionStart(), 1);
+    EXPECT_EQ(FEditor.SelectionLength(), 8);
+    EXPECT_EQ(FEditor.SelectionLineCount(), 3);
+    FEditor.SetSelectionStart(FEditor.SelectionStart());
+    FEditor.SetSelectionLength(8);
+    EXPECT_EQ(FEditor.SelectionStartPosition(), (TInkoryTextPosition { 2, 0 }));
+    EXPECT_EQ(FEditor.SelectionEndPosition(), (TInkoryTextPosition { 2, 2 }));
+    FEditor.MoveCaretToEnd();
+    EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 3, 2 }));
+    EXPECT_EQ(FEditor.CaretIndex(), 10);
+    FEditor.SetCaretIndex(4);
+    EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 1, 1 }));
+}
+
+TEST_F(LoadSave, ColumnSelectionPadsShortLines)
+{
+    FEditor.SetText(QStringLiteral("abcdef\nab\nabcdef\nx"));
+    FEditor.Selection()->SetMode(smColumn);
+    FEditor.SetSelectionStartPosition({ 2, 0 });
+    FEditor.SetSelectionEndPosition({ 5, 2 });
+    EXPECT_EQ(FEditor.SelectedText(), QStringLiteral("bcd\nb  \nbcd\n"));
+    FEditor.SetSelectionStartPosition({ 3, 1 });
+    FEditor.SetSelectionEndPosition({ 5, 3 });
+    EXPECT_EQ(FEditor.SelectedText(), QStringLiteral("\ncd\n")) << "a line that does not reach the block stays empty";
+}
+
+TEST_F(LoadSave, EmptinessAndCounts)
+{
+    FEditor.SetText(QStringLiteral("  \nx"));
+    EXPECT_FALSE(FEditor.IsEmpty());
+    FEditor.SetText(QStringLiteral("one two3 three, four\n\u00e4hnlich"));
+    EXPECT_EQ(FEditor.WordCount(), 4) << "two3 holds a digit";
+    EXPECT_EQ(FEditor.CharacterCount(), 24);
+}
+
+} // namespace
