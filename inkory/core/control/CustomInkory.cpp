@@ -137,6 +137,7 @@ void TCustomInkory::CreateSubObjects()
     FItalic.Bitmap = std::make_unique<QImage>();
     FItalic.Offset = 0;
     FUndo = std::make_unique<TInkoryUndo>(this);
+    CreateUndoLists();
     FSelection = std::make_unique<TInkorySelection>(this);
     FRightMargin = std::make_unique<TInkoryRightMargin>(this);
     FRuler = std::make_unique<TInkoryRuler>(this);

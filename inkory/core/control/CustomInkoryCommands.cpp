@@ -1,50 +1,128 @@
-// Keys become commands; commands pass the hooks and are executed.
+// Keys become commands; commands pass the hooks and are executed. Every change and
+// every caret move goes through CommandProcessor.
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkorySyncEdit.h"
 
 namespace {
 
-bool IsArrowKey(std::uint16_t AKey)
+bool InRange(TInkoryCommand ACommand, TInkoryCommand AFirst, TInkoryCommand ALast)
 {
-    return AKey >= VK_LEFT && AKey <= VK_DOWN;
+    return ACommand >= AFirst && ACommand <= ALast;
 }
 
 // Codes after which the text counts as changed.
 bool IsChangingCommand(TInkoryCommand ACommand)
 {
-    return (ACommand >= 501 && ACommand <= 515) || ACommand == 550 || ACommand == 601 || ACommand == 602
-        || ACommand == 604 || ACommand == 605 || (ACommand >= 610 && ACommand <= 613)
-        || (ACommand >= 620 && ACommand <= 630) || ACommand == 701 || ACommand == 702 || ACommand == 900
-        || ACommand == 901;
+    return InRange(ACommand, 501, 515) || ACommand == 550 || ACommand == 601 || ACommand == 602 || ACommand == 604
+        || ACommand == 605 || InRange(ACommand, 610, 613) || InRange(ACommand, 620, 630) || ACommand == 701
+        || ACommand == 702 || ACommand == 900 || ACommand == 901;
+}
+
+// Editing codes the dispatch skips while the control is read-only.
+bool IsSkippedWhenReadOnly(TInkoryCommand ACommand)
+{
+    return InRange(ACommand, 501, 514) || ACommand == 550 || ACommand == 601 || ACommand == 602
+        || InRange(ACommand, 610, 613) || InRange(ACommand, 620, 630) || ACommand == 701 || ACommand == 702
+        || ACommand == 900 || ACommand == 901;
+}
+
+// Commands that pass while sync edit is shown (512 hides it and passes; 605 is checked apart).
+bool PassesSyncEdit(TInkoryCommand ACommand)
+{
+    switch (ACommand) {
+    case 1:
+    case 2:
+    case 101:
+    case 102:
+    case 501:
+    case 514:
+    case 603:
+    case 604:
+    case 512:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
 
 void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
 {
-    if (FMaxLength > 0 && AKey != VK_BACK && !IsArrowKey(AKey) && FLines->GetTextLength() > FMaxLength) {
-        FState.Flags.Include(sfIgnoreNextChar);
-        AKey = 0;
-        return;
+    // The length limit is enforced where text comes in (FitToMaxLength), so that a key
+    // that deletes or moves is never refused at the limit.
+    if (FSelection->Options().Contains(soALTSetsColumnMode) && AShift.Contains(ssAlt) && !AShift.Contains(ssCtrl)
+        && !FState.AltDown) {
+        FSaveSelectionMode = FSelection->Mode();
+        FSaveScrollOption = FScroll->Options().Contains(soPastEndOfLine);
+        FScroll->SetOption(soPastEndOfLine, true);
+        FSelection->SetMode(smColumn);
+        FState.AltDown = true;
+        SetSelectionStartPosition(TextPosition());
     }
     if (AKey == 0) {
         FState.Flags.Include(sfIgnoreNextChar);
         return;
+    }
+    if (FCaret->MultiEdit()->Active() && !FMultiEdit.Carets.empty() && (AKey == VK_RETURN || AKey == VK_ESCAPE)) {
+        ClearCarets();
+        Invalidate();
+        return;
+    }
+    if (FSyncEdit->Active()) {
+        if (FSyncEdit->Visible() && (AKey == VK_RETURN || AKey == VK_ESCAPE)) {
+            FSyncEdit->SetVisible(false);
+            AKey = 0;
+            return;
+        }
+        if (ShortCut(AKey, AShift) == FSyncEdit->ShortCut()) {
+            FSyncEdit->SetVisible(!FSyncEdit->Visible());
+            AKey = 0;
+            return;
+        }
     }
     FKeyboardHandler->ExecuteKeyDown(this, AKey, AShift);
     if (AKey == 0) {
         FState.Flags.Include(sfIgnoreNextChar);
         return;
     }
-    const TInkoryCommand command = TranslateKeyCode(AKey, AShift);
+    TInkoryCommand command = TranslateKeyCode(AKey, AShift);
+    if (FSyncEdit->Active() && FSyncEdit->Visible() && command != 0) {
+        if (command == TKeyCommands::LineBreak)
+            FSyncEdit->SetVisible(false);
+        else if (command == TKeyCommands::Paste)
+            command = ClipboardTextHasCarriageReturn() ? 0 : command;
+        else if (!PassesSyncEdit(command))
+            command = 0;
+    }
     if (command != 0) {
         AKey = 0;
         FState.Flags.Include(sfIgnoreNextChar);
         CommandProcessor(command, QChar(), nullptr);
     } else
         FState.Flags.Exclude(sfIgnoreNextChar);
+
+    if (!ReadOnly() && FCaret->MultiEdit()->Active() && !FMouse.OverURI && AShift.Contains(ssShift)
+        && AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt) && (AKey == VK_UP || AKey == VK_DOWN)) {
+        AddCaret(FViewPosition);
+        MoveCaretVertically(AKey == VK_DOWN ? 1 : -1, false);
+        AddCaret(FViewPosition);
+        Invalidate();
+        return;
+    }
+    if (FSelection->Options().Contains(soALTSetsColumnMode) && !AShift.Contains(ssAlt) && !AShift.Contains(ssCtrl)
+        && FState.AltDown) {
+        FSelection->SetMode(TInkorySelectionMode(FSaveSelectionMode));
+        FScroll->SetOption(soPastEndOfLine, FSaveScrollOption);
+        FState.AltDown = false;
+    }
 }
 
 TInkoryCommand TCustomInkory::TranslateKeyCode(std::uint16_t ACode, TShiftState AShift)
@@ -78,14 +156,19 @@ void TCustomInkory::ProcessCharMessage(QChar AChar)
     QChar key = AChar;
     if (FEvents.OnKeyPressW)
         FEvents.OnKeyPressW(this, key);
-    if (key.isNull())
-        return;
+    if (!key.isNull())
+        HandleTypedChar(key);
+}
+
+void TCustomInkory::HandleTypedChar(QChar& AKey)
+{
     if (FState.Flags.Contains(sfIgnoreNextChar)) {
+        // The character of a key that already ran a command.
         FState.Flags.Exclude(sfIgnoreNextChar);
         return;
     }
-    FKeyboardHandler->ExecuteKeyPress(this, key);
-    CommandProcessor(TKeyCommands::Char, key, nullptr);
+    FKeyboardHandler->ExecuteKeyPress(this, AKey);
+    CommandProcessor(TKeyCommands::Char, AKey, nullptr);
 }
 
 void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void* AData)
@@ -93,14 +176,20 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
     DoOnProcessCommand(ACommand, AChar, AData);
     if (ACommand != 0) {
         RunHookedCommandHandlers(false, ACommand, AData, AChar);
-        if (ACommand != 0 && ACommand < TKeyCommands::UserFirst)
-            ExecuteCommand(ACommand, AChar, AData);
-        if (ACommand != 0)
-            RunHookedCommandHandlers(true, ACommand, AData, AChar);
+        if (ACommand != 0) {
+            if (!FMultiEdit.Carets.empty()) {
+                if (!ReplayOnCarets(ACommand, AChar, AData))
+                    return; // copy or tab with selecting carets: the command ends there
+            } else if (ACommand < TKeyCommands::UserFirst)
+                ExecuteCommand(ACommand, AChar, AData);
+        }
+        // The after-run happens also for a command a before-handler cancelled (with 0).
+        RunHookedCommandHandlers(true, ACommand, AData, AChar);
     }
     if (FEvents.OnCommandProcessed)
         FEvents.OnCommandProcessed(this, ACommand, AChar, AData);
-    if (IsChangingCommand(ACommand))
+    // An editing command that read-only mode skipped changed nothing: no change event.
+    if (IsChangingCommand(ACommand) && !ReadOnly())
         DoChange();
 }
 
@@ -112,10 +201,90 @@ void TCustomInkory::DoOnProcessCommand(TInkoryCommand& ACommand, QChar& AChar, v
         event(this, ACommand, AChar, AData);
 }
 
-void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar, void*)
+void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* AData)
 {
     FState.ExecutingSelectionCommand = ACommand >= 100 && ACommand <= 122;
+    if (ReadOnly() && IsSkippedWhenReadOnly(ACommand)) {
+        Invalidate();
+        return;
+    }
+    const bool select = ACommand >= 100 && ACommand < 200;
     switch (ACommand) {
+    case TKeyCommands::Left:
+    case TKeyCommands::SelectionLeft:
+        if (!FSyncEdit->Visible() || TextPosition().Char > FSyncEdit->EditBeginPosition().Char)
+            MoveCaretHorizontally(-1, select);
+        break;
+    case TKeyCommands::Right:
+    case TKeyCommands::SelectionRight:
+        if (!FSyncEdit->Visible() || TextPosition().Char < FSyncEdit->EditEndPosition().Char)
+            MoveCaretHorizontally(1, select);
+        break;
+    case TKeyCommands::Up:
+    case TKeyCommands::SelectionUp:
+        MoveCaretVertically(-1, select);
+        break;
+    case TKeyCommands::Down:
+    case TKeyCommands::SelectionDown:
+        MoveCaretVertically(1, select);
+        break;
+    case TKeyCommands::WordLeft:
+    case TKeyCommands::SelectionWordLeft:
+        MoveCaretToPreviousWord(ACommand);
+        break;
+    case TKeyCommands::WordRight:
+    case TKeyCommands::SelectionWordRight:
+        MoveCaretToNextWord(ACommand);
+        break;
+    case TKeyCommands::LineBegin:
+    case TKeyCommands::SelectionLineBegin:
+        MoveCaretToLineBegin(select);
+        break;
+    case TKeyCommands::LineEnd:
+    case TKeyCommands::SelectionLineEnd:
+        MoveCaretToLineEnd(select);
+        break;
+    case TKeyCommands::PageUp:
+    case TKeyCommands::PageDown:
+    case TKeyCommands::SelectionPageUp:
+    case TKeyCommands::SelectionPageDown:
+        MoveCaretPage(ACommand);
+        break;
+    case TKeyCommands::PageLeft:
+    case TKeyCommands::PageRight:
+    case TKeyCommands::SelectionPageLeft:
+    case TKeyCommands::SelectionPageRight:
+        MoveCaretPageHorizontally(ACommand);
+        break;
+    case TKeyCommands::PageTop:
+    case TKeyCommands::PageBottom:
+    case TKeyCommands::SelectionPageTop:
+    case TKeyCommands::SelectionPageBottom:
+        MoveCaretToPageTopOrBottom(ACommand);
+        break;
+    case TKeyCommands::EditorTop:
+    case TKeyCommands::SelectionEditorTop:
+        MoveCaretToEditorTop(ACommand);
+        break;
+    case TKeyCommands::EditorBottom:
+    case TKeyCommands::SelectionEditorBottom:
+        MoveCaretToEditorBottom(ACommand);
+        break;
+    case TKeyCommands::GoToXY:
+    case TKeyCommands::SelectionGoToXY:
+        if (AData)
+            MoveCaretAndSelection(TextPosition(), *static_cast<const TInkoryTextPosition*>(AData), select);
+        break;
+    case TKeyCommands::SelectionWord:
+        SelectWordAtCaret();
+        break;
+    case TKeyCommands::SelectAll:
+        SelectAll();
+        break;
+    case TKeyCommands::ScrollUp:
+    case TKeyCommands::ScrollDown:
+        ScrollByLine(ACommand);
+        break;
     case TKeyCommands::InsertMode:
         SetOvertypeMode(omInsert);
         break;
@@ -125,6 +294,22 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar, void*)
     case TKeyCommands::ToggleMode:
         SetOvertypeMode(FOvertypeMode == omInsert ? omOverwrite : omInsert);
         break;
+    case TKeyCommands::Char:
+        if (AChar.unicode() > 31 && AChar.unicode() != 127)
+            DoInsertChar(AChar);
+        break;
+    case TKeyCommands::Backspace:
+        DoBackspace();
+        break;
+    case TKeyCommands::ImeStr:
+        InsertText(AData ? *static_cast<const QString*>(AData) : QString());
+        break;
+    case TKeyCommands::Undo:
+        DoUndo();
+        break;
+    case TKeyCommands::Redo:
+        DoRedo();
+        break;
     default:
         break;
     }
@@ -133,6 +318,8 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar, void*)
 
 void TCustomInkory::DoChange()
 {
+    FUndoList->SetChanged(false);
+    FRedoList->SetChanged(false);
     if (FEvents.OnChange)
         FEvents.OnChange(this);
 }

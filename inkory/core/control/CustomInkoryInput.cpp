@@ -70,16 +70,21 @@ bool TCustomInkory::event(QEvent* AEvent)
     return QAbstractScrollArea::event(AEvent);
 }
 
+// One Qt key event carries both stages of a key: the key down, which may run a bound
+// command, and the characters it typed, which follow as typed characters (dropped once
+// when the key already ran a command).
 void TCustomInkory::keyPressEvent(QKeyEvent* AEvent)
 {
     std::uint16_t key = 0;
     TShiftState shift;
     if (KeyEventToVirtualKey(*AEvent, key, shift))
         KeyDown(key, shift);
-    // The characters the key typed follow, as a character message follows a key down.
-    const QString text = AEvent->text();
-    for (const QChar c : text)
-        ProcessCharMessage(c);
+    else
+        FState.Flags.Exclude(sfIgnoreNextChar); // an unknown key runs no command
+    // With Alt (not AltGr, which Qt reports apart) a key types nothing, as a system key.
+    if (!AEvent->modifiers().testFlag(Qt::AltModifier) || AEvent->modifiers().testFlag(Qt::ControlModifier))
+        for (const QChar c : AEvent->text())
+            ProcessCharMessage(c);
     AEvent->accept();
 }
 
@@ -92,11 +97,14 @@ void TCustomInkory::keyReleaseEvent(QKeyEvent* AEvent)
     AEvent->accept();
 }
 
+// Committed input-method text is typed, character by character, like keyboard input.
 void TCustomInkory::inputMethodEvent(QInputMethodEvent* AEvent)
 {
-    QString text = AEvent->commitString();
-    if (!text.isEmpty())
-        CommandProcessor(TKeyCommands::ImeStr, QChar(), &text);
+    const QString text = AEvent->commitString();
+    for (const QChar c : text) {
+        QChar key = c;
+        CommandProcessor(TKeyCommands::Char, key, nullptr);
+    }
     AEvent->accept();
 }
 

@@ -1,0 +1,117 @@
+// Typing a character (514) and Backspace (501): the plain insert, overwrite and delete
+// with the undo records later commands rely on. Snippets, matching-pair completion,
+// automatic line breaks at the right margin, sync-edit mirroring and the unindenting
+// Backspace belong with the other typing commands and extend these two handlers.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/util/InkoryUtils.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+void TCustomInkory::DoInsertChar(QChar AChar)
+{
+    const bool hasSelection = SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable);
+    if (hasSelection)
+        BeginUpdate();
+    FUndoList->BeginBlock(InkoryUndoBlockTyping);
+    auto closing = qScopeGuard([this, hasSelection] {
+        FUndoList->EndBlock();
+        if (hasSelection)
+            EndUpdate();
+    });
+    if (hasSelection) {
+        SetSelectedTextEmpty(QString(AChar));
+        return;
+    }
+    TInkoryTextPosition p = TextPosition();
+    while (FLines->Count() <= p.Line)
+        FLines->Add(QString());
+    QString line = FLines->Strings(p.Line);
+    const int length = int(line.size());
+    const bool overwrite = FOvertypeMode == omOverwrite && p.Char <= length;
+    if (FitToMaxLength(QString(AChar), overwrite ? 1 : 0).isEmpty())
+        return; // the text is at its length limit
+    UpdateCharacterCount(QString(AChar), true);
+    if (overwrite) {
+        const QString old(line.at(p.Char - 1));
+        line[p.Char - 1] = AChar;
+        FLines->SetStrings(p.Line, line);
+        const TInkoryTextPosition caret { p.Char + 1, p.Line };
+        AddUndoInsert(caret, p, caret, old, smNormal, 0);
+        SetTextPosition(caret);
+    } else {
+        int gap = p.Char - 1 - length;
+        if (gap > 0 && FOvertypeMode == omOverwrite)
+            --gap;
+        const QString filling
+            = GapFilling(gap, std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 32; }));
+        TInkoryTextPosition caret;
+        if (gap > 0) {
+            FLines->SetStrings(p.Line, line + filling + AChar);
+            caret = { length + int(filling.size()) + 2, p.Line };
+            AddUndoInsert({ length + 1, p.Line }, { length + 1, p.Line }, caret, QString(), smNormal, 0);
+        } else {
+            line.insert(p.Char - 1, AChar);
+            FLines->SetStrings(p.Line, line);
+            caret = { p.Char + 1, p.Line };
+            AddUndoInsert(p, p, caret, QString(), smNormal, 0);
+        }
+        FUndoList->AddChange(crSelection, caret, p, p, QString(), smNormal, 0);
+        SetTextPosition(caret);
+    }
+    FLines->ExcludeFlag(p.Line, sfEmptyLine);
+    FPosition.SelectionStart = TextPosition();
+    FPosition.SelectionEnd = FPosition.SelectionStart;
+}
+
+void TCustomInkory::DoBackspace()
+{
+    const TInkoryTextPosition p = TextPosition();
+    BeginUpdate();
+    FUndoList->BeginBlock(0);
+    auto closing = qScopeGuard([this] {
+        FUndoList->EndBlock();
+        EndUpdate();
+    });
+    FUndoList->AddChange(crCaret, p, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
+    if (SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable)) {
+        SetSelectedTextEmpty(QString());
+        return;
+    }
+    if (p.Line >= FLines->Count())
+        return;
+    const QString line = FLines->Strings(p.Line);
+    const int length = int(line.size());
+    if (length + 1 < p.Char) {
+        if (length > 0)
+            SetTextPosition({ length + 1, p.Line });
+        else
+            SetTextPosition({ p.Char - 1, p.Line });
+    } else if (p.Char == 1) {
+        if (p.Line == 0)
+            return;
+        const TInkoryTextPosition q { int(FLines->Strings(p.Line - 1).size()) + 1, p.Line - 1 };
+        AddUndoDelete(p, q, p, FLines->GetLineBreak(p.Line), smNormal, 0);
+        const QString joined
+            = FLines->Strings(p.Line - 1) + (FOptions.Contains(eoTrimTrailingSpaces) ? TextTrimRight(line) : line);
+        FLines->SetStrings(p.Line - 1, joined);
+        FLines->Delete(p.Line);
+        SetTextPosition(q);
+    } else {
+        // A surrogate pair goes as one character; a lone half at char 1 never reaches
+        // before the line.
+        const int count
+            = p.Char > 2 && line.at(p.Char - 2).isLowSurrogate() && line.at(p.Char - 3).isHighSurrogate() ? 2 : 1;
+        const TInkoryTextPosition from { p.Char - count, p.Line };
+        AddUndoDelete(p, from, p, line.mid(from.Char - 1, count), smNormal, 0);
+        FLines->SetStrings(p.Line, line.left(from.Char - 1) + line.mid(p.Char - 1));
+        SetTextPosition(from);
+    }
+    FPosition.SelectionStart = TextPosition();
+    FPosition.SelectionEnd = FPosition.SelectionStart;
+}

@@ -1,0 +1,249 @@
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryUndo.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+using TPos = TInkoryTextPosition;
+
+struct TEditor {
+    QWidget Parent;
+    TInkory* Control;
+
+    explicit TEditor(const QString& AText)
+    {
+        Parent.resize(640, 400);
+        Control = new TInkory(&Parent);
+        Control->resize(640, 400);
+        Control->SetText(AText);
+        Control->SetTextPosition({ 1, 0 });
+    }
+    TInkory* operator->() const { return Control; }
+    void Type(const QString& AText)
+    {
+        for (const QChar c : AText)
+            Control->CommandProcessor(TKeyCommands::Char, c, nullptr);
+    }
+    // The lines joined by LF, whatever break each line has.
+    std::string Text() const
+    {
+        QStringList lines;
+        for (int i = 0; i < Control->Lines()->Count(); ++i)
+            lines.append(Control->Lines()->Strings(i));
+        return lines.join(u'\n').toStdString();
+    }
+    void AllowPastEndOfLine() { Control->Scroll()->SetOption(soPastEndOfLine, true); }
+};
+
+} // namespace
+
+TEST(CustomInkoryEditing, GroupedUndoRevertsOneOperationAtATime)
+{
+    TEditor editor("");
+    editor.Type("ab");
+    editor->InsertText("-");
+    editor.Type("cd");
+    EXPECT_EQ(editor.Text(), "ab-cd");
+    const char* steps[] = { "ab-", "ab", "" };
+    for (const char* expected : steps) {
+        editor->DoUndo();
+        EXPECT_EQ(editor.Text(), expected);
+    }
+    EXPECT_FALSE(editor->CanUndo());
+    editor->DoRedo();
+    editor->DoRedo();
+    editor->DoRedo();
+    EXPECT_EQ(editor.Text(), "ab-cd");
+    EXPECT_EQ(editor->TextPosition(), (TPos { 6, 0 }));
+}
+
+TEST(CustomInkoryEditing, UngroupedUndoTakesTheCaretRecordFirst)
+{
+    TEditor editor("");
+    editor->Undo()->SetOptions({});
+    editor.Type("a");
+    editor->DoUndo(); // the caret returns
+    EXPECT_EQ(editor.Text(), "a");
+    EXPECT_EQ(editor->TextPosition(), (TPos { 1, 0 }));
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "");
+}
+
+TEST(CustomInkoryEditing, NewChangeClearsRedoButACaretMoveDoesNot)
+{
+    TEditor editor("");
+    editor.Type("ab");
+    editor->DoUndo();
+    ASSERT_TRUE(editor->CanRedo());
+    editor->CommandProcessor(TKeyCommands::EditorBottom, QChar(), nullptr);
+    EXPECT_TRUE(editor->CanRedo());
+    editor.Type("x");
+    EXPECT_FALSE(editor->CanRedo());
+}
+
+TEST(CustomInkoryEditing, ModifiedAfterUndoingToTheStart)
+{
+    TEditor editor("abc");
+    editor.Type("x");
+    EXPECT_TRUE(editor->Modified());
+    editor->DoUndo();
+    EXPECT_FALSE(editor->Modified()); // never saved: back at the original text
+
+    editor.Type("y");
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    editor->SaveToStream(&buffer, nullptr, true);
+    editor->Undo()->SetOption(uoUndoAfterSave, true);
+    editor.Type("z");
+    editor->DoUndo();
+    EXPECT_TRUE(editor->Modified()); // after a save the undone text differs from the file
+}
+
+TEST(CustomInkoryEditing, AFailingUndoStepLeavesTextAndHistoryWhole)
+{
+    TEditor editor("abc");
+    editor->SetTextPositionAndSelection({ 3, 0 }, { 2, 0 }, { 3, 0 });
+    editor->SetSelectedText("QQ");
+    ASSERT_EQ(editor.Text(), "aQQc");
+    const int records = editor->UndoList()->ItemCount();
+    editor->Events().OnAfterDeleteSelection = [](QObject*) { throw std::runtime_error("host failure"); };
+    EXPECT_THROW(editor->DoUndo(), std::runtime_error);
+    EXPECT_EQ(editor.Text(), "aQQc");
+    EXPECT_EQ(editor->UndoList()->ItemCount(), records);
+    EXPECT_FALSE(editor->CanRedo());
+
+    editor->Events().OnAfterDeleteSelection = nullptr;
+    editor->DoUndo(); // the insertion, then the deletion: two records outside a block
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "abc");
+    editor->DoRedo();
+    editor->DoRedo();
+    EXPECT_EQ(editor.Text(), "aQQc");
+}
+
+TEST(CustomInkoryEditing, InsertionBeyondTheLineEndFillsTheGap)
+{
+    struct TCase {
+        const char* Line;
+        bool TabsToSpaces;
+        const char* Expected;
+    } cases[] = {
+        { "abc", false, "abc      xy" },
+        { "\nz", false, "\t\t\t\t xy\nz" },
+        { "\nz", true, "         xy\nz" },
+    };
+    for (const TCase& c : cases) {
+        TEditor editor(c.Line);
+        editor.AllowPastEndOfLine();
+        editor->Tabs()->SetOption(toTabsToSpaces, c.TabsToSpaces);
+        editor->SetTextPosition({ 10, 0 });
+        editor->InsertText("xy");
+        EXPECT_EQ(editor.Text(), c.Expected) << c.Line;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Text(), c.Line);
+    }
+}
+
+TEST(CustomInkoryEditing, NormalInsertionOfTwoLinesSelectsWhatItInserted)
+{
+    TEditor editor("1234");
+    editor->SetTextPosition({ 3, 0 });
+    editor->SetSelectedText("a\r\nb");
+    EXPECT_EQ(editor.Text(), "12a\nb34");
+    EXPECT_EQ(editor->TextPosition(), (TPos { 2, 1 }));
+    EXPECT_EQ(editor->SelectionStartPosition(), (TPos { 3, 0 }));
+    EXPECT_EQ(editor->SelectionEndPosition(), (TPos { 2, 1 }));
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "1234");
+}
+
+TEST(CustomInkoryEditing, ColumnBlockAppendsLinesThatUndoRemoves)
+{
+    TEditor editor("abcdef");
+    editor.AllowPastEndOfLine();
+    editor->Tabs()->SetOption(toTabsToSpaces, true);
+    editor->BeginUndoBlock(); // as the column paste does
+    editor->InsertBlock({ 5, 0 }, { 5, 0 }, "1\r\n2\r\n3", true);
+    editor->EndUndoBlock();
+    EXPECT_EQ(editor.Text(), "abcd1ef\n    2\n    3");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "abcdef");
+
+    TEditor columns("abcd\nefgh\nijkl");
+    columns->Selection()->SetMode(smColumn);
+    columns->SetTextPositionAndSelection({ 3, 2 }, { 2, 0 }, { 3, 2 });
+    columns->SetSelectedText("");
+    EXPECT_EQ(columns.Text(), "acd\negh\nikl");
+    columns->DoUndo();
+    EXPECT_EQ(columns.Text(), "abcd\nefgh\nijkl");
+}
+
+TEST(CustomInkoryEditing, TrimTrailingSpacesIsUndoneAndLaterStepsStillFit)
+{
+    TEditor editor("ab  \ncd \nef");
+    editor->SetTextPosition({ 5, 0 });
+    editor.Type("x");
+    editor->TrimTrailingSpaces();
+    EXPECT_EQ(editor.Text(), "ab  x\ncd\nef");
+    editor->SetTextPosition({ 3, 1 });
+    editor.Type("y");
+    editor->DoUndo();
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "ab  x\ncd \nef");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "ab  \ncd \nef");
+}
+
+TEST(CustomInkoryEditing, DeleteLinesTakesTheRightBreaks)
+{
+    struct TCase {
+        int First;
+        int Count;
+        const char* Expected;
+    } cases[] = {
+        { 2, 1, "one\nthree" },
+        { 3, 1, "one\ntwo" },
+        { 1, 3, "" }, // every line: nothing before the first line to read
+        { 1, 1, "two\nthree" },
+    };
+    for (const TCase& c : cases) {
+        TEditor editor("one\ntwo\nthree");
+        editor->DeleteLines(c.First, c.Count);
+        EXPECT_EQ(editor.Text(), c.Expected) << c.First << "," << c.Count;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Text(), "one\ntwo\nthree") << c.First << "," << c.Count;
+    }
+}
+
+TEST(CustomInkoryEditing, LineMethodsAreUndoneInOneStep)
+{
+    TEditor editor("one\ntwo");
+    editor->ReplaceLine(2, "TWO", {});
+    EXPECT_EQ(editor.Text(), "one\nTWO");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "one\ntwo");
+    editor->InsertLine(2, "mid");
+    editor->InsertLine(4, "end");
+    EXPECT_EQ(editor.Text(), "one\nmid\ntwo\nend");
+    editor->DoUndo();
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "one\ntwo");
+    editor->SetTextBetween({ 2, 0 }, { 2, 1 }, "-");
+    EXPECT_EQ(editor.Text(), "o-wo");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Text(), "one\ntwo");
+}
