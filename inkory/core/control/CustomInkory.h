@@ -33,6 +33,9 @@ class TInkorySpecialChars;
 class TInkorySyncEdit;
 class TInkoryTabs;
 class TInkoryUndo;
+class TInkoryUndoItem;
+struct TInkoryUndoStepBackup;
+enum TInkorySelectionMode : std::uint8_t;
 class TInkoryUnknownChars;
 class TInkoryWordWrap;
 class TInkoryHighlighterAttribute;
@@ -93,6 +96,59 @@ public:
     void UnregisterCommandHandler(const TInkoryHookedCommandEvent& AHookedCommandEvent);
     int IndexOfHookedCommandHandler(const TInkoryHookedCommandEvent& AEvent) const;
     int HookedCommandHandlerCount() const { return int(FHookedCommandHandlers.size()); }
+
+    // Caret movement and extra carets. Text positions: Char from 1, Line from 0; view
+    // positions: Column and Row from 1.
+    void MoveCaretAndSelection(const TInkoryTextPosition& AFrom, const TInkoryTextPosition& ATo, bool ASelect);
+    void MoveCaretHorizontally(int ACount, bool ASelect);
+    void MoveCaretVertically(int ACount, bool ASelect);
+    void MoveCaretToNextWord(TInkoryCommand ACommand);
+    void MoveCaretToPreviousWord(TInkoryCommand ACommand);
+    void MoveCaretToLineBegin(bool ASelect);
+    void MoveCaretToLineEnd(bool ASelect);
+    void MoveCaretPage(TInkoryCommand ACommand);
+    void MoveCaretPageHorizontally(TInkoryCommand ACommand);
+    void MoveCaretToPageTopOrBottom(TInkoryCommand ACommand);
+    void MoveCaretToEditorTop(TInkoryCommand ACommand);
+    void MoveCaretToEditorBottom(TInkoryCommand ACommand);
+    void SelectWordAtCaret();
+    void SelectWordAtPosition(const TInkoryTextPosition& ATextPosition);
+    void ScrollByLine(TInkoryCommand ACommand);
+    void SetCaretChar(int AChar);
+    void SetCaretLine(int ALine);
+    void AddCaret(const TInkoryViewPosition& AViewPosition);
+    void AddMultipleCarets(const TInkoryViewPosition& AViewPosition);
+    bool IsMultiEditCaretFound(int ALine) const; // ALine: a view row
+    void ClearCarets();
+    const std::vector<TInkoryMultiCaret>& MultiCarets() const { return FMultiEdit.Carets; }
+
+    // Undo and redo.
+    void DoUndo();
+    void DoRedo();
+    void BeginUndoBlock();
+    void EndUndoBlock();
+    void LockUndo();
+    void UnlockUndo();
+    void ClearUndo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+
+    // Text-changing methods; each records undo. Line numbers count from 1.
+    void SetSelectedText(const QString& AValue);
+    void SetSelectedTextEmpty(const QString& AChangeString = QString());
+    void DeleteSelection();
+    void InsertText(const QString& AText);
+    void SetTextBetween(
+        const TInkoryTextPosition& ATextBeginPosition, const TInkoryTextPosition& ATextEndPosition, const QString& AValue);
+    void InsertBlock(const TInkoryTextPosition& ABlockBeginPosition, const TInkoryTextPosition& ABlockEndPosition,
+        const QString& AChangeStr, bool AAddToUndoList);
+    void InsertLine(int ALineNumber, const QString& AValue);
+    void DeleteLines(int ALineNumber, int ACount);
+    void ReplaceLine(int ALineNumber, const QString& AValue, TInkoryStringFlags AFlags);
+    void TrimTrailingSpaces();
+    // The part of AText that fits under MaxLength when ARemovedLength characters go at the
+    // same time; every way text comes in passes through it.
+    QString FitToMaxLength(const QString& AText, qint64 ARemovedLength);
 
     // Handler chains of add-ons.
     void AddKeyDownHandler(const TInkoryKeyEvent& AHandler);
@@ -478,6 +534,59 @@ private:
     void ReleaseChainedViews();
     void UpdateDropFilesAcceptance(bool AAccept);
     void RunHookedCommandHandlers(bool AAfterProcessing, TInkoryCommand& ACommand, void* AData, QChar& AChar);
+    // Command pipeline, caret moves and the multi-caret replay.
+    void HandleTypedChar(QChar& AKey);
+    bool ReplayOnCarets(TInkoryCommand ACommand, QChar AChar, void* AData); // false: the command ends here
+    void MoveCaretsInLine(TInkoryCommand ACommand, std::vector<TInkoryTextPosition>& APositions);
+    void ReplayEditOnCarets(
+        TInkoryCommand ACommand, QChar AChar, void* AData, std::vector<TInkoryTextPosition>& APositions);
+    void ReplayOnSelections(
+        TInkoryCommand ACommand, QChar AChar, void* AData, std::vector<TInkoryTextPosition>& APositions);
+    bool ClipboardTextHasCarriageReturn() const;
+    bool TakesNoCell(QChar AChar) const;
+    void AddGroupBreakForCaretMove();
+    TInkoryTextPosition NextWordPosition(const TInkoryTextPosition& APosition) const;
+    TInkoryTextPosition PreviousWordPosition(const TInkoryTextPosition& APosition) const;
+    int CaretRowCount();
+    void RemoveDuplicateCarets();
+    void SortCarets();
+    void MultiCaretTimerTick();
+    void CaretSettingsChanged(QObject* ASender);
+    // Undo, redo and the one path that deletes and inserts text.
+    void CreateUndoLists();
+    void UndoOrRedo(bool AUndo);
+    void ApplyUndoStep(bool AUndo);
+    TInkoryUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem) const;
+    void RestoreUndoStep(const TInkoryUndoStepBackup& ABackup);
+    void UndoItem(TInkoryUndoItem& AItem);
+    void RedoItem(TInkoryUndoItem& AItem);
+    void RedoLineBreak(const TInkoryTextPosition& APosition);
+    void RedoUnindent(const TInkoryUndoItem& AItem);
+    void ApplyMultiCaretRecord(const TInkoryUndoItem& AItem, TInkoryUndoList* ATarget);
+    void UndoRedoAdded(QObject* ASender);
+    void AddUndoDelete(const TInkoryTextPosition& ACaretPosition, const TInkoryTextPosition& ASelectionStartPosition,
+        const TInkoryTextPosition& ASelectionEndPosition, const QString& AChangeText,
+        TInkorySelectionMode ASelectionMode, int AChangeBlockNumber);
+    void AddUndoInsert(const TInkoryTextPosition& ACaretPosition, const TInkoryTextPosition& ASelectionStartPosition,
+        const TInkoryTextPosition& ASelectionEndPosition, const QString& AChangeText,
+        TInkorySelectionMode ASelectionMode, int AChangeBlockNumber);
+    void AddUndoPaste(const TInkoryTextPosition& ACaretPosition, const TInkoryTextPosition& ASelectionStartPosition,
+        const TInkoryTextPosition& ASelectionEndPosition, const QString& AChangeText,
+        TInkorySelectionMode ASelectionMode, int AChangeBlockNumber);
+    void ReplaceSelectionAt(TInkorySelectionMode ASelectionMode, const QString& AValue, bool AAddToUndoList,
+        const TInkoryTextPosition& ATextPosition, int AChangeBlockNumber);
+    void ReplaceSelectionAtCaret(const QString& AValue);
+    void DeleteSelectionRange(
+        TInkorySelectionMode AMode, const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd);
+    int InsertNormalText(const QString& AValue, bool AAddToUndoList, TInkoryTextPosition& APosition);
+    int InsertColumnText(
+        const QString& AValue, bool AAddToUndoList, TInkoryTextPosition& APosition, int AChangeBlockNumber);
+    void ReplaceSelectionOfOneCaret(const QString& AChangeString);
+    void TrimTrailingSpacesOfLine(int AIndex, bool AForce);
+    QString GapFilling(int AGap, bool ALineIsBlank) const; // tabs only on a blank line
+    // Typing commands.
+    void DoInsertChar(QChar AChar);
+    void DoBackspace();
     // The frame passes, the text rows and the painted carets (inkory/core/paint).
     friend class TInkoryPainter;
     friend class TInkoryTextRowPainter;
