@@ -37,6 +37,9 @@ class TInkoryUndoItem;
 struct TInkoryUndoStepBackup;
 enum TInkorySelectionMode : std::uint8_t;
 class TInkoryUnknownChars;
+struct TInkoryTabRules;
+enum TInkoryCase : std::uint8_t;
+enum TInkoryMoveDirection : std::uint8_t;
 class TInkoryWordWrap;
 class TInkoryHighlighterAttribute;
 enum TInkoryRangeType : std::uint8_t;
@@ -411,6 +414,25 @@ public:
 
     TInkoryEvents& Events() { return FEvents; }
 
+    // Line and block editing; each is undone in one step.
+    void ToggleSelectedCase(); // the next step of the case cycle
+    void ToggleSelectedCase(TInkoryCase ACase);
+    void MoveSelection(TInkoryMoveDirection ADirection);
+    void Sort(TInkorySortOptions AOptions);
+    void TrimText(TInkoryTrimStyle ATrimStyle);
+    void TrimBeginning();
+    void TrimEnd();
+    void DeleteComments();
+    void DeleteEmptyLines();
+    void DeleteWhitespace();
+
+    // Mouse input in viewport pixels.
+    void MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y);
+    void MouseMove(TShiftState AShift, int X, int Y);
+    void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y);
+    void DblClick(int X);
+    bool DoMouseWheel(TShiftState AShift, int AWheelDelta); // delta: 120 per notch
+
 protected:
     bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
@@ -420,6 +442,8 @@ protected:
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
@@ -587,6 +611,40 @@ private:
     // Typing commands.
     void DoInsertChar(QChar AChar);
     void DoBackspace();
+    void DoLineBreak(bool AAddSpaceBuffer);
+    void DoInsertLine();
+    void DoDeleteChar();
+    void DoDeleteLine();
+    void DoDeleteText(TInkoryCommand ACommand);
+    // Backspace right after the leading white space: false when the rule does not apply.
+    bool DoBackspaceUnindent(const TInkoryTextPosition& APosition);
+    // The closing token that typing AChar at APosition completes (empty when none).
+    QString MatchingPairCloseToken(QChar AChar, const TInkoryTextPosition& APosition);
+    // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
+    int VisibleRowIndexAt(int Y) const;
+    void MouseDownInText(TMouseButton AButton, TShiftState AShift, int X, const TInkoryTextPosition& APosition,
+        bool APositioned, bool ASelectionWas, int AClickRow);
+    void LeftMarginClick(TMouseButton AButton, TShiftState AShift, int X, int Y);
+    void TripleClick();
+    void UpdateAutoScroll(const QPoint& APoint);
+    void AutoScrollTimerTick();
+    void BeginSelectionDrag();
+    // Line and block commands (inkory/core/editing/CustomInkoryLineCommands.cpp).
+    TInkoryTabRules TabRules() const;
+    void MarkLineModified(int AIndex);
+    QString GetTabText(TInkoryTextPosition& ATextPosition);
+    void DoTab();
+    void DoShiftTab();
+    void DoBlockIndent();
+    void DoBlockUnindent();
+    void DoChangeCase(TInkoryCommand ACommand);
+    void MoveLine(int ADelta);
+    void DoMoveLineUp();
+    void DoMoveLineDown();
+    void DoToggleLineComment();
+    void DoToggleBlockComment();
+    void SortOrTrim(const std::function<void(TInkoryLines*, int, int)>& AChange);
+    void DeleteBlankLineRun(int AFirst, int ACount);
     // The frame passes, the text rows and the painted carets (inkory/core/paint).
     friend class TInkoryPainter;
     friend class TInkoryTextRowPainter;
@@ -667,6 +725,8 @@ private:
     std::unique_ptr<TInkoryWordWrap> FWordWrap;
     TInkoryWordWrapLine FWordWrapLine;
     TInkoryZoom FZoom;
+    bool FMouseCaptured = false; // a press in the text holds the mouse until released
+    bool FScrollTimersHooked = false;
     // View model, scrolling and loading state.
     QPoint FCaretPoint; // where UpdateCaret placed the caret, viewport pixels
     QString FIncompleteSource; // the file a partial text came from

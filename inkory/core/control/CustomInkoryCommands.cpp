@@ -301,6 +301,65 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* A
     case TKeyCommands::Backspace:
         DoBackspace();
         break;
+    case TKeyCommands::DeleteBeginningOfLine:
+    case TKeyCommands::DeleteEndOfLine:
+    case TKeyCommands::DeleteWhitespaceBackward:
+    case TKeyCommands::DeleteWhitespaceForward:
+    case TKeyCommands::DeleteWord:
+    case TKeyCommands::DeleteWordBackward:
+    case TKeyCommands::DeleteWordForward:
+        DoDeleteText(ACommand);
+        break;
+    case TKeyCommands::DeleteChar:
+        DoDeleteChar();
+        break;
+    case TKeyCommands::DeleteLine:
+        if (FLines->Count() > 0)
+            DoDeleteLine();
+        break;
+    case TKeyCommands::LineBreak:
+        DoLineBreak(true);
+        break;
+    case TKeyCommands::InsertLine:
+        DoInsertLine();
+        break;
+    case TKeyCommands::BlockIndent:
+        DoBlockIndent();
+        break;
+    case TKeyCommands::BlockUnindent:
+        DoBlockUnindent();
+        break;
+    case TKeyCommands::Tab:
+        DoTab();
+        break;
+    case TKeyCommands::ShiftTab:
+        DoShiftTab();
+        break;
+    case TKeyCommands::UpperCase:
+    case TKeyCommands::LowerCase:
+    case TKeyCommands::AlternatingCase:
+    case TKeyCommands::SentenceCase:
+    case TKeyCommands::TitleCase:
+    case TKeyCommands::UpperCaseBlock:
+    case TKeyCommands::LowerCaseBlock:
+    case TKeyCommands::AlternatingCaseBlock:
+    case 628:
+    case 629:
+    case 630:
+        DoChangeCase(ACommand);
+        break;
+    case TKeyCommands::MoveLineUp:
+        DoMoveLineUp();
+        break;
+    case TKeyCommands::MoveLineDown:
+        DoMoveLineDown();
+        break;
+    case TKeyCommands::LineComment:
+        DoToggleLineComment();
+        break;
+    case TKeyCommands::BlockComment:
+        DoToggleBlockComment();
+        break;
     case TKeyCommands::ImeStr:
         InsertText(AData ? *static_cast<const QString*>(AData) : QString());
         break;

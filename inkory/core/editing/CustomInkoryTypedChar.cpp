@@ -102,6 +102,8 @@ void TCustomInkory::DoBackspace()
         FLines->SetStrings(p.Line - 1, joined);
         FLines->Delete(p.Line);
         SetTextPosition(q);
+    } else if (DoBackspaceUnindent(p)) {
+        // right after the leading white space: back to the indentation of a line above
     } else {
         // A surrogate pair goes as one character; a lone half at char 1 never reaches
         // before the line.

@@ -221,3 +221,27 @@ TInkoryLineCommentStep ToggleLineCommentOf(const QString& ALine, const QStringLi
     step.Result = step.Added + step.Indent + rest;
     return step;
 }
+
+int CaseStepCommand(int ACycle, bool AColumnMode)
+{
+    switch (ACycle) {
+    case caUpper:
+        return AColumnMode ? 625 : 620;
+    case caLower:
+        return AColumnMode ? 626 : 621;
+    case caAlternating:
+        return AColumnMode ? 627 : 622;
+    case caSentence:
+        return 623;
+    case caTitle:
+        return 624;
+    case caKeywordsUpper:
+        return 628;
+    case caKeywordsLower:
+        return 629;
+    case caKeywordsTitle:
+        return 630;
+    default:
+        return 0;
+    }
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 struct TInkoryTabRules {
@@ -78,3 +79,22 @@ struct TInkoryLineCommentStep {
     QString Result;
 };
 TInkoryLineCommentStep ToggleLineCommentOf(const QString& ALine, const QStringList& ATokens);
+
+// Steps of the case cycle (ToggleSelectedCase); stored as one byte.
+enum TInkoryCase : std::uint8_t {
+    caUpper,
+    caLower,
+    caAlternating,
+    caSentence,
+    caTitle,
+    caUnchanged,
+    caKeywordsUpper,
+    caKeywordsLower,
+    caKeywordsTitle,
+    caNone = 255 // continue the cycle
+};
+// The command (620..630) that a case step runs; 0 for caUnchanged.
+int CaseStepCommand(int ACycle, bool AColumnMode);
+
+// The direction MoveSelection moves a column block.
+enum TInkoryMoveDirection : std::uint8_t { mdNone, mdUp, mdDown, mdLeft, mdRight };

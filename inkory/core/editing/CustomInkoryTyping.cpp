@@ -1,0 +1,327 @@
+// Line breaks, inserted lines and the deletion commands (512, 513, 504..511). Each
+// writes the undo records that let one undo step revert it.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/highlighter/InkoryCodeFoldingRegion.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterRules.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryEditingRules.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryMatchingPairs.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryTabs.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+
+TInkoryTabRules TCustomInkory::TabRules() const
+{
+    TInkoryTabRules rules;
+    rules.Width = FTabs->Width();
+    rules.Columns = FTabs->Options().Contains(toColumns);
+    rules.TabsToSpaces = FTabs->Options().Contains(toTabsToSpaces);
+    return rules;
+}
+
+void TCustomInkory::MarkLineModified(int AIndex)
+{
+    if (AIndex >= 0 && AIndex < FLines->Count())
+        FLines->SetLineState(AIndex, lsModified);
+}
+
+void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
+{
+    FUndoList->BeginBlock(InkoryUndoBlockLineBreak);
+    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    if (SelectionAvailable())
+        SetSelectedTextEmpty(QString());
+    TInkoryTextPosition p = TextPosition();
+    FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
+    if (FLines->Count() == 0)
+        FLines->Add(QString());
+    p.Line = std::min(p.Line, FLines->Count() - 1);
+    const QString s = FLines->Strings(p.Line);
+    const int b = int(s.size());
+    TrimTrailingSpacesOfLine(p.Line, false);
+    if (b < 1) {
+        FLines->Insert(p.Line, QString());
+        MarkLineModified(p.Line);
+        p = { 1, std::min(p.Line + 1, FLines->Count() - 1) };
+        FUndoList->AddChange(crLineBreak, p, p, p, QString(), smNormal, 0);
+        FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
+    } else {
+        const TInkoryLineBreak style = FLines->LineBreak();
+        if (style == lbCRLF || style == lbCR)
+            FLines->IncludeFlag(p.Line, sfLineBreakCR);
+        if (style == lbCRLF || style == lbLF)
+            FLines->IncludeFlag(p.Line, sfLineBreakLF);
+        const TInkoryTabRules tabs = TabRules();
+        const bool autoIndent = FOptions.Contains(eoAutoIndent);
+        if (b < p.Char) {
+            const int width = autoIndent ? LeadingWidth(s, tabs) : 0;
+            const QString indent = AAddSpaceBuffer && autoIndent ? IndentationText(width, tabs) : QString();
+            FLines->Insert(p.Line + 1, indent);
+            p.Char = std::min(p.Char, b + 1);
+            FUndoList->AddChange(crLineBreak, p, p, { 1, p.Line + 1 }, QString(), smNormal, 0);
+            p = { int(indent.size()) + 1, p.Line + 1 };
+            AddUndoInsert(p, { 1, p.Line }, p, indent, smNormal, 0);
+            FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
+            MarkLineModified(p.Line);
+        } else if (p.Char == 1) {
+            FLines->Insert(p.Line, QString());
+            FUndoList->AddChange(crLineBreak, p, p, p, QString(), smNormal, 0);
+            p.Line += 1;
+            MarkLineModified(p.Line);
+        } else {
+            const int width = LeadingWidth(s, tabs);
+            const QString indent = AAddSpaceBuffer && autoIndent ? IndentationText(width, tabs) : QString();
+            // The line may have lost trailing blanks; split what is there now.
+            const QString current = FLines->Strings(p.Line);
+            QString right = current.mid(p.Char - 1);
+            FLines->SetStrings(p.Line, current.left(p.Char - 1));
+            AddUndoDelete(p, p, { p.Char + int(right.size()), p.Line }, right, smNormal, 0);
+            if (autoIndent && width > 0)
+                right = indent + right;
+            FLines->Insert(p.Line + 1, right);
+            const TInkoryTextPosition next { 1, p.Line + 1 };
+            FUndoList->AddChange(crLineBreak, next, p, next, QString(), smNormal, 0);
+            AddUndoInsert({ int(indent.size()) + 1, p.Line + 1 }, next, { int(right.size()) + 1, p.Line + 1 }, right,
+                smNormal, 0);
+            MarkLineModified(p.Line);
+            MarkLineModified(p.Line + 1);
+            p = { int(indent.size()) + 1, p.Line + 1 };
+            FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
+        }
+    }
+    SetTextPositionAndSelection(p, p, p);
+    EnsureCursorPositionVisible(false, false);
+    if (FEvents.OnAfterLineBreak)
+        FEvents.OnAfterLineBreak(this);
+}
+
+void TCustomInkory::DoInsertLine()
+{
+    const TInkoryTextPosition p = TextPosition();
+    FUndoList->BeginBlock(0);
+    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
+    if (FLines->Count() == 0)
+        FLines->Add(QString());
+    const int line = std::min(p.Line, FLines->Count() - 1);
+    FLines->Insert(line + 1, QString());
+    MarkLineModified(line + 1);
+    AddUndoInsert(p, { FLines->StringLength(line) + 1, line }, { 1, line + 1 }, QString(), smNormal, 0);
+    Invalidate();
+}
+
+void TCustomInkory::DoDeleteChar()
+{
+    if (SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable)) {
+        SetSelectedTextEmpty(QString());
+        FLineNumbers.ResetCache = true;
+        return;
+    }
+    const TInkoryTextPosition p = TextPosition();
+    if (p.Line < 0 || p.Line >= FLines->Count())
+        return;
+    QString line = FLines->Strings(p.Line);
+    const int length = int(line.size());
+    if (length >= p.Char) {
+        // A surrogate pair goes whole, so that no half of it is left behind.
+        const int count
+            = p.Char < length && line.at(p.Char - 1).isHighSurrogate() && line.at(p.Char).isLowSurrogate() ? 2 : 1;
+        const QString removed = line.mid(p.Char - 1, count);
+        line.remove(p.Char - 1, count);
+        FUndoList->BeginBlock(0);
+        auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+        FLines->SetStrings(p.Line, line);
+        AddUndoDelete(p, p, { p.Char + count, p.Line }, removed, smNormal, 0);
+        UpdateCharacterCount(removed, false);
+        // Trimmed blanks are recorded too, so that undo puts the character back where it was.
+        TrimTrailingSpacesOfLine(p.Line, false);
+        if (removed == QStringLiteral("\t") || line.isEmpty())
+            FLineNumbers.ResetCache = true;
+    } else if (p.Line < FLines->Count() - 1) {
+        FUndoList->BeginBlock(0);
+        auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+        const int fill = p.Char - length - 1;
+        if (fill > 0) {
+            line += QString(fill, u' ');
+            AddUndoInsert(p, { p.Char - fill, p.Line }, p, QString(), smNormal, 0);
+        }
+        // The break after this line is the one that goes.
+        AddUndoDelete({ 1, p.Line + 1 }, p, { 1, p.Line + 1 }, FLines->GetLineBreak(p.Line), smNormal, 0);
+        FLines->SetStrings(p.Line, line + FLines->Strings(p.Line + 1));
+        MarkLineModified(p.Line);
+        FLines->Delete(p.Line + 1);
+        FLineNumbers.ResetCache = true;
+    }
+}
+
+void TCustomInkory::DoDeleteLine()
+{
+    if (FLines->Count() == 0)
+        return;
+    BeginUpdate();
+    FUndoList->BeginBlock(0);
+    auto closing = qScopeGuard([this] {
+        FUndoList->EndBlock();
+        EndUpdate();
+    });
+    const TInkoryTextPosition caret = TextPosition();
+    FUndoList->AddChange(crCaret, caret, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
+    const int last = FLines->Count() - 1;
+    const int l = std::clamp(caret.Line, 0, last);
+    const QString text = FLines->Strings(l);
+    TInkoryTextPosition start;
+    TInkoryTextPosition end;
+    QString removed;
+    if (last == 0) {
+        start = { 1, l };
+        end = { int(text.size()) + 1, l };
+        removed = text;
+    } else if (l < last) {
+        start = { 1, l };
+        end = { 1, l + 1 };
+        removed = text + FLines->DefaultLineBreak();
+    } else {
+        start = { FLines->StringLength(l - 1) + 1, l - 1 };
+        end = { int(text.size()) + 1, l };
+        removed = FLines->DefaultLineBreak() + text;
+    }
+    if (last == 0)
+        FLines->SetStrings(0, QString());
+    else
+        FLines->Delete(l);
+    UpdateCharacterCount(text, false);
+    const int now = std::max(0, std::min(l, FLines->Count() - 1));
+    const TInkoryTextPosition newCaret { FLines->StringLength(now) + 1, now };
+    SetTextPosition(newCaret);
+    AddUndoDelete(newCaret, start, end, removed, smNormal, 0);
+    FPosition.SelectionStart = newCaret;
+    FPosition.SelectionEnd = newCaret;
+    if (FEvents.OnAfterDeleteLine)
+        FEvents.OnAfterDeleteLine(this);
+}
+
+void TCustomInkory::DoDeleteText(TInkoryCommand ACommand)
+{
+    const TInkoryTextPosition p = TextPosition();
+    if (p.Line < 0 || p.Line >= FLines->Count())
+        return;
+    const QString line = FLines->Strings(p.Line);
+    const int length = int(line.size());
+    TInkoryTextPosition start = p;
+    TInkoryTextPosition end = p;
+    switch (ACommand) {
+    case TKeyCommands::DeleteBeginningOfLine:
+        start = { 1, p.Line };
+        break;
+    case TKeyCommands::DeleteEndOfLine:
+        end = { length + 1, p.Line };
+        break;
+    case TKeyCommands::DeleteWhitespaceBackward:
+        start.Char = std::min(p.Char, length + 1);
+        while (start.Char > 1 && line.at(start.Char - 2).isSpace())
+            --start.Char;
+        break;
+    case TKeyCommands::DeleteWhitespaceForward:
+        while (end.Char <= length && line.at(end.Char - 1).isSpace())
+            ++end.Char;
+        break;
+    case TKeyCommands::DeleteWord: {
+        const int e = DeleteWordEnd(
+            line, p.Char, p.Line < FLines->Count() - 1, [this](QChar AChar) { return IsWordBreakChar(AChar); });
+        end = e == 0 ? TInkoryTextPosition { 1, p.Line + 1 } : TInkoryTextPosition { e, p.Line };
+        break;
+    }
+    case TKeyCommands::DeleteWordBackward:
+        start = WordStart(p);
+        break;
+    case TKeyCommands::DeleteWordForward:
+        end = WordEnd(p);
+        break;
+    default:
+        return;
+    }
+    if (start == end)
+        return;
+    if (end.Line < start.Line || (end.Line == start.Line && end.Char < start.Char))
+        std::swap(start, end);
+    FUndoList->BeginBlock(0);
+    auto closing = qScopeGuard([this] {
+        FUndoList->EndBlock();
+        FPosition.SelectionEnd = FPosition.SelectionStart;
+    });
+    const TInkoryTextPosition oldStart = FPosition.SelectionStart;
+    const TInkoryTextPosition oldEnd = FPosition.SelectionEnd;
+    FSelection->SetActiveMode(smNormal);
+    FPosition.SelectionStart = start;
+    FPosition.SelectionEnd = end;
+    const QString removed = SelectedText();
+    ReplaceSelectionAt(smNormal, QString(), true, start, 0);
+    UpdateCharacterCount(removed, false);
+    FUndoList->AddChange(crSelection, p, oldStart, oldEnd, QString(), smNormal, 0);
+    AddUndoDelete(start, start, end, removed, smNormal, 0);
+}
+
+bool TCustomInkory::DoBackspaceUnindent(const TInkoryTextPosition& APosition)
+{
+    const QString line = FLines->Strings(APosition.Line);
+    if (APosition.Char < 2 || APosition.Char - 1 > line.size())
+        return false;
+    const TInkoryTabRules tabs = TabRules();
+    // Only right after the leading white space, when it takes one column per character.
+    if (line.at(APosition.Char - 2).unicode() > 32 || APosition.Char - 1 != LeadingWidth(line, tabs))
+        return false;
+    const TInkoryUnindentResult result
+        = ::BackspaceUnindent(line, APosition.Char, tabs, [this, &APosition](int AIndex) {
+              const int index = APosition.Line - AIndex;
+              return index >= 0 ? FLines->Strings(index) : QString();
+          });
+    const TInkoryTextPosition from { result.DeleteFrom, APosition.Line };
+    const QString removed = line.mid(from.Char - 1, APosition.Char - from.Char);
+    QString text = line.left(from.Char - 1) + QString(result.InsertSpaces, u' ') + line.mid(APosition.Char - 1);
+    if (!removed.isEmpty())
+        AddUndoDelete(APosition, from, APosition, removed, smNormal, 0);
+    if (result.InsertSpaces > 0)
+        AddUndoInsert(from, from, { from.Char + result.InsertSpaces, from.Line }, QString(), smNormal, 0);
+    FLines->SetStrings(APosition.Line, text);
+    SetTextPosition({ from.Char + result.InsertSpaces, APosition.Line });
+    FLineNumbers.ResetCache = true;
+    return true;
+}
+
+QString TCustomInkory::MatchingPairCloseToken(QChar AChar, const TInkoryTextPosition& APosition)
+{
+    if (!FMatchingPairs->AutoComplete() || !FHighlighter)
+        return QString();
+    const QString typed(AChar);
+    for (const TInkoryMatchingPairToken& pair : FHighlighter->MatchingPairs()) {
+        if (pair.OpenToken == typed && pair.CloseToken == typed) {
+            // A quote closes an open one when an odd number stands before the caret.
+            if (APosition.Line > 0 && FLines->Ranges(APosition.Line - 1))
+                FHighlighter->SetRange(static_cast<TInkoryRange*>(FLines->Ranges(APosition.Line - 1)));
+            else
+                FHighlighter->ResetRange();
+            FHighlighter->SetLine(FLines->Strings(APosition.Line));
+            int count = 0;
+            while (!FHighlighter->EndOfLine()) {
+                if (FHighlighter->RunPosition() <= APosition.Char - 1 && FHighlighter->TokenView() == typed)
+                    ++count;
+                FHighlighter->Next();
+            }
+            if (count % 2 == 0)
+                return pair.CloseToken;
+            continue;
+        }
+        if (pair.OpenToken == typed)
+            return pair.CloseToken;
+        if (pair.OpenToken.size() >= 2 && pair.OpenToken.endsWith(typed) && APosition.Char > 1
+            && WordAtTextPosition({ APosition.Char - 1, APosition.Line }) + typed == pair.OpenToken)
+            return pair.CloseToken;
+    }
+    return QString();
+}

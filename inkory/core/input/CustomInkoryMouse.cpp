@@ -1,0 +1,410 @@
+// Mouse input: presses, moves and releases in the text area and the left margin,
+// double and triple clicks, drag selection with automatic scrolling, wheel scrolling
+// and wheel-click scrolling, and links under Ctrl.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/input/InkoryLinks.h"
+#include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/util/InkoryTimer.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QScopeGuard>
+#include <QUrl>
+#include <QWheelEvent>
+
+#include <cstdlib>
+
+bool IsOpenableLink(const QString& ALink)
+{
+    const QUrl url(ALink.trimmed(), QUrl::StrictMode);
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
+}
+
+bool OpenLink(const QString& ALink)
+{
+    if (!IsOpenableLink(ALink))
+        return false;
+    return QDesktopServices::openUrl(QUrl(ALink.trimmed(), QUrl::StrictMode));
+}
+
+namespace {
+
+std::uint32_t TickCount()
+{
+    return std::uint32_t(QDateTime::currentMSecsSinceEpoch());
+}
+
+TMouseButton ButtonOf(Qt::MouseButton AButton)
+{
+    switch (AButton) {
+    case Qt::RightButton:
+        return mbRight;
+    case Qt::MiddleButton:
+        return mbMiddle;
+    default:
+        return mbLeft;
+    }
+}
+
+} // namespace
+
+int TCustomInkory::VisibleRowIndexAt(int Y) const
+{
+    return (Y - RulerTop()) / std::max(1, LineHeight());
+}
+
+void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y)
+{
+    FSystemMetrics.HorizontalDrag = QApplication::startDragDistance();
+    FSystemMetrics.VerticalDrag = QApplication::startDragDistance();
+    FDoubleClickTime = QApplication::doubleClickInterval();
+    if (!FScrollTimersHooked) {
+        // Both the selection scroll and the wheel-click scroll tick here.
+        connect(FScrollHelper.Timer, &QTimer::timeout, this, [this] { AutoScrollTimerTick(); });
+        connect(FMouse.ScrollTimer, &QTimer::timeout, this, [this] { AutoScrollTimerTick(); });
+        FScrollTimersHooked = true;
+    }
+    const bool selectionWas = SelectionAvailable();
+    CreateLineNumbersCache(false);
+    const int clickRow = YToRow(Y);
+    const int rulerHeight = RulerTop();
+    if (AButton == mbLeft) {
+        FMouse.Down.setX(X);
+        if (rulerHeight == 0 || Y >= rulerHeight)
+            FMouse.Down.setY(Y);
+        if (!ReadOnly() && FCaret->MultiEdit()->Active() && !FMouse.OverURI) {
+            if (!AShift.Contains(ssCtrl) || AShift.Contains(ssAlt))
+                ClearCarets();
+            else {
+                const TInkoryViewPosition view = TextToViewPosition(PixelsToTextPosition(X, Y));
+                if (AShift.Contains(ssShift))
+                    AddMultipleCarets(view);
+                else {
+                    if (FMultiEdit.Carets.empty())
+                        AddCaret(FViewPosition);
+                    AddCaret(view);
+                }
+                Invalidate();
+                return;
+            }
+        }
+    }
+    const int leftArea = FLeftMarginWidth;
+    // Only the left and the right button place the caret: a middle press never moves it
+    // to a position that was not computed.
+    const bool positioned = X + 4 > leftArea && (AButton == mbLeft || AButton == mbRight);
+    const TInkoryTextPosition p = positioned ? PixelsToTextPosition(X, Y) : TextPosition();
+    setFocus(Qt::MouseFocusReason);
+    if (X + 4 > leftArea) {
+        if (rulerHeight == 0 || Y >= rulerHeight)
+            MouseDownInText(AButton, AShift, X, p, positioned, selectionWas, clickRow);
+        else {
+            SetTextPosition(p);
+            FRulerMovePosition = -1;
+            return;
+        }
+    }
+    if (FScroll->Options().Contains(soWheelClickMove)) {
+        if (AButton == mbMiddle && !FMouse.IsScrolling) {
+            FMouse.IsScrolling = true;
+            FMouse.ScrollingPoint = QPoint(X, Y);
+            Invalidate();
+            return;
+        }
+        if (FMouse.IsScrolling) {
+            FMouse.IsScrolling = false;
+            FMouse.ScrollTimer->stop();
+            Invalidate();
+            return;
+        }
+    }
+    if (X + 4 < leftArea && (rulerHeight == 0 || Y >= rulerHeight))
+        LeftMarginClick(AButton, AShift, X, Y);
+}
+
+void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, int X,
+    const TInkoryTextPosition& APosition, bool APositioned, bool ASelectionWas, int AClickRow)
+{
+    FMouse.DownInText = FLineNumbers.TopLine + VisibleRowIndexAt(FMouse.Down.y()) <= FLineNumbers.Count;
+    if (!FMouse.DownInText) {
+        // Below the last row: after the last character, nothing selected.
+        const int last = std::max(0, FLines->Count() - 1);
+        const TInkoryTextPosition end { FLines->StringLength(last) + 1, last };
+        SetTextPositionAndSelection(end, end, end);
+        return;
+    }
+    IncPaintLock();
+    auto unlock = qScopeGuard([this] { DecPaintLock(); });
+    FKeyboardHandler->ExecuteMouseDown(this, AButton, AShift, X, FMouse.Down.y());
+    if (AButton == mbLeft && AShift.Contains(ssDouble)) {
+        FLast.DblClick = TickCount();
+        FLast.Row = AClickRow;
+        return;
+    }
+    if (FSelection->Options().Contains(soTripleClickRowSelect) && AShift == TShiftState { ssLeft }
+        && FLast.DblClick != 0) {
+        if (TickCount() - FLast.DblClick < std::uint32_t(FDoubleClickTime) && AClickRow == FLast.Row) {
+            TripleClick();
+            Invalidate();
+            return;
+        }
+        FLast.DblClick = 0;
+    }
+    if (AButton == mbLeft) {
+        if (FLast.Row >= 1 && FLast.Row <= FLines->Count())
+            TrimTrailingSpacesOfLine(FLast.Row - 1, false);
+        FLast.Row = AClickRow;
+        FUndoList->AddChange(crCaret, TextPosition(), FPosition.SelectionStart, FPosition.SelectionEnd, QString(),
+            FSelection->ActiveMode(), 0);
+        SetTextPosition(APosition);
+        FMouseCaptured = true;
+        FState.Flags.Exclude(sfWaitForDragging);
+        if (ASelectionWas && FOptions.Contains(eoDragDropEditing) && X > FLeftMarginWidth
+            && FSelection->Mode() == smNormal && IsTextPositionInSelection(APosition))
+            FState.Flags.Include(sfWaitForDragging);
+    } else if (AButton == mbRight) {
+        if (!FCaret->Options().Contains(coRightMouseClickMove)
+            || (ASelectionWas && IsTextPositionInSelection(APosition)))
+            return;
+        Invalidate();
+        FPosition.SelectionEnd = FPosition.SelectionStart;
+        SetTextPosition(APosition);
+    }
+    if (FState.Flags.Contains(sfWaitForDragging) || FState.Flags.Contains(sfInSelection))
+        return;
+    if (AShift.Contains(ssShift))
+        SetSelectionEndPosition(TextPosition());
+    else if (APositioned) {
+        SetTextPosition(APosition);
+        SetSelectionStartPosition(APosition);
+    }
+}
+
+void TCustomInkory::LeftMarginClick(TMouseButton AButton, TShiftState AShift, int X, int Y)
+{
+    const int row = YToRow(Y);
+    const int lineNumber = RowToLine(row);
+    const TInkoryTextPosition start = ViewToTextPosition({ 1, row });
+    SetTextPosition(start);
+    if (AShift.Contains(ssShift))
+        SetSelectionEndPosition(start);
+    else
+        SetTextPositionAndSelection(start, start, start);
+    if (FEvents.OnLeftMarginClick && lineNumber >= 1 && lineNumber <= FLines->Count())
+        FEvents.OnLeftMarginClick(this, AButton, X, Y, lineNumber - 1, nullptr);
+}
+
+void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
+{
+    if (FState.Flags.Contains(sfDragging))
+        return;
+    if (FMouse.IsScrolling) {
+        UpdateAutoScroll(QPoint(X, Y));
+        return;
+    }
+    if (!AShift.Contains(ssCtrl))
+        FMouse.OverURI = false;
+    if (!FMouseCaptured)
+        return;
+    if (FState.Flags.Contains(sfWaitForDragging)) {
+        if (std::abs(FMouse.Down.x() - X) < FSystemMetrics.HorizontalDrag
+            && std::abs(FMouse.Down.y() - Y) < FSystemMetrics.VerticalDrag)
+            return;
+        FState.Flags.Exclude(sfWaitForDragging);
+        FState.Flags.Include(sfDragging);
+        BeginSelectionDrag();
+        return;
+    }
+    const int rulerHeight = RulerTop();
+    if (!AShift.Contains(ssLeft) || QPoint(X, Y) == FLast.MouseMovePoint || (rulerHeight > 0 && Y < rulerHeight))
+        return;
+    FLast.MouseMovePoint = QPoint(X, Y);
+    TInkoryTextPosition t = PixelsToTextPosition(X, Y);
+    if (!FState.Flags.Contains(sfCodeFoldingCollapseMarkClicked)) {
+        const bool belowText = FLineNumbers.TopLine + VisibleRowIndexAt(Y) > FLineNumbers.Count;
+        if (belowText && viewport()->rect().contains(X, Y))
+            t.Char = FLines->StringLength(t.Line) + 1;
+        if (t != TextPosition())
+            SetTextPosition(t);
+        FState.ExecutingSelectionCommand = FPosition.SelectionEnd != t;
+        if (FPosition.SelectionEnd != t)
+            SetSelectionEndPosition(t);
+    }
+    UpdateAutoScroll(FLast.MouseMovePoint);
+    FState.Flags.Include(sfInSelection);
+    FState.Flags.Exclude(sfCodeFoldingCollapseMarkClicked);
+    Invalidate();
+}
+
+void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y)
+{
+    FState.Flags.Exclude(sfInSelection);
+    FKeyboardHandler->ExecuteMouseUp(this, AButton, AShift, X, Y);
+    if (FMouse.OverURI && AButton == mbLeft && X > FLeftMarginWidth) {
+        const QString link = GetWordAtPixels(X, Y);
+        if (FEvents.OnLinkClick)
+            FEvents.OnLinkClick(this, link);
+        else
+            OpenLink(link);
+        return;
+    }
+    FScrollHelper.Timer->stop();
+    FMouse.ScrollTimer->stop();
+    FMouseCaptured = false;
+    if (FState.Flags.Contains(sfWaitForDragging) && !FState.Flags.Contains(sfDblClicked)) {
+        // A press inside the selection that never became a drag: collapse at the pointer.
+        const TInkoryTextPosition t = PixelsToTextPosition(X, Y);
+        SetTextPosition(t);
+        if (!AShift.Contains(ssShift))
+            SetSelectionStartPosition(t);
+        SetSelectionEndPosition(t);
+        FState.Flags.Exclude(sfWaitForDragging);
+    }
+    FState.Flags.Exclude(sfDblClicked);
+}
+
+void TCustomInkory::DblClick(int X)
+{
+    const int left = FLeftMarginWidth;
+    if (X >= left && X < viewport()->width() && FSelection->Visible() && FMouse.DownInText)
+        SelectWordAtPosition(TextPosition());
+    FState.Flags.Include(sfDblClicked);
+    FMouseCaptured = false;
+}
+
+void TCustomInkory::TripleClick()
+{
+    const TInkoryTextPosition caret = TextPosition();
+    const TInkoryTextPosition end { FLines->StringLength(caret.Line) + 1, caret.Line };
+    SetTextPositionAndSelection(end, { 1, caret.Line }, end);
+    FLast.DblClick = 0;
+    if (FEvents.OnCaretChanged)
+        FEvents.OnCaretChanged(this, end.Char, end.Line, 0);
+}
+
+bool TCustomInkory::DoMouseWheel(TShiftState AShift, int AWheelDelta)
+{
+    int lines;
+    if (AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt)) {
+        lines = FLineNumbers.VisibleCount;
+        if (FScroll->Options().Contains(soHalfPage))
+            lines /= 2;
+    } else {
+        lines = QApplication::wheelScrollLines();
+        if (lines <= 0)
+            lines = 3;
+    }
+    // Deltas come in eighths of a degree, 120 per notch; high-resolution wheels send
+    // parts of a notch, which are kept until they add up.
+    const int sum = AWheelDelta + FMouse.WheelAccumulator;
+    FMouse.WheelAccumulator = sum % 120;
+    SetTopLine(FLineNumbers.TopLine - (sum / 120) * std::max(1, lines));
+    if (FEvents.OnScroll)
+        FEvents.OnScroll(this, sbVertical);
+    Invalidate();
+    return true;
+}
+
+void TCustomInkory::UpdateAutoScroll(const QPoint& APoint)
+{
+    const qreal charWidth = std::max<qreal>(1, CharWidth());
+    const int lineHeight = std::max(1, LineHeight());
+    if (FMouse.IsScrolling) {
+        // Wheel-click scrolling: the further from the origin, the faster.
+        const QPoint d = APoint - FMouse.ScrollingPoint;
+        FScrollHelper.Delta = QPoint(int(d.x() / charWidth), d.y() / lineHeight);
+        if (!viewport()->rect().contains(APoint) || FScrollHelper.Delta.isNull())
+            FMouse.ScrollTimer->stop();
+        else if (!FMouse.ScrollTimer->isActive())
+            FMouse.ScrollTimer->start();
+        return;
+    }
+    if (!FMouseCaptured && !FState.Flags.Contains(sfDragging))
+        return;
+    const QRect area(FLeftMarginWidth, 0, FScrollHelper.PageWidth + 4, lineHeight * FLineNumbers.VisibleCount);
+    int dx = 0;
+    int dy = 0;
+    if (APoint.x() < area.left())
+        dx = int((APoint.x() - area.left()) / charWidth) - 1;
+    else if (APoint.x() >= area.left() + area.width())
+        dx = int((APoint.x() - area.left() - area.width()) / charWidth) + 1;
+    if (APoint.y() < area.top())
+        dy = (APoint.y() - area.top()) / lineHeight - 1;
+    else if (APoint.y() >= area.top() + area.height())
+        dy = (APoint.y() - area.top() - area.height()) / lineHeight + 1;
+    FScrollHelper.Delta = QPoint(dx, dy);
+    if (dx != 0 || dy != 0) {
+        if (!FScrollHelper.Timer->isActive())
+            FScrollHelper.Timer->start();
+    } else
+        FScrollHelper.Timer->stop();
+}
+
+void TCustomInkory::AutoScrollTimerTick()
+{
+    IncPaintLock();
+    auto unlock = qScopeGuard([this] { DecPaintLock(); });
+    const QPoint delta = FScrollHelper.Delta;
+    if (delta.x() != 0)
+        SetHorizontalScrollPosition(
+            std::max(0, FScrollHelper.HorizontalPosition + int(delta.x() * std::max<qreal>(1, CharWidth()))));
+    if (delta.y() != 0) {
+        const bool page = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+        SetTopLine(FLineNumbers.TopLine + (page ? delta.y() * FLineNumbers.VisibleCount : delta.y()));
+    }
+    if (!FMouse.IsScrolling) {
+        const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        const TInkoryTextPosition t = PixelsToTextPosition(pointer.x(), pointer.y());
+        if (t != TextPosition()) {
+            SetTextPosition(t);
+            if (FMouseCaptured)
+                SetSelectionEndPosition(t);
+        }
+        UpdateAutoScroll(pointer);
+    }
+    Invalidate();
+}
+
+void TCustomInkory::BeginSelectionDrag()
+{
+    // The drag itself (data, drop target) belongs to the clipboard code; here the press
+    // has only become a drag.
+    FMouseCaptured = false;
+}
+
+// Qt events
+
+void TCustomInkory::mouseDoubleClickEvent(QMouseEvent* AEvent)
+{
+    // The second press of a double click: recorded as such, then the word is selected.
+    const QPoint position = AEvent->position().toPoint();
+    TShiftState shift = ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons());
+    shift.Include(ssDouble);
+    MouseDown(ButtonOf(AEvent->button()), shift, position.x(), position.y());
+    if (AEvent->button() == Qt::LeftButton)
+        DblClick(position.x());
+}
+
+void TCustomInkory::wheelEvent(QWheelEvent* AEvent)
+{
+    const int delta = AEvent->angleDelta().y();
+    if (delta == 0) {
+        QAbstractScrollArea::wheelEvent(AEvent);
+        return;
+    }
+    DoMouseWheel(ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), delta);
+    AEvent->accept();
+}

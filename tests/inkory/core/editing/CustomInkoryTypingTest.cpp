@@ -1,0 +1,193 @@
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryTabs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TPos = TInkoryTextPosition;
+const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
+
+// A control in a parent widget, with lines written as "a|b|c".
+struct TTypingEditor {
+    QWidget Parent;
+    TInkory* Control;
+
+    explicit TTypingEditor(const QString& ALines, TPos ACaret = { 1, 0 })
+    {
+        Parent.resize(640, 400);
+        Control = new TInkory(&Parent);
+        Control->resize(640, 400);
+        Control->Scroll()->SetOption(soPastEndOfLine, true);
+        Control->Tabs()->SetWidth(4);
+        Control->Tabs()->SetOptions({ toColumns, toTabsToSpaces });
+        Control->SetText(QString(ALines).replace(u'|', QStringLiteral("\r\n")));
+        Control->SetTextPosition(ACaret);
+    }
+    TInkory* operator->() const { return Control; }
+    void Run(TInkoryCommand ACommand) { Control->CommandProcessor(ACommand, QChar(), nullptr); }
+    QString Lines() const
+    {
+        QStringList lines;
+        for (int i = 0; i < Control->Lines()->Count(); ++i)
+            lines.append(Control->Lines()->Strings(i));
+        return lines.join(u'|');
+    }
+    void UndoAll()
+    {
+        while (Control->CanUndo())
+            Control->DoUndo();
+    }
+};
+
+} // namespace
+
+TEST(CustomInkoryTyping, LineBreakWithAutoIndentAndOneUndo)
+{
+    struct Case {
+        const char* Text;
+        TPos Caret;
+        bool AutoIndent;
+        const char* Expected;
+        TPos ExpectedCaret;
+    };
+    const Case cases[] = {
+        { "    abc", { 7, 0 }, true, "    ab|    c", { 5, 1 } },
+        { "    abc", { 8, 0 }, true, "    abc|    ", { 5, 1 } },
+        { "    abc", { 7, 0 }, false, "    ab|c", { 1, 1 } },
+        { "  ab", { 1, 0 }, true, "|  ab", { 1, 1 } }, // at column 1: an empty line above
+        { "", { 1, 0 }, true, "|", { 1, 1 } },
+    };
+    for (const Case& c : cases) {
+        TTypingEditor editor(c.Text, c.Caret);
+        editor->SetOption(eoAutoIndent, c.AutoIndent);
+        editor.Run(TKeyCommands::LineBreak);
+        EXPECT_EQ(editor.Lines(), c.Expected) << c.Text;
+        EXPECT_EQ(editor->TextPosition(), c.ExpectedCaret) << c.Text;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Lines(), c.Text) << c.Text;
+        EXPECT_EQ(editor->TextPosition(), c.Caret) << c.Text;
+    }
+}
+
+TEST(CustomInkoryTyping, BackspaceUnindentsAgainstTheLineAbove)
+{
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        { "  x|        abc", "  x|  abc" },
+        { "x|        abc", "x|    abc" },
+        { "|        abc", "|    abc" },
+    };
+    for (const Case& c : cases) {
+        TTypingEditor editor(c.Text, { 9, 1 });
+        editor.Run(TKeyCommands::Backspace);
+        EXPECT_EQ(editor.Lines(), c.Expected) << c.Text;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Lines(), c.Text);
+    }
+}
+
+TEST(CustomInkoryTyping, BackspaceJoinsLinesAndKeepsSurrogatesWhole)
+{
+    TTypingEditor editor("ab|cd", { 1, 1 });
+    editor.Run(TKeyCommands::Backspace);
+    EXPECT_EQ(editor.Lines(), "abcd");
+    EXPECT_EQ(editor->TextPosition(), (TPos { 3, 0 }));
+    editor->DoUndo();
+    EXPECT_EQ(editor.Lines(), "ab|cd");
+
+    TTypingEditor start("ab", { 1, 0 });
+    start.Run(TKeyCommands::Backspace);
+    EXPECT_EQ(start.Lines(), "ab");
+
+    // An unpaired low surrogate at Char 1: only it goes, nothing before the line.
+    TTypingEditor lone(QString(QChar(0xDC00)) + u'x', { 2, 0 });
+    lone.Run(TKeyCommands::Backspace);
+    EXPECT_EQ(lone.Lines(), "x");
+    EXPECT_EQ(lone->TextPosition(), (TPos { 1, 0 }));
+}
+
+TEST(CustomInkoryTyping, ShiftBackspaceLeavesTheCaretWherePlainBackspaceWould)
+{
+    TTypingEditor editor("abc", { 4, 0 });
+    editor->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::ShiftModifier);
+    QApplication::sendEvent(editor.Control, &press);
+    EXPECT_EQ(editor.Lines(), "ab");
+    EXPECT_EQ(editor->TextPosition(), (TPos { 3, 0 }));
+}
+
+TEST(CustomInkoryTyping, DeleteJoinsThePaddedLineAndStopsAtTheLastLine)
+{
+    TTypingEditor editor("ab|cd", { 6, 0 });
+    editor.Run(TKeyCommands::DeleteChar);
+    EXPECT_EQ(editor.Lines(), "ab   cd");
+    editor.UndoAll();
+    EXPECT_EQ(editor.Lines(), "ab|cd");
+
+    TTypingEditor last("ab|cd", { 3, 1 });
+    last.Run(TKeyCommands::DeleteChar);
+    EXPECT_EQ(last.Lines(), "ab|cd");
+
+    TTypingEditor inside("abc", { 2, 0 });
+    inside.Run(TKeyCommands::DeleteChar);
+    EXPECT_EQ(inside.Lines(), "ac");
+}
+
+TEST(CustomInkoryTyping, DeleteTextRanges)
+{
+    struct Case {
+        TInkoryCommand Command;
+        const char* Text;
+        TPos Caret;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        { TKeyCommands::DeleteWord, "x;;; word", { 2, 0 }, "xword" },
+        { TKeyCommands::DeleteWord, "x;;;|next", { 2, 0 }, "xnext" },
+        { TKeyCommands::DeleteWord, "word next", { 1, 0 }, " next" },
+        { TKeyCommands::DeleteBeginningOfLine, "abcdef", { 4, 0 }, "def" },
+        { TKeyCommands::DeleteEndOfLine, "abcdef", { 4, 0 }, "abc" },
+        { TKeyCommands::DeleteWhitespaceBackward, "ab   cd", { 6, 0 }, "abcd" },
+        { TKeyCommands::DeleteWhitespaceForward, "ab   cd", { 3, 0 }, "abcd" },
+    };
+    for (const Case& c : cases) {
+        TTypingEditor editor(c.Text, c.Caret);
+        editor.Run(c.Command);
+        EXPECT_EQ(editor.Lines(), c.Expected) << c.Command << " " << c.Text;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Lines(), c.Text) << c.Command;
+    }
+}
+
+TEST(CustomInkoryTyping, DeleteLineAndInsertLine)
+{
+    TTypingEditor editor("a|b|c", { 1, 1 });
+    editor.Run(TKeyCommands::DeleteLine);
+    EXPECT_EQ(editor.Lines(), "a|c");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Lines(), "a|b|c");
+    editor->SetTextPosition({ 1, 2 });
+    editor.Run(TKeyCommands::DeleteLine);
+    EXPECT_EQ(editor.Lines(), "a|b");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Lines(), "a|b|c");
+
+    TTypingEditor insert("ab|cd", { 2, 0 });
+    insert.Run(TKeyCommands::InsertLine);
+    EXPECT_EQ(insert.Lines(), "ab||cd");
+    EXPECT_EQ(insert->TextPosition(), (TPos { 2, 0 }));
+    insert->DoUndo();
+    EXPECT_EQ(insert.Lines(), "ab|cd");
+}

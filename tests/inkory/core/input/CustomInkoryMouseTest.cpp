@@ -1,0 +1,159 @@
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/input/InkoryLinks.h"
+#include "inkory/core/options/InkorySelection.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TPos = TInkoryTextPosition;
+
+class TInkoryMouseTest : public ::testing::Test {
+protected:
+    TInkoryMouseTest()
+    {
+        FParent.resize(640, 400);
+        FEditor = new TInkory(&FParent);
+        FEditor->resize(640, 400);
+    }
+    void SetLines(const QStringList& ALines)
+    {
+        FEditor->SetText(ALines.join(QStringLiteral("\r\n")));
+        FEditor->SetTextPosition({ 1, 0 });
+    }
+    // The middle of the cell of Char on a visible row (from 1).
+    int X(int AChar) const { return FEditor->LeftMarginWidth() + int((AChar - 1 + 0.3) * FEditor->CharWidth()); }
+    int Y(int ARow) const { return (ARow - 1) * FEditor->LineHeight() + FEditor->LineHeight() / 2; }
+    void Click(int AChar, int ARow, TShiftState AShift = { ssLeft })
+    {
+        FEditor->MouseDown(mbLeft, AShift, X(AChar), Y(ARow));
+        FEditor->MouseUp(mbLeft, {}, X(AChar), Y(ARow));
+    }
+
+    QWidget FParent;
+    TInkory* FEditor;
+};
+
+} // namespace
+
+TEST_F(TInkoryMouseTest, WheelDeltasAccumulateToWholeNotches)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QString::number(i));
+    SetLines(lines);
+    FEditor->SetTopLine(50);
+    const int notch = QApplication::wheelScrollLines() > 0 ? QApplication::wheelScrollLines() : 3;
+    struct Step {
+        int Delta;
+        int TopLine;
+    };
+    const Step steps[] = {
+        { 40, 50 }, { 40, 50 }, { 40, 50 - notch }, // three parts make one notch up, nothing left over
+        { 40, 50 - notch }, { -200, 50 }, // -160: one notch down, -40 kept
+        { -80, 50 + notch }, // -120: one more
+    };
+    for (const Step& s : steps) {
+        FEditor->DoMouseWheel({}, s.Delta);
+        EXPECT_EQ(FEditor->TopLine(), s.TopLine) << s.Delta;
+    }
+}
+
+TEST_F(TInkoryMouseTest, DoubleClickSelectsTheWordAndATripleClickTheRow)
+{
+    SetLines({ QStringLiteral("alpha beta gamma"), QStringLiteral("next") });
+    FEditor->Selection()->SetOption(soTripleClickRowSelect, true);
+    Click(8, 1);
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 8, 0 }));
+    FEditor->MouseDown(mbLeft, { ssLeft, ssDouble }, X(8), Y(1));
+    FEditor->DblClick(X(8));
+    FEditor->MouseUp(mbLeft, {}, X(8), Y(1));
+    EXPECT_EQ(FEditor->SelectedText(), "beta");
+    Click(8, 1);
+    EXPECT_EQ(FEditor->SelectedText(), "alpha beta gamma");
+
+    // A third press on another row is an ordinary click.
+    FEditor->MouseDown(mbLeft, { ssLeft, ssDouble }, X(8), Y(1));
+    FEditor->DblClick(X(8));
+    FEditor->MouseUp(mbLeft, {}, X(8), Y(1));
+    Click(2, 2);
+    EXPECT_FALSE(FEditor->SelectionAvailable());
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 2, 1 }));
+}
+
+TEST_F(TInkoryMouseTest, ClickBelowTheLastRowGoesAfterTheLastCharacter)
+{
+    SetLines({ QStringLiteral("one"), QStringLiteral("three") });
+    FEditor->SetTextPositionAndSelection({ 2, 0 }, { 1, 0 }, { 2, 0 });
+    Click(2, 10);
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 6, 1 }));
+    EXPECT_FALSE(FEditor->SelectionAvailable());
+}
+
+TEST_F(TInkoryMouseTest, DraggingSelectsAndShiftClickExtends)
+{
+    SetLines({ QStringLiteral("abcdefgh"), QStringLiteral("ijklmnop") });
+    FEditor->MouseDown(mbLeft, { ssLeft }, X(2), Y(1));
+    FEditor->MouseMove({ ssLeft }, X(5), Y(2));
+    FEditor->MouseUp(mbLeft, {}, X(5), Y(2));
+    EXPECT_EQ(FEditor->SelectedText(), QStringLiteral("bcdefgh\r\nijkl"));
+    Click(3, 1);
+    Click(6, 1, { ssLeft, ssShift });
+    EXPECT_EQ(FEditor->SelectedText(), "cde");
+}
+
+TEST_F(TInkoryMouseTest, PressInTheSelectionBecomesADragOnlyPastTheThreshold)
+{
+    SetLines({ QStringLiteral("abcdefghijkl") });
+    FEditor->SetOption(eoDragDropEditing, true);
+    // Released without moving: the selection collapses where it was released.
+    FEditor->SetTextPositionAndSelection({ 9, 0 }, { 2, 0 }, { 9, 0 });
+    FEditor->MouseDown(mbLeft, { ssLeft }, X(4), Y(1));
+    FEditor->MouseMove({ ssLeft }, X(4) + 1, Y(1));
+    EXPECT_EQ(FEditor->SelectedText(), "bcdefgh"); // within the threshold nothing happens
+    FEditor->MouseUp(mbLeft, {}, X(4) + 1, Y(1));
+    EXPECT_FALSE(FEditor->SelectionAvailable());
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 4, 0 }));
+
+    // Moved past the threshold: a drag starts and the release leaves the selection.
+    FEditor->SetTextPositionAndSelection({ 9, 0 }, { 2, 0 }, { 9, 0 });
+    FEditor->MouseDown(mbLeft, { ssLeft }, X(4), Y(1));
+    FEditor->MouseMove({ ssLeft }, X(4) + QApplication::startDragDistance() + 2, Y(1));
+    FEditor->MouseUp(mbLeft, {}, X(7), Y(1));
+    EXPECT_EQ(FEditor->SelectedText(), "bcdefgh");
+}
+
+TEST_F(TInkoryMouseTest, MiddlePressLeavesTheCaret)
+{
+    SetLines({ QStringLiteral("abcdefgh") });
+    FEditor->SetTextPosition({ 3, 0 });
+    FEditor->MouseDown(mbMiddle, { ssMiddle }, X(7), Y(1));
+    FEditor->MouseUp(mbMiddle, {}, X(7), Y(1));
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 3, 0 }));
+}
+
+TEST(InkoryLinks, OnlyStrictWebAndMailLinksOpen)
+{
+    struct Case {
+        const char* Link;
+        bool Openable;
+    };
+    const Case cases[] = {
+        { "https://example.org/a?b=c", true },
+        { "http://example.org", true },
+        { "mailto:someone@example.org", true },
+        { "file:///etc/passwd", false },
+        { "javascript:alert(1)", false },
+        { "ftp://example.org", false },
+        { "https://exa mple.org", false },
+        { "http://", false },
+        { "relative/path", false },
+        { "", false },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOpenableLink(QString::fromLatin1(c.Link)), c.Openable) << c.Link;
+}
