@@ -55,6 +55,8 @@ public:
 
     void Open(const QString& AFileName)
     {
+        // The window must be on screen first: the load reports its progress while painting.
+        QCoreApplication::processEvents();
         const QString definition = DefinitionFor(AFileName);
         try {
             if (!definition.isEmpty())
@@ -132,6 +134,6 @@ int main(int argc, char** argv)
     }
     window.show();
     if (args.size() > 1)
-        QTimer::singleShot(0, &window, [&window, &args] { window.Open(args.at(1)); });
+        QTimer::singleShot(100, &window, [&window, &args] { window.Open(args.at(1)); });
     return app.exec();
 }
