@@ -9,6 +9,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryUndoList.h"
 
 #include <algorithm>
 
@@ -65,6 +66,16 @@ void TCustomInkory::HookOwnLines()
     lines->OnBeforeSetText = [this](QObject*) { ClearCodeFolding(); };
     lines->OnAfterSetText = [this](QObject*) { InitCodeFolding(); };
     lines->PaintProgress = [this](QObject*) { viewport()->repaint(); };
+    // The undo and redo lists likewise: the owner's own handler first, then each view's,
+    // so an edit made in any view marks every view modified.
+    for (TInkoryUndoList* list : { FOriginal.UndoList, FOriginal.RedoList })
+        if (list)
+            list->OnAddedUndo = [this, views, own = std::move(list->OnAddedUndo)](QObject* ASender) {
+                if (own)
+                    own(ASender);
+                for (TCustomInkory* view : views())
+                    view->UndoRedoAdded(ASender);
+            };
 }
 
 // Shared views

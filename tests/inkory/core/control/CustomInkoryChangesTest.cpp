@@ -109,6 +109,14 @@ TEST_F(Changes, ChainedViewsRepaintTogetherAndSurviveEitherOrder)
         EXPECT_GT(ownerPaints, 0);
         EXPECT_GT(viewPaints, 0);
         EXPECT_EQ(owner->Lines()->Strings(0), QStringLiteral("typed in the view"));
+        // An undoable edit in the view marks both modified; undo in the view undoes it for both.
+        view->SetTextPosition({ 1, 1 });
+        view->InsertText(QStringLiteral("new "));
+        EXPECT_TRUE(owner->Modified());
+        EXPECT_TRUE(view->Modified());
+        EXPECT_EQ(owner->Lines()->Strings(1), QStringLiteral("new two"));
+        view->DoUndo();
+        EXPECT_EQ(owner->Lines()->Strings(1), QStringLiteral("two"));
         if (ownerFirst) {
             owner.reset();
             view->Lines()->SetStrings(0, QStringLiteral("own buffer"));
