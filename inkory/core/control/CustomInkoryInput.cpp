@@ -108,24 +108,26 @@ void TCustomInkory::inputMethodEvent(QInputMethodEvent* AEvent)
     AEvent->accept();
 }
 
+// Qt grabs the mouse for the widget that took the press until every button is up, which
+// stands in for capturing it.
 void TCustomInkory::mousePressEvent(QMouseEvent* AEvent)
 {
     const QPoint position = AEvent->position().toPoint();
-    FKeyboardHandler->ExecuteMouseDown(this, MouseButtonOf(AEvent->button()),
-        ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(), position.y());
-    setFocus(Qt::MouseFocusReason);
+    MouseDown(MouseButtonOf(AEvent->button()), ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(),
+        position.y());
 }
 
 void TCustomInkory::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     const QPoint position = AEvent->position().toPoint();
-    FKeyboardHandler->ExecuteMouseUp(this, MouseButtonOf(AEvent->button()),
-        ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(), position.y());
+    MouseUp(MouseButtonOf(AEvent->button()), ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(),
+        position.y());
 }
 
 void TCustomInkory::mouseMoveEvent(QMouseEvent* AEvent)
 {
-    FLast.MouseMovePoint = AEvent->position().toPoint();
+    const QPoint position = AEvent->position().toPoint();
+    MouseMove(ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(), position.y());
 }
 
 void TCustomInkory::dragEnterEvent(QDragEnterEvent* AEvent)

@@ -6,6 +6,7 @@
 
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/util/InkoryUtils.h"
 
@@ -28,6 +29,9 @@ void TCustomInkory::DoInsertChar(QChar AChar)
         SetSelectedTextEmpty(QString(AChar));
         return;
     }
+    // Past the right margin with automatic line breaks the character starts a new line.
+    if (FRightMargin->Options().Contains(rmoAutoLineBreak) && FRightMargin->Position() < FViewPosition.Column)
+        DoLineBreak(true);
     TInkoryTextPosition p = TextPosition();
     while (FLines->Count() <= p.Line)
         FLines->Add(QString());
@@ -36,7 +40,10 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     const bool overwrite = FOvertypeMode == omOverwrite && p.Char <= length;
     if (FitToMaxLength(QString(AChar), overwrite ? 1 : 0).isEmpty())
         return; // the text is at its length limit
-    UpdateCharacterCount(QString(AChar), true);
+    QString close = FOvertypeMode == omInsert ? MatchingPairCloseToken(AChar, p) : QString();
+    if (FitToMaxLength(AChar + close, 0).size() < 1 + close.size())
+        close.clear(); // the pair does not fit; the character alone does
+    UpdateCharacterCount(AChar + close, true);
     if (overwrite) {
         const QString old(line.at(p.Char - 1));
         line[p.Char - 1] = AChar;
@@ -52,14 +59,15 @@ void TCustomInkory::DoInsertChar(QChar AChar)
             = GapFilling(gap, std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 32; }));
         TInkoryTextPosition caret;
         if (gap > 0) {
-            FLines->SetStrings(p.Line, line + filling + AChar);
+            FLines->SetStrings(p.Line, line + filling + AChar + close);
             caret = { length + int(filling.size()) + 2, p.Line };
-            AddUndoInsert({ length + 1, p.Line }, { length + 1, p.Line }, caret, QString(), smNormal, 0);
+            AddUndoInsert({ length + 1, p.Line }, { length + 1, p.Line }, { caret.Char + int(close.size()), p.Line },
+                QString(), smNormal, 0);
         } else {
-            line.insert(p.Char - 1, AChar);
+            line.insert(p.Char - 1, AChar + close);
             FLines->SetStrings(p.Line, line);
             caret = { p.Char + 1, p.Line };
-            AddUndoInsert(p, p, caret, QString(), smNormal, 0);
+            AddUndoInsert(p, p, { caret.Char + int(close.size()), p.Line }, QString(), smNormal, 0);
         }
         FUndoList->AddChange(crSelection, caret, p, p, QString(), smNormal, 0);
         SetTextPosition(caret);

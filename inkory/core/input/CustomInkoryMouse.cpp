@@ -49,14 +49,7 @@ std::uint32_t TickCount()
 
 TMouseButton ButtonOf(Qt::MouseButton AButton)
 {
-    switch (AButton) {
-    case Qt::RightButton:
-        return mbRight;
-    case Qt::MiddleButton:
-        return mbMiddle;
-    default:
-        return mbLeft;
-    }
+    return AButton == Qt::RightButton ? mbRight : AButton == Qt::MiddleButton ? mbMiddle : mbLeft;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/highlighter/InkoryCodeFoldingRegion.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/options/InkoryMatchingPairs.h"
+#include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryTabs.h"
@@ -190,4 +193,42 @@ TEST(CustomInkoryTyping, DeleteLineAndInsertLine)
     EXPECT_EQ(insert->TextPosition(), (TPos { 2, 0 }));
     insert->DoUndo();
     EXPECT_EQ(insert.Lines(), "ab|cd");
+}
+
+TEST(CustomInkoryTyping, QuotesCompleteOnlyAfterAnEvenNumber)
+{
+    struct Case {
+        const char* Text;
+        TPos Caret;
+        QChar Typed;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        { "x = ", { 5, 0 }, u'"', "x = \"\"" }, // even (none): a pair, the caret between
+        { "x = \"abc", { 9, 0 }, u'"', "x = \"abc\"" }, // odd: only the closing quote
+        { "f", { 2, 0 }, u'(', "f()" },
+        { "ab", { 3, 0 }, u'x', "abx" },
+    };
+    for (const Case& c : cases) {
+        TTypingEditor editor(c.Text, c.Caret);
+        editor->Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
+        editor->MatchingPairs()->SetAutoComplete(true);
+        editor->Highlighter()->MatchingPairs()
+            = { { QStringLiteral("\""), QStringLiteral("\"") }, { QStringLiteral("("), QStringLiteral(")") } };
+        editor->CommandProcessor(TKeyCommands::Char, c.Typed, nullptr);
+        EXPECT_EQ(editor.Lines(), c.Expected) << c.Text;
+        EXPECT_EQ(editor->TextPosition(), (TPos { c.Caret.Char + 1, 0 })) << c.Text;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Lines(), c.Text);
+    }
+}
+
+TEST(CustomInkoryTyping, TypingPastTheRightMarginBreaksTheLineFirst)
+{
+    TTypingEditor editor("abcdef", { 7, 0 });
+    editor->RightMargin()->SetPosition(5);
+    editor->RightMargin()->SetOptions({ rmoAutoLineBreak });
+    editor->CommandProcessor(TKeyCommands::Char, u'g', nullptr);
+    EXPECT_EQ(editor.Lines(), "abcdef|g");
+    EXPECT_EQ(editor->TextPosition(), (TPos { 2, 1 }));
 }

@@ -5,6 +5,8 @@
 #include "inkory/core/options/InkorySelection.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,25 @@ TEST(InkoryLinks, OnlyStrictWebAndMailLinksOpen)
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsOpenableLink(QString::fromLatin1(c.Link)), c.Openable) << c.Link;
+}
+
+TEST_F(TInkoryMouseTest, QtEventsOfTheViewportReachTheHandlers)
+{
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    SetLines(lines);
+    const QPointF at(X(3), Y(2));
+    QMouseEvent press(QEvent::MouseButtonPress, at, FEditor->viewport()->mapToGlobal(at), Qt::LeftButton,
+        Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(FEditor->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, FEditor->viewport()->mapToGlobal(at), Qt::LeftButton,
+        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(FEditor->viewport(), &release);
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 3, 1 }));
+
+    QWheelEvent wheel(at, FEditor->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+        Qt::NoScrollPhase, false);
+    QApplication::sendEvent(FEditor->viewport(), &wheel);
+    EXPECT_GT(FEditor->TopLine(), 1);
 }
