@@ -10,12 +10,14 @@
 #include "inkory/core/options/InkoryHighlightLine.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkorySpecialChars.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/paint/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/paint/InkoryPaintTypes.h"
 
 #include <QPainter>
 
@@ -267,4 +269,99 @@ TEST_F(TInkoryPainterTest, SyncEditBoxesSitOnTheRowThatShowsTheirLine)
         EXPECT_EQ(CountInCells(image, 1, 30, row, edited), 0) << row;
         EXPECT_EQ(CountInCells(image, 1, 30, row, other), 0) << row;
     }
+}
+
+TEST_F(TInkoryPainterTest, CaretStyleFollowsTheModeAndNoPaintedCaretShowsOverASelection)
+{
+    const TColor caretColour = RGBToColor(0, 0, 255);
+    FEditor.Colors()->SetCaretNonBlinkingBackground(caretColour);
+    FEditor.Caret()->NonBlinking()->SetActive(true);
+    FEditor.Caret()->Styles()->SetOverwrite(csBlock);
+    SetText(QStringLiteral("abc"));
+    FEditor.SetTextPosition({ 2, 0 });
+    const int cell = int(CharWidth()) * LineHeight();
+    EXPECT_LT(CountInCells(Frame(), 2, 1, 1, caretColour), cell / 4) << "insert mode: a thin line";
+    FEditor.SetOvertypeMode(omOverwrite);
+    EXPECT_GT(CountInCells(Frame(), 2, 1, 1, caretColour), cell / 2) << "overwrite mode: a block over b";
+    FEditor.SetSelectionStartPosition({ 1, 0 });
+    FEditor.SetSelectionEndPosition({ 3, 0 });
+    EXPECT_EQ(CountInCells(Frame(), 1, 4, 1, caretColour), 0);
+}
+
+TEST_F(TInkoryPainterTest, SelectionFillAfterTheLineEnd)
+{
+    SetText(QStringLiteral("ab\nabcdef\nx"));
+    const TColor selection = FEditor.Colors()->SelectionBackgroundUnfocused();
+    FEditor.SetSelectionStartPosition({ 2, 0 });
+    FEditor.SetSelectionEndPosition({ 5, 1 });
+    QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 10, 5, 1, selection), 0) << "the first line's end is selected to the row's end";
+    EXPECT_EQ(CountInCells(image, 10, 5, 2, selection), 0) << "the last line ends before its end";
+
+    FEditor.Selection()->SetOptions(FEditor.Selection()->Options() + soToEndOfLine);
+    image = Frame();
+    EXPECT_EQ(CountInCells(image, 10, 5, 1, selection), 0) << "soToEndOfLine: not past the text";
+    EXPECT_GT(CountInCells(image, 2, 1, 1, selection), 0);
+
+    // A column selection reaching past a short line selects the columns beyond its text.
+    FEditor.Selection()->SetOptions(FEditor.Selection()->Options() - soToEndOfLine);
+    FEditor.Selection()->SetMode(smColumn);
+    FEditor.SetSelectionStartPosition({ 2, 0 });
+    FEditor.SetSelectionEndPosition({ 5, 2 });
+    image = Frame();
+    const int area = int(CharWidth()) * LineHeight();
+    EXPECT_GT(CountInCells(image, 3, 2, 3, selection), area) << "columns 3 and 4 after the x";
+    EXPECT_EQ(CountInCells(image, 6, 5, 3, selection), 0);
+    EXPECT_EQ(CountInCells(image, 6, 5, 2, selection), 0);
+}
+
+TEST_F(TInkoryPainterTest, HostEventsColourTokensAndRows)
+{
+    SetText(QStringLiteral("plain words\nsecond"));
+    const TColor wave = RGBToColor(250, 0, 0);
+    const TColor row = RGBToColor(0, 0, 240);
+    FEditor.Events().OnCustomTokenAttribute = [&](QObject*, const QString& AText, int ALine, int, TColor&, TColor&,
+                                                  TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AColor) {
+        if (ALine == 0 && AText.startsWith(QLatin1String("words"))) {
+            AStyles.Include(fsBold);
+            AUnderline = ulWaveLine;
+            AColor = wave;
+        }
+    };
+    FEditor.Events().OnCustomLineColors = [&](QObject*, int ALine, bool& AUse, TColor&, TColor& ABackground) {
+        if (ALine == 1) {
+            AUse = true;
+            ABackground = row;
+        }
+    };
+    const QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 7, 5, 1, wave), 5) << "a wave under words";
+    EXPECT_EQ(CountInCells(image, 1, 5, 1, wave), 0);
+    EXPECT_GT(CountInCells(image, 1, 40, 2, row), 40 * int(CharWidth()) * LineHeight() / 2) << "the whole row";
+}
+
+TEST_F(TInkoryPainterTest, LineBreakMarksAndControlCharacterBadges)
+{
+    const TColor mark = RGBToColor(200, 0, 200);
+    TInkorySpecialChars* specialChars = FEditor.SpecialChars();
+    specialChars->SetVisible(true);
+    specialChars->LineBreak()->SetVisible(true);
+    specialChars->LineBreak()->SetColor(mark);
+    specialChars->LineBreak()->SetStyle(eolPilcrow);
+    SetText(QStringLiteral("one\ntwo"));
+    QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 4, 2, 1, mark), 3) << "after one";
+    EXPECT_EQ(CountInCells(image, 4, 2, 2, mark), 0) << "the last line has no break";
+    FEditor.SetOptions(FEditor.Options() + eoTrailingLineBreak);
+    EXPECT_GT(CountInCells(Frame(), 4, 2, 2, mark), 3);
+
+    // A badge in inverted colours: the editor's text colour as its background.
+    specialChars->SetVisible(false);
+    SetText(QStringLiteral("a") + QChar(27) + QStringLiteral("b"));
+    FEditor.SetOptions(FEditor.Options() + eoShowControlCharacters);
+    image = Frame();
+    const qreal badge = FEditor.GetTokenWidth(QString(QChar(27)), 1, 1, false, false);
+    EXPECT_DOUBLE_EQ(badge, 3 * CharWidth() + 3);
+    const int x = TextLeft() + qRound(CharWidth() + badge / 2);
+    EXPECT_EQ(image.pixelColor(x, 2), TColorToQColor(FEditor.Colors()->EditorForeground()));
 }
