@@ -22,6 +22,7 @@
 #include "inkory/core/options/InkorySpecialChars.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
@@ -516,7 +517,9 @@ void TCustomInkory::SetModified(bool AValue)
             FEvents.OnModified(this);
         return;
     }
-    // The undo list gets its group break here once it exists.
+    // Edits before and after the save point are undone apart.
+    if (FUndo->Options().Contains(uoGroupUndo) && FUndoList->CanUndo())
+        FUndoList->AddGroupBreak();
     if (FLines->Count() > 0)
         FLines->SetLineStates(0, FLines->Count() - 1, lsNormal);
     Invalidate();

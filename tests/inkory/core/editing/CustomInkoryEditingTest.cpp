@@ -247,3 +247,21 @@ TEST(CustomInkoryEditing, LineMethodsAreUndoneInOneStep)
     editor->DoUndo();
     EXPECT_EQ(editor.Text(), "one\ntwo");
 }
+
+TEST(CustomInkoryEditing, SavePointBreaksOnlyUnblockedGroups)
+{
+    TEditor typed("");
+    typed.Type("ab");
+    typed->SetModified(false); // the top record is in block 3: no break
+    typed.Type("cd");
+    typed->DoUndo();
+    EXPECT_EQ(typed.Text(), "");
+
+    TEditor host("");
+    host->SetSelectedText("x"); // a record outside any block
+    host->SetModified(false);
+    host->SetTextPositionAndSelection({ 2, 0 }, { 2, 0 }, { 2, 0 });
+    host->SetSelectedText("y");
+    host->DoUndo();
+    EXPECT_EQ(host.Text(), "x"); // the next undo stops at the save point
+}
