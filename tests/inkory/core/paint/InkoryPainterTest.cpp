@@ -365,3 +365,49 @@ TEST_F(TInkoryPainterTest, LineBreakMarksAndControlCharacterBadges)
     const int x = TextLeft() + qRound(CharWidth() + badge / 2);
     EXPECT_EQ(image.pixelColor(x, 2), TColorToQColor(FEditor.Colors()->EditorForeground()));
 }
+
+TEST_F(TInkoryPainterTest, WhileLoadingOnlyTheProgressBarIsDrawnAndTheHostMayCancel)
+{
+    SetText(QStringLiteral("abc"));
+    QWidget parent;
+    FEditor.setParent(&parent);
+    TInkoryLines* lines = FEditor.Lines();
+    lines->SetShowProgress(true);
+    lines->SetProgressPosition(50);
+    QImage image = Frame();
+    const int bottom = image.height();
+    const QColor bar = TColorToQColor(FEditor.Colors()->LeftMarginLineNumbers());
+    EXPECT_EQ(image.pixelColor(10, bottom - 10), bar);
+    EXPECT_EQ(image.pixelColor(image.width() / 2 - 10, bottom - 10), bar);
+    EXPECT_NE(image.pixelColor(image.width() / 2 + 10, bottom - 10), bar) << "half way";
+    EXPECT_EQ(image.pixelColor(TextLeft() + 2, 2), QColor(Qt::magenta)) << "no text while loading";
+
+    bool asked = false;
+    FEditor.Events().OnLoadingProgress = [&](QObject*, bool& ACancelled) {
+        asked = true;
+        ACancelled = true;
+    };
+    image = Frame();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(lines->LoadingCancelled());
+    EXPECT_NE(image.pixelColor(10, bottom - 10), bar) << "the host draws its own progress";
+    lines->SetShowProgress(false);
+    lines->SetLoadingCancelled(false);
+    FEditor.setParent(nullptr);
+}
+
+TEST_F(TInkoryPainterTest, SelectedWordHighlightsItsOtherOccurrences)
+{
+    SetText(QStringLiteral("word other\nWord word"));
+    FEditor.SetSelectionStartPosition({ 1, 0 });
+    FEditor.SetSelectionEndPosition({ 5, 0 });
+    const TColor similar = FEditor.Colors()->SearchHighlighterBackground();
+    QImage image = Frame();
+    EXPECT_GT(CountInCells(image, 6, 4, 2, similar), 10) << "word";
+    EXPECT_EQ(CountInCells(image, 1, 4, 2, similar), 0) << "Word differs in case";
+    EXPECT_EQ(CountInCells(image, 6, 5, 1, similar), 0) << "other";
+
+    FEditor.Selection()->SetOptions(FEditor.Selection()->Options() - soTermsCaseSensitive);
+    image = Frame();
+    EXPECT_GT(CountInCells(image, 1, 4, 2, similar), 10) << "Word, without case";
+}
