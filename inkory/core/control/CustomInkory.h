@@ -513,6 +513,7 @@ private:
     void HorizontalScrollAction(int AAction);
     void HorizontalThumb(int APosition);
     QRect TextAreaRect() const;
+    void FinishScrollAction(QScrollBar* ABar, TScrollBarKind AKind);
     // Buffer changes, loading and text access (CustomInkoryChanges.cpp,
     // CustomInkoryLoadSave.cpp, CustomInkoryText.cpp).
     bool StoresRanges() const;
@@ -525,6 +526,7 @@ private:
     void ExpandFoldRangesUpTo(int ALineNumber);
     int FindOriginalLine(int ALine) const;
     QChar CharAtTextPosition(const TInkoryTextPosition& ATextPosition, bool ASelect);
+    TInkoryTextPosition SortedSelectionEdge(bool ALater) const;
 
     // Change notifications of the sub-objects.
     void ActiveLineChanged(QObject* ASender);

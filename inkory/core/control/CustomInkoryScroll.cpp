@@ -426,14 +426,19 @@ void TCustomInkory::VerticalScrollAction(int AAction)
     default:
         break;
     }
-    // The bar then takes the position of the new top line, not its own step.
+    FinishScrollAction(bar, sbVertical);
+}
+
+// The bar takes the position of the new view, not its own step.
+void TCustomInkory::FinishScrollAction(QScrollBar* ABar, TScrollBarKind AKind)
+{
     FUpdatingScrollBars = true;
-    bar->setSliderPosition(bar->value());
+    ABar->setSliderPosition(ABar->value());
     FUpdatingScrollBars = false;
     FInScrollAction = false;
     Invalidate();
     if (FEvents.OnScroll)
-        FEvents.OnScroll(this, sbVertical);
+        FEvents.OnScroll(this, AKind);
 }
 
 void TCustomInkory::VerticalThumb(int APosition, bool ATracking)
@@ -517,13 +522,7 @@ void TCustomInkory::HorizontalScrollAction(int AAction)
     default:
         break;
     }
-    FUpdatingScrollBars = true;
-    bar->setSliderPosition(bar->value());
-    FUpdatingScrollBars = false;
-    FInScrollAction = false;
-    Invalidate();
-    if (FEvents.OnScroll)
-        FEvents.OnScroll(this, sbHorizontal);
+    FinishScrollAction(bar, sbHorizontal);
 }
 
 void TCustomInkory::HorizontalThumb(int APosition)

@@ -101,17 +101,20 @@ bool TCustomInkory::SelectionAvailable() const
 
 TInkoryTextPosition TCustomInkory::SelectionStartPosition() const
 {
-    TInkoryTextPosition result
-        = Before(FPosition.SelectionEnd, FPosition.SelectionStart) ? FPosition.SelectionEnd : FPosition.SelectionStart;
-    if (FSelection->Mode() == smNormal)
-        result.Char = qMin(result.Char, FLines->StringLength(result.Line) + 1);
-    return result;
+    return SortedSelectionEdge(false);
 }
 
 TInkoryTextPosition TCustomInkory::SelectionEndPosition() const
 {
-    TInkoryTextPosition result
-        = Before(FPosition.SelectionEnd, FPosition.SelectionStart) ? FPosition.SelectionStart : FPosition.SelectionEnd;
+    return SortedSelectionEdge(true);
+}
+
+// The earlier (ALater false) or the later of anchor and end; in normal mode never past
+// the line's end.
+TInkoryTextPosition TCustomInkory::SortedSelectionEdge(bool ALater) const
+{
+    const bool endFirst = Before(FPosition.SelectionEnd, FPosition.SelectionStart);
+    TInkoryTextPosition result = endFirst != ALater ? FPosition.SelectionEnd : FPosition.SelectionStart;
     if (FSelection->Mode() == smNormal)
         result.Char = qMin(result.Char, FLines->StringLength(result.Line) + 1);
     return result;
