@@ -13,7 +13,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QScrollBar>
 
 #include <random>
 
@@ -90,18 +89,21 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TBenchInkory editor;
     editor.resize(1920, 1080);
+    editor.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.show();
     editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_DATA "/Highlighters/C++.json"));
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
 
-    editor.Lines()->LoadFromFile(Generate(BenchScratchDir() + "/buffer-100mb.txt"));
+    editor.LoadFromFile(Generate(BenchScratchDir() + "/buffer-100mb.txt"));
     editor.SizeOrFontChanged(false);
     const int lines = editor.Lines()->Count();
-    QScrollBar* vertical = editor.verticalScrollBar();
-    vertical->setValue(0);
+    editor.SetTopLine(1);
+    if (editor.TopLine() != 1 || editor.VisibleLineCount() < 50)
+        qFatal("the frame shows %d rows from row %d", editor.VisibleLineCount(), editor.TopLine());
     BenchReport("paint_frame_2m_lines_top", FrameMilliseconds(editor, image), "ms");
-    vertical->setValue(lines / 2);
+    editor.SetTopLine(lines / 2);
     BenchReport("paint_frame_2m_lines_middle", FrameMilliseconds(editor, image), "ms");
-    vertical->setValue(qMax(0, lines - editor.VisibleLineCount()));
+    editor.SetTopLine(qMax(1, lines - editor.VisibleLineCount() + 1));
     BenchReport("paint_frame_2m_lines_end", FrameMilliseconds(editor, image), "ms");
 
     QString longLine;
@@ -119,16 +121,14 @@ int main(int argc, char** argv)
     highlighter->NextToEndOfLine();
     BenchReport("paint_1mb_line_tokenize_floor", tokenize.nsecsElapsed() / 1e6, "ms");
 
-    editor.Lines()->SetText(longLine);
+    editor.SetText(longLine);
     editor.SizeOrFontChanged(false);
-    QScrollBar* horizontal = editor.horizontalScrollBar();
-    horizontal->setRange(0, INT_MAX / 2);
     const int lineWidth = int(editor.GetTokenWidth(QStringLiteral("x"), 1, 0, false, false) * longLine.size());
-    horizontal->setValue(0);
+    editor.SetHorizontalScrollPosition(0);
     BenchReport("paint_frame_1mb_line_start", FrameMilliseconds(editor, image), "ms");
-    horizontal->setValue(lineWidth / 2);
+    editor.SetHorizontalScrollPosition(lineWidth / 2);
     BenchReport("paint_frame_1mb_line_middle", FrameMilliseconds(editor, image), "ms");
-    horizontal->setValue(qMax(0, lineWidth - editor.viewport()->width()));
+    editor.SetHorizontalScrollPosition(qMax(0, lineWidth - editor.viewport()->width()));
     BenchReport("paint_frame_1mb_line_end", FrameMilliseconds(editor, image), "ms");
     return 0;
 }
