@@ -151,6 +151,9 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
 
 void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
 {
+    // A changed line may wrap into a different number of rows.
+    if (WordWrapActive())
+        FLineNumbers.ResetCache = true;
     if (FLines->Updating())
         return;
     RescanChangedLines(AIndex, ACount);

@@ -270,7 +270,7 @@ void TCustomInkory::SetTopLine(int AValue)
         && !(FState.Flags.Contains(sfInSelection) && AValue != FLineNumbers.TopLine))
         highest = rows;
     else
-        highest = rows - FLineNumbers.VisibleCount + 1;
+        highest = qMax(1, rows - qMax(FLineNumbers.VisibleCount, 1) + 1);
     const int value = qMax(qMin(AValue, highest), 1);
     if (value == FLineNumbers.TopLine)
         return;
@@ -701,5 +701,8 @@ void TCustomInkory::ChangeScale(int AMultiplier, int ADivider, bool AIsDpiChange
 
 bool TCustomInkory::UndoBlockOpen() const
 {
-    return FUndoList && FUndoList->BlockCount() > 0;
+    // The block a sync edit keeps open for its whole session does not count: highlighting
+    // and change events must keep up while the user types in it.
+    const int sessionBlocks = FSyncEdit && FSyncEdit->InEditor() ? 1 : 0;
+    return FUndoList && FUndoList->BlockCount() > sessionBlocks;
 }

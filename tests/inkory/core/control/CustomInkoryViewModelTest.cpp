@@ -157,6 +157,10 @@ TEST_F(ViewModel, WrappedRowsHoldWholeTokensAndMapBothWays)
         start = end;
     }
     EXPECT_EQ(start, line.size());
+    // An edited line wraps again.
+    FEditor.Lines()->SetStrings(1, QStringLiteral("now a long second line of many words to wrap"));
+    EXPECT_EQ(FEditor.RowToLine(FEditor.LineNumbersCount()), 2);
+    EXPECT_GT(FEditor.LineNumbersCount(), rows);
     for (int i = 1; i <= line.size() + 1; ++i) {
         const TInkoryViewPosition view = FEditor.TextToViewPosition({ i, 0 });
         EXPECT_EQ(FEditor.ViewToTextPosition(view), (TInkoryTextPosition { i, 0 })) << "char " << i;
