@@ -569,6 +569,7 @@ private:
     void ReplayOnSelections(
         TInkoryCommand ACommand, QChar AChar, void* AData, std::vector<TInkoryTextPosition>& APositions);
     bool ClipboardTextHasCarriageReturn() const;
+    bool IsLinkUnderMouse();
     bool TakesNoCell(QChar AChar) const;
     void AddGroupBreakForCaretMove();
     TInkoryTextPosition NextWordPosition(const TInkoryTextPosition& APosition) const;

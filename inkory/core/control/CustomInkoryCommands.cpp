@@ -3,6 +3,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryCaret.h"
@@ -54,6 +55,20 @@ bool PassesSyncEdit(TInkoryCommand ACommand)
 
 } // namespace
 
+// Whether the token under the mouse pointer is a web or mail link.
+bool TCustomInkory::IsLinkUnderMouse()
+{
+    const QPoint point = FLast.MouseMovePoint;
+    if (!viewport()->rect().contains(point))
+        return false;
+    QString token;
+    TInkoryHighlighterAttribute* attribute = nullptr;
+    int start = 0;
+    TInkoryRangeType kind = ttUnspecified;
+    return GetTokenAtTextPosition(PixelsToTextPosition(point.x(), point.y()), token, attribute, start, kind)
+        && (kind == ttWebLink || kind == ttMailtoLink);
+}
+
 void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
 {
     // The length limit is enforced where text comes in (FitToMaxLength), so that a key
@@ -93,6 +108,8 @@ void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
         FState.Flags.Include(sfIgnoreNextChar);
         return;
     }
+    if (AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt) && FState.URIOpener)
+        FMouse.OverURI = IsLinkUnderMouse();
     TInkoryCommand command = TranslateKeyCode(AKey, AShift);
     if (FSyncEdit->Active() && FSyncEdit->Visible() && command != 0) {
         if (command == TKeyCommands::LineBreak)
