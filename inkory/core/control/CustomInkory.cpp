@@ -340,7 +340,7 @@ void TCustomInkory::SelectionOptionsChanged(QObject*)
 
 void TCustomInkory::SyncEditChanged(QObject*)
 {
-    Invalidate();
+    SyncEditStateChanged();
 }
 
 void TCustomInkory::RightMarginChanged(QObject*)

@@ -623,8 +623,13 @@ private:
     bool DoBackspaceUnindent(const TInkoryTextPosition& APosition);
     // The closing token that typing AChar at APosition completes (empty when none).
     QString MatchingPairCloseToken(QChar AChar, const TInkoryTextPosition& APosition);
+    // Sync edit: the edited word is copied into its other occurrences.
+    void SyncEditStateChanged();
+    void FindSyncEditOccurrences(const QString& AWord, const TInkoryTextPosition& AEdited);
+    void ApplySyncEdit();
     // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
     int VisibleRowIndexAt(int Y) const;
+    bool LinkAtPixels(int X, int Y, QString& ALink); // a web or mail link token under the pointer
     void MouseDownInText(TMouseButton AButton, TShiftState AShift, int X, const TInkoryTextPosition& APosition,
         bool APositioned, bool ASelectionWas, int AClickRow);
     void LeftMarginClick(TMouseButton AButton, TShiftState AShift, int X, int Y);

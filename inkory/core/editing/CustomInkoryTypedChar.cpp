@@ -7,6 +7,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/util/InkoryUtils.h"
 
@@ -26,6 +27,8 @@ void TCustomInkory::DoInsertChar(QChar AChar)
             EndUpdate();
     });
     if (hasSelection) {
+        if (FSyncEdit->Visible())
+            FSyncEdit->MoveEndPositionChar(SelectionStartPosition().Char - SelectionEndPosition().Char + 1);
         SetSelectedTextEmpty(QString(AChar));
         return;
     }
@@ -41,6 +44,10 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     if (FitToMaxLength(QString(AChar), overwrite ? 1 : 0).isEmpty())
         return; // the text is at its length limit
     QString close = FOvertypeMode == omInsert ? MatchingPairCloseToken(AChar, p) : QString();
+    if (FSyncEdit->Visible()) {
+        close.clear(); // the occurrences copy the edited word only
+        FSyncEdit->MoveEndPositionChar(1);
+    }
     if (FitToMaxLength(AChar + close, 0).size() < 1 + close.size())
         close.clear(); // the pair does not fit; the character alone does
     UpdateCharacterCount(AChar + close, true);
@@ -75,6 +82,8 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     FLines->ExcludeFlag(p.Line, sfEmptyLine);
     FPosition.SelectionStart = TextPosition();
     FPosition.SelectionEnd = FPosition.SelectionStart;
+    if (FSyncEdit->Visible())
+        ApplySyncEdit();
 }
 
 void TCustomInkory::DoBackspace()
@@ -88,11 +97,24 @@ void TCustomInkory::DoBackspace()
     });
     FUndoList->AddChange(crCaret, p, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
     if (SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable)) {
+        if (FSyncEdit->Visible()) {
+            if (p.Char < FSyncEdit->EditBeginPosition().Char)
+                return;
+            FSyncEdit->MoveEndPositionChar(SelectionStartPosition().Char - SelectionEndPosition().Char);
+        }
         SetSelectedTextEmpty(QString());
+        if (FSyncEdit->Visible())
+            ApplySyncEdit();
         return;
     }
     if (p.Line >= FLines->Count())
         return;
+    if (FSyncEdit->Visible()) {
+        // Sync edit deletes only inside the edited word.
+        if (FSyncEdit->EditBeginPosition().Char >= p.Char)
+            return;
+        FSyncEdit->MoveEndPositionChar(-1);
+    }
     const QString line = FLines->Strings(p.Line);
     const int length = int(line.size());
     if (length + 1 < p.Char) {
@@ -124,4 +146,6 @@ void TCustomInkory::DoBackspace()
     }
     FPosition.SelectionStart = TextPosition();
     FPosition.SelectionEnd = FPosition.SelectionStart;
+    if (FSyncEdit->Visible())
+        ApplySyncEdit();
 }

@@ -10,7 +10,9 @@
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryMatchingPairs.h"
 #include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 
 #include <QScopeGuard>
 
@@ -324,4 +326,104 @@ QString TCustomInkory::MatchingPairCloseToken(QChar AChar, const TInkoryTextPosi
             return pair.CloseToken;
     }
     return QString();
+}
+
+// Sync edit starts on a selected word: its other whole-word occurrences (inside the
+// block chosen before, if any) follow every edit of it. The undo block opened here stays
+// open until sync edit ends, so that the whole session undoes in one step.
+void TCustomInkory::SyncEditStateChanged()
+{
+    FSyncEdit->ClearSyncItems();
+    if (FSyncEdit->Visible()) {
+        FWordWrap->SetActive(false);
+        if (SelectionAvailable() && IsWordSelected()) {
+            if (!FSyncEdit->InEditor()) {
+                FUndoList->BeginBlock(0);
+                FSyncEdit->SetInEditor(true);
+            }
+            const TInkoryTextPosition s = SelectionStartPosition();
+            const TInkoryTextPosition e = SelectionEndPosition();
+            FSyncEdit->SetEditBeginPosition(s);
+            FSyncEdit->SetEditEndPosition(e);
+            FSyncEdit->SetEditWidth(e.Char - s.Char);
+            FindSyncEditOccurrences(SelectedText(), s);
+        } else if (!SelectionAvailable())
+            FSyncEdit->Abort();
+        else {
+            FSyncEdit->SetBlockSelected(true);
+            FSyncEdit->SetBlockBeginPosition(SelectionStartPosition());
+            FSyncEdit->SetBlockEndPosition(SelectionEndPosition());
+            FSyncEdit->Abort();
+            const TInkoryTextPosition caret = TextPosition();
+            SetTextPositionAndSelection(caret, caret, caret);
+        }
+    } else {
+        FSyncEdit->SetBlockSelected(false);
+        if (FSyncEdit->InEditor()) {
+            FSyncEdit->SetInEditor(false);
+            FUndoList->EndBlock();
+        }
+    }
+    Invalidate();
+}
+
+void TCustomInkory::FindSyncEditOccurrences(const QString& AWord, const TInkoryTextPosition& AEdited)
+{
+    const Qt::CaseSensitivity sensitivity
+        = FSyncEdit->Options().Contains(seCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int length = int(AWord.size());
+    for (int line = 0; line < FLines->Count(); ++line) {
+        const QString text = FLines->Strings(line);
+        for (qsizetype at = text.indexOf(AWord, 0, sensitivity); at >= 0;
+             at = text.indexOf(AWord, at + length, sensitivity)) {
+            const bool wholeWord = (at == 0 || IsWordBreakChar(text.at(at - 1)))
+                && (at + length >= text.size() || IsWordBreakChar(text.at(at + length)));
+            const TInkoryTextPosition position { int(at) + 1, line };
+            if (!wholeWord || position == AEdited)
+                continue;
+            if (FSyncEdit->BlockSelected() && !FSyncEdit->IsTextPositionInBlock(position))
+                continue;
+            FSyncEdit->SyncItems().push_back(position);
+        }
+    }
+}
+
+void TCustomInkory::ApplySyncEdit()
+{
+    if (!FSyncEdit->Visible() || FSyncEdit->SyncItems().empty())
+        return;
+    TInkoryTextPosition begin = FSyncEdit->EditBeginPosition();
+    if (begin.Line < 0 || begin.Line >= FLines->Count())
+        return;
+    const QString current
+        = FLines->Strings(begin.Line).mid(begin.Char - 1, FSyncEdit->EditEndPosition().Char - begin.Char);
+    const int width = FSyncEdit->EditWidth();
+    const int delta = int(current.size()) - width;
+    TInkoryTextPosition caret = TextPosition();
+    const TInkorySelectionMode mode = FSelection->ActiveMode();
+    FLines->BeginUpdate();
+    auto closing = qScopeGuard([this] { FLines->EndUpdate(); });
+    auto& items = FSyncEdit->SyncItems();
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        TInkoryTextPosition& item = items[k];
+        if (item.Line == begin.Line && item.Char < begin.Char) {
+            // Before the edited word on its line: the edited word and the caret move.
+            FSyncEdit->MoveBeginPositionChar(delta);
+            FSyncEdit->MoveEndPositionChar(delta);
+            begin = FSyncEdit->EditBeginPosition();
+            caret.Char += delta;
+        } else if (item.Line == begin.Line && item.Char > begin.Char)
+            item.Char += delta;
+        QString line = FLines->Strings(item.Line);
+        const QString old = line.mid(item.Char - 1, width);
+        AddUndoDelete(caret, item, { item.Char + width, item.Line }, QString(), mode, 0);
+        AddUndoInsert(caret, item, { item.Char + int(current.size()), item.Line }, old, mode, 0);
+        line.replace(item.Char - 1, width, current);
+        FLines->SetStrings(item.Line, line);
+        for (std::size_t j = k + 1; j < items.size(); ++j)
+            if (items[j].Line == item.Line && items[j].Char > item.Char)
+                items[j].Char += delta;
+    }
+    FSyncEdit->SetEditWidth(FSyncEdit->EditEndPosition().Char - FSyncEdit->EditBeginPosition().Char);
+    SetTextPosition(caret);
 }

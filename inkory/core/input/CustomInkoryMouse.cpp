@@ -4,6 +4,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/input/InkoryLinks.h"
@@ -57,6 +58,18 @@ TMouseButton ButtonOf(Qt::MouseButton AButton)
 int TCustomInkory::VisibleRowIndexAt(int Y) const
 {
     return (Y - RulerTop()) / std::max(1, LineHeight());
+}
+
+bool TCustomInkory::LinkAtPixels(int X, int Y, QString& ALink)
+{
+    if (X < FLeftMarginWidth || FLineNumbers.TopLine + VisibleRowIndexAt(Y) > FLineNumbers.Count)
+        return false;
+    TInkoryHighlighterAttribute* attribute = nullptr;
+    int start = 0;
+    TInkoryRangeType type = ttUnspecified;
+    if (!GetTokenAtTextPosition(PixelsToTextPosition(X, Y), ALink, attribute, start, type))
+        return false;
+    return type == ttWebLink || type == ttMailtoLink;
 }
 
 void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y)
@@ -208,8 +221,11 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
         UpdateAutoScroll(QPoint(X, Y));
         return;
     }
-    if (!AShift.Contains(ssCtrl))
-        FMouse.OverURI = false;
+    const bool wasOverLink = FMouse.OverURI;
+    QString link;
+    FMouse.OverURI = AShift.Contains(ssCtrl) && !FMouseCaptured && LinkAtPixels(X, Y, link);
+    if (FMouse.OverURI != wasOverLink)
+        viewport()->setCursor(FMouse.OverURI ? Qt::PointingHandCursor : Qt::IBeamCursor);
     if (!FMouseCaptured)
         return;
     if (FState.Flags.Contains(sfWaitForDragging)) {
@@ -246,8 +262,9 @@ void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int
 {
     FState.Flags.Exclude(sfInSelection);
     FKeyboardHandler->ExecuteMouseUp(this, AButton, AShift, X, Y);
-    if (FMouse.OverURI && AButton == mbLeft && X > FLeftMarginWidth) {
-        const QString link = GetWordAtPixels(X, Y);
+    QString link;
+    if (FMouse.OverURI && AButton == mbLeft && X > FLeftMarginWidth && LinkAtPixels(X, Y, link)) {
+        FMouseCaptured = false;
         if (FEvents.OnLinkClick)
             FEvents.OnLinkClick(this, link);
         else

@@ -7,6 +7,7 @@
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
 
 #include <QApplication>
@@ -231,4 +232,29 @@ TEST(CustomInkoryTyping, TypingPastTheRightMarginBreaksTheLineFirst)
     editor->CommandProcessor(TKeyCommands::Char, u'g', nullptr);
     EXPECT_EQ(editor.Lines(), "abcdef|g");
     EXPECT_EQ(editor->TextPosition(), (TPos { 2, 1 }));
+}
+
+TEST(CustomInkoryTyping, SyncEditCopiesTheEditedWordAndKeepsChangeEventsFlowing)
+{
+    TTypingEditor editor("foo = foo + bar;|foo();");
+    int changes = 0;
+    editor->Events().OnChange = [&changes](QObject*) { ++changes; };
+    editor->SetTextPositionAndSelection({ 4, 0 }, { 1, 0 }, { 4, 0 });
+    editor->SyncEdit()->SetVisible(true);
+    ASSERT_EQ(editor->SyncEdit()->SyncItems().size(), 2u);
+    editor->SetTextPositionAndSelection({ 4, 0 }, { 4, 0 }, { 4, 0 });
+    editor->CommandProcessor(TKeyCommands::Char, u'd', nullptr);
+    EXPECT_EQ(editor.Lines(), "food = food + bar;|food();");
+    editor.Run(TKeyCommands::Backspace);
+    editor.Run(TKeyCommands::Backspace);
+    EXPECT_EQ(editor.Lines(), "fo = fo + bar;|fo();");
+    // The session's open undo block does not hold back the end-of-update work
+    // (rescans, change event) of an update bracket.
+    changes = 0;
+    editor->BeginUpdate();
+    editor->EndUpdate();
+    EXPECT_EQ(changes, 1);
+    editor->SyncEdit()->SetVisible(false);
+    editor->DoUndo();
+    EXPECT_EQ(editor.Lines(), "foo = foo + bar;|foo();");
 }
