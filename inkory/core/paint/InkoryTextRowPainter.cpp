@@ -279,9 +279,10 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
         return false;
     TInkoryPaintHelper* helper = c->FPaintHelper.get();
     const TFontStyles style = AAttribute ? AAttribute->FontStyles : FontStyleOf(c->FFonts->Text()->Font());
-    if (!FHiddenStyle || *FHiddenStyle != style) {
+    // Compared as bits: this runs for every token of a long line scrolled out of view.
+    if (FHiddenStyle != int(style.ToBits())) {
         helper->SetStyle(style);
-        FHiddenStyle = style;
+        FHiddenStyle = int(style.ToBits());
     }
     const int tabWidth = c->FTabs->Width();
     const bool columns = c->FLines->Columns();
@@ -300,7 +301,7 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
         return false;
     if (!FBatchEmpty) {
         PaintTokenBuffer(false);
-        FHiddenStyle.reset();
+        FHiddenStyle = -1;
     }
     FLeft += width;
     FColumn = column;
@@ -339,7 +340,7 @@ void TInkoryTextRowPainter::StartRow(int ALineIndex)
         c->FEvents.OnCustomLineColors(c, ALineIndex, FCustomLineColors, FCustomForeground, FCustomBackground);
 
     FBatchEmpty = true;
-    FHiddenStyle.reset();
+    FHiddenStyle = -1;
     FLeft = FTextRect.left();
     FEndOfLineRect = FRowRect;
     if (!text.isEmpty())

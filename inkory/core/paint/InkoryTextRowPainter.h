@@ -6,8 +6,6 @@
 #include <QRectF>
 #include <QString>
 
-#include <optional>
-
 class QPainter;
 class TCustomInkory;
 class TInkoryHighlighterAttribute;
@@ -112,6 +110,6 @@ private:
     bool FBatchEmpty = true;
     bool FHasAttribute = false;
     qreal FLeft = 0; // where the next batch starts
-    std::optional<TFontStyles> FHiddenStyle; // the style last set for a scrolled-out token
+    int FHiddenStyle = -1; // bits of the style last set for a scrolled-out token, -1: none
     int FLineLength = 0;
 };
