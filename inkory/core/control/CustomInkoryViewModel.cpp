@@ -696,8 +696,7 @@ bool TCustomInkory::GetTextPositionOfMouse(TInkoryTextPosition& ATextPosition)
         return false;
     ATextPosition = PixelsToTextPosition(point.x(), point.y());
     const int last = FLines->Count() - 1;
-    return !(ATextPosition.Line >= last && ATextPosition.Char > FLines->StringLength(last) + 1)
-        && !(ATextPosition.Line == last && ATextPosition.Char > FLines->StringLength(last));
+    return !(ATextPosition.Line >= last && ATextPosition.Char > FLines->StringLength(last));
 }
 
 // Words
@@ -810,6 +809,10 @@ TInkoryTextPosition TCustomInkory::WordEnd(const TInkoryTextPosition& ATextPosit
 TInkoryTextPosition TCustomInkory::GetPreviousBreakPosition(const TInkoryTextPosition& ATextPosition)
 {
     TInkoryTextPosition result = ATextPosition;
+    // Callers pass a position on a character; anything else is answered unchanged.
+    if (result.Line < 0 || result.Line >= FLines->Count() || result.Char < 1
+        || result.Char > FLines->StringLength(result.Line))
+        return result;
     const QString& text = FLines->TextLines(result.Line);
     if (IsWordBreakChar(text.at(result.Char - 1)))
         return result;
@@ -821,8 +824,11 @@ TInkoryTextPosition TCustomInkory::GetPreviousBreakPosition(const TInkoryTextPos
 TInkoryTextPosition TCustomInkory::GetNextBreakPosition(const TInkoryTextPosition& ATextPosition)
 {
     TInkoryTextPosition result = ATextPosition;
+    if (result.Line < 0 || result.Line >= FLines->Count() || result.Char <= 1
+        || result.Char > FLines->StringLength(result.Line) + 1)
+        return result;
     const QString& text = FLines->TextLines(result.Line);
-    if (result.Char <= 1 || IsWordBreakChar(text.at(result.Char - 2)))
+    if (IsWordBreakChar(text.at(result.Char - 2)))
         return result;
     const int length = int(text.size());
     while (result.Char < length && !IsWordBreakChar(text.at(result.Char - 1)))

@@ -92,6 +92,13 @@ TEST_F(Scrolling, NestedUpdateBracketsChangeOnce)
     FEditor.EndUpdate();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(FEditor.PaintLock(), 0);
+    // Inside an undo block the change is reported when the operation ends, not here.
+    FEditor.BeginUndoBlock();
+    FEditor.BeginUpdate();
+    FEditor.Lines()->Delete(0);
+    FEditor.EndUpdate();
+    FEditor.EndUndoBlock();
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(Scrolling, CaretForcedToTheMiddle)
