@@ -249,17 +249,20 @@ TEST_F(TInkoryPainterTest, SyncEditBoxesSitOnTheRowThatShowsTheirLine)
 {
     FEditor.RightMargin()->SetPosition(12);
     FEditor.WordWrap()->SetWidth(wwwRightMargin);
-    FEditor.WordWrap()->SetActive(true);
     SetText(QStringLiteral("alpha beta gamma delta\nword\nword"));
     const TColor edited = RGBToColor(255, 0, 0);
     const TColor other = RGBToColor(0, 160, 0);
     FEditor.Colors()->SetSyncEditEditBorder(edited);
     FEditor.Colors()->SetSyncEditWordBorder(other);
+    // A sync edit of the word on line 1; word wrap, which starting it switches off, is
+    // switched on again, so that line 0 takes several rows.
+    FEditor.SetSelectionStartPosition({ 1, 1 });
+    FEditor.SetSelectionEndPosition({ 5, 1 });
     TInkorySyncEdit* syncEdit = FEditor.SyncEdit();
-    syncEdit->SetEditBeginPosition({ 1, 1 });
-    syncEdit->SetEditEndPosition({ 5, 1 });
-    syncEdit->SyncItems() = { { 1, 2 } };
     syncEdit->SetVisible(true);
+    ASSERT_TRUE(syncEdit->Visible());
+    ASSERT_FALSE(syncEdit->SyncItems().empty());
+    FEditor.WordWrap()->SetActive(true);
     const int wrappedRows = FEditor.LineToRow(2) - 1;
     ASSERT_GT(wrappedRows, 1);
     const QImage image = Frame();
