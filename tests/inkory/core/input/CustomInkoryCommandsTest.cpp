@@ -5,6 +5,7 @@
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -289,4 +290,17 @@ TEST(CustomInkoryCommands, ShiftCtrlDownAddsCaretsAndEscapeRemovesThem)
     EXPECT_EQ(editor.Line(2), "g-hi");
     editor.Key(Qt::Key_Escape);
     EXPECT_TRUE(editor->MultiCarets().empty());
+}
+
+TEST(CustomInkoryCommands, DownPastTheLastRowOfAWrappedLineEndsThatLine)
+{
+    QString last;
+    for (int i = 0; i < 200; ++i)
+        last += "word ";
+    TEditor editor("first\n" + last);
+    editor->WordWrap()->SetActive(true);
+    ASSERT_GT(editor->TextToViewPosition({ int(last.size()) + 1, 1 }).Row, 3); // the line takes several rows
+    for (int i = 0; i < 40; ++i)
+        editor.Key(Qt::Key_Down);
+    EXPECT_EQ(editor->TextPosition(), (TPos { int(last.size()) + 1, 1 }));
 }
