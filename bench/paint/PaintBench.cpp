@@ -3,62 +3,17 @@
 // text of about two million lines and of a file that is one 1 MB line. A frame must
 // cost the same wherever it is: only the visible rows may be touched.
 #include "bench/support/BenchReport.h"
+#include "bench/support/BenchText.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 
-#include <random>
-
 namespace {
-
-constexpr qint64 TargetSize = 100 * 1000 * 1000;
-
-// The buffer benchmark's generator (same seed and file name, so both use one file):
-// mixed line lengths (0 to 100 characters), some tab indents, now and then a
-// non-ASCII word.
-QString Generate(const QString& AFileName)
-{
-    QFileInfo info(AFileName);
-    if (info.exists() && info.size() >= TargetSize && info.size() < TargetSize + 200)
-        return AFileName;
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(AFileName));
-    std::mt19937 random(20261216);
-    static const char* const words[] = { "int", "return", "value", "buffer", "line", "for", "if", "else", "count",
-        "while", "x", "= 0;", "{", "}", "text", "// note", "QString", "index" };
-    static const char* const foreign[]
-        = { "gr\xC3\xBC\xC3\x9F", "\xE2\x82\xAC", "na\xC3\xAFve", "\xE6\x97\xA5\xE6\x9C\xAC" };
-    QByteArray chunk;
-    qint64 written = 0;
-    while (written < TargetSize) {
-        QByteArray line;
-        line.append(QByteArray(int(random() % 4), '\t'));
-        const int length = int(random() % 101);
-        while (line.size() < length) {
-            line.append(random() % 150 == 0 ? foreign[random() % 4] : words[random() % std::size(words)]);
-            line.append(' ');
-        }
-        line.append('\n');
-        if (written + line.size() > TargetSize)
-            line = QByteArray(TargetSize - written - 1, 'z') + '\n';
-        chunk.append(line);
-        written += line.size();
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
-    return AFileName;
-}
 
 class TBenchInkory : public TInkory {
 public:
@@ -94,7 +49,7 @@ int main(int argc, char** argv)
     editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_DATA "/Highlighters/C++.json"));
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
 
-    editor.LoadFromFile(Generate(BenchScratchDir() + "/buffer-100mb.txt"));
+    editor.LoadFromFile(BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt"));
     editor.SizeOrFontChanged(false);
     const int lines = editor.Lines()->Count();
     editor.SetTopLine(1);
