@@ -172,7 +172,7 @@ void TCustomInkory::HookSubObjects()
     FCodeFoldings.DelayTimer->setInterval(int(FCodeFolding->DelayInterval()));
     HookChange(FColors.get(), [this](QObject* ASender) { ColorsChanged(ASender); });
     HookChange(FSpecialChars.get(), [this](QObject* ASender) { SpecialCharsChanged(ASender); });
-    HookChange(FCaret.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
+    HookChange(FCaret.get(), [this](QObject* ASender) { CaretSettingsChanged(ASender); });
     HookOwnLines();
     HookChange(FUnknownChars.get(), [this](QObject* ASender) { UnknownCharsChanged(ASender); });
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)

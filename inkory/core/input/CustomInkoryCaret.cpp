@@ -452,9 +452,10 @@ void TCustomInkory::MultiCaretTimerTick()
     Invalidate();
 }
 
-void TCustomInkory::CaretSettingsChanged(QObject*)
+void TCustomInkory::CaretSettingsChanged(QObject* ASender)
 {
     ClearCarets();
+    RepaintChanged(ASender);
 }
 
 // Multi-caret replay. The carets are kept as text positions while the command runs on
