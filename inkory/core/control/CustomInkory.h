@@ -432,6 +432,7 @@ public:
     void MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y);
     void DblClick(int X);
     bool DoMouseWheel(TShiftState AShift, int AWheelDelta); // delta: 120 per notch
+    void SearchMapClick(int Y); // viewport Y on the search map
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -630,6 +631,8 @@ private:
     // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
     int VisibleRowIndexAt(int Y) const;
     bool LinkAtPixels(int X, int Y, QString& ALink); // a web or mail link token under the pointer
+    int RightMarginX() const; // viewport pixels
+    void ShowRightMarginMoveHint();
     void MouseDownInText(TMouseButton AButton, TShiftState AShift, int X, const TInkoryTextPosition& APosition,
         bool APositioned, bool ASelectionWas, int AClickRow);
     void LeftMarginClick(TMouseButton AButton, TShiftState AShift, int X, int Y);
@@ -646,6 +649,7 @@ private:
     void DoBlockIndent();
     void DoBlockUnindent();
     void DoChangeCase(TInkoryCommand ACommand);
+    void ChangeKeywordsCase(TInkoryCommand ACommand);
     void MoveLine(int ADelta);
     void DoMoveLineUp();
     void DoMoveLineDown();

@@ -196,6 +196,10 @@ void TCustomInkory::DoChangeCase(TInkoryCommand ACommand)
         FPosition.SelectionStart = start;
         FPosition.SelectionEnd = end;
     });
+    if (ACommand >= 628 && ACommand <= 630) {
+        ChangeKeywordsCase(ACommand);
+        return;
+    }
     const QString text = SelectedText();
     if (text.isEmpty())
         return;
@@ -220,7 +224,7 @@ void TCustomInkory::DoChangeCase(TInkoryCommand ACommand)
         conversion = TInkoryCaseConversion::Title;
         break;
     default:
-        return; // keyword case (628..630) needs the replace engine
+        return;
     }
     const QString converted = ConvertCase(text, conversion);
     if (converted == text)
@@ -666,4 +670,43 @@ void TCustomInkory::MoveSelection(TInkoryMoveDirection ADirection)
     const TInkoryTextPosition from { c1 + dc, s.Line + dl };
     const TInkoryTextPosition to { c2 + dc, e.Line + dl };
     SetTextPositionAndSelection(to, from, to);
+}
+
+// Every whole-word occurrence of a highlighter keyword, in any case, takes the keyword in
+// upper (628), lower (629) or title case (630); the selection does not limit it.
+void TCustomInkory::ChangeKeywordsCase(TInkoryCommand ACommand)
+{
+    if (!FHighlighter)
+        return;
+    QStringList keywords;
+    FHighlighter->GetKeywords(keywords);
+    if (keywords.isEmpty())
+        return;
+    BeginUpdate();
+    FUndoList->BeginBlock(InkoryUndoBlockKeywordCase);
+    auto closing = qScopeGuard([this] {
+        FUndoList->EndBlock();
+        EndUpdate();
+    });
+    const TInkoryCaseConversion conversion = ACommand == 628 ? TInkoryCaseConversion::Upper
+        : ACommand == 629                                    ? TInkoryCaseConversion::Lower
+                                                             : TInkoryCaseConversion::Title;
+    for (qsizetype k = keywords.size() - 1; k >= 0; --k) {
+        const QString& keyword = keywords.at(k);
+        if (keyword.isEmpty())
+            continue;
+        const QString replacement = ConvertCase(keyword.toLower(), conversion);
+        for (int i = FLines->Count() - 1; i >= 0; --i) {
+            const QString line = FLines->Strings(i);
+            for (qsizetype at = line.lastIndexOf(keyword, -1, Qt::CaseInsensitive); at >= 0;
+                 at = at > 0 ? line.lastIndexOf(keyword, at - 1, Qt::CaseInsensitive) : -1) {
+                const qsizetype end = at + keyword.size();
+                if ((at > 0 && !IsWordBreakChar(line.at(at - 1)))
+                    || (end < line.size() && !IsWordBreakChar(line.at(end)))
+                    || line.mid(at, keyword.size()) == replacement)
+                    continue;
+                SetTextBetween({ int(at) + 1, i }, { int(end) + 1, i }, replacement);
+            }
+        }
+    }
 }

@@ -9,6 +9,7 @@
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/input/InkoryLinks.h"
 #include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/util/InkoryTimer.h"
@@ -18,9 +19,12 @@
 #include <QDesktopServices>
 #include <QMouseEvent>
 #include <QScopeGuard>
+#include <QToolTip>
 #include <QUrl>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 bool IsOpenableLink(const QString& ALink)
@@ -113,6 +117,12 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
     // to a position that was not computed.
     const bool positioned = X + 4 > leftArea && (AButton == mbLeft || AButton == mbRight);
     const TInkoryTextPosition p = positioned ? PixelsToTextPosition(X, Y) : TextPosition();
+    if (FRightMargin->Visible() && FRightMargin->Options().Contains(rmoMouseMove) && AButton == mbLeft
+        && std::abs(RightMarginX() - X) < 3) {
+        FRightMargin->Moving = true;
+        FRightMarginMovePosition = RightMarginX() + FScrollHelper.HorizontalPosition;
+        return;
+    }
     setFocus(Qt::MouseFocusReason);
     if (X + 4 > leftArea) {
         if (rulerHeight == 0 || Y >= rulerHeight)
@@ -226,6 +236,17 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
     FMouse.OverURI = AShift.Contains(ssCtrl) && !FMouseCaptured && LinkAtPixels(X, Y, link);
     if (FMouse.OverURI != wasOverLink)
         viewport()->setCursor(FMouse.OverURI ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    if (FRightMargin->Options().Contains(rmoMouseMove)) {
+        FRightMargin->MouseOver = std::abs(RightMarginX() - X) < 3;
+        if (FRightMargin->Moving) {
+            if (X > FLeftMarginWidth)
+                FRightMarginMovePosition = X;
+            if (FRightMargin->Options().Contains(rmoShowMovingHint))
+                ShowRightMarginMoveHint();
+            Invalidate();
+            return;
+        }
+    }
     if (!FMouseCaptured)
         return;
     if (FState.Flags.Contains(sfWaitForDragging)) {
@@ -269,6 +290,17 @@ void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int
             FEvents.OnLinkClick(this, link);
         else
             OpenLink(link);
+        return;
+    }
+    if (FRightMargin->Moving && FRightMargin->Options().Contains(rmoMouseMove)) {
+        FRightMargin->Moving = false;
+        if (FRightMargin->Options().Contains(rmoShowMovingHint))
+            QToolTip::hideText();
+        FRightMargin->SetPosition(int((FRightMarginMovePosition + FScrollHelper.HorizontalPosition - FLeftMarginWidth)
+            / std::max<qreal>(1, CharWidth())));
+        if (FEvents.OnRightMarginMouseUp)
+            FEvents.OnRightMarginMouseUp(this);
+        Invalidate();
         return;
     }
     FScrollHelper.Timer->stop();
@@ -417,4 +449,29 @@ void TCustomInkory::wheelEvent(QWheelEvent* AEvent)
     }
     DoMouseWheel(ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), delta);
     AEvent->accept();
+}
+
+void TCustomInkory::SearchMapClick(int Y)
+{
+    const int count = std::max(FLines->Count(), 1);
+    const double perLine = double(std::max(viewport()->height(), 1)) / count;
+    // Rounded half to even; a click at the very bottom would map one past the last line.
+    const int line = std::clamp(int(std::nearbyint(Y / perLine)), 0, count - 1);
+    // Going to a line expands the fold ranges that hide it.
+    GoToLineAndSetPosition(line, 1, rpMiddle);
+}
+
+int TCustomInkory::RightMarginX() const
+{
+    return int(std::lround(FRightMargin->Position() * CharWidth())) + FLeftMarginWidth
+        - FScrollHelper.HorizontalPosition;
+}
+
+void TCustomInkory::ShowRightMarginMoveHint()
+{
+    const int column = int((FRightMarginMovePosition + FScrollHelper.HorizontalPosition - FLeftMarginWidth)
+        / std::max<qreal>(1, CharWidth()));
+    const QString text = tr("Position: %1").arg(column);
+    const int width = std::min(200, fontMetrics().horizontalAdvance(text) + 8);
+    QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - width - 4, 4)), text, viewport());
 }

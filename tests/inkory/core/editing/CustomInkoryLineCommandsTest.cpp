@@ -236,3 +236,13 @@ TEST(CustomInkoryLineCommands, MoveSelectionShiftsAColumnBlock)
     editor->MoveSelection(mdUp); // line 0 cannot go further up
     EXPECT_EQ(editor.Lines(), "aghde|flmij|k  no");
 }
+
+TEST(CustomInkoryLineCommands, KeywordCaseChangesWholeWordsOnlyInOneStep)
+{
+    TLineEditor editor("Int interval = 0;|RETURN int;");
+    editor->Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
+    editor->ToggleSelectedCase(caKeywordsLower);
+    EXPECT_EQ(editor.Lines(), "int interval = 0;|return int;");
+    editor->DoUndo();
+    EXPECT_EQ(editor.Lines(), "Int interval = 0;|RETURN int;");
+}

@@ -2,6 +2,7 @@
 
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/input/InkoryLinks.h"
+#include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySelection.h"
 
 #include <QApplication>
@@ -9,6 +10,8 @@
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -179,4 +182,35 @@ TEST_F(TInkoryMouseTest, QtEventsOfTheViewportReachTheHandlers)
         Qt::NoScrollPhase, false);
     QApplication::sendEvent(FEditor->viewport(), &wheel);
     EXPECT_GT(FEditor->TopLine(), 1);
+}
+
+TEST_F(TInkoryMouseTest, SearchMapClicksMapToLinesOfTheText)
+{
+    QStringList lines;
+    for (int i = 0; i < 1000; ++i)
+        lines.append(QString::number(i));
+    SetLines(lines);
+    const int height = FEditor->viewport()->height();
+    FEditor->SearchMapClick(height / 2);
+    EXPECT_EQ(FEditor->TextPosition().Line, 500);
+    EXPECT_LE(FEditor->TopLine(), 501);
+    EXPECT_GT(FEditor->TopLine() + FEditor->VisibleLineCount(), 501);
+    FEditor->SearchMapClick(height); // the very bottom: the last line, not one past it
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 1, 999 }));
+}
+
+TEST_F(TInkoryMouseTest, DraggingTheRightMarginSetsItsColumn)
+{
+    SetLines({ QStringLiteral("text") });
+    FEditor->RightMargin()->SetPosition(40);
+    int released = 0;
+    FEditor->Events().OnRightMarginMouseUp = [&released](QObject*) { ++released; };
+    const int from = FEditor->LeftMarginWidth() + int(std::lround(40 * FEditor->CharWidth()));
+    const int to = FEditor->LeftMarginWidth() + int(80.4 * FEditor->CharWidth());
+    FEditor->MouseDown(mbLeft, { ssLeft }, from, Y(1));
+    FEditor->MouseMove({ ssLeft }, to, Y(1));
+    FEditor->MouseUp(mbLeft, {}, to, Y(1));
+    EXPECT_EQ(FEditor->RightMargin()->Position(), 80);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 1, 0 })); // the caret stayed
 }
