@@ -339,7 +339,8 @@ void TInkoryPainter::BlinkCaret()
 
 bool TInkoryPainter::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AWatched == FControl) {
+    // Focus can leave while the control is being destroyed: its parts may be gone.
+    if (AWatched == FControl && !FControl->FDestroying) {
         switch (AEvent->type()) {
         case QEvent::FocusIn:
             RestartCaretBlink();
