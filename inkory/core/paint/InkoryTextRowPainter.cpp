@@ -230,6 +230,7 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
     for (; row <= ALastRow && TInkoryPainter::RowToLine(c, row) == lineNumber; ++row) {
         const int rowEnd = wordWrap && row < int(wrapLengths.size()) ? rowStart + wrapLengths[size_t(row)] : INT_MAX;
         const bool draw = row >= AFirstRow;
+        FRow = row;
         if (draw)
             StartRow(ALineIndex);
         while (!highlighter->EndOfLine() && position < rowEnd) {
@@ -617,7 +618,7 @@ void TInkoryTextRowPainter::PaintTokenBuffer(bool AFill)
 void TInkoryTextRowPainter::PaintBatchPart(const TBatch& ABatch, int AFrom, int ACount, qreal& ALeft, bool ASelected)
 {
     TColor foreground = ABatch.Foreground;
-    TColor background = ABatch.Background;
+    TColor background = MinimapRowBackground(ABatch.Background);
     if (FCustomLineColors && !ABatch.CustomColor) {
         if (FCustomForeground != clNone)
             foreground = FCustomForeground;
@@ -650,7 +651,14 @@ void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int 
     TInkoryPaintHelper* helper = c->FPaintHelper.get();
     const QColor background = TColorToQColor(helper->BackgroundColor());
     const QColor foreground = TColorToQColor(helper->Color());
-    const bool visible = FMinimap ? ARect.left() < FRightEdge : ARect.right() > c->FLeftMarginWidth;
+    bool visible = ARect.right() > c->FLeftMarginWidth;
+    if (FMinimap) {
+        // A minimap on the left ends at its width; one on the right at the control's.
+        const bool left = c->FMinimap->Align() == maLeft;
+        visible = ARect.left() < (left ? c->FMinimap->Width() : c->width());
+        if (left && ARect.right() > c->FMinimap->Width())
+            ARect.setRight(c->FMinimap->Width());
+    }
     // An italic tail of the previous batch reaches into this cell; the fill starts after it.
     QRectF fill = ARect;
     if (c->FItalic.Offset && !ABatch.Overhang)
@@ -758,7 +766,7 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
     const qreal right = FRowRect.right();
     if (ALeft >= right)
         return;
-    TColor background = GetLineBackgroundColor();
+    TColor background = MinimapRowBackground(GetLineBackgroundColor());
     if (FCustomLineColors && FCustomBackground != clNone)
         background = FCustomBackground;
     const QColor rowColor = TColorToQColor(background);
@@ -784,6 +792,21 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
     FCanvas->fillRect(QRectF(ALeft, FRowRect.top(), from - ALeft, FRowRect.height()), rowColor);
     FCanvas->fillRect(QRectF(from, FRowRect.top(), to - from, FRowRect.height()), selectionColor);
     FCanvas->fillRect(QRectF(to, FRowRect.top(), right - to, FRowRect.height()), rowColor);
+}
+
+// In the minimap without blending, the rows the text area shows are marked, except
+// where a search hit or a spelling error already colours them.
+TColor TInkoryTextRowPainter::MinimapRowBackground(TColor ABackground) const
+{
+    const TCustomInkory* c = FControl;
+    if (!FMinimap || c->FMinimap->Indicator()->Options().Contains(ioUseBlending))
+        return ABackground;
+    const int top = c->FLineNumbers.TopLine;
+    if (FRow < top || FRow >= top + c->FLineNumbers.VisibleCount)
+        return ABackground;
+    if (ABackground == c->FColors->SearchHighlighterBackground() || ABackground == TColor(255))
+        return ABackground;
+    return c->FColors->MinimapVisibleRows();
 }
 
 TColor TInkoryTextRowPainter::GetLineBackgroundColor() const

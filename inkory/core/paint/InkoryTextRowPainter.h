@@ -63,6 +63,7 @@ private:
     void SetDrawingColors(bool ASelected, TColor AForeground, TColor ABackground);
     void FillRow(qreal ALeft, bool ALastBatchSelected);
     TColor GetLineBackgroundColor() const;
+    TColor MinimapRowBackground(TColor ABackground) const;
     void PaintSpaceDots(const QRectF& ARect, int ACount);
     void PaintTabArrows(const QRectF& ARect, int AColumn);
     void PaintControlCharacterNames(const QRectF& ARect, QChar AChar, int ACount);
@@ -96,6 +97,7 @@ private:
     QRectF FRowRect;
     QRectF FEndOfLineRect;
     int FLineIndex = 0;
+    int FRow = 0; // the view row being drawn
     bool FCaretLine = false;
     TColor FMarkColor = clNone;
     TColor FDefaultForeground = clNone;
