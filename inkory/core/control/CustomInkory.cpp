@@ -110,6 +110,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
     FMouse.ScrollCursors.fill(Qt::SizeAllCursor);
     HookSubObjects();
     HookScrollBars();
+    HookPreedit();
 
     SizeOrFontChanged(true);
     TabsChanged(nullptr);

@@ -42,6 +42,7 @@ enum TInkoryCase : std::uint8_t;
 enum TInkoryMoveDirection : std::uint8_t;
 class TInkoryWordWrap;
 class TInkoryHighlighterAttribute;
+class QLabel;
 enum TInkoryRangeType : std::uint8_t;
 class TPersistent;
 
@@ -452,6 +453,7 @@ protected:
     void scrollContentsBy(int ADx, int ADy) override;
     bool viewportEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
     // Marks the line numbers (from 1) that collapsed fold ranges hide; AHidden has an
     // entry per line number. Nothing is hidden until code folding fills this in.
@@ -515,6 +517,9 @@ private:
     void HorizontalThumb(int APosition);
     QRect TextAreaRect() const;
     void FinishScrollAction(QScrollBar* ABar, TScrollBarKind AKind);
+    // The input method's composition at the caret (CustomInkoryPreedit.cpp).
+    void HookPreedit();
+    void ShowPreedit(const QString& AText);
     // Buffer changes, loading and text access (CustomInkoryChanges.cpp,
     // CustomInkoryLoadSave.cpp, CustomInkoryText.cpp).
     bool StoresRanges() const;
@@ -744,6 +749,7 @@ private:
     QString FIncompleteSource; // the file a partial text came from
     bool FInLeftMarginUpdate = false;
     bool FInScrollAction = false;
+    QLabel* FPreedit = nullptr; // owned by the viewport (Qt parent), made on first use
     int FInSizeChange = 0;
     bool FLoading = false;
     TFontStyles FMeasureStyle;
