@@ -124,6 +124,8 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
     const int top = RulerHeight();
     const int topLine = c->FLineNumbers.TopLine;
 
+    // The text font is the base font of every pass but the minimap's.
+    c->FPaintHelper->SetBaseFont(&c->FFonts->Text()->Font());
     QRect textRect(QPoint(c->FLeftMarginWidth - c->FScrollHelper.HorizontalPosition, top),
         QPoint(client.width() - 1, client.height() - 1));
     if (c->FSimpleMode) {
