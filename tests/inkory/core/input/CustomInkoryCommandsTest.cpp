@@ -304,3 +304,22 @@ TEST(CustomInkoryCommands, DownPastTheLastRowOfAWrappedLineEndsThatLine)
         editor.Key(Qt::Key_Down);
     EXPECT_EQ(editor->TextPosition(), (TPos { int(last.size()) + 1, 1 }));
 }
+
+TEST(CustomInkoryCommands, CaretsThatCarrySelectionsReplaceThemTogether)
+{
+    TEditor editor("ab cd\nef gh");
+    editor->AddCaret(editor->TextToViewPosition({ 4, 0 }));
+    editor->AddCaret(editor->TextToViewPosition({ 1, 0 }));
+    editor->AddCaret(editor->TextToViewPosition({ 4, 1 }));
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    editor.Type("X");
+    EXPECT_EQ(editor.Line(0), "X X");
+    EXPECT_EQ(editor.Line(1), "ef X");
+    ASSERT_EQ(editor->MultiCarets().size(), 3u);
+    EXPECT_EQ(editor->ViewToTextPosition(editor->MultiCarets()[0]), (TPos { 2, 0 }));
+    EXPECT_EQ(editor->ViewToTextPosition(editor->MultiCarets()[1]), (TPos { 4, 0 }));
+    EXPECT_EQ(editor->ViewToTextPosition(editor->MultiCarets()[2]), (TPos { 5, 1 }));
+    editor->DoUndo();
+    EXPECT_EQ(editor->Lines()->Text(), "ab cd\nef gh");
+}
