@@ -323,3 +323,16 @@ TEST(CustomInkoryCommands, CaretsThatCarrySelectionsReplaceThemTogether)
     editor->DoUndo();
     EXPECT_EQ(editor->Lines()->Text(), "ab cd\nef gh");
 }
+
+TEST(CustomInkoryCommands, SelectWordExpandsRealNumbersOnlyWhenAsked)
+{
+    for (const bool expand : { false, true }) {
+        TEditor editor("x=12.5e3;");
+        TInkorySelectionOptions options = editor->Selection()->Options();
+        options.Set(soExpandRealNumbers, expand);
+        editor->Selection()->SetOptions(options);
+        editor->SetTextPosition({ 4, 0 });
+        editor->CommandProcessor(TKeyCommands::SelectionWord, QChar(), nullptr);
+        EXPECT_EQ(editor->SelectedText(), expand ? "12.5e3" : "12") << expand;
+    }
+}
