@@ -336,3 +336,20 @@ TEST(CustomInkoryCommands, SelectWordExpandsRealNumbersOnlyWhenAsked)
         EXPECT_EQ(editor->SelectedText(), expand ? "12.5e3" : "12") << expand;
     }
 }
+
+TEST(CustomInkoryCommands, AddingCaretsSkipsDuplicatesAndFillsRows)
+{
+    TEditor editor("a\nb\nc\nd\ne\nf\ng\nh");
+    for (int i = 0; i < 3; ++i)
+        editor->AddCaret({ 2, 2 });
+    EXPECT_EQ(editor->MultiCarets().size(), 1u);
+    editor->AddMultipleCarets({ 1, 7 }); // rows 2..7 in the last caret's column
+    ASSERT_EQ(editor->MultiCarets().size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(editor->MultiCarets()[std::size_t(i)], (TInkoryViewPosition { 2, 2 + i }));
+    editor->AddCaret({ 1, 99 }); // beyond the last row
+    EXPECT_EQ(editor->MultiCarets().size(), 6u);
+    EXPECT_TRUE(editor->IsMultiEditCaretFound(4));
+    editor->ClearCarets();
+    EXPECT_FALSE(editor->IsMultiEditCaretFound(4));
+}
