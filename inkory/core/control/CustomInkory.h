@@ -434,6 +434,7 @@ public:
     void DblClick(int X);
     bool DoMouseWheel(TShiftState AShift, int AWheelDelta); // delta: 120 per notch
     void SearchMapClick(int Y); // viewport Y on the search map
+    bool IsMouseScrolling() const { return FMouse.IsScrolling; } // wheel-click scrolling
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -637,6 +638,9 @@ private:
     int VisibleRowIndexAt(int Y) const;
     bool LinkAtPixels(int X, int Y, QString& ALink); // a web or mail link token under the pointer
     int RightMarginX() const; // viewport pixels
+    bool IsInMinimap(int X) const;
+    void MinimapClick(int Y);
+    int WheelClickScrollDirection(const QPoint& APoint) const;
     void ShowRightMarginMoveHint();
     void MouseDownInText(TMouseButton AButton, TShiftState AShift, int X, const TInkoryTextPosition& APosition,
         bool APositioned, bool ASelectionWas, int AClickRow);
@@ -744,6 +748,7 @@ private:
     TInkoryZoom FZoom;
     bool FMouseCaptured = false; // a press in the text holds the mouse until released
     bool FScrollTimersHooked = false;
+    int FMinimapClickOffset = 0; // rows between a minimap click and the top line
     // View model, scrolling and loading state.
     QPoint FCaretPoint; // where UpdateCaret placed the caret, viewport pixels
     QString FIncompleteSource; // the file a partial text came from

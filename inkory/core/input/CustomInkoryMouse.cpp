@@ -9,6 +9,8 @@
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/input/InkoryLinks.h"
 #include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
@@ -117,6 +119,11 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
     // to a position that was not computed.
     const bool positioned = X + 4 > leftArea && (AButton == mbLeft || AButton == mbRight);
     const TInkoryTextPosition p = positioned ? PixelsToTextPosition(X, Y) : TextPosition();
+    if (IsInMinimap(X)) {
+        MinimapClick(Y);
+        Invalidate();
+        return;
+    }
     if (FRightMargin->Visible() && FRightMargin->Options().Contains(rmoMouseMove) && AButton == mbLeft
         && std::abs(RightMarginX() - X) < 3) {
         FRightMargin->Moving = true;
@@ -143,6 +150,7 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
         if (FMouse.IsScrolling) {
             FMouse.IsScrolling = false;
             FMouse.ScrollTimer->stop();
+            viewport()->unsetCursor();
             Invalidate();
             return;
         }
@@ -231,6 +239,12 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
         UpdateAutoScroll(QPoint(X, Y));
         return;
     }
+    if (FMinimap->Visible() && FMinimap->Clicked) {
+        // Dragging in the minimap scrolls the text with it.
+        if (IsInMinimap(X) && AShift.Contains(ssLeft))
+            SetMinimapTopLineFromY(Y, FMinimapClickOffset);
+        return;
+    }
     const bool wasOverLink = FMouse.OverURI;
     QString link;
     FMouse.OverURI = AShift.Contains(ssCtrl) && !FMouseCaptured && LinkAtPixels(X, Y, link);
@@ -281,6 +295,7 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
 
 void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int Y)
 {
+    FMinimap->Clicked = false;
     FState.Flags.Exclude(sfInSelection);
     FKeyboardHandler->ExecuteMouseUp(this, AButton, AShift, X, Y);
     QString link;
@@ -366,8 +381,20 @@ void TCustomInkory::UpdateAutoScroll(const QPoint& APoint)
     const int lineHeight = std::max(1, LineHeight());
     if (FMouse.IsScrolling) {
         // Wheel-click scrolling: the further from the origin, the faster.
+        const int direction = WheelClickScrollDirection(APoint);
+        viewport()->setCursor(direction < 0 ? Qt::ArrowCursor : MouseScrollCursors(direction));
         const QPoint d = APoint - FMouse.ScrollingPoint;
-        FScrollHelper.Delta = QPoint(int(d.x() / charWidth), d.y() / lineHeight);
+        int dx = 0;
+        int dy = 0;
+        if (direction >= 1 && direction <= 3)
+            dx = int(d.x() / charWidth) + 1;
+        else if (direction >= 5 && direction <= 7)
+            dx = int(d.x() / charWidth) - 1;
+        if (direction == 0 || direction == 1 || direction == 7)
+            dy = d.y() / lineHeight - 1;
+        else if (direction >= 3 && direction <= 5)
+            dy = d.y() / lineHeight + 1;
+        FScrollHelper.Delta = QPoint(dx, dy);
         if (!viewport()->rect().contains(APoint) || FScrollHelper.Delta.isNull())
             FMouse.ScrollTimer->stop();
         else if (!FMouse.ScrollTimer->isActive())
@@ -474,4 +501,52 @@ void TCustomInkory::ShowRightMarginMoveHint()
     const QString text = tr("Position: %1").arg(column);
     const int width = std::min(200, fontMetrics().horizontalAdvance(text) + 8);
     QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - width - 4, 4)), text, viewport());
+}
+
+bool TCustomInkory::IsInMinimap(int X) const
+{
+    if (!FMinimap->Visible())
+        return false;
+    const int width = FMinimap->GetWidth();
+    const int left = FMinimap->Align() == maLeft ? 0 : viewport()->width() - width;
+    return X >= left && X < left + width;
+}
+
+void TCustomInkory::MinimapClick(int Y)
+{
+    FMinimap->Clicked = true;
+    int row = std::max(1, Y / std::max(1, FMinimap->CharHeight) + FMinimap->TopLine);
+    const int top = FLineNumbers.TopLine;
+    if (row < top || row > top + FLineNumbers.VisibleCount) {
+        // Far away: glide there in a few steps, then centre the row.
+        row = std::max(1, row - FLineNumbers.VisibleCount / 2);
+        const int step = std::abs(row - top) / 5;
+        while (step > 0 && std::abs(FLineNumbers.TopLine - row) > step) {
+            const int before = FLineNumbers.TopLine;
+            SetTopLine(before + (row > before ? step : -step));
+            if (FLineNumbers.TopLine == before)
+                break;
+            viewport()->repaint();
+        }
+        SetTopLine(row);
+    } else
+        SetViewPosition({ FViewPosition.Column, row });
+    FMinimapClickOffset = row - FLineNumbers.TopLine;
+}
+
+// 0 up, 1 up-right, 2 right, 3 down-right, 4 down, 5 down-left, 6 left, 7 up-left; -1 in
+// the dead zone around the origin, where nothing scrolls.
+int TCustomInkory::WheelClickScrollDirection(const QPoint& APoint) const
+{
+    const TInkoryGlyph* indicator = FScroll->Indicator();
+    const int w = indicator && indicator->Width() > 0 ? indicator->Width() : 16;
+    const int h = indicator && indicator->Height() > 0 ? indicator->Height() : 16;
+    const QPoint o = FMouse.ScrollingPoint;
+    const bool left = APoint.x() < o.x() - w;
+    const bool right = APoint.x() > o.x() + 4;
+    if (APoint.y() < o.y() - h)
+        return left ? 7 : right ? 1 : 0;
+    if (APoint.y() > o.y() + 4)
+        return left ? 5 : right ? 3 : 4;
+    return left ? 6 : right ? 2 : -1;
 }

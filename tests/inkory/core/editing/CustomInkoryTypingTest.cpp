@@ -258,3 +258,24 @@ TEST(CustomInkoryTyping, SyncEditCopiesTheEditedWordAndKeepsChangeEventsFlowing)
     editor->DoUndo();
     EXPECT_EQ(editor.Lines(), "foo = foo + bar;|foo();");
 }
+
+TEST(CustomInkoryTyping, KeysReachTheEditingCommands)
+{
+    struct Case {
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        { Qt::Key_Return, Qt::NoModifier, "ab|cd" },
+        { Qt::Key_Delete, Qt::NoModifier, "abd" },
+        { Qt::Key_Tab, Qt::NoModifier, "ab  cd" },
+        { Qt::Key_Backtab, Qt::ShiftModifier, "abcd" },
+    };
+    for (const Case& c : cases) {
+        TTypingEditor editor("abcd", { 3, 0 });
+        QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
+        QApplication::sendEvent(editor.Control, &press);
+        EXPECT_EQ(editor.Lines(), c.Expected) << c.Key;
+    }
+}

@@ -2,7 +2,9 @@
 
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/input/InkoryLinks.h"
+#include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
 
 #include <QApplication>
@@ -213,4 +215,35 @@ TEST_F(TInkoryMouseTest, DraggingTheRightMarginSetsItsColumn)
     EXPECT_EQ(FEditor->RightMargin()->Position(), 80);
     EXPECT_EQ(released, 1);
     EXPECT_EQ(FEditor->TextPosition(), (TPos { 1, 0 })); // the caret stayed
+}
+
+TEST_F(TInkoryMouseTest, MinimapClickFarAwayCentresThatRow)
+{
+    QStringList lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.append(QString::number(i));
+    SetLines(lines);
+    FEditor->Minimap()->SetVisible(true);
+    FEditor->Minimap()->CharHeight = 2;
+    const int x = FEditor->viewport()->width() - FEditor->Minimap()->GetWidth() / 2;
+    FEditor->MouseDown(mbLeft, { ssLeft }, x, 1000);
+    FEditor->MouseUp(mbLeft, {}, x, 1000);
+    EXPECT_EQ(FEditor->TopLine(), 501 - FEditor->VisibleLineCount() / 2);
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 1, 0 })); // the caret stays
+}
+
+TEST_F(TInkoryMouseTest, WheelClickScrollingStartsAndEndsWithAPress)
+{
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines.append(QString::number(i));
+    SetLines(lines);
+    FEditor->Scroll()->SetOption(soWheelClickMove, true);
+    FEditor->MouseDown(mbMiddle, { ssMiddle }, X(5), Y(5));
+    EXPECT_TRUE(FEditor->IsMouseScrolling());
+    FEditor->MouseMove({}, X(5), Y(15)); // below the origin: downwards
+    EXPECT_EQ(FEditor->viewport()->cursor().shape(), FEditor->MouseScrollCursors(4));
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 1, 0 })); // the middle press left the caret
+    FEditor->MouseDown(mbLeft, { ssLeft }, X(5), Y(15));
+    EXPECT_FALSE(FEditor->IsMouseScrolling());
 }
