@@ -4,6 +4,7 @@
 #include "bench/support/BenchReport.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 
 #include <QApplication>
@@ -106,6 +107,12 @@ int main(int argc, char** argv)
     const double wrapOn = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
     const int wrappedRows = editor.LineNumbersCount();
     const double wrapOff = Milliseconds([&] { editor.WordWrap()->SetActive(false); });
+    // Most lines break when rows end at a right margin of 40 columns.
+    editor.RightMargin()->SetPosition(40);
+    editor.WordWrap()->SetWidth(wwwRightMargin);
+    const double narrowOn = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
+    const int narrowRows = editor.LineNumbersCount();
+    editor.WordWrap()->SetActive(false);
     const double jump = Milliseconds([&] { editor.GoToLineAndSetPosition(lines / 2, 1, rpMiddle); });
     const double jumpFrame = Milliseconds([&] { Frame(editor); });
     if (editor.TextPosition().Line != lines / 2)
@@ -122,6 +129,9 @@ int main(int argc, char** argv)
     BenchReport("control_word_wrap_on_ratio", wrapOn / bare, "x");
     BenchReport("control_word_wrap_off", wrapOff, "ms");
     BenchReport("control_word_wrap_off_ratio", wrapOff / bare, "x");
+    BenchReport("control_word_wrap_on_40_columns", narrowOn, "ms");
+    BenchReport("control_word_wrap_on_40_columns_ratio", narrowOn / bare, "x");
+    BenchReport("control_wrapped_rows_40_columns", narrowRows, "rows");
     BenchReport("control_jump_to_middle", jump, "ms");
     BenchReport("control_jump_to_middle_ratio", jump / bare, "x");
     BenchReport("control_frame_after_jump", jumpFrame, "ms");

@@ -78,9 +78,11 @@ int TCustomInkory::ExpandedAdvance(QChar AChar, int AColumn) const
 
 int TCustomInkory::ExpandedLength(QStringView AText, int AColumn) const
 {
+    const int width = qMax(1, FTabs->Width());
+    const bool tabColumns = FTabs->Options().Contains(toColumns);
     int column = AColumn;
     for (const QChar c : AText)
-        column += ExpandedAdvance(c, column);
+        column += c != u'\t' ? 1 : tabColumns ? width - column % width : width;
     return column - AColumn;
 }
 
@@ -90,14 +92,24 @@ qreal TCustomInkory::MeasureRun(const QString& AText, int AStart, int ACount, in
     int column = AColumn;
     int i = AStart;
     const int end = qMin<int>(AStart + ACount, int(AText.size()));
+    // In a fixed-size font GetTokenWidth counts one cell per column for blanks and for
+    // text that starts below 256; those runs are counted here without building strings.
+    TInkoryFontStock* stock = FPaintHelper->FontStock();
+    const bool fixedFont = stock->FixedSizeFont();
+    const qreal cell = stock->CharWidth();
     while (i < end) {
-        const int kind = RunKind(AText.at(i));
+        const QChar first = AText.at(i);
+        const int kind = RunKind(first);
         int j = i + 1;
         while (j < end && RunKind(AText.at(j)) == kind)
             ++j;
         const QStringView run = QStringView(AText).mid(i, j - i);
-        result += GetTokenWidth(run.toString(), int(run.size()), column, false, ARightToLeft && kind == 0);
-        column += ExpandedLength(run, column);
+        const int columns = ExpandedLength(run, column);
+        if (fixedFont && !ARightToLeft && (kind == 1 || kind == 2 || (kind == 0 && first.unicode() < 256)))
+            result += columns * cell;
+        else
+            result += GetTokenWidth(run.toString(), int(run.size()), column, false, ARightToLeft && kind == 0);
+        column += columns;
         i = j;
     }
     return result;
