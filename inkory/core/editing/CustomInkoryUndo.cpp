@@ -414,9 +414,13 @@ void TCustomInkory::RedoItem(TInkoryUndoItem& AItem)
 // insert record, which redo replays next).
 void TCustomInkory::RedoLineBreak(const TInkoryTextPosition& APosition)
 {
-    TInkoryTextPosition p = APosition;
-    while (FLines->Count() <= p.Line)
+    // A break recorded after an empty line names the line below, which redo has not
+    // made yet: the break goes at the end of the text then, as the caret would be set.
+    if (FLines->Count() == 0)
         FLines->Add(QString());
+    TInkoryTextPosition p = APosition;
+    if (p.Line >= FLines->Count())
+        p = { 1, FLines->Count() - 1 };
     FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
     const QString line = FLines->Strings(p.Line);
     if (line.isEmpty()) {

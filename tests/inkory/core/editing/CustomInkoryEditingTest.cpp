@@ -265,3 +265,25 @@ TEST(CustomInkoryEditing, SavePointBreaksOnlyUnblockedGroups)
     host->DoUndo();
     EXPECT_EQ(host.Text(), "x"); // the next undo stops at the save point
 }
+
+TEST(CustomInkoryEditing, LineBreaksAreRedoneAsTheyWereMade)
+{
+    const char* texts[] = { "abcd", "", "  ab" };
+    for (const char* text : texts) {
+        for (const int at : { 1, 3, 5 }) {
+            TEditor editor(text);
+            editor->SetTextPosition({ at, 0 });
+            editor->CommandProcessor(TKeyCommands::LineBreak, QChar(), nullptr);
+            editor.Type("x");
+            const std::string made = editor.Text();
+            const TPos caret = editor->TextPosition();
+            while (editor->CanUndo())
+                editor->DoUndo();
+            EXPECT_EQ(editor.Text(), text) << text << " at " << at;
+            while (editor->CanRedo())
+                editor->DoRedo();
+            EXPECT_EQ(editor.Text(), made) << text << " at " << at;
+            EXPECT_EQ(editor->TextPosition(), caret) << text << " at " << at;
+        }
+    }
+}
