@@ -122,6 +122,7 @@ void TInkoryTextRowPainter::PaintTextLines(
     FRowHeight = AMinimap ? qMax(1, c->FMinimap->CharHeight) : lineHeight;
     FAscent = QFontMetricsF(c->FPaintHelper->CurrentFont()).ascent();
     FRightEdge = c->viewport()->width();
+    FCellWidths.fill(-1);
     PrepareSelection();
 
     ACanvas->save();
@@ -233,6 +234,8 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
         FRow = row;
         if (draw)
             StartRow(ALineIndex);
+        if (draw && !wordWrap)
+            SkipHiddenCells(text, position);
         while (!highlighter->EndOfLine() && position < rowEnd) {
             const int tokenStart = qMax(position, highlighter->TokenPosition());
             const int tokenEnd = highlighter->TokenPosition() + highlighter->TokenLength();
@@ -271,6 +274,53 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
     ARow = qMax(row, ARow + 1);
 }
 
+// The leading tokens of a long line scrolled out of view, in one tight loop: with a
+// fixed-size font a run of printable single-byte characters and tabs is as wide as its
+// columns, at the cell width of its style. Stops at the first token that may show, or
+// that needs measuring; the general path takes over from there. Only at a row's start.
+void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition)
+{
+    TCustomInkory* c = FControl;
+    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    if (FMinimap || !FBatchEmpty || !helper->FixedSizeFont())
+        return;
+    TInkoryHighlighter* highlighter = c->FHighlighter.get();
+    const int tabWidth = c->FTabs->Width();
+    const bool columns = c->FLines->Columns();
+    const qreal leftEdge = c->FLeftMarginWidth - 3; // italic ink may reach a few pixels right
+    const int textStyle = int(FontStyleOf(c->FFonts->Text()->Font()).ToBits());
+    while (!highlighter->EndOfLine() && FLeft < leftEdge) {
+        const int start = qMax(APosition, highlighter->TokenPosition());
+        const int end = highlighter->TokenPosition() + highlighter->TokenLength();
+        const TInkoryHighlighterAttribute* attribute = highlighter->TokenAttribute();
+        const int style = attribute ? int(attribute->FontStyles.ToBits()) : textStyle;
+        qreal& cellWidth = FCellWidths[size_t(style & 0xF)];
+        if (cellWidth < 0) {
+            helper->SetStyle(TFontStyles::FromBits(style));
+            cellWidth = helper->FontStock()->CharWidth();
+            FHiddenStyle = -1;
+        }
+        int column = FColumn;
+        const QChar* chars = AText.constData();
+        for (int i = start; i < end; ++i) {
+            const char16_t code = chars[i].unicode();
+            if (code == 9)
+                column = columns ? (column / tabWidth + 1) * tabWidth : column + tabWidth;
+            else if (code >= 32 && code < 256)
+                ++column;
+            else
+                return;
+        }
+        const qreal width = (column - FColumn) * cellWidth;
+        if (FLeft + width >= leftEdge)
+            return;
+        FLeft += width;
+        FColumn = column;
+        APosition = qMax(APosition, end);
+        highlighter->Next();
+    }
+}
+
 // A token that ends left of the text area (scrolled out) is only measured: it moves the
 // next batch's start and the column counter, and draws nothing.
 bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText)
@@ -287,13 +337,18 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
     }
     const int tabWidth = c->FTabs->Width();
     const bool columns = c->FLines->Columns();
-    const int column = AdvanceColumn(FColumn, AText, tabWidth, columns);
     // With a fixed-size font, a run of printable single-byte characters and tabs is as
-    // wide as its columns; anything else is measured like a batch.
+    // wide as its columns; anything else is measured like a batch. One pass for both.
     bool cells = helper->FixedSizeFont();
-    for (int i = 0; cells && i < AText.size(); ++i) {
-        const char16_t code = AText.at(i).unicode();
-        cells = (code >= 32 && code < 256) || code == 9;
+    int column = FColumn;
+    for (QChar ch : AText) {
+        const char16_t code = ch.unicode();
+        if (code == 9)
+            column = columns ? (column / tabWidth + 1) * tabWidth : column + tabWidth;
+        else {
+            ++column;
+            cells = cells && code >= 32 && code < 256;
+        }
     }
     const qreal width = cells ? (column - FColumn) * helper->FontStock()->CharWidth()
                               : GetTokenWidth(AText.toString(), int(AText.size()), FColumn, false, false);

@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QString>
 
+#include <array>
+
 class QPainter;
 class TCustomInkory;
 class TInkoryHighlighterAttribute;
@@ -54,6 +56,7 @@ private:
     void PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow);
     void StartRow(int ALineIndex);
     void SetLineSelection(int ALineIndex, int ALineLength);
+    void SkipHiddenCells(const QString& AText, int& APosition);
     bool SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText);
     void PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex);
     void AddTokenToBuffer(TToken& AToken);
@@ -112,6 +115,7 @@ private:
     bool FBatchEmpty = true;
     bool FHasAttribute = false;
     qreal FLeft = 0; // where the next batch starts
+    std::array<qreal, 16> FCellWidths {}; // per style bits, -1: not yet known this frame
     int FHiddenStyle = -1; // bits of the style last set for a scrolled-out token, -1: none
     int FLineLength = 0;
 };

@@ -414,3 +414,21 @@ TEST_F(TInkoryPainterTest, SelectedWordHighlightsItsOtherOccurrences)
     image = Frame();
     EXPECT_GT(CountInCells(image, 1, 4, 2, similar), 10) << "Word, without case";
 }
+
+TEST_F(TInkoryPainterTest, TextScrolledHorizontallyKeepsItsColumns)
+{
+    // "ab" and a tab to the next stop, 40 times, then QQQ at columns 161..163.
+    FEditor.Tabs()->SetWidth(4);
+    SetText(QStringLiteral("ab\t").repeated(40) + QStringLiteral("QQQ"));
+    const int scrolled = int(150 * CharWidth());
+    FEditor.SetHorizontalScrollPosition(scrolled);
+    ASSERT_EQ(FEditor.HorizontalScrollPosition(), scrolled);
+    const TColor text = FEditor.Colors()->EditorForeground();
+    const QImage image = Frame();
+    // View columns from the left edge: a b at 3-4 and 7-8, tabs at 5-6 and 9-10, Q at 11-13.
+    EXPECT_GT(CountInCells(image, 11, 3, 1, text), 10) << "QQQ";
+    EXPECT_GT(CountInCells(image, 7, 2, 1, text), 5) << "ab";
+    EXPECT_EQ(CountInCells(image, 9, 2, 1, text), 0) << "a tab";
+    EXPECT_EQ(CountInCells(image, 5, 2, 1, text), 0) << "a tab";
+    EXPECT_EQ(CountInCells(image, 14, 10, 1, text), 0) << "nothing after the end";
+}
