@@ -209,7 +209,7 @@ int TCustomInkory::MinimapOffset() const
 
 void TCustomInkory::LeftMarginChanged(QObject*)
 {
-    if (FHighlighter->Loading() || FInLeftMarginUpdate)
+    if (FLoading || FHighlighter->Loading() || FInLeftMarginUpdate)
         return;
     UpdateLeftMarginWidth();
     Invalidate();
@@ -243,7 +243,7 @@ void TCustomInkory::UpdateLeftMarginWidth()
 
 void TCustomInkory::WordWrapChanged(QObject*)
 {
-    if (!isVisible()) {
+    if (!isVisible() || FLoading) {
         FLineNumbers.ResetCache = true;
         return;
     }
