@@ -641,6 +641,7 @@ private:
     bool IsInMinimap(int X) const;
     void MinimapClick(int Y);
     int WheelClickScrollDirection(const QPoint& APoint) const;
+    void UpdateMouseCursor(int X, int Y);
     void ShowRightMarginMoveHint();
     void MouseDownInText(TMouseButton AButton, TShiftState AShift, int X, const TInkoryTextPosition& APosition,
         bool APositioned, bool ASelectionWas, int AClickRow);

@@ -10,8 +10,10 @@
 #include "inkory/core/input/InkoryLinks.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkoryRuler.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/util/InkoryTimer.h"
@@ -235,6 +237,18 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
 {
     if (FState.Flags.Contains(sfDragging))
         return;
+    if (FCaret->MultiEdit()->Active() && hasFocus()
+        && (AShift == TShiftState { ssShift, ssCtrl } || AShift == TShiftState { ssCtrl })) {
+        // The ghost caret shows where Ctrl+click would add a caret.
+        const TInkoryViewPosition view = TextToViewPosition(PixelsToTextPosition(X, Y));
+        if (!FMouse.OverURI && FCaret->MultiEdit()->Options().Contains(meoShowGhost) && view.Row <= FLines->Count()
+            && !(view == FMultiEdit.Position)) {
+            FMultiEdit.Position = view;
+            Invalidate();
+        }
+        if (!FMultiEdit.Carets.empty())
+            return;
+    }
     if (FMouse.IsScrolling) {
         UpdateAutoScroll(QPoint(X, Y));
         return;
@@ -249,7 +263,7 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
     QString link;
     FMouse.OverURI = AShift.Contains(ssCtrl) && !FMouseCaptured && LinkAtPixels(X, Y, link);
     if (FMouse.OverURI != wasOverLink)
-        viewport()->setCursor(FMouse.OverURI ? Qt::PointingHandCursor : Qt::IBeamCursor);
+        Invalidate();
     if (FRightMargin->Options().Contains(rmoMouseMove)) {
         FRightMargin->MouseOver = std::abs(RightMarginX() - X) < 3;
         if (FRightMargin->Moving) {
@@ -261,8 +275,10 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
             return;
         }
     }
-    if (!FMouseCaptured)
+    if (!FMouseCaptured) {
+        UpdateMouseCursor(X, Y);
         return;
+    }
     if (FState.Flags.Contains(sfWaitForDragging)) {
         if (std::abs(FMouse.Down.x() - X) < FSystemMetrics.HorizontalDrag
             && std::abs(FMouse.Down.y() - Y) < FSystemMetrics.VerticalDrag)
@@ -549,4 +565,29 @@ int TCustomInkory::WheelClickScrollDirection(const QPoint& APoint) const
     if (APoint.y() > o.y() + 4)
         return left ? 5 : right ? 3 : 4;
     return left ? 6 : right ? 2 : -1;
+}
+
+// The cursor for the area under the pointer: left margin, minimap, then within the text
+// the arrow over a draggable selection, the right margin, the ruler, a link or the text.
+void TCustomInkory::UpdateMouseCursor(int X, int Y)
+{
+    if (FMouse.IsScrolling)
+        return; // the direction cursor stays
+    Qt::CursorShape shape = Qt::IBeamCursor;
+    const int marginLeft = FMinimap->Align() == maLeft ? FMinimap->GetWidth() : 0;
+    if (X >= marginLeft && X < FLeftMarginWidth)
+        shape = FLeftMargin->Cursor();
+    else if (IsInMinimap(X))
+        shape = FMinimap->Cursor();
+    else if (FOptions.Contains(eoDragDropEditing) && SelectionAvailable() && Y >= RulerTop()
+        && IsTextPositionInSelection(PixelsToTextPosition(X, Y)))
+        shape = Qt::ArrowCursor;
+    else if (FRightMargin->Moving || FRightMargin->MouseOver)
+        shape = FRightMargin->Cursor();
+    else if (FRuler->Visible() && Y < RulerTop())
+        shape = FRuler->Cursor();
+    else if (FMouse.OverURI)
+        shape = Qt::PointingHandCursor;
+    if (viewport()->cursor().shape() != shape)
+        viewport()->setCursor(shape);
 }

@@ -247,3 +247,14 @@ TEST_F(TInkoryMouseTest, WheelClickScrollingStartsAndEndsWithAPress)
     FEditor->MouseDown(mbLeft, { ssLeft }, X(5), Y(15));
     EXPECT_FALSE(FEditor->IsMouseScrolling());
 }
+
+TEST_F(TInkoryMouseTest, CursorShowsWhatAPressWouldDo)
+{
+    SetLines({ QStringLiteral("abcdefgh") });
+    FEditor->SetOption(eoDragDropEditing, true);
+    FEditor->SetTextPositionAndSelection({ 6, 0 }, { 2, 0 }, { 6, 0 });
+    FEditor->MouseMove({}, X(3), Y(1));
+    EXPECT_EQ(FEditor->viewport()->cursor().shape(), Qt::ArrowCursor); // a drag would start
+    FEditor->MouseMove({}, X(8), Y(1));
+    EXPECT_EQ(FEditor->viewport()->cursor().shape(), Qt::IBeamCursor);
+}
