@@ -282,7 +282,10 @@ void TCustomInkory::UndoItem(TInkoryUndoItem& AItem)
         const QString removed = SelectedText();
         ReplaceSelectionAt(mode, text, false, begin, block);
         UpdateCharacterCount(removed, false);
-        FRedoList->AddChange(reason, caret, begin, end, removed, mode, block);
+        // The redo record ends where the text put back ends, so that redo replaces it
+        // again (an overwritten character) instead of inserting beside it.
+        const TInkoryTextPosition restoredEnd = text.isEmpty() ? begin : TextPosition();
+        FRedoList->AddChange(reason, caret, begin, restoredEnd, removed, mode, block);
         break;
     }
     case crDelete: {
@@ -356,10 +359,12 @@ void TCustomInkory::RedoItem(TInkoryUndoItem& AItem)
         const TInkoryTextPosition savedCaret = TextPosition();
         const TInkoryTextPosition savedStart = FPosition.SelectionStart;
         const TInkoryTextPosition savedEnd = FPosition.SelectionEnd;
-        SetTextPositionAndSelection(caret, begin, begin);
+        SetTextPositionAndSelection(caret, begin, end);
+        const QString restored = SelectedText();
         ReplaceSelectionAt(mode, text, false, begin, block);
         UpdateCharacterCount(text, true);
-        FUndoList->AddChange(reason, caret, begin, end, QString(), mode, block);
+        const TInkoryTextPosition insertedEnd = text.isEmpty() ? begin : TextPosition();
+        FUndoList->AddChange(reason, caret, begin, insertedEnd, restored, mode, block);
         SetTextPosition(savedCaret);
         SetSelectionStartPosition(savedStart);
         SetSelectionEndPosition(savedEnd);

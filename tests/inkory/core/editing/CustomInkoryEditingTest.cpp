@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -285,5 +286,50 @@ TEST(CustomInkoryEditing, LineBreaksAreRedoneAsTheyWereMade)
             EXPECT_EQ(editor.Text(), made) << text << " at " << at;
             EXPECT_EQ(editor->TextPosition(), caret) << text << " at " << at;
         }
+    }
+}
+
+TEST(CustomInkoryEditing, EveryEditIsUndoneAndRedoneWhole)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TEditor&)> Edit;
+    } cases[] = {
+        { "backspace joins lines",
+            [](TEditor& E) {
+                E->SetTextPosition({ 1, 1 });
+                E->CommandProcessor(TKeyCommands::Backspace, QChar(), nullptr);
+            } },
+        { "paste over a selection",
+            [](TEditor& E) {
+                E->SetTextPositionAndSelection({ 3, 1 }, { 2, 0 }, { 3, 1 });
+                E->InsertText("1\r\n2\r\n3");
+            } },
+        { "overwrite",
+            [](TEditor& E) {
+                E->SetOvertypeMode(omOverwrite);
+                E.Type("XYZW");
+            } },
+        { "delete lines", [](TEditor& E) { E->DeleteLines(2, 2); } },
+        { "column replace",
+            [](TEditor& E) {
+                E->Selection()->SetMode(smColumn);
+                E->SetTextPositionAndSelection({ 3, 2 }, { 2, 0 }, { 3, 2 });
+                E->SetSelectedText("#");
+            } },
+        { "trim", [](TEditor& E) { E->TrimTrailingSpaces(); } },
+    };
+    for (const TCase& c : cases) {
+        TEditor editor("abc \ndef\n\tghi  \njkl");
+        const std::string original = editor.Text();
+        editor->BeginUndoBlock();
+        c.Edit(editor);
+        editor->EndUndoBlock();
+        const std::string made = editor.Text();
+        EXPECT_NE(made, original) << c.Name;
+        editor->DoUndo();
+        EXPECT_EQ(editor.Text(), original) << c.Name;
+        editor->DoRedo();
+        EXPECT_EQ(editor.Text(), made) << c.Name;
     }
 }
