@@ -180,4 +180,33 @@ TEST_F(LoadSave, EmptinessAndCounts)
     EXPECT_EQ(FEditor.CharacterCount(), 24);
 }
 
+TEST_F(LoadSave, GoToLinesByIndexAndByTheNumberALineHadWhenLoaded)
+{
+    QByteArray content;
+    for (int i = 0; i < 100; ++i)
+        content += "line " + QByteArray::number(i) + "\n";
+    const QString path = Write("lines.txt", content);
+    FEditor.LoadFromFile(path);
+    FEditor.SetFullFilename(path);
+    const int visible = FEditor.VisibleLineCount();
+    FEditor.GoToLineAndSetPosition(50, 3, rpTop);
+    EXPECT_EQ(FEditor.TopLine(), 51);
+    EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 3, 50 }));
+    FEditor.GoToLineAndSetPosition(50, 1, rpBottom);
+    EXPECT_EQ(FEditor.TopLine(), 51 - visible + 1);
+
+    // Lines inserted above keep the loaded numbers of the lines below.
+    FEditor.Lines()->Insert(0, QStringLiteral("inserted"));
+    FEditor.GoToOriginalLineAndSetPosition(60, 1, rpMiddle);
+    EXPECT_EQ(FEditor.TextPosition().Line, 61);
+    // A file whose line no longer reads as expected is loaded again first.
+    content.replace("line 60\n", "changed\n");
+    Write("lines.txt", content);
+    FEditor.GoToOriginalLineAndSetPosition(60, 1, rpMiddle, QStringLiteral("changed"));
+    EXPECT_EQ(FEditor.TextPosition().Line, 60);
+    EXPECT_EQ(FEditor.Lines()->Strings(60), QStringLiteral("changed"));
+    FEditor.GoToOriginalLineAndSetPosition(5000, 1, rpMiddle);
+    EXPECT_EQ(FEditor.TextPosition().Line, 60) << "a number no line has changes nothing";
+}
+
 } // namespace
