@@ -4,6 +4,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -207,6 +208,22 @@ TEST_F(LoadSave, GoToLinesByIndexAndByTheNumberALineHadWhenLoaded)
     EXPECT_EQ(FEditor.Lines()->Strings(60), QStringLiteral("changed"));
     FEditor.GoToOriginalLineAndSetPosition(5000, 1, rpMiddle);
     EXPECT_EQ(FEditor.TextPosition().Line, 60) << "a number no line has changes nothing";
+}
+
+TEST_F(LoadSave, SavingClearsUndoButKeepsRedo)
+{
+    FEditor.InsertText(QStringLiteral("a"));
+    FEditor.InsertText(QStringLiteral("b"));
+    FEditor.DoUndo();
+    ASSERT_TRUE(FEditor.CanUndo());
+    ASSERT_TRUE(FEditor.CanRedo());
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    FEditor.SaveToStream(&stream, nullptr, true);
+    EXPECT_EQ(stream.data(), QByteArray("a"));
+    EXPECT_FALSE(FEditor.CanUndo());
+    EXPECT_TRUE(FEditor.CanRedo());
+    EXPECT_FALSE(FEditor.Modified());
 }
 
 } // namespace
