@@ -634,6 +634,7 @@ private:
     void SyncEditStateChanged();
     void FindSyncEditOccurrences(const QString& AWord, const TInkoryTextPosition& AEdited);
     void ApplySyncEdit();
+    void TokenizeLine(int AIndex); // the highlighter reads line AIndex in its stored range
     // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
     int VisibleRowIndexAt(int Y) const;
     bool LinkAtPixels(int X, int Y, QString& ALink); // a web or mail link token under the pointer

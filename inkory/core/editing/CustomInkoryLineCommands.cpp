@@ -7,6 +7,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryEditingRules.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkorySelection.h"
@@ -265,12 +266,7 @@ void TCustomInkory::MoveLine(int ADelta)
         return;
     TInkoryTextPosition s = FPosition.SelectionStart;
     TInkoryTextPosition e = FPosition.SelectionEnd;
-    BeginUpdate();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
-        EndUpdate();
-    });
+    const TInkoryEditBracket bracket(this);
     const QString text = FLines->Strings(l);
     DoDeleteLine();
     // InsertLine counts lines from 1: l + 2 is the place after the next line, l the place
@@ -499,12 +495,7 @@ void TCustomInkory::TrimEnd()
 
 void TCustomInkory::DeleteBlankLineRun(int AFirst, int ACount)
 {
-    BeginUpdate();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
-        EndUpdate();
-    });
+    const TInkoryEditBracket bracket(this);
     const TInkoryTextPosition caret = TextPosition();
     FUndoList->AddChange(crCaret, caret, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
     DeleteLines(AFirst + 1, ACount);
@@ -528,14 +519,12 @@ void TCustomInkory::DeleteComments()
     const auto isComment = [](TInkoryRangeType AType) { return AType == ttBlockComment || AType == ttLineComment; };
     QStringList lines;
     for (int i = 0; i < FLines->Count(); ++i) {
-        if (i > 0 && FLines->Ranges(i - 1))
-            FHighlighter->SetRange(static_cast<TInkoryRange*>(FLines->Ranges(i - 1)));
-        else
-            FHighlighter->ResetRange();
         // The range a token was read in: a comment's closing symbol is read inside the
         // comment but reported in the range it returns to.
-        TInkoryRange* readIn = FHighlighter->Range();
-        FHighlighter->SetLine(FLines->Strings(i));
+        TokenizeLine(i);
+        TInkoryRange* readIn = i > 0 ? static_cast<TInkoryRange*>(FLines->Ranges(i - 1)) : nullptr;
+        if (!readIn)
+            readIn = FHighlighter->MainRules();
         QString text;
         // Only comment text goes; the code after a comment on the same line stays.
         while (!FHighlighter->EndOfLine()) {
@@ -559,12 +548,7 @@ void TCustomInkory::DeleteEmptyLines()
 {
     if (ReadOnly() || FLines->Count() == 0)
         return;
-    BeginUpdate();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
-        EndUpdate();
-    });
+    const TInkoryEditBracket bracket(this);
     const TInkoryTextPosition p = TextPosition();
     FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
     for (int i = FLines->Count() - 1; i >= 0; --i) {
@@ -682,12 +666,7 @@ void TCustomInkory::ChangeKeywordsCase(TInkoryCommand ACommand)
     FHighlighter->GetKeywords(keywords);
     if (keywords.isEmpty())
         return;
-    BeginUpdate();
-    FUndoList->BeginBlock(InkoryUndoBlockKeywordCase);
-    auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
-        EndUpdate();
-    });
+    const TInkoryEditBracket bracket(this, InkoryUndoBlockKeywordCase);
     const TInkoryCaseConversion conversion = ACommand == 628 ? TInkoryCaseConversion::Upper
         : ACommand == 629                                    ? TInkoryCaseConversion::Lower
                                                              : TInkoryCaseConversion::Title;

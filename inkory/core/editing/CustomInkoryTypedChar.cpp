@@ -5,6 +5,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySyncEdit.h"
@@ -89,12 +90,7 @@ void TCustomInkory::DoInsertChar(QChar AChar)
 void TCustomInkory::DoBackspace()
 {
     const TInkoryTextPosition p = TextPosition();
-    BeginUpdate();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
-        EndUpdate();
-    });
+    const TInkoryEditBracket bracket(this);
     FUndoList->AddChange(crCaret, p, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
     if (SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable)) {
         if (FSyncEdit->Visible()) {

@@ -6,6 +6,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/editing/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryEditingRules.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryMatchingPairs.h"
@@ -166,12 +167,7 @@ void TCustomInkory::DoDeleteLine()
 {
     if (FLines->Count() == 0)
         return;
-    BeginUpdate();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
-        EndUpdate();
-    });
+    const TInkoryEditBracket bracket(this);
     const TInkoryTextPosition caret = TextPosition();
     FUndoList->AddChange(crCaret, caret, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
     const int last = FLines->Count() - 1;
@@ -304,11 +300,7 @@ QString TCustomInkory::MatchingPairCloseToken(QChar AChar, const TInkoryTextPosi
     for (const TInkoryMatchingPairToken& pair : FHighlighter->MatchingPairs()) {
         if (pair.OpenToken == typed && pair.CloseToken == typed) {
             // A quote closes an open one when an odd number stands before the caret.
-            if (APosition.Line > 0 && FLines->Ranges(APosition.Line - 1))
-                FHighlighter->SetRange(static_cast<TInkoryRange*>(FLines->Ranges(APosition.Line - 1)));
-            else
-                FHighlighter->ResetRange();
-            FHighlighter->SetLine(FLines->Strings(APosition.Line));
+            TokenizeLine(APosition.Line);
             int count = 0;
             while (!FHighlighter->EndOfLine()) {
                 if (FHighlighter->RunPosition() <= APosition.Char - 1 && FHighlighter->TokenView() == typed)
@@ -426,4 +418,14 @@ void TCustomInkory::ApplySyncEdit()
     }
     FSyncEdit->SetEditWidth(FSyncEdit->EditEndPosition().Char - FSyncEdit->EditBeginPosition().Char);
     SetTextPosition(caret);
+}
+
+// Starts the tokenizer on a line in the range stored with the line before it.
+void TCustomInkory::TokenizeLine(int AIndex)
+{
+    if (AIndex > 0 && FLines->Ranges(AIndex - 1))
+        FHighlighter->SetRange(static_cast<TInkoryRange*>(FLines->Ranges(AIndex - 1)));
+    else
+        FHighlighter->ResetRange();
+    FHighlighter->SetLine(FLines->Strings(AIndex));
 }

@@ -1,4 +1,4 @@
-#include "inkory/core/control/CustomInkory.h"
+#include "tests/inkory/core/editing/InkoryLinesEditor.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -9,49 +9,11 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& AText, std::ostream* AStream)
-{
-    *AStream << AText.toStdString();
-}
-QT_END_NAMESPACE
-
 namespace {
 
 using TPos = TInkoryTextPosition;
+using TLinesEditor = TInkoryLinesEditor;
 const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
-
-struct TLineEditor {
-    QWidget Parent;
-    TInkory* Control;
-
-    explicit TLineEditor(const QString& ALines, TPos ACaret = { 1, 0 })
-    {
-        Parent.resize(640, 400);
-        Control = new TInkory(&Parent);
-        Control->resize(640, 400);
-        Control->Scroll()->SetOption(soPastEndOfLine, true);
-        Control->Tabs()->SetWidth(4);
-        Control->Tabs()->SetOptions({ toColumns, toTabsToSpaces });
-        Control->SetText(QString(ALines).replace(u'|', QStringLiteral("\r\n")));
-        Control->SetTextPosition(ACaret);
-    }
-    TInkory* operator->() const { return Control; }
-    void Run(TInkoryCommand ACommand) { Control->CommandProcessor(ACommand, QChar(), nullptr); }
-    void Select(TPos AStart, TPos AEnd) { Control->SetTextPositionAndSelection(AEnd, AStart, AEnd); }
-    QString Lines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < Control->Lines()->Count(); ++i)
-            lines.append(Control->Lines()->Strings(i));
-        return lines.join(u'|');
-    }
-    void UndoAll()
-    {
-        while (Control->CanUndo())
-            Control->DoUndo();
-    }
-};
 
 } // namespace
 
@@ -72,7 +34,7 @@ TEST(CustomInkoryLineCommands, TabAndShiftTabFollowTheColumns)
         { TKeyCommands::ShiftTab, "ab  cdefx", { 9, 0 }, "ab  cdefx", 9 },
     };
     for (const Case& c : cases) {
-        TLineEditor editor(c.Text, c.Caret);
+        TLinesEditor editor(c.Text, c.Caret);
         editor.Run(c.Command);
         EXPECT_EQ(editor.Lines(), c.Expected) << c.Command << " at " << c.Caret.Char;
         EXPECT_EQ(editor->TextPosition().Char, c.CaretChar) << c.Command << " at " << c.Caret.Char;
@@ -83,7 +45,7 @@ TEST(CustomInkoryLineCommands, TabAndShiftTabFollowTheColumns)
 
 TEST(CustomInkoryLineCommands, BlockIndentAndUnindentUndoInOneStep)
 {
-    TLineEditor editor("a|b|c|d|e|f");
+    TLinesEditor editor("a|b|c|d|e|f");
     editor.Select({ 1, 1 }, { 1, 4 }); // ends at Char 1 of line 5: lines 2..4 only
     editor.Run(TKeyCommands::BlockIndent);
     EXPECT_EQ(editor.Lines(), "a|    b|    c|    d|e|f");
@@ -101,7 +63,7 @@ TEST(CustomInkoryLineCommands, BlockIndentAndUnindentUndoInOneStep)
 
 TEST(CustomInkoryLineCommands, CaseCycleHasSixStepsAndStartsOver)
 {
-    TLineEditor editor("hello wORLD");
+    TLinesEditor editor("hello wORLD");
     editor.Select({ 1, 0 }, { 12, 0 });
     const char* steps[]
         = { "HELLO WORLD", "hello world", "HELLO WORLD", "Hello world", "Hello World", "Hello World", "HELLO WORLD" };
@@ -118,7 +80,7 @@ TEST(CustomInkoryLineCommands, CaseCycleHasSixStepsAndStartsOver)
 
 TEST(CustomInkoryLineCommands, LineCommentCyclesThroughTheTokens)
 {
-    TLineEditor editor("  x = 1;|y");
+    TLinesEditor editor("  x = 1;|y");
     editor->Highlighter()->Comments().AddLineComment(QStringLiteral("//"));
     editor->Highlighter()->Comments().AddLineComment(QStringLiteral("#"));
     const char* steps[] = { "//  x = 1;|y", "#  x = 1;|y", "  x = 1;|y" };
@@ -133,7 +95,7 @@ TEST(CustomInkoryLineCommands, LineCommentCyclesThroughTheTokens)
 
 TEST(CustomInkoryLineCommands, BlockCommentWrapsTheSelectedLines)
 {
-    TLineEditor editor("a|b");
+    TLinesEditor editor("a|b");
     editor->Highlighter()->Comments().AddBlockComment(QStringLiteral("/*"), QStringLiteral("*/"));
     editor.Select({ 1, 0 }, { 2, 1 });
     editor.Run(TKeyCommands::BlockComment);
@@ -147,7 +109,7 @@ TEST(CustomInkoryLineCommands, BlockCommentWrapsTheSelectedLines)
 
 TEST(CustomInkoryLineCommands, MoveLinesUpAndDown)
 {
-    TLineEditor editor("a|b|c", { 1, 1 });
+    TLinesEditor editor("a|b|c", { 1, 1 });
     editor.Run(TKeyCommands::MoveLineDown);
     EXPECT_EQ(editor.Lines(), "a|c|b");
     EXPECT_EQ(editor->TextPosition().Line, 2);
@@ -163,7 +125,7 @@ TEST(CustomInkoryLineCommands, MoveLinesUpAndDown)
 
 TEST(CustomInkoryLineCommands, SortsOnlyTheSelectedLines)
 {
-    TLineEditor editor("z|c|a|b|0");
+    TLinesEditor editor("z|c|a|b|0");
     editor.Select({ 1, 1 }, { 1, 4 });
     editor->Sort({ soAsc });
     EXPECT_EQ(editor.Lines(), "z|a|b|c|0");
@@ -173,7 +135,7 @@ TEST(CustomInkoryLineCommands, SortsOnlyTheSelectedLines)
 
 TEST(CustomInkoryLineCommands, TrimmingBlankLinesIsOneUndoableChange)
 {
-    TLineEditor editor("  |\t|a|b| ");
+    TLinesEditor editor("  |\t|a|b| ");
     editor->TrimBeginning();
     EXPECT_EQ(editor.Lines(), "a|b| ");
     editor->TrimEnd();
@@ -183,7 +145,7 @@ TEST(CustomInkoryLineCommands, TrimmingBlankLinesIsOneUndoableChange)
     editor->DoUndo();
     EXPECT_EQ(editor.Lines(), "  |\t|a|b| ");
 
-    TLineEditor unchanged("a| ");
+    TLinesEditor unchanged("a| ");
     unchanged->TrimBeginning();
     EXPECT_EQ(unchanged.Lines(), "a| ");
     EXPECT_FALSE(unchanged->CanUndo());
@@ -191,7 +153,7 @@ TEST(CustomInkoryLineCommands, TrimmingBlankLinesIsOneUndoableChange)
 
 TEST(CustomInkoryLineCommands, DeleteEmptyLinesUndoGivesTheBlanksBack)
 {
-    TLineEditor editor("a|  |b|\t|c| ");
+    TLinesEditor editor("a|  |b|\t|c| ");
     editor->DeleteEmptyLines();
     EXPECT_EQ(editor.Lines(), "a|b|c");
     editor.UndoAll();
@@ -200,7 +162,7 @@ TEST(CustomInkoryLineCommands, DeleteEmptyLinesUndoGivesTheBlanksBack)
 
 TEST(CustomInkoryLineCommands, DeleteCommentsKeepsTheCodeAfterAComment)
 {
-    TLineEditor editor("/*c*/x=1;|int y; // note|z");
+    TLinesEditor editor("/*c*/x=1;|int y; // note|z");
     editor->Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
     editor->DeleteComments();
     EXPECT_EQ(editor.Lines(), "x=1;|int y; |z");
@@ -210,7 +172,7 @@ TEST(CustomInkoryLineCommands, DeleteCommentsKeepsTheCodeAfterAComment)
 
 TEST(CustomInkoryLineCommands, DeleteWhitespaceOfTheSelection)
 {
-    TLineEditor editor("a b|c d");
+    TLinesEditor editor("a b|c d");
     editor.Select({ 1, 0 }, { 4, 0 });
     editor->DeleteWhitespace();
     EXPECT_EQ(editor.Lines(), "ab|c d");
@@ -220,7 +182,7 @@ TEST(CustomInkoryLineCommands, DeleteWhitespaceOfTheSelection)
 
 TEST(CustomInkoryLineCommands, MoveSelectionShiftsAColumnBlock)
 {
-    TLineEditor editor("abcde|fghij|klmno");
+    TLinesEditor editor("abcde|fghij|klmno");
     editor->Selection()->SetMode(smColumn);
     editor.Select({ 2, 0 }, { 4, 2 });
     editor->MoveSelection(mdRight);
@@ -239,7 +201,7 @@ TEST(CustomInkoryLineCommands, MoveSelectionShiftsAColumnBlock)
 
 TEST(CustomInkoryLineCommands, KeywordCaseChangesWholeWordsOnlyInOneStep)
 {
-    TLineEditor editor("Int interval = 0;|RETURN int;");
+    TLinesEditor editor("Int interval = 0;|RETURN int;");
     editor->Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
     editor->ToggleSelectedCase(caKeywordsLower);
     EXPECT_EQ(editor.Lines(), "int interval = 0;|return int;");

@@ -1,4 +1,4 @@
-#include "inkory/core/control/CustomInkory.h"
+#include "tests/inkory/core/editing/InkoryLinesEditor.h"
 
 #include "inkory/addons/highlighter/InkoryCodeFoldingRegion.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -18,39 +18,8 @@
 namespace {
 
 using TPos = TInkoryTextPosition;
+using TLinesEditor = TInkoryLinesEditor;
 const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
-
-// A control in a parent widget, with lines written as "a|b|c".
-struct TTypingEditor {
-    QWidget Parent;
-    TInkory* Control;
-
-    explicit TTypingEditor(const QString& ALines, TPos ACaret = { 1, 0 })
-    {
-        Parent.resize(640, 400);
-        Control = new TInkory(&Parent);
-        Control->resize(640, 400);
-        Control->Scroll()->SetOption(soPastEndOfLine, true);
-        Control->Tabs()->SetWidth(4);
-        Control->Tabs()->SetOptions({ toColumns, toTabsToSpaces });
-        Control->SetText(QString(ALines).replace(u'|', QStringLiteral("\r\n")));
-        Control->SetTextPosition(ACaret);
-    }
-    TInkory* operator->() const { return Control; }
-    void Run(TInkoryCommand ACommand) { Control->CommandProcessor(ACommand, QChar(), nullptr); }
-    QString Lines() const
-    {
-        QStringList lines;
-        for (int i = 0; i < Control->Lines()->Count(); ++i)
-            lines.append(Control->Lines()->Strings(i));
-        return lines.join(u'|');
-    }
-    void UndoAll()
-    {
-        while (Control->CanUndo())
-            Control->DoUndo();
-    }
-};
 
 } // namespace
 
@@ -71,7 +40,7 @@ TEST(CustomInkoryTyping, LineBreakWithAutoIndentAndOneUndo)
         { "", { 1, 0 }, true, "|", { 1, 1 } },
     };
     for (const Case& c : cases) {
-        TTypingEditor editor(c.Text, c.Caret);
+        TLinesEditor editor(c.Text, c.Caret);
         editor->SetOption(eoAutoIndent, c.AutoIndent);
         editor.Run(TKeyCommands::LineBreak);
         EXPECT_EQ(editor.Lines(), c.Expected) << c.Text;
@@ -94,7 +63,7 @@ TEST(CustomInkoryTyping, BackspaceUnindentsAgainstTheLineAbove)
         { "|        abc", "|    abc" },
     };
     for (const Case& c : cases) {
-        TTypingEditor editor(c.Text, { 9, 1 });
+        TLinesEditor editor(c.Text, { 9, 1 });
         editor.Run(TKeyCommands::Backspace);
         EXPECT_EQ(editor.Lines(), c.Expected) << c.Text;
         editor->DoUndo();
@@ -104,19 +73,19 @@ TEST(CustomInkoryTyping, BackspaceUnindentsAgainstTheLineAbove)
 
 TEST(CustomInkoryTyping, BackspaceJoinsLinesAndKeepsSurrogatesWhole)
 {
-    TTypingEditor editor("ab|cd", { 1, 1 });
+    TLinesEditor editor("ab|cd", { 1, 1 });
     editor.Run(TKeyCommands::Backspace);
     EXPECT_EQ(editor.Lines(), "abcd");
     EXPECT_EQ(editor->TextPosition(), (TPos { 3, 0 }));
     editor->DoUndo();
     EXPECT_EQ(editor.Lines(), "ab|cd");
 
-    TTypingEditor start("ab", { 1, 0 });
+    TLinesEditor start("ab", { 1, 0 });
     start.Run(TKeyCommands::Backspace);
     EXPECT_EQ(start.Lines(), "ab");
 
     // An unpaired low surrogate at Char 1: only it goes, nothing before the line.
-    TTypingEditor lone(QString(QChar(0xDC00)) + u'x', { 2, 0 });
+    TLinesEditor lone(QString(QChar(0xDC00)) + u'x', { 2, 0 });
     lone.Run(TKeyCommands::Backspace);
     EXPECT_EQ(lone.Lines(), "x");
     EXPECT_EQ(lone->TextPosition(), (TPos { 1, 0 }));
@@ -124,7 +93,7 @@ TEST(CustomInkoryTyping, BackspaceJoinsLinesAndKeepsSurrogatesWhole)
 
 TEST(CustomInkoryTyping, ShiftBackspaceLeavesTheCaretWherePlainBackspaceWould)
 {
-    TTypingEditor editor("abc", { 4, 0 });
+    TLinesEditor editor("abc", { 4, 0 });
     editor->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::ShiftModifier);
     QApplication::sendEvent(editor.Control, &press);
@@ -134,17 +103,17 @@ TEST(CustomInkoryTyping, ShiftBackspaceLeavesTheCaretWherePlainBackspaceWould)
 
 TEST(CustomInkoryTyping, DeleteJoinsThePaddedLineAndStopsAtTheLastLine)
 {
-    TTypingEditor editor("ab|cd", { 6, 0 });
+    TLinesEditor editor("ab|cd", { 6, 0 });
     editor.Run(TKeyCommands::DeleteChar);
     EXPECT_EQ(editor.Lines(), "ab   cd");
     editor.UndoAll();
     EXPECT_EQ(editor.Lines(), "ab|cd");
 
-    TTypingEditor last("ab|cd", { 3, 1 });
+    TLinesEditor last("ab|cd", { 3, 1 });
     last.Run(TKeyCommands::DeleteChar);
     EXPECT_EQ(last.Lines(), "ab|cd");
 
-    TTypingEditor inside("abc", { 2, 0 });
+    TLinesEditor inside("abc", { 2, 0 });
     inside.Run(TKeyCommands::DeleteChar);
     EXPECT_EQ(inside.Lines(), "ac");
 }
@@ -167,7 +136,7 @@ TEST(CustomInkoryTyping, DeleteTextRanges)
         { TKeyCommands::DeleteWhitespaceForward, "ab   cd", { 3, 0 }, "abcd" },
     };
     for (const Case& c : cases) {
-        TTypingEditor editor(c.Text, c.Caret);
+        TLinesEditor editor(c.Text, c.Caret);
         editor.Run(c.Command);
         EXPECT_EQ(editor.Lines(), c.Expected) << c.Command << " " << c.Text;
         editor->DoUndo();
@@ -177,7 +146,7 @@ TEST(CustomInkoryTyping, DeleteTextRanges)
 
 TEST(CustomInkoryTyping, DeleteLineAndInsertLine)
 {
-    TTypingEditor editor("a|b|c", { 1, 1 });
+    TLinesEditor editor("a|b|c", { 1, 1 });
     editor.Run(TKeyCommands::DeleteLine);
     EXPECT_EQ(editor.Lines(), "a|c");
     editor->DoUndo();
@@ -188,7 +157,7 @@ TEST(CustomInkoryTyping, DeleteLineAndInsertLine)
     editor->DoUndo();
     EXPECT_EQ(editor.Lines(), "a|b|c");
 
-    TTypingEditor insert("ab|cd", { 2, 0 });
+    TLinesEditor insert("ab|cd", { 2, 0 });
     insert.Run(TKeyCommands::InsertLine);
     EXPECT_EQ(insert.Lines(), "ab||cd");
     EXPECT_EQ(insert->TextPosition(), (TPos { 2, 0 }));
@@ -211,7 +180,7 @@ TEST(CustomInkoryTyping, QuotesCompleteOnlyAfterAnEvenNumber)
         { "ab", { 3, 0 }, u'x', "abx" },
     };
     for (const Case& c : cases) {
-        TTypingEditor editor(c.Text, c.Caret);
+        TLinesEditor editor(c.Text, c.Caret);
         editor->Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
         editor->MatchingPairs()->SetAutoComplete(true);
         editor->Highlighter()->MatchingPairs()
@@ -226,7 +195,7 @@ TEST(CustomInkoryTyping, QuotesCompleteOnlyAfterAnEvenNumber)
 
 TEST(CustomInkoryTyping, TypingPastTheRightMarginBreaksTheLineFirst)
 {
-    TTypingEditor editor("abcdef", { 7, 0 });
+    TLinesEditor editor("abcdef", { 7, 0 });
     editor->RightMargin()->SetPosition(5);
     editor->RightMargin()->SetOptions({ rmoAutoLineBreak });
     editor->CommandProcessor(TKeyCommands::Char, u'g', nullptr);
@@ -236,7 +205,7 @@ TEST(CustomInkoryTyping, TypingPastTheRightMarginBreaksTheLineFirst)
 
 TEST(CustomInkoryTyping, SyncEditCopiesTheEditedWordAndKeepsChangeEventsFlowing)
 {
-    TTypingEditor editor("foo = foo + bar;|foo();");
+    TLinesEditor editor("foo = foo + bar;|foo();");
     int changes = 0;
     editor->Events().OnChange = [&changes](QObject*) { ++changes; };
     editor->SetTextPositionAndSelection({ 4, 0 }, { 1, 0 }, { 4, 0 });
@@ -273,7 +242,7 @@ TEST(CustomInkoryTyping, KeysReachTheEditingCommands)
         { Qt::Key_Backtab, Qt::ShiftModifier, "abcd" },
     };
     for (const Case& c : cases) {
-        TTypingEditor editor("abcd", { 3, 0 });
+        TLinesEditor editor("abcd", { 3, 0 });
         QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
         QApplication::sendEvent(editor.Control, &press);
         EXPECT_EQ(editor.Lines(), c.Expected) << c.Key;
