@@ -14,10 +14,12 @@
 #include "inkory/core/options/InkorySpecialChars.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/paint/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
+#include "platform/encoding/Encoding.h"
 
 #include <QPainter>
 
@@ -431,4 +433,42 @@ TEST_F(TInkoryPainterTest, TextScrolledHorizontallyKeepsItsColumns)
     EXPECT_EQ(CountInCells(image, 9, 2, 1, text), 0) << "a tab";
     EXPECT_EQ(CountInCells(image, 5, 2, 1, text), 0) << "a tab";
     EXPECT_EQ(CountInCells(image, 14, 10, 1, text), 0) << "nothing after the end";
+}
+
+TEST_F(TInkoryPainterTest, CharactersTheEncodingCannotHoldShowAsTheReplacementCharacter)
+{
+    FEditor.UnknownChars()->SetVisible(false);
+    FEditor.UnknownChars()->SetVisible(true); // hands the setting to the buffer
+    const auto cells = [&](const QString& AText, TEncoding* AEncoding) {
+        SetText(AText);
+        FEditor.Lines()->SetEncoding(AEncoding);
+        const QImage image = Frame();
+        return image.copy(TextLeft(), 0, int(3 * CharWidth()), LineHeight());
+    };
+    const int codePage = TEncoding::ANSICodePage();
+    TEncoding::SetANSICodePage(1252);
+    struct TCase {
+        QString Text;
+        TEncoding* Encoding;
+        bool Replaced;
+    };
+    const TCase cases[] = {
+        { QStringLiteral("a\u00e9b"), TEncoding::ASCII(), true }, // é above 127
+        { QStringLiteral("a\u00e9b"), TEncoding::ANSI(), false },
+        { QStringLiteral("a\u20acb"), TEncoding::ANSI(), false }, // the euro sign is in the 1252 list
+        { QStringLiteral("a\u0416b"), TEncoding::ANSI(), true }, // a Cyrillic letter is not
+        { QStringLiteral("a\u0416b"), TEncoding::UTF8(), false },
+    };
+    for (const TCase& c : cases) {
+        const QImage shown = cells(c.Text, c.Encoding);
+        const QImage replaced = cells(QStringLiteral("a?b"), c.Encoding);
+        EXPECT_EQ(shown == replaced, c.Replaced)
+            << c.Text.toStdString() << " in " << c.Encoding->EncodingName().toStdString();
+    }
+    // Another ANSI code page keeps what it can encode, whatever the 1252 list says.
+    TEncoding::SetANSICodePage(1251);
+    EXPECT_NE(cells(QStringLiteral("a\u0416b"), TEncoding::ANSI()), cells(QStringLiteral("a?b"), TEncoding::ANSI()));
+    EXPECT_EQ(cells(QStringLiteral("a\u0153b"), TEncoding::ANSI()), cells(QStringLiteral("a?b"), TEncoding::ANSI()))
+        << "the 1252 ligature oe is not in 1251";
+    TEncoding::SetANSICodePage(codePage);
 }
