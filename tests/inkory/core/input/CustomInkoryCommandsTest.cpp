@@ -353,3 +353,17 @@ TEST(CustomInkoryCommands, AddingCaretsSkipsDuplicatesAndFillsRows)
     editor->ClearCarets();
     EXPECT_FALSE(editor->IsMultiEditCaretFound(4));
 }
+
+TEST(CustomInkoryCommands, TabDoesNothingWhileCaretsCarrySelections)
+{
+    TEditor editor("abc\ndef");
+    int changes = 0;
+    editor->Events().OnChange = [&](QObject*) { ++changes; };
+    editor->AddCaret({ 1, 1 });
+    editor->AddCaret({ 1, 2 });
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    changes = 0;
+    editor.Key(Qt::Key_Tab, {}, "\t");
+    EXPECT_EQ(editor->Lines()->Text(), "abc\ndef");
+    EXPECT_EQ(changes, 0);
+}
