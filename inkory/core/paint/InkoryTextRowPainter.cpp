@@ -526,18 +526,35 @@ QString TInkoryTextRowPainter::ShownText(const QString& AText) const
         return AText;
     const bool ansi = c->FLines->Encoding() == TEncoding::ANSI();
     const bool windows1252 = ansi && TEncoding::ANSICodePage() == 1252;
+    const auto shown = [&](QChar AChar) {
+        const char16_t code = AChar.unicode();
+        if (ansi && !windows1252) // another code page: what it can encode
+            return code < 128 || AnsiCanEncode(AChar);
+        return code <= high || (windows1252 && InkoryIsWindows1252Extra(code));
+    };
+    // Copied only when a character must be replaced.
     QString result = AText;
-    for (QChar& ch : result) {
-        if (ch.unicode() <= high)
-            continue;
-        if (windows1252 && InkoryIsWindows1252Extra(ch.unicode()))
-            continue;
-        if (ansi && !windows1252
-            && c->FLines->Encoding()->GetString(c->FLines->Encoding()->GetBytes(QString(ch))) == QString(ch))
-            continue;
-        ch = QLatin1Char(c->FUnknownChars->ReplaceChar());
-    }
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        if (!shown(AText.at(i)))
+            result[i] = QLatin1Char(c->FUnknownChars->ReplaceChar());
     return result;
+}
+
+// Whether the ANSI code page (other than 1252) holds a character; asked of the
+// encoding once per character and code page.
+bool TInkoryTextRowPainter::AnsiCanEncode(QChar AChar) const
+{
+    const int codePage = TEncoding::ANSICodePage();
+    if (codePage != FAnsiCodePage) {
+        FAnsiKnown.assign(0x10000, 0);
+        FAnsiCodePage = codePage;
+    }
+    std::uint8_t& known = FAnsiKnown[AChar.unicode()];
+    if (!known) {
+        const TEncoding* ansi = TEncoding::ANSI();
+        known = ansi->GetString(ansi->GetBytes(QString(AChar))) == QString(AChar) ? 1 : 2;
+    }
+    return known == 1;
 }
 
 void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)

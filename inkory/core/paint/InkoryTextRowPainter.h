@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 class QPainter;
 class TCustomInkory;
@@ -74,6 +76,7 @@ private:
     void PaintUnderline(const QRectF& ARect, TInkoryUnderline AStyle, TColor AColor);
     qreal AbbreviationWidth(QChar AChar, int ACount, bool AFixedWidth) const;
     QString ShownText(const QString& AText) const;
+    bool AnsiCanEncode(QChar AChar) const;
     bool IsSimilarTerm(const QString& AToken) const;
     TColor SpecialCharColor() const;
 
@@ -116,6 +119,8 @@ private:
     bool FHasAttribute = false;
     qreal FLeft = 0; // where the next batch starts
     std::array<qreal, 16> FCellWidths {}; // per style bits, -1: not yet known this frame
+    mutable std::vector<std::uint8_t> FAnsiKnown; // per character: 0 not asked, 1 held, 2 not held
+    mutable int FAnsiCodePage = 0; // the code page FAnsiKnown answers for
     int FHiddenStyle = -1; // bits of the style last set for a scrolled-out token, -1: none
     int FLineLength = 0;
 };

@@ -470,5 +470,7 @@ TEST_F(TInkoryPainterTest, CharactersTheEncodingCannotHoldShowAsTheReplacementCh
     EXPECT_NE(cells(QStringLiteral("a\u0416b"), TEncoding::ANSI()), cells(QStringLiteral("a?b"), TEncoding::ANSI()));
     EXPECT_EQ(cells(QStringLiteral("a\u0153b"), TEncoding::ANSI()), cells(QStringLiteral("a?b"), TEncoding::ANSI()))
         << "the 1252 ligature oe is not in 1251";
+    EXPECT_EQ(cells(QStringLiteral("a\u00e9b"), TEncoding::ANSI()), cells(QStringLiteral("a?b"), TEncoding::ANSI()))
+        << "nor is e acute, though it is below 256";
     TEncoding::SetANSICodePage(codePage);
 }
