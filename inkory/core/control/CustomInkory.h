@@ -644,6 +644,8 @@ private:
     int WheelClickScrollDirection(const QPoint& APoint) const;
     void UpdateMouseCursor(int X, int Y);
     void ShowRightMarginMoveHint();
+    void ShowRulerMoveHint(int X, int Y);
+    void ShowMoveHint(int AColumn, int Y);
     void MouseDownInText(TMouseButton AButton, TShiftState AShift, int X, const TInkoryTextPosition& APosition,
         bool APositioned, bool ASelectionWas, int AClickRow);
     void LeftMarginClick(TMouseButton AButton, TShiftState AShift, int X, int Y);

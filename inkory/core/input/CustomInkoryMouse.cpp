@@ -139,6 +139,8 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
         else {
             SetTextPosition(p);
             FRulerMovePosition = -1;
+            FRuler->Moving = FRuler->Options().Contains(roShowGuideLine);
+            ShowRulerMoveHint(X, Y);
             return;
         }
     }
@@ -275,6 +277,11 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
             return;
         }
     }
+    if (FRuler->Moving && X > FLeftMarginWidth && Y < RulerTop()) {
+        ShowRulerMoveHint(X, Y);
+        return;
+    }
+    FRulerMovePosition = -1;
     if (!FMouseCaptured) {
         UpdateMouseCursor(X, Y);
         return;
@@ -331,6 +338,14 @@ void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int
             / std::max<qreal>(1, CharWidth())));
         if (FEvents.OnRightMarginMouseUp)
             FEvents.OnRightMarginMouseUp(this);
+        Invalidate();
+        return;
+    }
+    if (FRuler->Moving && FRuler->Visible() && !FSimpleMode) {
+        SetTextPosition(PixelsToTextPosition(X, Y));
+        QToolTip::hideText();
+        FRuler->Moving = false;
+        FRulerMovePosition = -1;
         Invalidate();
         return;
     }
@@ -512,11 +527,25 @@ int TCustomInkory::RightMarginX() const
 
 void TCustomInkory::ShowRightMarginMoveHint()
 {
-    const int column = int((FRightMarginMovePosition + FScrollHelper.HorizontalPosition - FLeftMarginWidth)
-        / std::max<qreal>(1, CharWidth()));
-    const QString text = tr("Position: %1").arg(column);
+    ShowMoveHint(int((FRightMarginMovePosition + FScrollHelper.HorizontalPosition - FLeftMarginWidth)
+                     / std::max<qreal>(1, CharWidth())),
+        4);
+}
+
+void TCustomInkory::ShowRulerMoveHint(int X, int Y)
+{
+    const int column = PixelsToTextPosition(X, std::max(Y, RulerTop())).Char - 1;
+    FRulerMovePosition = int(std::lround(column * CharWidth())) + FLeftMarginWidth - FScrollHelper.HorizontalPosition;
+    ShowMoveHint(column, RulerTop() + 4);
+    Invalidate();
+}
+
+// The position hint of a ruler or right-margin drag, at the right edge of the text area.
+void TCustomInkory::ShowMoveHint(int AColumn, int Y)
+{
+    const QString text = tr("Position: %1").arg(AColumn);
     const int width = std::min(200, fontMetrics().horizontalAdvance(text) + 8);
-    QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - width - 4, 4)), text, viewport());
+    QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - width - 4, Y)), text, viewport());
 }
 
 bool TCustomInkory::IsInMinimap(int X) const

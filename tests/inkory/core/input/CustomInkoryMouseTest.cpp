@@ -4,6 +4,7 @@
 #include "inkory/core/input/InkoryLinks.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
+#include "inkory/core/options/InkoryRuler.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
 
@@ -257,4 +258,17 @@ TEST_F(TInkoryMouseTest, CursorShowsWhatAPressWouldDo)
     EXPECT_EQ(FEditor->viewport()->cursor().shape(), Qt::ArrowCursor); // a drag would start
     FEditor->MouseMove({}, X(8), Y(1));
     EXPECT_EQ(FEditor->viewport()->cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST_F(TInkoryMouseTest, ARulerDragPutsTheCaretInTheColumnOfTheRelease)
+{
+    SetLines({ QStringLiteral("abcdefghijkl") });
+    FEditor->Ruler()->SetVisible(true);
+    const int inRuler = FEditor->Ruler()->Height() / 2;
+    FEditor->MouseDown(mbLeft, { ssLeft }, X(3), inRuler);
+    EXPECT_TRUE(FEditor->Ruler()->Moving);
+    FEditor->MouseMove({ ssLeft }, X(7), inRuler);
+    FEditor->MouseUp(mbLeft, {}, X(7), inRuler);
+    EXPECT_FALSE(FEditor->Ruler()->Moving);
+    EXPECT_EQ(FEditor->TextPosition(), (TPos { 7, 0 }));
 }
