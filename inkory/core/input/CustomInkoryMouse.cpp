@@ -16,6 +16,7 @@
 #include "inkory/core/options/InkoryRuler.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/util/InkoryTimer.h"
 
 #include <QApplication>
@@ -304,8 +305,12 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
         const bool belowText = FLineNumbers.TopLine + VisibleRowIndexAt(Y) > FLineNumbers.Count;
         if (belowText && viewport()->rect().contains(X, Y))
             t.Char = FLines->StringLength(t.Line) + 1;
-        if (t != TextPosition())
+        if (t != TextPosition()) {
+            // Typing after a mouse selection starts a new undo group.
+            if (FUndo->Options().Contains(uoGroupUndo) && CanUndo())
+                FUndoList->AddGroupBreak();
             SetTextPosition(t);
+        }
         FState.ExecutingSelectionCommand = FPosition.SelectionEnd != t;
         if (FPosition.SelectionEnd != t)
             SetSelectionEndPosition(t);
