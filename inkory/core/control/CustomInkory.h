@@ -518,6 +518,7 @@ private:
     void HorizontalThumb(int APosition);
     QRect TextAreaRect() const;
     void FinishScrollAction(QScrollBar* ABar, TScrollBarKind AKind);
+    void BufferSwapped();
     // The input method's composition at the caret (CustomInkoryPreedit.cpp).
     void HookPreedit();
     void ShowPreedit(const QString& AText);

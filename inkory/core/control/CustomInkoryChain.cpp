@@ -88,7 +88,7 @@ void TCustomInkory::ChainEditor(TCustomInkory* AEditor)
     InitCodeFolding();
     FChainedEditor = AEditor;
     AEditor->AddChainedView(this); // its destruction ends the chain
-    SizeOrFontChanged(false);
+    BufferSwapped();
 }
 
 void TCustomInkory::RemoveChainedEditor()
@@ -160,8 +160,7 @@ void TCustomInkory::HookEditorLines(TInkoryLines* ALines, TInkoryUndoList* AUndo
     FLines = ALines;
     FUndoList = AUndo;
     FRedoList = ARedo;
-    FLineNumbers.ResetCache = true;
-    SizeOrFontChanged(false);
+    BufferSwapped();
 }
 
 void TCustomInkory::UnhookEditorLines()
@@ -186,10 +185,21 @@ void TCustomInkory::UnhookEditorLines()
     FLines = FOriginal.Lines;
     FUndoList = FOriginal.UndoList;
     FRedoList = FOriginal.RedoList;
-    if (!FDestroying) {
-        FLineNumbers.ResetCache = true;
-        SizeOrFontChanged(false);
-    }
+    if (!FDestroying)
+        BufferSwapped();
+}
+
+// Another buffer is shown: its rows, the top line and horizontal position kept within
+// it, and both scroll bars sent again.
+void TCustomInkory::BufferSwapped()
+{
+    FLineNumbers.ResetCache = true;
+    SetTopLine(FLineNumbers.TopLine);
+    SetHorizontalScrollPosition(FScrollHelper.HorizontalPosition);
+    FScrollHelper.LastHorizontalPosition = -1;
+    FScrollHelper.LastVerticalPosition = -1;
+    UpdateScrollBars();
+    Invalidate();
 }
 
 void TCustomInkory::AddChainedView(TCustomInkory* AView)

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,18 @@ TEST_F(Changes, ChainedViewsRepaintTogetherAndSurviveEitherOrder)
         owner->Lines()->SetText(QStringLiteral("one\ntwo"));
         view->ChainEditor(owner.get());
         QCoreApplication::processEvents();
+        if (ownerFirst) {
+            // The view's scroll bar follows the buffer it now shows.
+            QStringList many;
+            for (int i = 0; i < 300; ++i)
+                many << QStringLiteral("row");
+            owner->Lines()->LoadFromStrings(many);
+            view->RemoveChainedEditor();
+            EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+            view->ChainEditor(owner.get());
+            EXPECT_GT(view->verticalScrollBar()->maximum(), 200);
+            owner->Lines()->SetText(QStringLiteral("one\ntwo"));
+        }
         int ownerPaints = 0, viewPaints = 0;
         owner->Events().OnPaint = [&ownerPaints](QObject*, QPainter*) { ++ownerPaints; };
         view->Events().OnPaint = [&viewPaints](QObject*, QPainter*) { ++viewPaints; };
