@@ -131,6 +131,13 @@ TEST(CustomInkoryEditing, AFailingUndoStepLeavesTextAndHistoryWhole)
     editor->DoUndo(); // the insertion, then the deletion: two records outside a block
     editor->DoUndo();
     EXPECT_EQ(editor.Text(), "abc");
+
+    const int redoRecords = editor->RedoList()->ItemCount();
+    editor->Events().OnAfterDeleteSelection = [](QObject*) { throw std::runtime_error("host failure"); };
+    EXPECT_THROW(editor->DoRedo(), std::runtime_error); // redoing the deletion fails half-way
+    EXPECT_EQ(editor.Text(), "abc");
+    EXPECT_EQ(editor->RedoList()->ItemCount(), redoRecords);
+    editor->Events().OnAfterDeleteSelection = nullptr;
     editor->DoRedo();
     editor->DoRedo();
     EXPECT_EQ(editor.Text(), "aQQc");
