@@ -1,6 +1,8 @@
 // Painting entry points; the passes live in inkory/core/paint.
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPainter.h"
 
@@ -16,10 +18,13 @@ TInkoryPainter* TCustomInkory::Painter()
 
 // Frames are painted on a back buffer of the viewport's size, then copied, so that a
 // frame never flickers and later passes can read pixels back.
+// While the paint lock is held or the highlighter loads, the last frame is shown
+// again; the closing DecPaintLock repaints.
 void TCustomInkory::paintEvent(QPaintEvent*)
 {
-    QImage& buffer = Painter()->BackBuffer(viewport()->size(), viewport()->devicePixelRatioF());
-    {
+    QImage& buffer = Painter()->BackBuffer(
+        viewport()->size(), viewport()->devicePixelRatioF(), TColorToQColor(FColors->EditorBackground()));
+    if (FPaintLock == 0 && !FHighlighter->Loading()) {
         QPainter painter(&buffer);
         Paint(&painter);
     }

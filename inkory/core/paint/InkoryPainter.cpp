@@ -106,12 +106,13 @@ void TInkoryPainter::Paint(QPainter* ACanvas)
     PaintFrame(ACanvas, last);
 }
 
-QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio)
+QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill)
 {
-    const QSize pixels = (QSizeF(ASize) * ADevicePixelRatio).toSize();
+    const QSize pixels = (QSizeF(ASize) * ADevicePixelRatio).toSize().expandedTo(QSize(1, 1));
     if (FBackBuffer.size() != pixels || FBackBuffer.devicePixelRatio() != ADevicePixelRatio) {
-        FBackBuffer = QImage(pixels.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+        FBackBuffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         FBackBuffer.setDevicePixelRatio(ADevicePixelRatio);
+        FBackBuffer.fill(AFill);
     }
     return FBackBuffer;
 }

@@ -23,8 +23,9 @@ public:
     ~TInkoryPainter() override;
 
     void Paint(QPainter* ACanvas);
-    // The off-screen image a frame is painted on, resized to the viewport when needed.
-    QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio);
+    // The off-screen image a frame is painted on, resized to the viewport when needed
+    // (a new one starts in AFill).
+    QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill);
     TInkoryTextRowPainter* Rows() { return &FRows; }
 
     // The cell of the caret in viewport pixels, as it is (or would be) drawn.

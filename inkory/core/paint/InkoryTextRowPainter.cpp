@@ -128,10 +128,11 @@ void TInkoryTextRowPainter::PaintTextLines(
     ACanvas->save();
     ACanvas->setClipRect(QRect(QPoint(qMax(ARect.left(), AMinimap ? ARect.left() : c->FLeftMarginWidth), ARect.top()),
         QPoint(ARect.right(), ARect.bottom())));
-    int bottom = ARect.top();
+    FRowRect = QRectF(ARect.left(), ARect.top(), ARect.width(), FRowHeight);
     if (ALastRow >= AFirstRow)
-        bottom = ARect.top() + (ALastRow - AFirstRow + 1) * FRowHeight;
-    PaintRows(AFirstRow, ALastRow);
+        PaintRows(AFirstRow, ALastRow);
+    // From below the last row drawn: rows past the end of the text are filled too.
+    const int bottom = int(FRowRect.top());
     if (bottom < ARect.bottom() + 1)
         ACanvas->fillRect(QRect(ARect.left(), bottom, ARect.width(), ARect.bottom() + 1 - bottom),
             TColorToQColor(c->FColors->EditorBackground()));
@@ -182,7 +183,6 @@ void TInkoryTextRowPainter::PrepareSelection()
 void TInkoryTextRowPainter::PaintRows(int AFirstRow, int ALastRow)
 {
     TCustomInkory* c = FControl;
-    FRowRect = QRectF(FTextRect.left(), FTextRect.top(), FTextRect.width(), FRowHeight);
     int row = AFirstRow;
     while (row <= ALastRow) {
         const int lineNumber = TInkoryPainter::RowToLine(c, row);

@@ -474,3 +474,16 @@ TEST_F(TInkoryPainterTest, CharactersTheEncodingCannotHoldShowAsTheReplacementCh
         << "nor is e acute, though it is below 256";
     TEncoding::SetANSICodePage(codePage);
 }
+
+TEST_F(TInkoryPainterTest, WhileThePaintLockIsHeldTheLastFrameStays)
+{
+    SetText(QStringLiteral("abc"));
+    const TColor text = FEditor.Colors()->EditorForeground();
+    const auto shown = [&] { return FEditor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_GT(CountInCells(shown(), 1, 3, 1, text), 5);
+    FEditor.IncPaintLock();
+    FEditor.Lines()->SetText(QString());
+    EXPECT_GT(CountInCells(shown(), 1, 3, 1, text), 5) << "the frame from before the lock";
+    FEditor.DecPaintLock();
+    EXPECT_EQ(CountInCells(shown(), 1, 3, 1, text), 0);
+}
