@@ -1,6 +1,7 @@
 // Loading and saving a 100 MB UTF-8 text of about two million lines through the text
 // buffer, against the floor of reading and converting the file whole.
 #include "bench/support/BenchReport.h"
+#include "bench/support/BenchText.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/buffer/UTF8WithoutBOM.h"
 
@@ -14,48 +15,6 @@
 #include <random>
 
 namespace {
-
-constexpr qint64 TargetSize = 100 * 1000 * 1000;
-
-// Mixed line lengths (0 to 100 characters, about 50 on average), some indented with
-// tabs, now and then a non-ASCII word; deterministic.
-QString Generate(const QString& AFileName)
-{
-    QFileInfo info(AFileName);
-    if (info.exists() && info.size() >= TargetSize && info.size() < TargetSize + 200)
-        return AFileName;
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        qFatal("cannot write %s", qPrintable(AFileName));
-    std::mt19937 random(20261216);
-    static const char* const words[] = { "int", "return", "value", "buffer", "line", "for", "if", "else", "count",
-        "while", "x", "= 0;", "{", "}", "text", "// note", "QString", "index" };
-    static const char* const foreign[]
-        = { "gr\xC3\xBC\xC3\x9F", "\xE2\x82\xAC", "na\xC3\xAFve", "\xE6\x97\xA5\xE6\x9C\xAC" };
-    QByteArray chunk;
-    qint64 written = 0;
-    while (written < TargetSize) {
-        QByteArray line;
-        const int indent = int(random() % 4);
-        line.append(QByteArray(indent, '\t'));
-        const int length = int(random() % 101);
-        while (line.size() < length) {
-            line.append(random() % 150 == 0 ? foreign[random() % 4] : words[random() % std::size(words)]);
-            line.append(' ');
-        }
-        line.append('\n');
-        if (written + line.size() > TargetSize)
-            line = QByteArray(TargetSize - written - 1, 'z') + '\n';
-        chunk.append(line);
-        written += line.size();
-        if (chunk.size() > (1 << 20)) {
-            file.write(chunk);
-            chunk.clear();
-        }
-    }
-    file.write(chunk);
-    return AFileName;
-}
 
 double Seconds(const std::function<void()>& AWork)
 {
@@ -78,7 +37,7 @@ double Best(int ARuns, const std::function<void()>& AWork)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString input = Generate(BenchScratchDir() + "/buffer-100mb.txt");
+    const QString input = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
     const QString output = BenchScratchDir() + "/buffer-saved.txt";
     const double size = double(QFileInfo(input).size());
     constexpr int runs = 3;
