@@ -18,6 +18,7 @@ function(scrivelle_module target)
     endforeach()
 
     add_library(${target} STATIC ${sources})
+    scrivelle_refresh_automoc(${target} "${sources}")
     target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
@@ -39,6 +40,7 @@ function(scrivelle_module target)
         file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${test_dir}/*.cpp ${test_dir}/*.h ${test_dir}/*.qrc)
         if(test_sources)
             add_executable(test_${target} ${test_sources})
+            scrivelle_refresh_automoc(test_${target} "${test_sources}")
             target_link_libraries(test_${target} PRIVATE ${target} test_support ${ARG_TEST_DEPS})
             target_compile_options(test_${target} PRIVATE -Wall -Wextra)
             gtest_discover_tests(test_${target}
@@ -46,6 +48,21 @@ function(scrivelle_module target)
                 TEST_PREFIX "${target}."
                 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
         endif()
+    endif()
+endfunction()
+
+# AUTOMOC does not notice a Q_OBJECT header that a re-glob adds to an existing build
+# folder (its rule only depends on the headers it saw last time). When a target's
+# source list changes, drop its autogen stamp so that moc looks at every header again.
+function(scrivelle_refresh_automoc target sources)
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_sources.txt)
+    set(previous "")
+    if(EXISTS ${list_file})
+        file(READ ${list_file} previous)
+    endif()
+    if(NOT previous STREQUAL "${sources}")
+        file(WRITE ${list_file} "${sources}")
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
     endif()
 endfunction()
 
