@@ -147,6 +147,11 @@ void TCustomInkory::SaveToStream(QIODevice* AStream, TEncoding* AEncoding, bool 
 void TCustomInkory::WriteText(QIODevice* AStream, TEncoding* AEncoding)
 {
     const IAutoCursor cursor = AutoCursor(crHourGlass);
+    // The text keeps what the file gets: trimming goes through undo first, so the view
+    // and later undo steps agree with the saved text. A read-only text stays as it is;
+    // the buffer still writes it trimmed.
+    if (FOptions.Contains(eoTrimTrailingSpaces) && !ReadOnly())
+        TrimTrailingSpaces();
     FLines->SetTrailingLineBreak(FOptions.Contains(eoTrailingLineBreak));
     FLines->SetTrimTrailingSpaces(FOptions.Contains(eoTrimTrailingSpaces));
     FLines->SaveToStream(AStream, AEncoding);

@@ -2,6 +2,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkorySelection.h"
+#include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 
 #include <QBuffer>
@@ -224,6 +225,19 @@ TEST_F(LoadSave, SavingClearsUndoButKeepsRedo)
     EXPECT_FALSE(FEditor.CanUndo());
     EXPECT_TRUE(FEditor.CanRedo());
     EXPECT_FALSE(FEditor.Modified());
+}
+
+TEST_F(LoadSave, TrimmingOnSaveTrimsTheTextThroughUndo)
+{
+    FEditor.SetText(QStringLiteral("ab  \ncd \t\nef"));
+    FEditor.SetOptions(FEditor.Options() + eoTrimTrailingSpaces);
+    FEditor.Undo()->SetOptions(FEditor.Undo()->Options() + uoUndoAfterSave);
+    const QString path = FDir.filePath("trimmed.txt");
+    ASSERT_TRUE(FEditor.SaveToFile(path));
+    EXPECT_EQ(Read(path), QByteArray("ab\ncd\nef"));
+    EXPECT_EQ(FEditor.Text(), QStringLiteral("ab\ncd\nef")) << "the text shows what was saved";
+    FEditor.DoUndo();
+    EXPECT_EQ(FEditor.Text(), QStringLiteral("ab  \ncd \t\nef"));
 }
 
 } // namespace
