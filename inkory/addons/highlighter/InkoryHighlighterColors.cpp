@@ -5,7 +5,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterHost.h"
 #include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
 #include "inkory/core/options/InkoryColors.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 
 #include <QFile>
 

@@ -3,7 +3,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 #include "inkory/addons/json/JSONDataObjects.h"
 #include "inkory/core/options/InkoryColors.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 
 #include <QSaveFile>
 

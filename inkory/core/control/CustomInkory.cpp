@@ -26,7 +26,7 @@
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/util/InkoryTimer.h"
 #include "platform/runtime/Exception.h"

@@ -4,7 +4,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/options/InkoryColors.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 
 #include <QEvent>
 #include <QInputMethodEvent>

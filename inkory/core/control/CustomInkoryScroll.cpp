@@ -19,7 +19,7 @@
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "platform/runtime/Controls.h"
 

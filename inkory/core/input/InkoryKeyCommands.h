@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inkory/core/input/InkoryKeys.h"
+#include "inkory/core/util/InkoryKeys.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Method.h"
 #include "platform/runtime/Persistent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inkory/core/input/InkoryKeys.h"
+#include "inkory/core/util/InkoryKeys.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Persistent.h"

@@ -15,7 +15,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 
 #include <QEvent>

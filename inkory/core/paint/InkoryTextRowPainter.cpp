@@ -14,7 +14,7 @@
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/util/InkoryUtils.h"

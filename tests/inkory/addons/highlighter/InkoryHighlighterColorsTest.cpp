@@ -4,7 +4,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterExportJSON.h"
 #include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
 #include "inkory/core/options/InkoryColors.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "platform/runtime/Controls.h"
 #include "platform/runtime/Font.h"
 

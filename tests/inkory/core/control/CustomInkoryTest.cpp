@@ -7,7 +7,7 @@
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,7 +8,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "platform/runtime/Font.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "inkory/core/paint/InkoryFonts.h"
+#include "inkory/core/options/InkoryFonts.h"
 
 #include "platform/runtime/Controls.h"
 

@@ -1,4 +1,4 @@
-#include "inkory/core/input/InkoryKeys.h"
+#include "inkory/core/util/InkoryKeys.h"
 
 #include <QKeyEvent>
 
