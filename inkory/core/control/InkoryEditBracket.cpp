@@ -1,4 +1,4 @@
-#include "inkory/core/editing/InkoryEditBracket.h"
+#include "inkory/core/control/InkoryEditBracket.h"
 
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/editing/InkoryUndoList.h"

@@ -6,7 +6,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/editing/InkoryEditBracket.h"
+#include "inkory/core/control/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryEditingRules.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryMatchingPairs.h"

@@ -1,4 +1,4 @@
-#include "tests/inkory/core/editing/InkoryLinesEditor.h"
+#include "tests/support/InkoryLinesEditor.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"

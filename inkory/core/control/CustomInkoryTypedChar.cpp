@@ -5,7 +5,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/editing/InkoryEditBracket.h"
+#include "inkory/core/control/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySyncEdit.h"

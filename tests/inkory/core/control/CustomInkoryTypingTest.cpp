@@ -1,4 +1,4 @@
-#include "tests/inkory/core/editing/InkoryLinesEditor.h"
+#include "tests/support/InkoryLinesEditor.h"
 
 #include "inkory/addons/highlighter/InkoryCodeFoldingRegion.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"

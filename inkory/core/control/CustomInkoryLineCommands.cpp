@@ -7,7 +7,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/editing/InkoryEditBracket.h"
+#include "inkory/core/control/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryEditingRules.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkorySelection.h"
