@@ -162,6 +162,25 @@ protected:
         return false;
     }
 
+    // A range that can never open (the empty shell of an include) paints nothing.
+    void ExpectKnownElements(TInkoryRange* ARange)
+    {
+        const QStringList& elements = HighlighterElementNames();
+        const auto expectKnown = [&](const TInkoryHighlighterAttribute* AAttribute) {
+            EXPECT_TRUE(elements.contains(AAttribute->Element))
+                << "unknown element \"" << AAttribute->Element.toStdString() << "\"";
+        };
+        const bool opens = ARange == Highlighter.MainRules() || !ARange->OpenToken->Symbols.join(QString()).isEmpty();
+        if (opens)
+            expectKnown(ARange->Attribute.get());
+        for (int i = 0; i < ARange->GetKeyListCount(); ++i)
+            expectKnown(ARange->GetKeyList(i)->Attribute.get());
+        for (int i = 0; i < ARange->GetSetCount(); ++i)
+            expectKnown(ARange->GetSet(i)->Attribute.get());
+        for (int i = 0; i < ARange->GetRangeCount(); ++i)
+            ExpectKnownElements(ARange->GetRange(i));
+    }
+
     TShippedHost Host;
     TInkoryHighlighter Highlighter { &Host };
 };
@@ -175,11 +194,7 @@ TEST_P(DefinitionFile, LoadsWithItsIncludesAndTokenizesItsSample)
     TokenizeLines(sample.split(u'\n'));
 
     // Every rule takes its colours from an element of the theme table; any other name paints black on black.
-    const QStringList& elements = HighlighterElementNames();
-    for (int i = 0; i < Highlighter.AttributeCount(); ++i) {
-        const QString& element = Highlighter.Attribute(i)->Element;
-        EXPECT_TRUE(elements.contains(element)) << "unknown element \"" << element.toStdString() << "\"";
-    }
+    ExpectKnownElements(Highlighter.MainRules());
     for (const TInkoryMatchingPairToken& pair : Highlighter.MatchingPairs())
         EXPECT_TRUE(!pair.OpenToken.isEmpty() && !pair.CloseToken.isEmpty());
     const TInkoryHighlighterComments& comments = Highlighter.Comments();
