@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// English texts of the messages this folder shows, by key. The language module replaces
-// this body with its own look-up (built-in texts overridden by the language file);
-// callers keep asking by key. An unknown key gives the empty text.
+// A message of the foundation by key, from the language module (its constants, then
+// errors, messages, questions, warnings and dialog texts), so it follows the language
+// file. A few reports of the settings store and the downloader are not among the
+// module's texts and stay English. An unknown key gives the empty text.
 QString LanguageText(const QString& AKey);

@@ -17,6 +17,7 @@
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryUndo.h"
+#include "inkory/core/util/InkoryTexts.h"
 #include "inkory/core/util/InkoryTimer.h"
 
 #include <QApplication>
@@ -548,7 +549,7 @@ void TCustomInkory::ShowRulerMoveHint(int X, int Y)
 // The position hint of a ruler or right-margin drag, at the right edge of the text area.
 void TCustomInkory::ShowMoveHint(int AColumn, int Y)
 {
-    const QString text = tr("Position: %1").arg(AColumn);
+    const QString text = InkoryFormat(itPosition, { QString::number(AColumn) });
     const int width = std::min(200, fontMetrics().horizontalAdvance(text) + 8);
     QToolTip::showText(viewport()->mapToGlobal(QPoint(viewport()->width() - width - 4, Y)), text, viewport());
 }
