@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +116,113 @@ TEST_F(LanguageDataModuleTest, KeptTextsAreSharedNotCopiedPerCall)
     FModule.ReadLanguageFile(QStringLiteral("Deutsch"));
     EXPECT_EQ(FModule.GetPConstant(QStringLiteral("Untitled")), QStringLiteral("Unbenannt"));
     EXPECT_EQ(first, QStringLiteral("Untitled"));
+}
+
+TEST_F(LanguageDataModuleTest, LanguageFilesLayerOverEachOther)
+{
+    WriteLanguageFile(QStringLiteral("A.lng"),
+        QStringLiteral("[Constant]\nUntitled=Nimetön\nYes= Kyllä \nNotAKey=x\n[Message]\nLatestVersion=A latest\n"));
+    WriteLanguageFile(QStringLiteral("B.lng"), QStringLiteral("[constant]\nuntitled=\nNo=Nej\n"));
+    FModule.ReadLanguageFile(QStringLiteral("A"));
+    EXPECT_EQ(FModule.GetConstant(QStringLiteral("Untitled")), QStringLiteral("Nimetön"));
+    EXPECT_EQ(FModule.GetConstant(QStringLiteral("Yes")), QStringLiteral("Kyllä"));
+    EXPECT_EQ(FModule.GetMessage(QStringLiteral("LatestVersion")), QStringLiteral("A latest"));
+    EXPECT_TRUE(FModule.GetConstant(QStringLiteral("NotAKey")).isEmpty());
+    // B's empty value and its missing keys leave what A gave.
+    FModule.ReadLanguageFile(QStringLiteral("B"));
+    EXPECT_EQ(FModule.GetConstant(QStringLiteral("Untitled")), QStringLiteral("Nimetön"));
+    EXPECT_EQ(FModule.GetConstant(QStringLiteral("Yes")), QStringLiteral("Kyllä"));
+    EXPECT_EQ(FModule.GetConstant(QStringLiteral("No")), QStringLiteral("Nej"));
+}
+
+TEST_F(LanguageDataModuleTest, MissingOrUnsafeLanguagesChangeNothing)
+{
+    FModule.ReadLanguageFile(QStringLiteral("English")); // no Languages folder at all
+    EXPECT_EQ(InkoryText(itTopLine), QStringLiteral("Top line: %d"));
+    WriteLanguageFile(QStringLiteral("Other.lng"), QStringLiteral("[Constant]\nUntitled=Other\n"));
+    WriteLanguageFile(QStringLiteral("../Outside.lng"), QStringLiteral("[Constant]\nUntitled=Outside\n"));
+    WriteLanguageFile(QStringLiteral("Sub/Inner.lng"), QStringLiteral("[Constant]\nUntitled=Inner\n"));
+    for (const QString& name : { QStringLiteral("English"), QString(), QStringLiteral("../Outside"),
+             QStringLiteral("Sub/Inner"), QStringLiteral("..\\Outside"), QStringLiteral("Other.lng/..") }) {
+        SCOPED_TRACE(name.toStdString());
+        FModule.ReadLanguageFile(name);
+        EXPECT_EQ(FModule.GetConstant(QStringLiteral("Untitled")), QStringLiteral("Untitled"));
+        EXPECT_EQ(InkoryText(itTopLine), QStringLiteral("Top line: %d"));
+    }
+}
+
+TEST_F(LanguageDataModuleTest, ControlAndQtDialogTextsFollowTheLanguageFile)
+{
+    auto yesButtonText = [] {
+        QMessageBox box(
+            QMessageBox::Question, QStringLiteral("t"), QStringLiteral("q"), QMessageBox::Yes | QMessageBox::No);
+        return box.button(QMessageBox::Yes)->text() + u'|' + box.button(QMessageBox::No)->text();
+    };
+    const QString englishButtons = yesButtonText();
+    WriteLanguageFile(QStringLiteral("Suomi.lng"),
+        QStringLiteral("[Constant]\nPosition=Sijainti: %d\nTopLine=Ylin rivi: %d\n"
+                       "[ErrorMessage]\nCannotOpenClipboard=Leikepöytä ei aukea:\n"
+                       "[DialogConstant]\nSMsgDlgYes=&Kyllä\nSMsgDlgNo=&Ei\n"));
+    FModule.ReadLanguageFile(QStringLiteral("Suomi"));
+    EXPECT_EQ(InkoryFormat(itPosition, { QStringLiteral("7") }), QStringLiteral("Sijainti: 7"));
+    EXPECT_EQ(InkoryText(itTopLine), QStringLiteral("Ylin rivi: %d"));
+    EXPECT_EQ(InkoryText(itCannotOpenClipboard), QStringLiteral("Leikepöytä ei aukea:"));
+    // Texts the file left alone take the module's English wording.
+    EXPECT_EQ(InkoryText(itRename), QStringLiteral("Do you want to rename \"%s\" to \"%s\"?"));
+    EXPECT_EQ(yesButtonText(), QStringLiteral("&Kyllä|&Ei"));
+    EXPECT_NE(englishButtons, yesButtonText());
+}
+
+TEST_F(LanguageDataModuleTest, BuiltInDefinitionsAreHandedOutByName)
+{
+    const QStringList highlighters = FModule.GetHighlighters();
+    ASSERT_TRUE(highlighters.contains(QStringLiteral("C++")));
+    // Only names with a definition are listed, in the built-in order.
+    EXPECT_LT(highlighters.indexOf(QStringLiteral("C++")), highlighters.indexOf(QStringLiteral("JSON")));
+    EXPECT_LT(highlighters.indexOf(QStringLiteral("JSON")), highlighters.indexOf(QStringLiteral("XML")));
+    for (const QString& name : highlighters) {
+        std::unique_ptr<QIODevice> stream = FModule.CreateHighlighterStream(name);
+        EXPECT_TRUE(stream->isReadable());
+        EXPECT_TRUE(stream->readAll().trimmed().startsWith('{')) << name.toStdString();
+    }
+    EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("c++"))->size(),
+        FModule.CreateHighlighterStream(QStringLiteral("C++"))->size());
+    EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("No such language"))->size(), 0);
+}
+
+TEST_F(LanguageDataModuleTest, ThemesListAndStreamsPreferTheThemesFolder)
+{
+    const QStringList builtIn = FModule.GetHighlighterColors();
+    ASSERT_TRUE(builtIn.contains(QStringLiteral("Dark")));
+    const QByteArray builtInDark = FModule.CreateHighlighterColorStream(QStringLiteral("Dark"))->readAll();
+    EXPECT_TRUE(builtInDark.contains("\"Theme\""));
+
+    // A UTF-16 theme file with non-Latin text is handed out as UTF-8 with that text intact.
+    const QString mine = QStringLiteral("{\"Theme\":{\"Name\":\"Тёмная ζ\"}}");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char*>(mine.utf16()), mine.size() * 2);
+    WriteFile(QStringLiteral("Themes/My Theme.json"), utf16);
+    WriteFile(QStringLiteral("Themes/dark.json"), QByteArray("{\"Theme\":{\"Name\":\"mine\"}}"));
+    WriteFile(QStringLiteral("Themes/Nested/Inner.json"), QByteArray("{}"));
+    WriteFile(QStringLiteral("Outside.json"), QByteArray("{\"secret\":1}"));
+
+    const QStringList themes = FModule.GetHighlighterColors();
+    EXPECT_EQ(themes.count(QStringLiteral("My Theme")), 1);
+    EXPECT_EQ(
+        themes.filter(QRegularExpression(QStringLiteral("^dark$"), QRegularExpression::CaseInsensitiveOption)).size(),
+        1);
+    EXPECT_FALSE(themes.contains(QStringLiteral("Nested")));
+    EXPECT_FALSE(themes.contains(QStringLiteral("Inner")));
+    QStringList sorted = themes;
+    std::sort(sorted.begin(), sorted.end(),
+        [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+    EXPECT_EQ(themes, sorted);
+
+    EXPECT_EQ(QString::fromUtf8(FModule.CreateHighlighterColorStream(QStringLiteral("My Theme"))->readAll()), mine);
+    EXPECT_EQ(FModule.CreateHighlighterColorStream(QStringLiteral("dark"))->readAll(),
+        QByteArray("{\"Theme\":{\"Name\":\"mine\"}}"));
+    EXPECT_EQ(FModule.CreateHighlighterColorStream(QStringLiteral("../Outside"))->size(), 0);
+    EXPECT_EQ(FModule.CreateHighlighterColorStream(QStringLiteral("Nowhere"))->size(), 0);
 }
 
 } // namespace
