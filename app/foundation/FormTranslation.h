@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QObject;
+
+// What form translation reads of the options; the options container fills these once
+// it exists. Without them the language is empty (nothing is translated) and Esc does
+// not close the program.
+struct TFormTranslationOptions {
+    std::function<QString()> Language;
+    std::function<bool()> AllowExitWithEsc;
+};
+TFormTranslationOptions& FormTranslationOptions();
+
+// The skin's say in translation: card-style group boxes take their caption bare.
+struct TFormSkinData {
+    bool SkinActive = false;
+    bool CardGroupBoxes = false;
+};
+
+// Translates a form or frame from Languages/<language><extension> (".lng", then
+// ".override" so that the override wins): the section named after the component
+// gives its caption and, by objectName, the texts of its child objects (in creation
+// order; menus are skipped, frames use their own section); the [Buttons] section
+// gives push-button captions. Push buttons are then widened to fit their captions
+// unless their "Tag" property is 666. An empty language means the Language option.
+// A missing folder, file, section or key changes nothing.
+void UpdateLanguage(
+    QObject* AComponent, const QString& ALanguage, const QString& AExtension, const TFormSkinData* ASkinData = nullptr);
+
+// Translates the hints and shortcuts of the actions of a form: "<action>:h" the hint
+// ("&" removed), "<action>:s" the shortcut (present and empty clears it, absent keeps
+// it), "<action>:s2" a secondary shortcut added. With AShowShortcuts the shortcut
+// texts are appended to the hints. Secondary shortcuts added by an earlier language
+// are dropped at the start of each ".lng" pass.
+void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const QString& ALanguage, bool AShowShortcuts);
