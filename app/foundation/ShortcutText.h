@@ -1,6 +1,6 @@
 #pragma once
 
-#include "inkory/core/input/InkoryKeys.h"
+#include "inkory/core/util/InkoryKeys.h"
 
 #include <QKeySequence>
 #include <QString>
