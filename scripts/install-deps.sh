@@ -13,8 +13,10 @@ PACKAGES=(
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # headless display, screenshots, fonts
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
-    # TLS for the download tests
+    # TLS for the download tests; AES for stored credentials
     libssl-dev openssl
+    # the user's secret store, and a private one for its test
+    qtkeychain-qt6-dev gnome-keyring dbus-daemon
 )
 
 missing=()
