@@ -250,6 +250,31 @@ QString ShortCutToText(TShortCut AShortCut)
     return result + VirtualKeyName(AShortCut & 0xFF);
 }
 
+TShortCut TextToShortCut(const QString& AText)
+{
+    QString text = AText.trimmed();
+    TShortCut modifiers = 0;
+    // Modifier names are taken in any order and case; the key name after them must be
+    // one ShortCutToText writes ("+" itself is a key name, so a trailing "+" is a key).
+    static const std::pair<const char*, TShortCut> prefixes[] = { { "Shift+", scShift }, { "Ctrl+", scCtrl },
+        { "Alt+", scAlt } };
+    for (bool found = true; found;) {
+        found = false;
+        for (const auto& [prefix, flag] : prefixes)
+            if (text.size() > int(qstrlen(prefix)) && text.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) {
+                text.remove(0, int(qstrlen(prefix)));
+                modifiers |= flag;
+                found = true;
+            }
+    }
+    if (text.isEmpty())
+        return 0;
+    for (int key = 1; key < 256; ++key)
+        if (VirtualKeyName(std::uint16_t(key)).compare(text, Qt::CaseInsensitive) == 0)
+            return TShortCut(modifiers | key);
+    return 0;
+}
+
 bool KeyEventToVirtualKey(const QKeyEvent& AEvent, std::uint16_t& AKey, TShiftState& AShift)
 {
     AShift = ShiftStateFromQt(AEvent.modifiers());

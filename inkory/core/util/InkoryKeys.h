@@ -68,6 +68,9 @@ void ShortCutToKey(TShortCut AShortCut, std::uint16_t& AKey, TShiftState& AShift
 // "Shift+Ctrl+Alt+" followed by the key's name ("Down", "PgUp", "F2", "A", "/"); empty for 0.
 QString ShortCutToText(TShortCut AShortCut);
 QString VirtualKeyName(std::uint16_t AKey);
+// The inverse of ShortCutToText (names compared without regard to case); 0 for a text
+// that names no key.
+TShortCut TextToShortCut(const QString& AText);
 
 // Maps a Qt key event to the virtual key and shift state that bindings store.
 // Letters follow the keyboard layout; the digit row and punctuation keys are taken

@@ -208,3 +208,14 @@ TEST(InkoryShortCutTest, WordAndText)
     EXPECT_EQ(ShortCutToText(ShortCut(VK_F1 + 2, {})), QStringLiteral("F3"));
     EXPECT_EQ(ShortCutToText(0), QString());
 }
+
+TEST(InkoryKeys, ShortcutTextsReadBack)
+{
+    for (TShortCut shortCut : { TShortCut(scCtrl | VK_SPACE), TShortCut(scShift | scCtrl | scAlt | VK_NEXT),
+             TShortCut(VK_F1 + 11), TShortCut(scCtrl | VK_ADD), TShortCut(scAlt | VK_OEM_2), TShortCut('A') })
+        EXPECT_EQ(TextToShortCut(ShortCutToText(shortCut)), shortCut) << ShortCutToText(shortCut).toStdString();
+    EXPECT_EQ(TextToShortCut(QStringLiteral("ctrl+shift+j")), TShortCut(scCtrl | scShift | 'J'));
+    EXPECT_EQ(TextToShortCut(QStringLiteral("Ctrl+")), 0);
+    EXPECT_EQ(TextToShortCut(QStringLiteral("Ctrl+NoSuchKey")), 0);
+    EXPECT_EQ(TextToShortCut(QString()), 0);
+}
