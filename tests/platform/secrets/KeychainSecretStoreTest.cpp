@@ -1,12 +1,16 @@
 #include "platform/secrets/KeychainSecretStore.h"
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -35,6 +39,11 @@ TEST(KeychainSecretStore, InsidePrivateSession)
     ASSERT_EQ(store.Write(QStringLiteral("credential-key"), secret, error), TSecretStore::srOk) << error.toStdString();
     ASSERT_EQ(store.Read(QStringLiteral("credential-key"), value, error), TSecretStore::srOk) << error.toStdString();
     EXPECT_EQ(value, secret);
+
+    // The bus started the secret service for this session; it would outlive the session.
+    const auto pid = QDBusConnection::sessionBus().interface()->servicePid(QStringLiteral("org.freedesktop.secrets"));
+    if (pid.isValid() && pid.value() > 1)
+        ::kill(pid_t(pid.value()), SIGTERM);
 }
 
 TEST(KeychainSecretStore, RoundTripThroughTheSecretService)
