@@ -12,8 +12,14 @@ constexpr int TagSize = 16;
 
 using TCipherContext = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
-unsigned char* Bytes(QByteArray& A) { return reinterpret_cast<unsigned char*>(A.data()); }
-const unsigned char* Bytes(const QByteArray& A) { return reinterpret_cast<const unsigned char*>(A.constData()); }
+unsigned char* Bytes(QByteArray& A)
+{
+    return reinterpret_cast<unsigned char*>(A.data());
+}
+const unsigned char* Bytes(const QByteArray& A)
+{
+    return reinterpret_cast<const unsigned char*>(A.constData());
+}
 
 } // namespace
 

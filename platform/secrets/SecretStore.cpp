@@ -33,8 +33,8 @@ bool WritePrivateFile(const QString& AFilename, const QByteArray& ABytes, QStrin
     const QByteArray target = QFile::encodeName(AFilename);
     const QByteArray temporary = target + ".tmp";
     auto fail = [&](const char* AStep) {
-        AError = QStringLiteral("%1: %2 (%3)").arg(AFilename, QString::fromLatin1(AStep),
-            QString::fromLocal8Bit(std::strerror(errno)));
+        AError = QStringLiteral("%1: %2 (%3)")
+                     .arg(AFilename, QString::fromLatin1(AStep), QString::fromLocal8Bit(std::strerror(errno)));
         ::unlink(temporary.constData());
         return false;
     };
@@ -162,8 +162,8 @@ TSecretStore::TResult TFileSecretStore::Write(const QString& AName, const QByteA
     return WritePrivateFile(SecretsFilename(), sealed, AError) ? srOk : srFailed;
 }
 
-TFallbackSecretStore::TFallbackSecretStore(std::unique_ptr<TSecretStore> APrimary,
-    std::unique_ptr<TSecretStore> AFallback, std::function<void()> AOnFallback)
+TFallbackSecretStore::TFallbackSecretStore(
+    std::unique_ptr<TSecretStore> APrimary, std::unique_ptr<TSecretStore> AFallback, std::function<void()> AOnFallback)
     : FPrimary(std::move(APrimary))
     , FFallback(std::move(AFallback))
     , FOnFallback(std::move(AOnFallback))

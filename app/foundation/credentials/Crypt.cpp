@@ -80,8 +80,7 @@ QByteArray DecodeBase64Bytes(const QString& AText, bool& AOk)
     QString text = AText;
     text.remove(QRegularExpression(QStringLiteral("\\s")));
     const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    AOk = decoded.decodingStatus == QByteArray::Base64DecodingStatus::Ok
-        && text.size() % 4 == 0;
+    AOk = decoded.decodingStatus == QByteArray::Base64DecodingStatus::Ok && text.size() % 4 == 0;
     return AOk ? decoded.decoded : QByteArray();
 }
 
@@ -178,7 +177,8 @@ TSecretStore& CredentialSecretStore()
     auto& store = StoreSlot();
     if (!store) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-        store = std::make_unique<TFallbackSecretStore>(std::make_unique<TKeychainSecretStore>(QStringLiteral("Scrivelle")),
+        store = std::make_unique<TFallbackSecretStore>(
+            std::make_unique<TKeychainSecretStore>(QStringLiteral("Scrivelle")),
             std::make_unique<TFileSecretStore>(folder), [] {
                 if (NoticeSlot())
                     NoticeSlot()();

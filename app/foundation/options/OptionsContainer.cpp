@@ -22,8 +22,10 @@ struct TAnsiTextCodec {
     }
 };
 
-template <typename T> struct TOptionCodec : TIniCodec<T> { };
-template <> struct TOptionCodec<TAnsiText> : TAnsiTextCodec { };
+template <typename T> struct TOptionCodec : TIniCodec<T> {
+};
+template <> struct TOptionCodec<TAnsiText> : TAnsiTextCodec {
+};
 
 std::unique_ptr<TOptionsContainer>& Instance()
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/foundation/options/OptionCatalogue.h"
 #include "app/foundation/IniPersist.h"
+#include "app/foundation/options/OptionCatalogue.h"
 #include "app/foundation/types/ScrivelleTypes.h"
 #include "platform/runtime/Persistent.h"
 
@@ -42,9 +42,15 @@ public:
     TOptionsContainer();
     ~TOptionsContainer() override;
 
-#define SCRIVELLE_OPTION_ACCESSORS(AType, AName, AKey, ADefault)                                                        \
-    AType AName() const { return F##AName; }                                                                           \
-    void Set##AName(const AType& AValue) { F##AName = AValue; }
+#define SCRIVELLE_OPTION_ACCESSORS(AType, AName, AKey, ADefault)                                                       \
+    AType AName() const                                                                                                \
+    {                                                                                                                  \
+        return F##AName;                                                                                               \
+    }                                                                                                                  \
+    void Set##AName(const AType& AValue)                                                                               \
+    {                                                                                                                  \
+        F##AName = AValue;                                                                                             \
+    }
 #define SCRIVELLE_OPTION_NO_ACCESSORS(AType, AName, AKey, ADefault)
     SCRIVELLE_OPTIONS(SCRIVELLE_OPTION_ACCESSORS, SCRIVELLE_OPTION_NO_ACCESSORS)
 #undef SCRIVELLE_OPTION_ACCESSORS
@@ -52,18 +58,36 @@ public:
 
     // The stored setting without "MS-DOS " (older builds named the batch highlighter so).
     QString DefaultHighlighter() const;
-    void SetDefaultHighlighter(const QString& AValue) { FDefaultHighlighter = AValue; }
+    void SetDefaultHighlighter(const QString& AValue)
+    {
+        FDefaultHighlighter = AValue;
+    }
     // Theme names are stored without the " [TM]" mark of the theme lists.
-    QString CompareColor() const { return FCompareColor; }
+    QString CompareColor() const
+    {
+        return FCompareColor;
+    }
     void SetCompareColor(const QString& AValue);
-    QString DefaultColor() const { return FDefaultColor; }
+    QString DefaultColor() const
+    {
+        return FDefaultColor;
+    }
     void SetDefaultColor(const QString& AValue);
 
     // The service keys in their stored (protected) form. They change only through
     // SetAIChatAPIKey, so no key ever reaches the settings file as typed.
-    QString AIChatAPIKeyOpenAI() const { return FAIChatAPIKeyOpenAI; }
-    QString AIChatAPIKeyDeepSeek() const { return FAIChatAPIKeyDeepSeek; }
-    QString AIChatAPIKeyAIML() const { return FAIChatAPIKeyAIML; }
+    QString AIChatAPIKeyOpenAI() const
+    {
+        return FAIChatAPIKeyOpenAI;
+    }
+    QString AIChatAPIKeyDeepSeek() const
+    {
+        return FAIChatAPIKeyDeepSeek;
+    }
+    QString AIChatAPIKeyAIML() const
+    {
+        return FAIChatAPIKeyAIML;
+    }
 
     // The catalogue as the settings store walks it: section, key, default and field.
     static const TIniValues& IniValues();
@@ -77,14 +101,32 @@ public:
     // Both report a failure to the user and return false; the old file then stays.
     bool WriteHighlightLine();
     bool WriteSnippets();
-    void ClearHighlightLineList() { FHighlightLineList.clear(); }
-    void ClearSnippetList() { FSnippetList.clear(); }
+    void ClearHighlightLineList()
+    {
+        FHighlightLineList.clear();
+    }
+    void ClearSnippetList()
+    {
+        FSnippetList.clear();
+    }
 
     // "name=description (masks)" per file type, in the language module's order.
-    QStringList& FileTypes() { return FFileTypes; }
-    const QStringList& FileTypes() const { return FFileTypes; }
-    std::vector<THighlightLineRecord>& HighlightLineList() { return FHighlightLineList; }
-    std::vector<TSnippetRecord>& SnippetList() { return FSnippetList; }
+    QStringList& FileTypes()
+    {
+        return FFileTypes;
+    }
+    const QStringList& FileTypes() const
+    {
+        return FFileTypes;
+    }
+    std::vector<THighlightLineRecord>& HighlightLineList()
+    {
+        return FHighlightLineList;
+    }
+    std::vector<TSnippetRecord>& SnippetList()
+    {
+        return FSnippetList;
+    }
 
     QStringList CommandPromptStrings;
     QStringList PowerShellStrings;
@@ -110,11 +152,17 @@ public:
     QString AIChatAPIKeyUrl() const;
     // A base address used instead of the service's for this run only (never stored),
     // so that requests can be pointed at a local server.
-    void SetAIChatBaseUrlOverride(const QString& AValue) { FAIChatBaseUrlOverride = AValue; }
+    void SetAIChatBaseUrlOverride(const QString& AValue)
+    {
+        FAIChatBaseUrlOverride = AValue;
+    }
     void GetAIChatModelStrings(QStringList& AItems) const;
 
     // Filter index 1 is all files; file type i (from 0) has filter index i + 2.
-    int FilterCount() const { return static_cast<int>(FFileTypes.size()); }
+    int FilterCount() const
+    {
+        return static_cast<int>(FFileTypes.size());
+    }
     QString Filters() const;
     QString Extensions() const;
     int GetFilterIndex(const QString& AFileExt, const QString& AHighlighterName = QString()) const;

@@ -133,9 +133,8 @@ bool TOptionsContainer::WriteSnippets()
     for (size_t i = 0; i < FSnippetList.size(); ++i) {
         const QString section = SnippetSection + QString::number(i);
         const TSnippetRecord& snippet = FSnippetList[i];
-        auto writeInt = [&](const char* AKey, int AValue) {
-            ini.WriteInteger(section, QString::fromLatin1(AKey), AValue);
-        };
+        auto writeInt
+            = [&](const char* AKey, int AValue) { ini.WriteInteger(section, QString::fromLatin1(AKey), AValue); };
         ini.WriteString(section, QStringLiteral("Description"), snippet.Description);
         writeInt("ExecuteWith", snippet.ExecuteWith);
         ini.WriteString(section, QStringLiteral("GroupName"), snippet.GroupName);

@@ -34,7 +34,8 @@ TEST(KeychainSecretStore, InsidePrivateSession)
     TKeychainSecretStore store(QStringLiteral("ScrivelleTest"));
     QString error;
     QByteArray value;
-    EXPECT_EQ(store.Read(QStringLiteral("credential-key"), value, error), TSecretStore::srNotFound) << error.toStdString();
+    EXPECT_EQ(store.Read(QStringLiteral("credential-key"), value, error), TSecretStore::srNotFound)
+        << error.toStdString();
     const QByteArray secret("\x01\x02 key \xff", 9);
     ASSERT_EQ(store.Write(QStringLiteral("credential-key"), secret, error), TSecretStore::srOk) << error.toStdString();
     ASSERT_EQ(store.Read(QStringLiteral("credential-key"), value, error), TSecretStore::srOk) << error.toStdString();
@@ -68,11 +69,13 @@ TEST(KeychainSecretStore, RoundTripThroughTheSecretService)
     QProcess session;
     session.setProcessEnvironment(environment);
     session.setProcessChannelMode(QProcess::MergedChannels);
-    session.start(QStringLiteral("dbus-run-session"), { QStringLiteral("--"), QCoreApplication::applicationFilePath(),
-                                                          QStringLiteral("--gtest_filter=KeychainSecretStore.InsidePrivateSession") });
+    session.start(QStringLiteral("dbus-run-session"),
+        { QStringLiteral("--"), QCoreApplication::applicationFilePath(),
+            QStringLiteral("--gtest_filter=KeychainSecretStore.InsidePrivateSession") });
     ASSERT_TRUE(session.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(session.readAll());
     EXPECT_EQ(session.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/data/keyrings"))) << "the keyring stays in the test folder";
+    EXPECT_TRUE(QFileInfo::exists(dir.path() + QStringLiteral("/data/keyrings")))
+        << "the keyring stays in the test folder";
 }

@@ -1,5 +1,5 @@
-#include "platform/secrets/AesGcm.h"
 #include "platform/secrets/SecretStore.h"
+#include "platform/secrets/AesGcm.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,7 +19,7 @@ QByteArray FileBytes(const QString& AName)
 
 int Mode(const QString& AName)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(AName).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
 }
 
@@ -94,8 +94,8 @@ TEST(FileSecretStore, ADamagedFileIsReportedAndNeverOverwritten)
 TEST(FallbackSecretStore, SwitchesOnceWhenTheKeychainDoesNotAnswer)
 {
     int notices = 0;
-    TFallbackSecretStore store(std::make_unique<TSilentStore>(), std::make_unique<TMemorySecretStore>(),
-        [&notices] { ++notices; });
+    TFallbackSecretStore store(
+        std::make_unique<TSilentStore>(), std::make_unique<TMemorySecretStore>(), [&notices] { ++notices; });
     QString error;
     QByteArray value;
     EXPECT_EQ(store.Read(QStringLiteral("k"), value, error), TSecretStore::srNotFound);

@@ -96,8 +96,8 @@ TEST_F(AssignToTest, FoldingGuideLinesAndTheFirstColumnRule)
         bool Before;
         bool After;
     };
-    for (const TCase c : { TCase { 0, true, true }, TCase { 0, false, false }, TCase { 1, true, false },
-             TCase { 2, false, true } }) {
+    for (const TCase c :
+        { TCase { 0, true, true }, TCase { 0, false, false }, TCase { 1, true, false }, TCase { 2, false, true } }) {
         folding->GuideLines()->SetOption(cfgHideAtFirstColumn, c.Before);
         FOptions.SetFoldingGuideLineHideAtFirstColumn(c.Setting);
         FOptions.AssignTo(&FEditor);

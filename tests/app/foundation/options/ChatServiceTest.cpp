@@ -67,8 +67,9 @@ TEST_F(OptionsTest, KeysReachTheFileOnlyProtected)
 TEST_F(OptionsTest, OlderKeysAreReadAndStoredProtectedAtTheNextSave)
 {
     const QByteArray formA = QByteArray("sk-old-key").toBase64();
-    WriteBytes(IniFilename(), Utf8Ini("[Options]\r\nAIChatAPI=DeepSeek\r\nAIChatAPIKeyDeepSeek=" + formA
-        + "\r\nAIChatAPIKeyAIML=!p1!AAAAdamaged\r\n"));
+    WriteBytes(IniFilename(),
+        Utf8Ini("[Options]\r\nAIChatAPI=DeepSeek\r\nAIChatAPIKeyDeepSeek=" + formA
+            + "\r\nAIChatAPIKeyAIML=!p1!AAAAdamaged\r\n"));
     TOptionsContainer options;
     options.ReadIniFile();
     EXPECT_EQ(options.AIChatAPIKey(), u"sk-old-key");

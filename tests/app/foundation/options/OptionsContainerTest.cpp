@@ -31,25 +31,18 @@ TEST_F(OptionsTest, FilterIndexesAndExtensions)
         int Index;
     };
     const TCase cases[] = {
-        { "", "", 1 },
-        { ".cpp", "", 5 },
-        { ".H", "", 4 }, // extensions compare in lower case
+        { "", "", 1 }, { ".cpp", "", 5 }, { ".H", "", 4 }, // extensions compare in lower case
         { ".ini", "", 6 }, // the first file type that lists it
         { ".adb", "", 3 }, // a list written with commas
-        { ".xyz", "", 1 },
-        { "", "SQL - Standard", 7 },
-        { "", "C++", 5 },
-        { "", "C", 4 },
-        { "", "XML - Android", 9 },
-        { "", "Nothing", 1 },
-        { ".sql", "C++", 7 }, // the extension decides when there is one
+        { ".xyz", "", 1 }, { "", "SQL - Standard", 7 }, { "", "C++", 5 }, { "", "C", 4 }, { "", "XML - Android", 9 },
+        { "", "Nothing", 1 }, { ".sql", "C++", 7 }, // the extension decides when there is one
     };
     for (const TCase& c : cases)
         EXPECT_EQ(options.GetFilterIndex(QString::fromLatin1(c.Ext), QString::fromLatin1(c.Highlighter)), c.Index)
             << c.Ext << " " << c.Highlighter;
 
-    const std::pair<int, const char*> exts[] = { { 2, "abap" }, { 4, "c" }, { 9, "xml" }, { 1, "" }, { 10, "" },
-        { 0, "" } };
+    const std::pair<int, const char*> exts[]
+        = { { 2, "abap" }, { 4, "c" }, { 9, "xml" }, { 1, "" }, { 10, "" }, { 0, "" } };
     for (const auto& [index, ext] : exts)
         EXPECT_EQ(options.GetFilterExt(index), QString::fromLatin1(ext)) << index;
 

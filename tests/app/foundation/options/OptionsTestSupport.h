@@ -55,7 +55,7 @@ protected:
     static QByteArray Utf8Ini(const QByteArray& AText) { return QByteArray("\xEF\xBB\xBF") + AText; }
     static ino_t Inode(const QString& AFilename)
     {
-        struct stat info {};
+        struct stat info { };
         return ::stat(QFile::encodeName(AFilename).constData(), &info) == 0 ? info.st_ino : 0;
     }
 
