@@ -2,7 +2,7 @@
 
 #include "app/foundation/types/Dictionary.h"
 #include "app/foundation/types/EditorCommand.h"
-#include "inkory/core/input/InkoryKeys.h"
+#include "inkory/core/util/InkoryKeys.h"
 #include "inkory/core/util/InkoryTypes.h"
 
 #include <QString>
