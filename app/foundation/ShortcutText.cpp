@@ -62,50 +62,7 @@ const TKeyEntry* FindByKey(std::uint16_t AKey)
     return nullptr;
 }
 
-// Every key that has a name, for the look-up by name.
-const std::vector<std::pair<QString, std::uint16_t>>& NamedKeys()
-{
-    static const std::vector<std::pair<QString, std::uint16_t>> keys = [] {
-        std::vector<std::pair<QString, std::uint16_t>> result;
-        for (int key = 1; key < 256; ++key) {
-            const QString name = VirtualKeyName(std::uint16_t(key));
-            if (!name.startsWith(u'#'))
-                result.emplace_back(name, std::uint16_t(key));
-        }
-        return result;
-    }();
-    return keys;
-}
-
-bool TakePrefix(QString& AText, QLatin1String APrefix)
-{
-    if (!AText.startsWith(APrefix, Qt::CaseInsensitive))
-        return false;
-    AText.remove(0, APrefix.size());
-    return true;
-}
-
 } // namespace
-
-TShortCut TextToShortCut(const QString& AText)
-{
-    QString text = AText.trimmed();
-    TShortCut modifiers = 0;
-    // A lone "+" or "-" after a modifier is a key name, so stop before the last character.
-    for (bool found = true; found && text.size() > 1;) {
-        found = false;
-        if (TakePrefix(text, QLatin1String("Shift+")))
-            modifiers |= scShift, found = true;
-        else if (TakePrefix(text, QLatin1String("Ctrl+")))
-            modifiers |= scCtrl, found = true;
-        else if (TakePrefix(text, QLatin1String("Alt+")))
-            modifiers |= scAlt, found = true;
-    }
-    for (const auto& [name, key] : NamedKeys())
-        if (name.compare(text, Qt::CaseInsensitive) == 0)
-            return TShortCut(key | modifiers);
-    return 0;
-}
 
 QKeySequence ShortCutToKeySequence(TShortCut AShortCut)
 {

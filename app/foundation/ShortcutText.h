@@ -9,9 +9,7 @@
 // "Alt+PgUp", "Num +", "F2"), and their Qt counterparts. The names are the control's
 // (VirtualKeyName); one table maps stored keys to Qt keys both ways.
 
-// ShortCutToText (the control's key names) writes them; this reads them back.
-// Modifiers in any order and case; 0 when the text names no key (or is empty).
-TShortCut TextToShortCut(const QString& AText);
+// ShortCutToText and TextToShortCut (the control's key names) write and read the texts.
 
 // An empty sequence for 0 or a key Qt cannot name.
 QKeySequence ShortCutToKeySequence(TShortCut AShortCut);
