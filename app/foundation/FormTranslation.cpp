@@ -91,7 +91,8 @@ private:
             }
             if (auto* button = qobject_cast<QPushButton*>(child))
                 AButtons.push_back(button);
-            if (!child->objectName().isEmpty())
+            // Qt's own inner parts ("qt_spinbox_lineedit" ...) are no components of the form.
+            if (!child->objectName().isEmpty() && !child->objectName().startsWith(QLatin1String("qt_")))
                 Apply(ASection, child);
             if (Descends(child))
                 Walk(ASection, child, AButtons);

@@ -5,7 +5,9 @@
 // Questions; "%s" places are filled by the callers.
 const std::vector<TBuiltinText> BuiltinYesOrNoTexts = {
     { u"CancelSearch", u"Cancel search, are you sure?" },
-    { u"CheckInternationalCharacters", u"File \"%s\" contains international characters.%sChange the encoding to keep the characters.%sSave anyway?", true },
+    { u"CheckInternationalCharacters",
+        u"File \"%s\" contains international characters.%sChange the encoding to keep the characters.%sSave anyway?",
+        true },
     { u"ClearAllConversations", u"Clear all conversations, are you sure?" },
     { u"CloseDirectory", u"Close directory %s, are you sure?" },
     { u"DeleteDirectory", u"Delete directory %s, are you sure?" },
@@ -503,10 +505,14 @@ const std::vector<TBuiltinText> BuiltinFileTypeTexts = {
     { u"V", u"V files (*.v)" },
     { u"VBScript", u"VBScript files (*.vbs)" },
     { u"Visual Basic", u"Visual Basic files (*.vb;*.bas)" },
-    { u"Visual FoxPro", u"Visual FoxPro files (*.act;*.app;*.cdx;*.dbf;*.dbt;*.dct;*.dcx;*.fky;*.fll;*.fmt;*.fpt;*.frt;*.frx;*.fxp;*.lbt;*.lbx;*.mem;*.mlb;*.mnt;*.mnx;*.mpr;*.mpx;*.pjt;*.pjx;*.prg;*.qpr;*.qpx;*.sct;*.scx;*.spr;*.vct;*.vcx)" },
+    { u"Visual FoxPro",
+        u"Visual FoxPro files "
+        u"(*.act;*.app;*.cdx;*.dbf;*.dbt;*.dct;*.dcx;*.fky;*.fll;*.fmt;*.fpt;*.frt;*.frx;*.fxp;*.lbt;*.lbx;*.mem;*.mlb;"
+        u"*.mnt;*.mnx;*.mpr;*.mpx;*.pjt;*.pjx;*.prg;*.qpr;*.qpx;*.sct;*.scx;*.spr;*.vct;*.vcx)" },
     { u"VRCalc++", u"VRCalc++ files (*.vrc;*.vrcm)" },
     { u"VTL", u"VTL files (*.vtl)" },
-    { u"XML", u"XML files (*.xml;*.xsd;*.csl;*.dtd;*.cbproj;*.dproj;*.groupproj;*.form;*.opml;*.rdf;*.svg;*.fmx;*.wxs)" },
+    { u"XML",
+        u"XML files (*.xml;*.xsd;*.csl;*.dtd;*.cbproj;*.dproj;*.groupproj;*.form;*.opml;*.rdf;*.svg;*.fmx;*.wxs)" },
     { u"XSL", u"XSL files (*.xsl;*.xslt)" },
     { u"YAML", u"YAML files (*.yml)" },
     { u"Zig", u"Zig files (*.zig)" },
@@ -595,7 +601,8 @@ const std::vector<TBuiltinText> BuiltinDialogConstantTexts = {
     { u"SMsgDlgNoToAll", u"N&o to All" },
     { u"SMsgDlgYesToAll", u"Yes to &All" },
     { u"SMsgDlgClose", u"&Close" },
-    { u"SNoMappingForUnicodeCharacter", u"No mapping for the Unicode character exists in the target multi-byte code page" },
+    { u"SNoMappingForUnicodeCharacter",
+        u"No mapping for the Unicode character exists in the target multi-byte code page" },
 };
 
 // Machine-translation languages: display name and service code.

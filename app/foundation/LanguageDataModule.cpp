@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QString HighlighterResources = QStringLiteral(":/scrivelle/Highlighters/");
 const QString ThemeResources = QStringLiteral(":/scrivelle/Themes/");

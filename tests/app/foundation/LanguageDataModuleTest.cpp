@@ -221,6 +221,10 @@ TEST_F(LanguageDataModuleTest, ThemesListAndStreamsPreferTheThemesFolder)
     EXPECT_EQ(QString::fromUtf8(FModule.CreateHighlighterColorStream(QStringLiteral("My Theme"))->readAll()), mine);
     EXPECT_EQ(FModule.CreateHighlighterColorStream(QStringLiteral("dark"))->readAll(),
         QByteArray("{\"Theme\":{\"Name\":\"mine\"}}"));
+    // Without a mark, bytes that are no UTF-8 are read in the ANSI code page.
+    WriteFile(QStringLiteral("Themes/Ansi.json"), QByteArray("{\"Name\":\"caf\xE9\"}"));
+    EXPECT_EQ(QString::fromUtf8(FModule.CreateHighlighterColorStream(QStringLiteral("Ansi"))->readAll()),
+        QStringLiteral("{\"Name\":\"café\"}"));
     EXPECT_EQ(FModule.CreateHighlighterColorStream(QStringLiteral("../Outside"))->size(), 0);
     EXPECT_EQ(FModule.CreateHighlighterColorStream(QStringLiteral("Nowhere"))->size(), 0);
 }
