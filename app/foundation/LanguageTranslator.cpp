@@ -3,6 +3,8 @@
 #include "app/foundation/LanguageDataModule.h"
 
 #include <QHash>
+#include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 QString WithoutAmpersands(QString AText)
@@ -29,6 +31,11 @@ const QHash<QString, int>& ButtonTexts()
     };
     return texts;
 }
+QString DialogText(const TLanguageDataModule* AModule, int AIndex)
+{
+    const TMyMultiStringHolderCollection* items = AModule->MultiStringHolderDialogConstant()->MultipleStrings();
+    return AIndex >= 0 && AIndex < items->Count() ? TrimLanguageText(items->GetItem(AIndex)->Text()) : QString();
+}
 } // namespace
 
 TLanguageTranslator::TLanguageTranslator(const TLanguageDataModule* AModule)
@@ -47,6 +54,42 @@ QString TLanguageTranslator::translate(const char* AContext, const char* ASource
     const auto found = ButtonTexts().constFind(WithoutAmpersands(QString::fromUtf8(ASourceText)));
     if (found == ButtonTexts().constEnd())
         return QString();
-    const TMyMultiStringHolderCollection* items = FModule->MultiStringHolderDialogConstant()->MultipleStrings();
-    return found.value() < items->Count() ? TrimLanguageText(items->GetItem(found.value())->Text()) : QString();
+    return DialogText(FModule, found.value());
+}
+
+QString StandardButtonText(const TLanguageDataModule* AModule, QDialogButtonBox::StandardButton AButton)
+{
+    static const QHash<int, int> indexes = {
+        { QDialogButtonBox::Yes, 4 },
+        { QDialogButtonBox::No, 5 },
+        { QDialogButtonBox::Ok, 6 },
+        { QDialogButtonBox::Cancel, 7 },
+        { QDialogButtonBox::Help, 8 },
+        { QDialogButtonBox::Abort, 11 },
+        { QDialogButtonBox::Retry, 12 },
+        { QDialogButtonBox::Ignore, 13 },
+        { QDialogButtonBox::NoToAll, 15 },
+        { QDialogButtonBox::YesToAll, 16 },
+        { QDialogButtonBox::Close, 17 },
+    };
+    return DialogText(AModule, indexes.value(AButton, -1));
+}
+
+void CaptionStandardButtons(QDialogButtonBox* ABox, const TLanguageDataModule* AModule)
+{
+    for (QAbstractButton* button : ABox->buttons()) {
+        const QString text = StandardButtonText(AModule, ABox->standardButton(button));
+        if (!text.isEmpty())
+            button->setText(text);
+    }
+}
+
+void CaptionStandardButtons(QMessageBox* ABox, const TLanguageDataModule* AModule)
+{
+    for (QAbstractButton* button : ABox->buttons()) {
+        const auto standard = QDialogButtonBox::StandardButton(int(ABox->standardButton(button)));
+        const QString text = StandardButtonText(AModule, standard);
+        if (!text.isEmpty())
+            button->setText(text);
+    }
 }

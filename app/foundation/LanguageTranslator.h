@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDialogButtonBox>
 #include <QTranslator>
+
+class QMessageBox;
 
 class TLanguageDataModule;
 
@@ -18,3 +21,9 @@ public:
 private:
     const TLanguageDataModule* FModule;
 };
+
+// The language's caption of a standard dialog button; empty for buttons it has none for.
+QString StandardButtonText(const TLanguageDataModule* AModule, QDialogButtonBox::StandardButton AButton);
+// Captions the standard buttons of a box explicitly from the language's dialog texts.
+void CaptionStandardButtons(QDialogButtonBox* ABox, const TLanguageDataModule* AModule);
+void CaptionStandardButtons(QMessageBox* ABox, const TLanguageDataModule* AModule);

@@ -1,8 +1,11 @@
 #include "app/foundation/LanguageDataModule.h"
 
+#include "app/foundation/LanguageTranslator.h"
+
 #include "LanguageTestSupport.h"
 #include "inkory/core/util/InkoryTexts.h"
 
+#include <QDialogButtonBox>
 #include <QIODevice>
 #include <QMessageBox>
 #include <QPushButton>
@@ -171,6 +174,22 @@ TEST_F(LanguageDataModuleTest, ControlAndQtDialogTextsFollowTheLanguageFile)
     EXPECT_EQ(InkoryText(itRename), QStringLiteral("Do you want to rename \"%s\" to \"%s\"?"));
     EXPECT_EQ(yesButtonText(), QStringLiteral("&Kyllä|&Ei"));
     EXPECT_NE(englishButtons, yesButtonText());
+}
+
+TEST_F(LanguageDataModuleTest, StandardButtonsAreCaptionedExplicitly)
+{
+    FModule.MultiStringHolderDialogConstant()
+        ->GetItemByName(QStringLiteral("SMsgDlgCancel"))
+        ->SetStrings({ QStringLiteral(" Peruuta ") });
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    CaptionStandardButtons(&buttons, &FModule);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Peruuta"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text(), QStringLiteral("OK"));
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text(), QStringLiteral("Save")); // no text of ours: Qt's stays
+    QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::YesToAll | QMessageBox::Cancel);
+    CaptionStandardButtons(&box, &FModule);
+    EXPECT_EQ(box.button(QMessageBox::YesToAll)->text(), QStringLiteral("Yes to &All"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Peruuta"));
 }
 
 TEST_F(LanguageDataModuleTest, BuiltInDefinitionsAreHandedOutByName)
