@@ -6,7 +6,9 @@
 #include "inkory/core/util/InkoryTexts.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QIODevice>
+#include <QJsonDocument>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -194,16 +196,29 @@ TEST_F(LanguageDataModuleTest, StandardButtonsAreCaptionedExplicitly)
 
 TEST_F(LanguageDataModuleTest, BuiltInDefinitionsAreHandedOutByName)
 {
+    // Every built-in name has its definition, listed in the built-in order.
+    const TMyMultiStringHolderCollection* names = FModule.MultiStringHolderHighlighter()->MultipleStrings();
     const QStringList highlighters = FModule.GetHighlighters();
-    ASSERT_TRUE(highlighters.contains(QStringLiteral("C++")));
-    // Only names with a definition are listed, in the built-in order.
-    EXPECT_LT(highlighters.indexOf(QStringLiteral("C++")), highlighters.indexOf(QStringLiteral("JSON")));
-    EXPECT_LT(highlighters.indexOf(QStringLiteral("JSON")), highlighters.indexOf(QStringLiteral("XML")));
-    for (const QString& name : highlighters) {
+    ASSERT_EQ(highlighters.size(), names->Count());
+    for (int i = 0; i < names->Count(); ++i) {
+        const QString name = names->GetItem(i)->Name();
+        EXPECT_EQ(highlighters[i], name);
         std::unique_ptr<QIODevice> stream = FModule.CreateHighlighterStream(name);
         EXPECT_TRUE(stream->isReadable());
-        EXPECT_TRUE(stream->readAll().trimmed().startsWith('{')) << name.toStdString();
+        EXPECT_TRUE(QJsonDocument::fromJson(stream->readAll()).isObject()) << name.toStdString();
     }
+    const TMyMultiStringHolderCollection* themes = FModule.MultiStringHolderHighlighterColorTheme()->MultipleStrings();
+    for (int i = 0; i < themes->Count(); ++i) {
+        const QString name = themes->GetItem(i)->Name();
+        EXPECT_TRUE(QJsonDocument::fromJson(FModule.CreateHighlighterColorStream(name)->readAll()).isObject())
+            << name.toStdString();
+    }
+    // Handed out as the UTF-8 it is kept in, never recoded through an 8-bit code page.
+    QFile shipped(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/Command File.json"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray shippedBytes = shipped.readAll();
+    ASSERT_TRUE(shippedBytes.contains(QStringLiteral("FileCloseÄll").toUtf8()));
+    EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("Command File"))->readAll(), shippedBytes);
     EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("c++"))->size(),
         FModule.CreateHighlighterStream(QStringLiteral("C++"))->size());
     EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("No such language"))->size(), 0);
