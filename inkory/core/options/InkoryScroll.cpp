@@ -2,6 +2,7 @@
 
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryOptionMacros.h"
+#include "inkory/core/util/InkoryTexts.h"
 
 // --- TInkoryScrollHint ---
 
@@ -21,7 +22,7 @@ void TInkoryScrollHint::Assign(TPersistent* ASource)
 QString TInkoryScrollHint::HintText(int ATopLine, int AVisibleRows, int ARowsLeft) const
 {
     if (FFormat == shfTopLineOnly)
-        return QStringLiteral("Top line: %1").arg(ATopLine);
+        return InkoryFormat(itTopLine, { QString::number(ATopLine) });
     return QStringLiteral("%1 - %2").arg(ATopLine).arg(ATopLine + std::min(AVisibleRows, ARowsLeft));
 }
 

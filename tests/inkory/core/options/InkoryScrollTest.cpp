@@ -1,5 +1,6 @@
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/util/InkoryTexts.h"
 
 #include "OptionTestSupport.h"
 
@@ -54,6 +55,9 @@ TEST(TInkoryScrollTest, HintText)
 {
     TInkoryScrollHint hint;
     EXPECT_EQ(hint.HintText(12, 30, 100), QStringLiteral("Top line: 12"));
+    SetInkoryText(itTopLine, QStringLiteral("Ylin rivi: %d"));
+    EXPECT_EQ(hint.HintText(12, 30, 100), QStringLiteral("Ylin rivi: 12"));
+    ResetInkoryTexts();
     hint.SetFormat(shfTopToBottom);
     EXPECT_EQ(hint.HintText(12, 30, 100), QStringLiteral("12 - 42"));
     EXPECT_EQ(hint.HintText(12, 30, 5), QStringLiteral("12 - 17"));
