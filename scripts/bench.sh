@@ -3,7 +3,7 @@
 # "BENCH <name> <value> <unit>". Pass benchmark names (e.g. buffer) to run only those.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
-"$ROOT/scripts/install-deps.sh"
+"$ROOT/scripts/install-deps.sh" --bench
 BUILD="${BUILD_DIR:-$ROOT/build-release}"
 configure_and_build "$BUILD" Release
 export QT_QPA_PLATFORM=offscreen

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Scrivelle.
 # Idempotent: when every package is present it only asks dpkg and returns.
+# With --bench it also installs what the benchmarks compare against.
 set -euo pipefail
 
 PACKAGES=(
@@ -18,6 +19,11 @@ PACKAGES=(
     # the user's secret store, and a private one for its test
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
 )
+
+if [ "${1:-}" = "--bench" ]; then
+    # kate-syntax-highlighter, the anchor of the highlighter family benchmark
+    PACKAGES+=(libkf5syntaxhighlighting-tools)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
