@@ -1,11 +1,15 @@
 #pragma once
 
+#include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Persistent.h"
 
-#include <memory>
-
-class TInkoryGlyph;
+// clang-format off
+#define INKORY_ACTIVE_LINE_FIELDS(X) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(Owned, Copied, TInkoryGlyph, Indicator)
+// clang-format on
 
 // How the line that holds the caret is marked: highlighted, and optionally with an
 // indicator glyph in the left margin (hidden by default).
@@ -16,10 +20,7 @@ public:
     ~TInkoryActiveLine() override;
     void Assign(TPersistent* ASource) override;
 
-    TInkoryGlyph* Indicator() const { return FIndicator.get(); }
-    void SetIndicator(TInkoryGlyph* AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_ACTIVE_LINE_FIELDS)
 
     // Also handed to the indicator glyph.
     const TNotifyEvent& OnChange() const { return FOnChange; }
@@ -28,7 +29,6 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    std::unique_ptr<TInkoryGlyph> FIndicator;
     TNotifyEvent FOnChange;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryActiveLine, INKORY_ACTIVE_LINE_FIELDS)
 };

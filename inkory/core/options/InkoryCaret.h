@@ -1,9 +1,14 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Persistent.h"
 
-#include <memory>
+// clang-format off
+#define INKORY_CARET_STYLES_FIELDS(X) \
+    X(Notify, Copied, TInkoryCaretStyle, Overwrite, csThinVerticalLine) \
+    X(Notify, Copied, TInkoryCaretStyle, Insert, csThinVerticalLine)
+// clang-format on
 
 // Caret shapes for insert and overwrite mode.
 class TInkoryCaretStyles : public TPersistent {
@@ -12,18 +17,21 @@ public:
     explicit TInkoryCaretStyles(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TInkoryCaretStyle Insert() const { return FInsert; }
-    void SetInsert(TInkoryCaretStyle AValue);
-    TInkoryCaretStyle Overwrite() const { return FOverwrite; }
-    void SetOverwrite(TInkoryCaretStyle AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_CARET_STYLES_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    TInkoryCaretStyle FInsert = csThinVerticalLine;
-    TInkoryCaretStyle FOverwrite = csThinVerticalLine;
+    INKORY_OPTION_FIELDS(TInkoryCaretStyles, INKORY_CARET_STYLES_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CARET_MULTI_EDIT_FIELDS(X) \
+    X(Notify, Copied, bool, Active, true) \
+    X(Notify, Copied, TInkoryCaretMultiEditOptions, Options, meoShowActiveLine, meoShowGhost) \
+    X(Notify, Copied, TInkoryCaretStyle, Style, csThinVerticalLine)
+// clang-format on
 
 // Additional carets placed with the mouse.
 class TInkoryCaretMultiEdit : public TPersistent {
@@ -32,22 +40,20 @@ public:
     explicit TInkoryCaretMultiEdit(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    bool Active() const { return FActive; }
-    void SetActive(bool AValue);
-    TInkoryCaretMultiEditOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryCaretMultiEditOptions AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_CARET_MULTI_EDIT_FIELDS)
     void SetOption(TInkoryCaretMultiEditOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    TInkoryCaretStyle Style() const { return FStyle; }
-    void SetStyle(TInkoryCaretStyle AValue);
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    bool FActive = true;
-    TInkoryCaretMultiEditOptions FOptions { meoShowActiveLine, meoShowGhost };
-    TInkoryCaretStyle FStyle = csThinVerticalLine;
+    INKORY_OPTION_FIELDS(TInkoryCaretMultiEdit, INKORY_CARET_MULTI_EDIT_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CARET_NON_BLINKING_FIELDS(X) \
+    X(Notify, Copied, bool, Active, false)
+// clang-format on
 
 // A steady caret painted by the control instead of the blinking system caret.
 class TInkoryCaretNonBlinking : public TPersistent {
@@ -56,15 +62,20 @@ public:
     explicit TInkoryCaretNonBlinking(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    bool Active() const { return FActive; }
-    void SetActive(bool AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_CARET_NON_BLINKING_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    bool FActive = false;
+    INKORY_OPTION_FIELDS(TInkoryCaretNonBlinking, INKORY_CARET_NON_BLINKING_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CARET_OFFSETS_FIELDS(X) \
+    X(Notify, Copied, int, Left, 0) \
+    X(Notify, Copied, int, Top, 0)
+// clang-format on
 
 // Pixel offsets added to the caret's position when it is placed.
 class TInkoryCaretOffsets : public TPersistent {
@@ -73,18 +84,24 @@ public:
     explicit TInkoryCaretOffsets(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    int Left() const { return FLeft; }
-    void SetLeft(int AValue);
-    int Top() const { return FTop; }
-    void SetTop(int AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_CARET_OFFSETS_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    int FLeft = 0;
-    int FTop = 0;
+    INKORY_OPTION_FIELDS(TInkoryCaretOffsets, INKORY_CARET_OFFSETS_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CARET_FIELDS(X) \
+    X(Owned, Copied, TInkoryCaretStyles, Styles) \
+    X(Owned, Copied, TInkoryCaretMultiEdit, MultiEdit) \
+    X(Owned, Copied, TInkoryCaretNonBlinking, NonBlinking) \
+    X(Owned, Copied, TInkoryCaretOffsets, Offsets) \
+    X(Notify, Copied, TInkoryCaretOptions, Options) \
+    X(Notify, Copied, bool, Visible, true)
+// clang-format on
 
 // The caret. Its OnChange handler is handed to the four sub-objects, which then
 // report their own changes with themselves as sender.
@@ -95,21 +112,9 @@ public:
     ~TInkoryCaret() override;
     void Assign(TPersistent* ASource) override;
 
-    // Sub-objects are owned; the setters copy the given object's settings into them.
-    TInkoryCaretMultiEdit* MultiEdit() const { return FMultiEdit.get(); }
-    void SetMultiEdit(TInkoryCaretMultiEdit* AValue) { FMultiEdit->Assign(AValue); }
-    TInkoryCaretNonBlinking* NonBlinking() const { return FNonBlinking.get(); }
-    void SetNonBlinking(TInkoryCaretNonBlinking* AValue) { FNonBlinking->Assign(AValue); }
-    TInkoryCaretOffsets* Offsets() const { return FOffsets.get(); }
-    void SetOffsets(TInkoryCaretOffsets* AValue) { FOffsets->Assign(AValue); }
-    TInkoryCaretStyles* Styles() const { return FStyles.get(); }
-    void SetStyles(TInkoryCaretStyles* AValue) { FStyles->Assign(AValue); }
-
-    TInkoryCaretOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryCaretOptions AValue);
+    // Sub-objects are owned; their setters copy the given object's settings into them.
+    INKORY_OPTION_ACCESSORS(INKORY_CARET_FIELDS)
     void SetOption(TInkoryCaretOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
     void SetOnChange(const TNotifyEvent& AValue);
@@ -117,11 +122,6 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    std::unique_ptr<TInkoryCaretMultiEdit> FMultiEdit;
-    std::unique_ptr<TInkoryCaretNonBlinking> FNonBlinking;
-    std::unique_ptr<TInkoryCaretOffsets> FOffsets;
     TNotifyEvent FOnChange;
-    TInkoryCaretOptions FOptions;
-    std::unique_ptr<TInkoryCaretStyles> FStyles;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryCaret, INKORY_CARET_FIELDS)
 };

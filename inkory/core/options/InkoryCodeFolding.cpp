@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkoryCodeFolding.h"
 
-#include "inkory/core/options/InkoryGlyph.h"
-
 // --- TInkoryCodeFoldingGuideLines ---
 
 TInkoryCodeFoldingGuideLines::TInkoryCodeFoldingGuideLines(QObject* AOwner)
@@ -9,17 +7,7 @@ TInkoryCodeFoldingGuideLines::TInkoryCodeFoldingGuideLines(QObject* AOwner)
 {
 }
 
-void TInkoryCodeFoldingGuideLines::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryCodeFoldingGuideLines*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FHighlightStyle = source->FHighlightStyle;
-    FOptions = source->FOptions;
-    FPadding = source->FPadding;
-    FStyle = source->FStyle;
-    FVisible = source->FVisible;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryCodeFoldingGuideLines)
 
 void TInkoryCodeFoldingGuideLines::ChangeScale(int AMultiplier, int ADivider)
 {
@@ -33,16 +21,7 @@ TInkoryCodeFoldingHintIndicatorPadding::TInkoryCodeFoldingHintIndicatorPadding(Q
 {
 }
 
-void TInkoryCodeFoldingHintIndicatorPadding::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryCodeFoldingHintIndicatorPadding*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FLeft = source->FLeft;
-    FTop = source->FTop;
-    FRight = source->FRight;
-    FBottom = source->FBottom;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryCodeFoldingHintIndicatorPadding)
 
 // --- TInkoryCodeFoldingHintIndicator ---
 
@@ -56,22 +35,7 @@ TInkoryCodeFoldingHintIndicator::TInkoryCodeFoldingHintIndicator(QObject* AOwner
 
 TInkoryCodeFoldingHintIndicator::~TInkoryCodeFoldingHintIndicator() = default;
 
-void TInkoryCodeFoldingHintIndicator::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryCodeFoldingHintIndicator*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FVisible = source->FVisible;
-    FMarkStyle = source->FMarkStyle;
-    FWidth = source->FWidth;
-    FGlyph->Assign(source->FGlyph.get());
-    FPadding->Assign(source->FPadding.get());
-}
-
-void TInkoryCodeFoldingHintIndicator::SetGlyph(TInkoryGlyph* AValue)
-{
-    FGlyph->Assign(AValue);
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryCodeFoldingHintIndicator)
 
 // --- TInkoryCodeFoldingHint ---
 
@@ -83,21 +47,7 @@ TInkoryCodeFoldingHint::TInkoryCodeFoldingHint(QObject* AOwner)
 
 TInkoryCodeFoldingHint::~TInkoryCodeFoldingHint() = default;
 
-void TInkoryCodeFoldingHint::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryCodeFoldingHint*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FCursor = source->FCursor;
-    FIndicator->Assign(source->FIndicator.get());
-    FRowCount = source->FRowCount;
-    FVisible = source->FVisible;
-}
-
-void TInkoryCodeFoldingHint::SetIndicator(TInkoryCodeFoldingHintIndicator* AValue)
-{
-    FIndicator->Assign(AValue);
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryCodeFoldingHint)
 
 // --- TInkoryTextFolding ---
 
@@ -106,15 +56,7 @@ TInkoryTextFolding::TInkoryTextFolding(QObject* AOwner)
 {
 }
 
-void TInkoryTextFolding::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryTextFolding*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FActive = source->FActive;
-    FOutlinedBySpacesAndTabs = source->FOutlinedBySpacesAndTabs;
-    FOutlineCharacter = source->FOutlineCharacter;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryTextFolding)
 
 // --- TInkoryCodeFolding ---
 
@@ -128,22 +70,7 @@ TInkoryCodeFolding::TInkoryCodeFolding(QObject* AOwner)
 
 TInkoryCodeFolding::~TInkoryCodeFolding() = default;
 
-void TInkoryCodeFolding::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryCodeFolding*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FCollapsedRowCharacterCount = source->FCollapsedRowCharacterCount;
-    FDelayInterval = source->FDelayInterval;
-    FGuideLines->Assign(source->FGuideLines.get());
-    FHint->Assign(source->FHint.get());
-    FOptions = source->FOptions;
-    FPadding = source->FPadding;
-    FTextFolding->Assign(source->FTextFolding.get());
-    FVisible = source->FVisible;
-    FWidth = source->FWidth;
-    DoChange(fcRefresh);
-}
+INKORY_OPTION_ASSIGN(TInkoryCodeFolding)
 
 void TInkoryCodeFolding::ChangeScale(int AMultiplier, int ADivider)
 {
@@ -154,45 +81,8 @@ void TInkoryCodeFolding::ChangeScale(int AMultiplier, int ADivider)
     DoChange(fcRefresh);
 }
 
-void TInkoryCodeFolding::SetGuideLines(TInkoryCodeFoldingGuideLines* AValue)
-{
-    FGuideLines->Assign(AValue);
-}
-void TInkoryCodeFolding::SetHint(TInkoryCodeFoldingHint* AValue)
-{
-    FHint->Assign(AValue);
-}
-void TInkoryCodeFolding::SetTextFolding(TInkoryTextFolding* AValue)
-{
-    FTextFolding->Assign(AValue);
-}
-
-void TInkoryCodeFolding::SetMarkStyle(TInkoryCodeFoldingMarkStyle AValue)
-{
-    if (StoreChanged(FMarkStyle, AValue))
-        DoChange(fcRefresh);
-}
-
-void TInkoryCodeFolding::SetOptions(TInkoryCodeFoldingOptions AValue)
-{
-    FOptions = AValue;
-    DoChange(fcRefresh);
-}
-
-void TInkoryCodeFolding::SetPadding(int AValue)
-{
-    if (StoreChanged(FPadding, AValue))
-        DoChange(fcRefresh);
-}
-
 void TInkoryCodeFolding::SetVisible(bool AValue)
 {
     if (StoreChanged(FVisible, AValue))
         DoChange(fcVisible);
-}
-
-void TInkoryCodeFolding::SetWidth(int AValue)
-{
-    if (StoreChanged(FWidth, std::max(0, AValue)))
-        DoChange(fcRefresh);
 }

@@ -1,14 +1,21 @@
 #pragma once
 
+#include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/runtime/Persistent.h"
 
 #include <QChar>
 
-#include <memory>
-
-class TInkoryGlyph;
+// clang-format off
+#define INKORY_CODE_FOLDING_GUIDE_LINES_FIELDS(X) \
+    X(Plain, Copied, TInkoryCodeFoldingGuideLineStyle, HighlightStyle, lsDash) \
+    X(Plain, Copied, TInkoryCodeFoldingGuideLineOptions, Options, cfgHideOverText) \
+    X(Plain, Copied, int, Padding, 3) \
+    X(Plain, Copied, TInkoryCodeFoldingGuideLineStyle, Style, lsDash) \
+    X(Plain, Copied, bool, Visible, true)
+// clang-format on
 
 // Indent guide lines. No change event: the control reads them at its next paint.
 class TInkoryCodeFoldingGuideLines : public TPersistent {
@@ -18,25 +25,20 @@ public:
     void Assign(TPersistent* ASource) override; // all five settings, no notification
     void ChangeScale(int AMultiplier, int ADivider); // Padding by MulDiv
 
-    TInkoryCodeFoldingGuideLineStyle HighlightStyle() const { return FHighlightStyle; }
-    void SetHighlightStyle(TInkoryCodeFoldingGuideLineStyle AValue) { FHighlightStyle = AValue; }
-    TInkoryCodeFoldingGuideLineOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryCodeFoldingGuideLineOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_CODE_FOLDING_GUIDE_LINES_FIELDS)
     void SetOption(TInkoryCodeFoldingGuideLineOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    int Padding() const { return FPadding; }
-    void SetPadding(int AValue) { FPadding = AValue; }
-    TInkoryCodeFoldingGuideLineStyle Style() const { return FStyle; }
-    void SetStyle(TInkoryCodeFoldingGuideLineStyle AValue) { FStyle = AValue; }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue) { FVisible = AValue; }
 
 private:
-    TInkoryCodeFoldingGuideLineStyle FHighlightStyle = lsDash;
-    TInkoryCodeFoldingGuideLineOptions FOptions { cfgHideOverText };
-    int FPadding = 3;
-    TInkoryCodeFoldingGuideLineStyle FStyle = lsDash;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryCodeFoldingGuideLines, INKORY_CODE_FOLDING_GUIDE_LINES_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CODE_FOLDING_HINT_INDICATOR_PADDING_FIELDS(X) \
+    X(Plain, Copied, int, Left, 0) \
+    X(Plain, Copied, int, Top, 1) \
+    X(Plain, Copied, int, Right, 0) \
+    X(Plain, Copied, int, Bottom, 1)
+// clang-format on
 
 // Inner margins of the hint indicator box, in pixels.
 class TInkoryCodeFoldingHintIndicatorPadding : public TPersistent {
@@ -45,21 +47,21 @@ public:
     explicit TInkoryCodeFoldingHintIndicatorPadding(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    int Left() const { return FLeft; }
-    void SetLeft(int AValue) { FLeft = AValue; }
-    int Top() const { return FTop; }
-    void SetTop(int AValue) { FTop = AValue; }
-    int Right() const { return FRight; }
-    void SetRight(int AValue) { FRight = AValue; }
-    int Bottom() const { return FBottom; }
-    void SetBottom(int AValue) { FBottom = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_CODE_FOLDING_HINT_INDICATOR_PADDING_FIELDS)
 
 private:
-    int FBottom = 1;
-    int FLeft = 0;
-    int FRight = 0;
-    int FTop = 1;
+    INKORY_OPTION_FIELDS(TInkoryCodeFoldingHintIndicatorPadding, INKORY_CODE_FOLDING_HINT_INDICATOR_PADDING_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CODE_FOLDING_HINT_INDICATOR_FIELDS(X) \
+    X(Plain, Copied, bool, Visible, true) \
+    X(Plain, Copied, TInkoryCodeFoldingHintIndicatorMarkStyle, MarkStyle, imsThreeDots) \
+    X(Plain, Copied, int, Width, 26) \
+    X(Owned, Copied, TInkoryGlyph, Glyph) \
+    X(OwnedReadOnly, Copied, TInkoryCodeFoldingHintIndicatorPadding, Padding) \
+    X(Plain, Kept, TInkoryCodeFoldingHintIndicatorOptions, Options, hioShowBorder, hioShowMark)
+// clang-format on
 
 // The small box painted after the text of a collapsed line. Plain stores.
 class TInkoryCodeFoldingHintIndicator : public TPersistent {
@@ -69,26 +71,19 @@ public:
     ~TInkoryCodeFoldingHintIndicator() override;
     void Assign(TPersistent* ASource) override; // all but Options
 
-    TInkoryGlyph* Glyph() const { return FGlyph.get(); }
-    void SetGlyph(TInkoryGlyph* AValue);
-    TInkoryCodeFoldingHintIndicatorMarkStyle MarkStyle() const { return FMarkStyle; }
-    void SetMarkStyle(TInkoryCodeFoldingHintIndicatorMarkStyle AValue) { FMarkStyle = AValue; }
-    TInkoryCodeFoldingHintIndicatorOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryCodeFoldingHintIndicatorOptions AValue) { FOptions = AValue; }
-    TInkoryCodeFoldingHintIndicatorPadding* Padding() const { return FPadding.get(); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue) { FVisible = AValue; }
-    int Width() const { return FWidth; }
-    void SetWidth(int AValue) { FWidth = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_CODE_FOLDING_HINT_INDICATOR_FIELDS)
 
 private:
-    std::unique_ptr<TInkoryGlyph> FGlyph;
-    TInkoryCodeFoldingHintIndicatorMarkStyle FMarkStyle = imsThreeDots;
-    TInkoryCodeFoldingHintIndicatorOptions FOptions { hioShowBorder, hioShowMark };
-    std::unique_ptr<TInkoryCodeFoldingHintIndicatorPadding> FPadding;
-    bool FVisible = true;
-    int FWidth = 26;
+    INKORY_OPTION_FIELDS(TInkoryCodeFoldingHintIndicator, INKORY_CODE_FOLDING_HINT_INDICATOR_FIELDS)
 };
+
+// clang-format off
+#define INKORY_CODE_FOLDING_HINT_FIELDS(X) \
+    X(Plain, Copied, TCursor, Cursor, Qt::PointingHandCursor) \
+    X(Owned, Copied, TInkoryCodeFoldingHintIndicator, Indicator) \
+    X(Plain, Copied, int, RowCount, 40) \
+    X(Plain, Copied, bool, Visible, true)
+// clang-format on
 
 // The preview window over a collapsed range's indicator. Plain stores.
 class TInkoryCodeFoldingHint : public TPersistent {
@@ -98,21 +93,18 @@ public:
     ~TInkoryCodeFoldingHint() override;
     void Assign(TPersistent* ASource) override;
 
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor AValue) { FCursor = AValue; }
-    TInkoryCodeFoldingHintIndicator* Indicator() const { return FIndicator.get(); }
-    void SetIndicator(TInkoryCodeFoldingHintIndicator* AValue);
-    int RowCount() const { return FRowCount; }
-    void SetRowCount(int AValue) { FRowCount = AValue; }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue) { FVisible = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_CODE_FOLDING_HINT_FIELDS)
 
 private:
-    TCursor FCursor = Qt::PointingHandCursor;
-    std::unique_ptr<TInkoryCodeFoldingHintIndicator> FIndicator;
-    int FRowCount = 40;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryCodeFoldingHint, INKORY_CODE_FOLDING_HINT_FIELDS)
 };
+
+// clang-format off
+#define INKORY_TEXT_FOLDING_FIELDS(X) \
+    X(Plain, Copied, bool, Active, false) \
+    X(Plain, Copied, bool, OutlinedBySpacesAndTabs, true) \
+    X(Plain, Copied, QChar, OutlineCharacter, u'.')
+// clang-format on
 
 // Folding plain text by its indentation. Plain stores.
 class TInkoryTextFolding : public TPersistent {
@@ -121,18 +113,29 @@ public:
     explicit TInkoryTextFolding(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    bool Active() const { return FActive; }
-    void SetActive(bool AValue) { FActive = AValue; }
-    bool OutlinedBySpacesAndTabs() const { return FOutlinedBySpacesAndTabs; }
-    void SetOutlinedBySpacesAndTabs(bool AValue) { FOutlinedBySpacesAndTabs = AValue; }
-    QChar OutlineCharacter() const { return FOutlineCharacter; }
-    void SetOutlineCharacter(QChar AValue) { FOutlineCharacter = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_TEXT_FOLDING_FIELDS)
 
 private:
-    bool FActive = false;
-    bool FOutlinedBySpacesAndTabs = true;
-    QChar FOutlineCharacter = u'.';
+    INKORY_OPTION_FIELDS(TInkoryTextFolding, INKORY_TEXT_FOLDING_FIELDS)
 };
+
+// DelayInterval in milliseconds. Options reports fcRefresh even when unchanged; Visible
+// reports fcVisible; the other notifying setters report fcRefresh.
+// clang-format off
+#define INKORY_CODE_FOLDING_FIELDS(X) \
+    X(Plain, Copied, int, CollapsedRowCharacterCount, 20) \
+    X(Plain, Copied, uint32_t, DelayInterval, 300) \
+    X(Owned, Copied, TInkoryCodeFoldingGuideLines, GuideLines) \
+    X(Owned, Copied, TInkoryCodeFoldingHint, Hint) \
+    X(Always, Copied, TInkoryCodeFoldingOptions, Options, cfoAutoPadding, cfoAutoWidth, cfoHighlightMatchingPair, \
+        cfoShowTreeLine, cfoExpandByHintClick) \
+    X(Notify, Copied, int, Padding, 2) \
+    X(Owned, Copied, TInkoryTextFolding, TextFolding) \
+    X(Custom, Copied, bool, Visible, false) \
+    X(NonNegative, Copied, int, Width, 14) \
+    X(Notify, Kept, TInkoryCodeFoldingMarkStyle, MarkStyle, msSquare) \
+    X(Plain, Kept, bool, Outlining, false)
+// clang-format on
 
 // Code-folding settings. Changes are reported with a change code and no sender.
 class TInkoryCodeFolding : public TPersistent {
@@ -144,29 +147,8 @@ public:
     void Assign(TPersistent* ASource) override;
     void ChangeScale(int AMultiplier, int ADivider);
 
-    int CollapsedRowCharacterCount() const { return FCollapsedRowCharacterCount; }
-    void SetCollapsedRowCharacterCount(int AValue) { FCollapsedRowCharacterCount = AValue; }
-    uint32_t DelayInterval() const { return FDelayInterval; } // milliseconds
-    void SetDelayInterval(uint32_t AValue) { FDelayInterval = AValue; }
-    TInkoryCodeFoldingGuideLines* GuideLines() const { return FGuideLines.get(); }
-    void SetGuideLines(TInkoryCodeFoldingGuideLines* AValue);
-    TInkoryCodeFoldingHint* Hint() const { return FHint.get(); }
-    void SetHint(TInkoryCodeFoldingHint* AValue);
-    TInkoryCodeFoldingMarkStyle MarkStyle() const { return FMarkStyle; }
-    void SetMarkStyle(TInkoryCodeFoldingMarkStyle AValue);
-    TInkoryCodeFoldingOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryCodeFoldingOptions AValue); // reports fcRefresh even when unchanged
+    INKORY_OPTION_ACCESSORS(INKORY_CODE_FOLDING_FIELDS)
     void SetOption(TInkoryCodeFoldingOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    bool Outlining() const { return FOutlining; }
-    void SetOutlining(bool AValue) { FOutlining = AValue; }
-    int Padding() const { return FPadding; }
-    void SetPadding(int AValue);
-    TInkoryTextFolding* TextFolding() const { return FTextFolding.get(); }
-    void SetTextFolding(TInkoryTextFolding* AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue); // reports fcVisible
-    int Width() const { return FWidth; }
-    void SetWidth(int AValue); // negative becomes 0
 
     // The width reserved for the fold column: Width while visible, else 0.
     int GetWidth() const { return FVisible ? FWidth : 0; }
@@ -180,17 +162,7 @@ private:
         if (OnChange)
             OnChange(AEvent);
     }
+    void DoChange() { DoChange(fcRefresh); }
 
-    int FCollapsedRowCharacterCount = 20;
-    uint32_t FDelayInterval = 300;
-    std::unique_ptr<TInkoryCodeFoldingGuideLines> FGuideLines;
-    std::unique_ptr<TInkoryCodeFoldingHint> FHint;
-    TInkoryCodeFoldingMarkStyle FMarkStyle = msSquare;
-    TInkoryCodeFoldingOptions FOptions { cfoAutoPadding, cfoAutoWidth, cfoHighlightMatchingPair, cfoShowTreeLine,
-        cfoExpandByHintClick };
-    bool FOutlining = false;
-    int FPadding = 2;
-    std::unique_ptr<TInkoryTextFolding> FTextFolding;
-    bool FVisible = false;
-    int FWidth = 14;
+    INKORY_OPTION_FIELDS(TInkoryCodeFolding, INKORY_CODE_FOLDING_FIELDS)
 };

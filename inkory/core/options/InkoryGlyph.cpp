@@ -63,13 +63,10 @@ void TInkoryGlyph::Assign(TPersistent* ASource)
         TPersistent::Assign(ASource);
         return;
     }
+    // A glyph without a built-in picture does not take one over.
     if (!FInternalGlyph.isNull() && !source->FInternalGlyph.isNull())
         FInternalGlyph = source->FInternalGlyph;
-    FInternalMaskColor = source->FInternalMaskColor;
-    FVisible = source->FVisible;
-    FBitmap = source->FBitmap;
-    FMaskColor = source->FMaskColor;
-    FLeft = source->FLeft;
+    CopyFields(*source);
     DoChange();
 }
 
@@ -121,24 +118,6 @@ void TInkoryGlyph::Draw(QPainter* ACanvas, int X, int Y, int ALineHeight) const
 void TInkoryGlyph::SetBitmap(const QImage& AValue)
 {
     FBitmap = AValue.isNull() ? QImage() : AValue.convertToFormat(QImage::Format_RGB32);
-}
-
-void TInkoryGlyph::SetLeft(int AValue)
-{
-    if (StoreChanged(FLeft, AValue))
-        DoChange();
-}
-
-void TInkoryGlyph::SetMaskColor(TColor AValue)
-{
-    if (StoreChanged(FMaskColor, AValue))
-        DoChange();
-}
-
-void TInkoryGlyph::SetVisible(bool AValue)
-{
-    if (StoreChanged(FVisible, AValue))
-        DoChange();
 }
 
 int TInkoryGlyph::Width() const

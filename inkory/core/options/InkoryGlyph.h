@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Persistent.h"
@@ -7,6 +8,15 @@
 #include <QImage>
 
 class QPainter;
+
+// clang-format off
+#define INKORY_GLYPH_FIELDS(X) \
+    X(ReadOnly, Copied, TColor, InternalMaskColor, clNone) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(Custom, Copied, QImage, Bitmap) \
+    X(Notify, Copied, TColor, MaskColor, clNone) \
+    X(Notify, Copied, int, Left, 2)
+// clang-format on
 
 // A small picture drawn by the control (active-line, scroll, sync-edit, word-wrap and
 // fold-hint indicators): a user bitmap when one is set, otherwise the built-in one.
@@ -23,18 +33,9 @@ public:
     // Draws at (X, Y), moved down by |height - ALineHeight| div 2 when ALineHeight is not 0.
     void Draw(QPainter* ACanvas, int X, int Y, int ALineHeight) const;
 
-    // The user bitmap (empty by default). SetBitmap copies without notification.
-    const QImage& Bitmap() const { return FBitmap; }
-    void SetBitmap(const QImage& AValue);
+    // Bitmap: the user bitmap (empty by default); SetBitmap copies without notification.
+    INKORY_OPTION_ACCESSORS(INKORY_GLYPH_FIELDS)
     const QImage* InternalGlyph() const { return FInternalGlyph.isNull() ? nullptr : &FInternalGlyph; }
-    TColor InternalMaskColor() const { return FInternalMaskColor; }
-
-    int Left() const { return FLeft; }
-    void SetLeft(int AValue);
-    TColor MaskColor() const { return FMaskColor; }
-    void SetMaskColor(TColor AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     int Width() const; // of the user bitmap when set, else of the built-in one, else 0
     int Height() const;
@@ -49,12 +50,8 @@ private:
     void DoChange();
     const QImage& MaskedImage(const QImage& ASource, TColor AMaskColor) const;
 
-    QImage FBitmap;
     QImage FInternalGlyph; // null when there is none
-    TColor FInternalMaskColor = clNone;
-    int FLeft = 2;
-    TColor FMaskColor = clNone;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryGlyph, INKORY_GLYPH_FIELDS)
 
     // The last transparent copy drawn, keyed by the source image and mask colour.
     mutable QImage FMaskedCache;

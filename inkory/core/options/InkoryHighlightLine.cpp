@@ -21,16 +21,7 @@ TInkoryHighlightLineItem::TInkoryHighlightLineItem(TInkoryHighlightLineItems* AC
 {
 }
 
-void TInkoryHighlightLineItem::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryHighlightLineItem*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FBackground = source->FBackground;
-    FForeground = source->FForeground;
-    FOptions = source->FOptions;
-    FPattern = source->FPattern;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryHighlightLineItem)
 
 QString TInkoryHighlightLineItem::DisplayName() const
 {
@@ -145,15 +136,7 @@ TInkoryHighlightLine::TInkoryHighlightLine(QObject* AOwner)
 
 TInkoryHighlightLine::~TInkoryHighlightLine() = default;
 
-void TInkoryHighlightLine::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryHighlightLine*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FActive = source->FActive;
-    FItems->Assign(source->FItems.get());
-    FMaxLineLength = source->FMaxLineLength;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryHighlightLine)
 
 TInkoryHighlightLineItem* TInkoryHighlightLine::MatchingItem(QStringView ALineText) const
 {

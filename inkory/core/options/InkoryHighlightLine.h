@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/regex/Regex.h"
 #include "platform/runtime/Color.h"
@@ -13,6 +14,14 @@
 
 class TInkoryHighlightLineItems;
 
+// clang-format off
+#define INKORY_HIGHLIGHT_LINE_ITEM_FIELDS(X) \
+    X(Plain, Copied, TColor, Background, clNone) \
+    X(Plain, Copied, TColor, Foreground, clNone) \
+    X(Plain, Copied, TInkoryHighlightLineItemOptions, Options, hlIgnoreCase, hlDeleteOnHighlighterLoad) \
+    X(Plain, Copied, QString, Pattern)
+// clang-format on
+
 // One rule: lines matching Pattern get Foreground and Background (clNone keeps the
 // normal colour). Patterns come from settings and highlighter definitions, so they are
 // matched with limits: a pattern that does not compile, is empty, or hits a limit
@@ -23,15 +32,8 @@ public:
     explicit TInkoryHighlightLineItem(TInkoryHighlightLineItems* ACollection = nullptr);
     void Assign(TPersistent* ASource) override; // all but Imported
 
-    TColor Background() const { return FBackground; }
-    void SetBackground(TColor AValue) { FBackground = AValue; }
-    TColor Foreground() const { return FForeground; }
-    void SetForeground(TColor AValue) { FForeground = AValue; }
-    TInkoryHighlightLineItemOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryHighlightLineItemOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_HIGHLIGHT_LINE_ITEM_FIELDS)
     void SetOption(TInkoryHighlightLineItemOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    const QString& Pattern() const { return FPattern; }
-    void SetPattern(const QString& AValue) { FPattern = AValue; }
 
     // Set for items that come from a highlighter definition.
     bool Imported = false;
@@ -50,11 +52,8 @@ private:
     friend class TInkoryHighlightLineItems;
     const TRegex& CompiledPattern() const;
 
-    TColor FBackground = clNone;
     TInkoryHighlightLineItems* FCollection;
-    TColor FForeground = clNone;
-    TInkoryHighlightLineItemOptions FOptions { hlIgnoreCase, hlDeleteOnHighlighterLoad };
-    QString FPattern;
+    INKORY_OPTION_FIELDS(TInkoryHighlightLineItem, INKORY_HIGHLIGHT_LINE_ITEM_FIELDS)
 
     mutable TRegex FRegex;
     mutable bool FRegexValid = false;
@@ -85,6 +84,13 @@ private:
     QObject* FOwner;
 };
 
+// clang-format off
+#define INKORY_HIGHLIGHT_LINE_FIELDS(X) \
+    X(Plain, Copied, bool, Active, false) \
+    X(Owned, Copied, TInkoryHighlightLineItems, Items) \
+    X(Plain, Copied, int, MaxLineLength, 200)
+// clang-format on
+
 // Colouring whole lines that match regular expressions. No change event.
 class TInkoryHighlightLine : public TPersistent {
     Q_OBJECT
@@ -93,14 +99,9 @@ public:
     ~TInkoryHighlightLine() override;
     void Assign(TPersistent* ASource) override;
 
-    bool Active() const { return FActive; }
-    void SetActive(bool AValue) { FActive = AValue; }
-    TInkoryHighlightLineItems* Items() const { return FItems.get(); }
-    void SetItems(TInkoryHighlightLineItems* AValue) { FItems->Assign(AValue); }
+    INKORY_OPTION_ACCESSORS(INKORY_HIGHLIGHT_LINE_FIELDS)
     bool IsItemsStored() const { return FItems->Count() > 0; }
     TInkoryHighlightLineItem* GetItem(int AIndex) const { return FItems->Items(AIndex); }
-    int MaxLineLength() const { return FMaxLineLength; }
-    void SetMaxLineLength(int AValue) { FMaxLineLength = AValue; }
     QObject* Owner() const { return FOwner; }
 
     // The rule that colours a line of text: while Active and the line is not empty, the
@@ -112,8 +113,6 @@ public:
     void DeleteHighlighterItems();
 
 private:
-    bool FActive = false;
-    std::unique_ptr<TInkoryHighlightLineItems> FItems;
-    int FMaxLineLength = 200;
+    INKORY_OPTION_FIELDS(TInkoryHighlightLine, INKORY_HIGHLIGHT_LINE_FIELDS)
     QObject* FOwner;
 };

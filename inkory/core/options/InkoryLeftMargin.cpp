@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkoryLeftMargin.h"
 
-#include "inkory/core/options/InkoryOptionMacros.h"
-
 // --- TInkoryLeftMarginBookmarks ---
 
 TInkoryLeftMarginBookmarks::TInkoryLeftMarginBookmarks(QObject* AOwner)
@@ -10,17 +8,7 @@ TInkoryLeftMarginBookmarks::TInkoryLeftMarginBookmarks(QObject* AOwner)
 {
 }
 
-void TInkoryLeftMarginBookmarks::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMarginBookmarks*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FImages = source->FImages;
-    FLeftMargin = source->FLeftMargin;
-    FShortCuts = source->FShortCuts;
-    FVisible = source->FVisible;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMarginBookmarks)
 
 void TInkoryLeftMarginBookmarks::ChangeScale(int AMultiplier, int ADivider)
 {
@@ -33,8 +21,6 @@ void TInkoryLeftMarginBookmarks::SetImages(TCustomImageList* AValue)
         DoChange();
 }
 
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginBookmarks, Visible, bool)
-
 // --- TInkoryLeftMarginBorder ---
 
 TInkoryLeftMarginBorder::TInkoryLeftMarginBorder(QObject* AOwner)
@@ -42,20 +28,7 @@ TInkoryLeftMarginBorder::TInkoryLeftMarginBorder(QObject* AOwner)
 {
 }
 
-void TInkoryLeftMarginBorder::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMarginBorder*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FStyle = source->FStyle;
-    DoChange();
-}
-
-void TInkoryLeftMarginBorder::SetStyle(TInkoryLeftMarginBorderStyle AValue)
-{
-    FStyle = AValue;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMarginBorder)
 
 // --- TInkoryLeftMarginLineNumbers ---
 
@@ -64,18 +37,7 @@ TInkoryLeftMarginLineNumbers::TInkoryLeftMarginLineNumbers(QObject* AOwner)
 {
 }
 
-void TInkoryLeftMarginLineNumbers::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMarginLineNumbers*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FAutosizeDigitCount = source->FAutosizeDigitCount;
-    FDigitCount = source->FDigitCount;
-    FOptions = source->FOptions;
-    FStartFrom = source->FStartFrom;
-    FVisible = source->FVisible;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMarginLineNumbers)
 
 void TInkoryLeftMarginLineNumbers::SetDigitCount(int AValue)
 {
@@ -85,10 +47,6 @@ void TInkoryLeftMarginLineNumbers::SetDigitCount(int AValue)
     DoChange();
 }
 
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginLineNumbers, Options, TInkoryLeftMarginLineNumberOptions)
-INKORY_NON_NEGATIVE_SETTER(TInkoryLeftMarginLineNumbers, StartFrom)
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginLineNumbers, Visible, bool)
-
 // --- TInkoryLeftMarginLineState ---
 
 TInkoryLeftMarginLineState::TInkoryLeftMarginLineState(QObject* AOwner)
@@ -96,27 +54,13 @@ TInkoryLeftMarginLineState::TInkoryLeftMarginLineState(QObject* AOwner)
 {
 }
 
-void TInkoryLeftMarginLineState::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMarginLineState*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FAlign = source->FAlign;
-    FOffset = source->FOffset;
-    FShowOnlyModified = source->FShowOnlyModified;
-    FVisible = source->FVisible;
-    FWidth = source->FWidth;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMarginLineState)
 
 void TInkoryLeftMarginLineState::ChangeScale(int AMultiplier, int ADivider)
 {
     FOffset = ScalePlain(FOffset, AMultiplier, ADivider);
     FWidth = ScalePlain(FWidth, AMultiplier, ADivider);
 }
-
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginLineState, Visible, bool)
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginLineState, Width, int)
 
 // --- TInkoryLeftMarginMarks ---
 
@@ -126,19 +70,7 @@ TInkoryLeftMarginMarks::TInkoryLeftMarginMarks(QObject* AOwner)
 {
 }
 
-void TInkoryLeftMarginMarks::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMarginMarks*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FDefaultImageIndex = source->FDefaultImageIndex;
-    FImages = source->FImages;
-    FLeftMargin = source->FLeftMargin;
-    FOverlappingOffset = source->FOverlappingOffset;
-    FShortCuts = source->FShortCuts;
-    FVisible = source->FVisible;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMarginMarks)
 
 void TInkoryLeftMarginMarks::ChangeScale(int AMultiplier, int ADivider)
 {
@@ -152,8 +84,6 @@ void TInkoryLeftMarginMarks::SetImages(TCustomImageList* AValue)
         DoChange();
 }
 
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginMarks, Visible, bool)
-
 // --- TInkoryLeftMarginMarksPanel ---
 
 TInkoryLeftMarginMarksPanel::TInkoryLeftMarginMarksPanel(QObject* AOwner)
@@ -161,55 +91,29 @@ TInkoryLeftMarginMarksPanel::TInkoryLeftMarginMarksPanel(QObject* AOwner)
 {
 }
 
-void TInkoryLeftMarginMarksPanel::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMarginMarksPanel*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FVisible = source->FVisible;
-    FWidth = source->FWidth;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMarginMarksPanel)
 
 void TInkoryLeftMarginMarksPanel::ChangeScale(int AMultiplier, int ADivider)
 {
     FWidth = ScalePlain(FWidth, AMultiplier, ADivider);
 }
 
-INKORY_NOTIFYING_SETTER(TInkoryLeftMarginMarksPanel, Visible, bool)
-INKORY_NON_NEGATIVE_SETTER(TInkoryLeftMarginMarksPanel, Width)
-
 // --- TInkoryLeftMargin ---
 
 TInkoryLeftMargin::TInkoryLeftMargin(QObject* AOwner)
     : TPersistent(AOwner)
     , FBookmarks(std::make_unique<TInkoryLeftMarginBookmarks>(AOwner))
-    , FBorder(std::make_unique<TInkoryLeftMarginBorder>())
-    , FLineState(std::make_unique<TInkoryLeftMarginLineState>())
-    , FLineNumbers(std::make_unique<TInkoryLeftMarginLineNumbers>())
     , FMarks(std::make_unique<TInkoryLeftMarginMarks>(AOwner))
+    , FBorder(std::make_unique<TInkoryLeftMarginBorder>())
+    , FLineNumbers(std::make_unique<TInkoryLeftMarginLineNumbers>())
     , FMarksPanel(std::make_unique<TInkoryLeftMarginMarksPanel>())
+    , FLineState(std::make_unique<TInkoryLeftMarginLineState>())
 {
 }
 
 TInkoryLeftMargin::~TInkoryLeftMargin() = default;
 
-void TInkoryLeftMargin::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryLeftMargin*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FAutosize = source->FAutosize;
-    FBookmarks->Assign(source->FBookmarks.get());
-    FMarks->Assign(source->FMarks.get());
-    FBorder->Assign(source->FBorder.get());
-    FCursor = source->FCursor;
-    FLineNumbers->Assign(source->FLineNumbers.get());
-    FMarksPanel->Assign(source->FMarksPanel.get());
-    FWidth = source->FWidth;
-    FVisible = source->FVisible;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryLeftMargin)
 
 void TInkoryLeftMargin::ChangeScale(int AMultiplier, int ADivider)
 {
@@ -270,17 +174,4 @@ QString TInkoryLeftMargin::FormatLineNumber(int ALine) const
     return result;
 }
 
-INKORY_NOTIFYING_SETTER(TInkoryLeftMargin, Autosize, bool)
-INKORY_NOTIFYING_SETTER(TInkoryLeftMargin, Visible, bool)
-INKORY_NON_NEGATIVE_SETTER(TInkoryLeftMargin, Width)
-
-void TInkoryLeftMargin::SetOnChange(const TNotifyEvent& AValue)
-{
-    FOnChange = AValue;
-    FBookmarks->OnChange = AValue;
-    FBorder->OnChange = AValue;
-    FLineState->OnChange = AValue;
-    FLineNumbers->OnChange = AValue;
-    FMarks->OnChange = AValue;
-    FMarksPanel->OnChange = AValue;
-}
+INKORY_OPTION_SET_ON_CHANGE(TInkoryLeftMargin, INKORY_LEFT_MARGIN_FIELDS)

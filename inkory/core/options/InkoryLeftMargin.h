@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/runtime/ImageList.h"
@@ -8,7 +9,15 @@
 #include <QPointer>
 #include <QString>
 
-#include <memory>
+// ShortCuts: only while True do the go-to-bookmark and set-bookmark key commands act.
+// clang-format off
+#define INKORY_LEFT_MARGIN_BOOKMARKS_FIELDS(X) \
+    X(Hand, Copied, QPointer<TCustomImageList>, Images) \
+    X(Plain, Copied, int, LeftMargin, 2) \
+    X(Plain, Copied, bool, ShortCuts, true) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(Plain, Kept, bool, Scaled, true)
+// clang-format on
 
 // Bookmark pictures in the left margin. Without Images the built-in strip is used.
 class TInkoryLeftMarginBookmarks : public TPersistent {
@@ -18,18 +27,10 @@ public:
     void Assign(TPersistent* ASource) override; // all but Scaled
     void ChangeScale(int AMultiplier, int ADivider); // LeftMargin by the whole-number factor
 
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_BOOKMARKS_FIELDS)
     // A destroyed image list drops out by itself (the list is held by QPointer).
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* AValue);
-    int LeftMargin() const { return FLeftMargin; }
-    void SetLeftMargin(int AValue) { FLeftMargin = AValue; }
-    bool Scaled() const { return FScaled; }
-    void SetScaled(bool AValue) { FScaled = AValue; }
-    // Only while True do the go-to-bookmark and set-bookmark key commands act.
-    bool ShortCuts() const { return FShortCuts; }
-    void SetShortCuts(bool AValue) { FShortCuts = AValue; }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
     QObject* Owner() const { return FOwner; }
 
     TNotifyEvent OnChange;
@@ -37,30 +38,41 @@ public:
 private:
     void DoChange() { NotifyChange(OnChange, this); }
 
-    QPointer<TCustomImageList> FImages;
-    int FLeftMargin = 2;
     QObject* FOwner;
-    bool FScaled = true;
-    bool FShortCuts = true;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryLeftMarginBookmarks, INKORY_LEFT_MARGIN_BOOKMARKS_FIELDS)
 };
 
-// The line between the gutter and the text.
+// clang-format off
+#define INKORY_LEFT_MARGIN_BORDER_FIELDS(X) \
+    X(Always, Copied, TInkoryLeftMarginBorderStyle, Style, mbsNone)
+// clang-format on
+
+// The line between the gutter and the text. Setting Style notifies even when unchanged.
 class TInkoryLeftMarginBorder : public TPersistent {
     Q_OBJECT
 public:
     explicit TInkoryLeftMarginBorder(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TInkoryLeftMarginBorderStyle Style() const { return FStyle; }
-    void SetStyle(TInkoryLeftMarginBorderStyle AValue); // notifies even when unchanged
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_BORDER_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    TInkoryLeftMarginBorderStyle FStyle = mbsNone;
+    INKORY_OPTION_FIELDS(TInkoryLeftMarginBorder, INKORY_LEFT_MARGIN_BORDER_FIELDS)
 };
+
+// AutosizeDigitCount: the digits actually reserved (run time; the left margin adapts it
+// to the line count). DigitCount is clamped to 2..12 and resets AutosizeDigitCount.
+// clang-format off
+#define INKORY_LEFT_MARGIN_LINE_NUMBERS_FIELDS(X) \
+    X(Plain, Copied, int, AutosizeDigitCount, 4) \
+    X(Custom, Copied, int, DigitCount, 4) \
+    X(Notify, Copied, TInkoryLeftMarginLineNumberOptions, Options, lnoIntens) \
+    X(NonNegative, Copied, int, StartFrom, 1) \
+    X(Notify, Copied, bool, Visible, true)
+// clang-format on
 
 class TInkoryLeftMarginLineNumbers : public TPersistent {
     Q_OBJECT
@@ -68,30 +80,24 @@ public:
     explicit TInkoryLeftMarginLineNumbers(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override; // also AutosizeDigitCount
 
-    // Digits actually reserved (run time; the left margin adapts it to the line count).
-    int AutosizeDigitCount() const { return FAutosizeDigitCount; }
-    void SetAutosizeDigitCount(int AValue) { FAutosizeDigitCount = AValue; }
-    int DigitCount() const { return FDigitCount; }
-    void SetDigitCount(int AValue); // clamped to 2..12; also resets AutosizeDigitCount
-    TInkoryLeftMarginLineNumberOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryLeftMarginLineNumberOptions AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_LINE_NUMBERS_FIELDS)
     void SetOption(TInkoryLeftMarginLineNumberOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    int StartFrom() const { return FStartFrom; }
-    void SetStartFrom(int AValue); // negative becomes 0
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-
-    int FAutosizeDigitCount = 4;
-    int FDigitCount = 4;
-    TInkoryLeftMarginLineNumberOptions FOptions { lnoIntens };
-    int FStartFrom = 1;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryLeftMarginLineNumbers, INKORY_LEFT_MARGIN_LINE_NUMBERS_FIELDS)
 };
+
+// clang-format off
+#define INKORY_LEFT_MARGIN_LINE_STATE_FIELDS(X) \
+    X(Plain, Copied, TInkoryLeftMarginLineStateAlign, Align, lsLeft) \
+    X(Plain, Copied, int, Offset, 0) \
+    X(Plain, Copied, bool, ShowOnlyModified, true) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(Notify, Copied, int, Width, 2)
+// clang-format on
 
 // The strip that marks modified (and optionally unmodified) lines.
 class TInkoryLeftMarginLineState : public TPersistent {
@@ -101,28 +107,25 @@ public:
     void Assign(TPersistent* ASource) override;
     void ChangeScale(int AMultiplier, int ADivider); // Offset and Width by MulDiv
 
-    TInkoryLeftMarginLineStateAlign Align() const { return FAlign; }
-    void SetAlign(TInkoryLeftMarginLineStateAlign AValue) { FAlign = AValue; }
-    int Offset() const { return FOffset; }
-    void SetOffset(int AValue) { FOffset = AValue; }
-    bool ShowOnlyModified() const { return FShowOnlyModified; }
-    void SetShowOnlyModified(bool AValue) { FShowOnlyModified = AValue; }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
-    int Width() const { return FWidth; }
-    void SetWidth(int AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_LINE_STATE_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-
-    TInkoryLeftMarginLineStateAlign FAlign = lsLeft;
-    int FOffset = 0;
-    bool FShowOnlyModified = true;
-    bool FVisible = true;
-    int FWidth = 2;
+    INKORY_OPTION_FIELDS(TInkoryLeftMarginLineState, INKORY_LEFT_MARGIN_LINE_STATE_FIELDS)
 };
+
+// ShortCuts is not stored with the settings.
+// clang-format off
+#define INKORY_LEFT_MARGIN_MARKS_FIELDS(X) \
+    X(Plain, Copied, int, DefaultImageIndex, -1) \
+    X(Hand, Copied, QPointer<TCustomImageList>, Images) \
+    X(Plain, Copied, int, LeftMargin, 2) \
+    X(Plain, Copied, int, OverlappingOffset, 4) \
+    X(Plain, Copied, bool, ShortCuts, true) \
+    X(Notify, Copied, bool, Visible, true)
+// clang-format on
 
 // Mark pictures in the left margin.
 class TInkoryLeftMarginMarks : public TPersistent {
@@ -133,18 +136,9 @@ public:
     // LeftMargin and OverlappingOffset by the whole-number factor.
     void ChangeScale(int AMultiplier, int ADivider);
 
-    int DefaultImageIndex() const { return FDefaultImageIndex; }
-    void SetDefaultImageIndex(int AValue) { FDefaultImageIndex = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_MARKS_FIELDS)
     TCustomImageList* Images() const { return FImages; }
     void SetImages(TCustomImageList* AValue);
-    int LeftMargin() const { return FLeftMargin; }
-    void SetLeftMargin(int AValue) { FLeftMargin = AValue; }
-    int OverlappingOffset() const { return FOverlappingOffset; }
-    void SetOverlappingOffset(int AValue) { FOverlappingOffset = AValue; }
-    bool ShortCuts() const { return FShortCuts; } // not stored with the settings
-    void SetShortCuts(bool AValue) { FShortCuts = AValue; }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
     QObject* Owner() const { return FOwner; }
 
     TNotifyEvent OnChange;
@@ -152,14 +146,16 @@ public:
 private:
     void DoChange() { NotifyChange(OnChange, this); }
 
-    int FDefaultImageIndex = -1;
-    QPointer<TCustomImageList> FImages;
-    int FLeftMargin = 2;
-    int FOverlappingOffset = 4;
     QObject* FOwner;
-    bool FShortCuts = true;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryLeftMarginMarks, INKORY_LEFT_MARGIN_MARKS_FIELDS)
 };
+
+// clang-format off
+#define INKORY_LEFT_MARGIN_MARKS_PANEL_FIELDS(X) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(NonNegative, Copied, int, Width, 20) \
+    X(Plain, Kept, TInkoryLeftMarginBookmarkPanelOptions, Options, bpoToggleBookmarkByClick)
+// clang-format on
 
 // The panel where bookmarks and marks are drawn and clicked.
 class TInkoryLeftMarginMarksPanel : public TPersistent {
@@ -169,23 +165,30 @@ public:
     void Assign(TPersistent* ASource) override; // Visible and Width, not Options
     void ChangeScale(int AMultiplier, int ADivider); // Width by MulDiv
 
-    TInkoryLeftMarginBookmarkPanelOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryLeftMarginBookmarkPanelOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_MARKS_PANEL_FIELDS)
     void SetOption(TInkoryLeftMarginBookmarkPanelOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
-    int Width() const { return FWidth; }
-    void SetWidth(int AValue); // negative becomes 0
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-
-    TInkoryLeftMarginBookmarkPanelOptions FOptions { bpoToggleBookmarkByClick };
-    bool FVisible = true;
-    int FWidth = 20;
+    INKORY_OPTION_FIELDS(TInkoryLeftMarginMarksPanel, INKORY_LEFT_MARGIN_MARKS_PANEL_FIELDS)
 };
+
+// Width: used when line numbers are hidden.
+// clang-format off
+#define INKORY_LEFT_MARGIN_FIELDS(X) \
+    X(Notify, Copied, bool, Autosize, true) \
+    X(Owned, Copied, TInkoryLeftMarginBookmarks, Bookmarks) \
+    X(Owned, Copied, TInkoryLeftMarginMarks, Marks) \
+    X(OwnedReadOnly, Copied, TInkoryLeftMarginBorder, Border) \
+    X(Plain, Copied, TCursor, Cursor, crDefault) \
+    X(OwnedReadOnly, Copied, TInkoryLeftMarginLineNumbers, LineNumbers) \
+    X(OwnedReadOnly, Copied, TInkoryLeftMarginMarksPanel, MarksPanel) \
+    X(NonNegative, Copied, int, Width, 50) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(OwnedReadOnly, Kept, TInkoryLeftMarginLineState, LineState)
+// clang-format on
 
 // The gutter left of the text. Its OnChange handler is handed to all six sub-objects,
 // so every margin setting reaches the owner's margin handler (sender: the sub-object).
@@ -205,22 +208,7 @@ public:
     // characters, shifted by StartFrom, with leading zeros when asked.
     QString FormatLineNumber(int ALine) const;
 
-    bool Autosize() const { return FAutosize; }
-    void SetAutosize(bool AValue);
-    TInkoryLeftMarginBookmarks* Bookmarks() const { return FBookmarks.get(); }
-    void SetBookmarks(TInkoryLeftMarginBookmarks* AValue) { FBookmarks->Assign(AValue); }
-    TInkoryLeftMarginBorder* Border() const { return FBorder.get(); }
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor AValue) { FCursor = AValue; }
-    TInkoryLeftMarginLineNumbers* LineNumbers() const { return FLineNumbers.get(); }
-    TInkoryLeftMarginLineState* LineState() const { return FLineState.get(); }
-    TInkoryLeftMarginMarks* Marks() const { return FMarks.get(); }
-    void SetMarks(TInkoryLeftMarginMarks* AValue) { FMarks->Assign(AValue); }
-    TInkoryLeftMarginMarksPanel* MarksPanel() const { return FMarksPanel.get(); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
-    int Width() const { return FWidth; } // used when line numbers are hidden
-    void SetWidth(int AValue); // negative becomes 0
+    INKORY_OPTION_ACCESSORS(INKORY_LEFT_MARGIN_FIELDS)
     int GetWidth() const { return FVisible ? FWidth : 0; }
 
     const TNotifyEvent& OnChange() const { return FOnChange; }
@@ -229,15 +217,6 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    bool FAutosize = true;
-    std::unique_ptr<TInkoryLeftMarginBookmarks> FBookmarks;
-    std::unique_ptr<TInkoryLeftMarginBorder> FBorder;
-    TCursor FCursor = crDefault;
-    std::unique_ptr<TInkoryLeftMarginLineState> FLineState;
-    std::unique_ptr<TInkoryLeftMarginLineNumbers> FLineNumbers;
-    std::unique_ptr<TInkoryLeftMarginMarks> FMarks;
-    std::unique_ptr<TInkoryLeftMarginMarksPanel> FMarksPanel;
     TNotifyEvent FOnChange;
-    bool FVisible = true;
-    int FWidth = 50;
+    INKORY_OPTION_FIELDS(TInkoryLeftMargin, INKORY_LEFT_MARGIN_FIELDS)
 };

@@ -5,11 +5,4 @@ TInkoryMatchingPairs::TInkoryMatchingPairs(QObject* AOwner)
 {
 }
 
-void TInkoryMatchingPairs::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryMatchingPairs*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FActive = source->FActive;
-    FAutoComplete = source->FAutoComplete;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryMatchingPairs)

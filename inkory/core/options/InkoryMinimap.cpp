@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkoryMinimap.h"
 
-#include "inkory/core/options/InkoryOptionMacros.h"
-
 // --- TInkoryMinimapIndicator ---
 
 TInkoryMinimapIndicator::TInkoryMinimapIndicator(QObject* AOwner)
@@ -9,17 +7,7 @@ TInkoryMinimapIndicator::TInkoryMinimapIndicator(QObject* AOwner)
 {
 }
 
-void TInkoryMinimapIndicator::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryMinimapIndicator*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FAlphaBlending = source->FAlphaBlending;
-    FOptions = source->FOptions;
-    DoChange();
-}
-
-INKORY_NOTIFYING_SETTER(TInkoryMinimapIndicator, AlphaBlending, uint8_t)
+INKORY_OPTION_ASSIGN(TInkoryMinimapIndicator)
 
 // --- TInkoryShadow ---
 
@@ -35,41 +23,22 @@ void TInkoryShadow::Assign(TPersistent* ASource)
     auto* source = dynamic_cast<TInkoryShadow*>(ASource);
     if (!source || source->metaObject() != metaObject())
         return TPersistent::Assign(ASource);
-    FAlphaBlending = source->FAlphaBlending;
-    FColor = source->FColor;
-    FVisible = source->FVisible;
+    CopyFields(*source);
     DoChange();
 }
-
-INKORY_NOTIFYING_SETTER(TInkoryShadow, AlphaBlending, uint8_t)
-INKORY_NOTIFYING_SETTER(TInkoryShadow, Color, TColor)
-INKORY_NOTIFYING_SETTER(TInkoryShadow, Visible, bool)
-INKORY_NOTIFYING_SETTER(TInkoryShadow, Width, int)
 
 // --- TInkoryMinimap ---
 
 TInkoryMinimap::TInkoryMinimap(QObject* AOwner)
     : TPersistent(AOwner)
-    , FIndicator(std::make_unique<TInkoryMinimapIndicator>())
     , FShadow(std::make_unique<TInkoryMinimapShadow>())
+    , FIndicator(std::make_unique<TInkoryMinimapIndicator>())
 {
 }
 
 TInkoryMinimap::~TInkoryMinimap() = default;
 
-void TInkoryMinimap::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryMinimap*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FAlign = source->FAlign;
-    FShadow->Assign(source->FShadow.get());
-    FOptions = source->FOptions;
-    FVisible = source->FVisible;
-    FWidth = source->FWidth;
-    FCursor = source->FCursor;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkoryMinimap)
 
 void TInkoryMinimap::ChangeScale(int AMultiplier, int ADivider)
 {
@@ -77,13 +46,4 @@ void TInkoryMinimap::ChangeScale(int AMultiplier, int ADivider)
     DoChange();
 }
 
-INKORY_NOTIFYING_SETTER(TInkoryMinimap, Align, TInkoryMinimapAlign)
-INKORY_NOTIFYING_SETTER(TInkoryMinimap, Visible, bool)
-INKORY_NON_NEGATIVE_SETTER(TInkoryMinimap, Width)
-
-void TInkoryMinimap::SetOnChange(const TNotifyEvent& AValue)
-{
-    FOnChange = AValue;
-    FIndicator->OnChange = AValue;
-    FShadow->OnChange = AValue;
-}
+INKORY_OPTION_SET_ON_CHANGE(TInkoryMinimap, INKORY_MINIMAP_FIELDS)

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Persistent.h"
 
-#include <memory>
+// clang-format off
+#define INKORY_MINIMAP_INDICATOR_FIELDS(X) \
+    X(Notify, Copied, uint8_t, AlphaBlending, 96) \
+    X(Plain, Copied, TInkoryMinimapIndicatorOptions, Options)
+// clang-format on
 
 // The shaded rectangle that marks the visible part of the text in the minimap.
 class TInkoryMinimapIndicator : public TPersistent {
@@ -14,19 +19,24 @@ public:
     explicit TInkoryMinimapIndicator(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    uint8_t AlphaBlending() const { return FAlphaBlending; }
-    void SetAlphaBlending(uint8_t AValue);
-    TInkoryMinimapIndicatorOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryMinimapIndicatorOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_MINIMAP_INDICATOR_FIELDS)
     void SetOption(TInkoryMinimapIndicatorOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    uint8_t FAlphaBlending = 96;
-    TInkoryMinimapIndicatorOptions FOptions;
+    INKORY_OPTION_FIELDS(TInkoryMinimapIndicator, INKORY_MINIMAP_INDICATOR_FIELDS)
 };
+
+// Visible's default comes from the constructor.
+// clang-format off
+#define INKORY_SHADOW_FIELDS(X) \
+    X(Notify, Copied, uint8_t, AlphaBlending, 96) \
+    X(Notify, Copied, TColor, Color, clBlack) \
+    X(Notify, Copied, bool, Visible) \
+    X(Notify, Kept, int, Width, 8)
+// clang-format on
 
 // A band of blended colour beside the minimap or at the left edge of scrolled text.
 // The minimap and scroll shadows differ only in their default visibility.
@@ -36,23 +46,13 @@ public:
     TInkoryShadow(bool AVisible, QObject* AOwner);
     void Assign(TPersistent* ASource) override; // all but Width
 
-    uint8_t AlphaBlending() const { return FAlphaBlending; }
-    void SetAlphaBlending(uint8_t AValue);
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
-    int Width() const { return FWidth; }
-    void SetWidth(int AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_SHADOW_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    uint8_t FAlphaBlending = 96;
-    TColor FColor = clBlack;
-    bool FVisible;
-    int FWidth = 8;
+    INKORY_OPTION_FIELDS(TInkoryShadow, INKORY_SHADOW_FIELDS)
 };
 
 class TInkoryMinimapShadow : public TInkoryShadow {
@@ -64,6 +64,18 @@ public:
     }
 };
 
+// Cursor and Options are plain stores; Width takes a negative value as 0.
+// clang-format off
+#define INKORY_MINIMAP_FIELDS(X) \
+    X(Notify, Copied, TInkoryMinimapAlign, Align, maRight) \
+    X(OwnedReadOnly, Copied, TInkoryMinimapShadow, Shadow) \
+    X(Plain, Copied, TInkoryMinimapOptions, Options, moMinimapDragsScrollBar) \
+    X(Notify, Copied, bool, Visible, false) \
+    X(NonNegative, Copied, int, Width, 140) \
+    X(Plain, Copied, TCursor, Cursor, Qt::ArrowCursor) \
+    X(OwnedReadOnly, Kept, TInkoryMinimapIndicator, Indicator)
+// clang-format on
+
 class TInkoryMinimap : public TPersistent {
     Q_OBJECT
 public:
@@ -72,19 +84,8 @@ public:
     void Assign(TPersistent* ASource) override; // all but Indicator
     void ChangeScale(int AMultiplier, int ADivider); // Width by MulDiv
 
-    TInkoryMinimapAlign Align() const { return FAlign; }
-    void SetAlign(TInkoryMinimapAlign AValue);
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor AValue) { FCursor = AValue; }
-    TInkoryMinimapIndicator* Indicator() const { return FIndicator.get(); }
-    TInkoryMinimapOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryMinimapOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_MINIMAP_FIELDS)
     void SetOption(TInkoryMinimapOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    TInkoryMinimapShadow* Shadow() const { return FShadow.get(); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
-    int Width() const { return FWidth; }
-    void SetWidth(int AValue); // negative becomes 0
     int GetWidth() const { return FVisible ? FWidth : 0; }
 
     // Run-time state kept by the control's paint and mouse code.
@@ -100,12 +101,6 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    TInkoryMinimapAlign FAlign = maRight;
-    TCursor FCursor = Qt::ArrowCursor;
-    std::unique_ptr<TInkoryMinimapIndicator> FIndicator;
     TNotifyEvent FOnChange;
-    TInkoryMinimapOptions FOptions { moMinimapDragsScrollBar };
-    std::unique_ptr<TInkoryMinimapShadow> FShadow;
-    bool FVisible = false;
-    int FWidth = 140;
+    INKORY_OPTION_FIELDS(TInkoryMinimap, INKORY_MINIMAP_FIELDS)
 };

@@ -1,8 +1,18 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/runtime/Persistent.h"
+
+// Position: a column.
+// clang-format off
+#define INKORY_RIGHT_MARGIN_FIELDS(X) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(Notify, Copied, int, Position, 80) \
+    X(Plain, Copied, TInkoryRightMarginOptions, Options, rmoMouseMove, rmoShowMovingHint) \
+    X(Plain, Copied, TCursor, Cursor, Qt::SplitHCursor)
+// clang-format on
 
 // The right-margin line at column Position.
 class TInkoryRightMargin : public TPersistent {
@@ -11,15 +21,8 @@ public:
     explicit TInkoryRightMargin(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor AValue) { FCursor = AValue; }
-    TInkoryRightMarginOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryRightMarginOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_RIGHT_MARGIN_FIELDS)
     void SetOption(TInkoryRightMarginOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    int Position() const { return FPosition; } // column
-    void SetPosition(int AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     // Run time, kept by the control's mouse code.
     bool MouseOver = false;
@@ -28,9 +31,5 @@ public:
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-
-    TCursor FCursor = Qt::SplitHCursor;
-    TInkoryRightMarginOptions FOptions { rmoMouseMove, rmoShowMovingHint };
-    int FPosition = 80;
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryRightMargin, INKORY_RIGHT_MARGIN_FIELDS)
 };

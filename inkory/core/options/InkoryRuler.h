@@ -1,8 +1,17 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/runtime/Persistent.h"
+
+// clang-format off
+#define INKORY_RULER_FIELDS(X) \
+    X(Plain, Copied, TCursor, Cursor, crDefault) \
+    X(Notify, Copied, int, Height, 18) \
+    X(Notify, Copied, bool, Visible, false) \
+    X(Plain, Copied, TInkoryRulerOptions, Options, roShowGuideLine, roShowSelection)
+// clang-format on
 
 // The column ruler above the text.
 class TInkoryRuler : public TPersistent {
@@ -12,24 +21,13 @@ public:
     void Assign(TPersistent* ASource) override;
     void ChangeScale(int AMultiplier, int ADivider); // Height by MulDiv
 
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor AValue) { FCursor = AValue; }
-    int Height() const { return FHeight; }
-    void SetHeight(int AValue);
-    TInkoryRulerOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryRulerOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_RULER_FIELDS)
     void SetOption(TInkoryRulerOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     bool Moving = false; // run time: a drag in the ruler is in progress
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-
-    TCursor FCursor = crDefault;
-    int FHeight = 18;
-    TInkoryRulerOptions FOptions { roShowGuideLine, roShowSelection };
-    bool FVisible = false;
+    INKORY_OPTION_FIELDS(TInkoryRuler, INKORY_RULER_FIELDS)
 };

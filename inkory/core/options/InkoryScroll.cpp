@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkoryScroll.h"
 
-#include "inkory/core/options/InkoryGlyph.h"
-#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/util/InkoryTexts.h"
 
 // --- TInkoryScrollHint ---
@@ -11,13 +9,7 @@ TInkoryScrollHint::TInkoryScrollHint(QObject* AOwner)
 {
 }
 
-void TInkoryScrollHint::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryScrollHint*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FFormat = source->FFormat;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryScrollHint)
 
 QString TInkoryScrollHint::HintText(int ATopLine, int AVisibleRows, int ARowsLeft) const
 {
@@ -38,26 +30,7 @@ TInkoryScroll::TInkoryScroll(QObject* AOwner)
 
 TInkoryScroll::~TInkoryScroll() = default;
 
-void TInkoryScroll::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryScroll*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FBars = source->FBars;
-    FHint->Assign(source->FHint.get());
-    FIndicator->Assign(source->FIndicator.get());
-    FShadow->Assign(source->FShadow.get());
-    FOptions = source->FOptions;
-    DoChange();
-}
-
-void TInkoryScroll::SetIndicator(TInkoryGlyph* AValue)
-{
-    FIndicator->Assign(AValue);
-}
-
-INKORY_NOTIFYING_SETTER(TInkoryScroll, Bars, TScrollStyle)
-INKORY_NOTIFYING_SETTER(TInkoryScroll, Options, TInkoryScrollOptions)
+INKORY_OPTION_ASSIGN(TInkoryScroll)
 
 void TInkoryScroll::SetOnChange(const TNotifyEvent& AValue)
 {

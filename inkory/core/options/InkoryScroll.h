@@ -1,15 +1,18 @@
 #pragma once
 
+#include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryMinimap.h"
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Controls.h"
 #include "platform/runtime/Persistent.h"
 
 #include <QString>
 
-#include <memory>
-
-class TInkoryGlyph;
+// clang-format off
+#define INKORY_SCROLL_HINT_FIELDS(X) \
+    X(Plain, Copied, TInkoryScrollHintFormat, Format, shfTopLineOnly)
+// clang-format on
 
 // The hint shown while the vertical scroll thumb is dragged. No change event.
 class TInkoryScrollHint : public TPersistent {
@@ -18,15 +21,14 @@ public:
     explicit TInkoryScrollHint(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TInkoryScrollHintFormat Format() const { return FFormat; }
-    void SetFormat(TInkoryScrollHintFormat AValue) { FFormat = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_SCROLL_HINT_FIELDS)
 
     // The hint text for a view whose first visible line is ATopLine: "Top line: %d", or
     // "%d - %d" up to ATopLine plus the smaller of AVisibleRows and ARowsLeft.
     QString HintText(int ATopLine, int AVisibleRows, int ARowsLeft) const;
 
 private:
-    TInkoryScrollHintFormat FFormat = shfTopLineOnly;
+    INKORY_OPTION_FIELDS(TInkoryScrollHint, INKORY_SCROLL_HINT_FIELDS)
 };
 
 class TInkoryScrollShadow : public TInkoryShadow {
@@ -38,6 +40,17 @@ public:
     }
 };
 
+// Indicator: the wheel-click scrolling glyph; its own changes reach no handler.
+// clang-format off
+#define INKORY_SCROLL_FIELDS(X) \
+    X(Notify, Copied, TScrollStyle, Bars, ssBoth) \
+    X(Owned, Copied, TInkoryScrollHint, Hint) \
+    X(Owned, Copied, TInkoryGlyph, Indicator) \
+    X(OwnedReadOnly, Copied, TInkoryScrollShadow, Shadow) \
+    X(Notify, Copied, TInkoryScrollOptions, Options, soAutoDisableScrollButtons, soShowVerticalScrollHint, \
+        soWheelClickMove)
+// clang-format on
+
 class TInkoryScroll : public TPersistent {
     Q_OBJECT
 public:
@@ -45,17 +58,8 @@ public:
     ~TInkoryScroll() override;
     void Assign(TPersistent* ASource) override;
 
-    TScrollStyle Bars() const { return FBars; }
-    void SetBars(TScrollStyle AValue);
-    TInkoryScrollHint* Hint() const { return FHint.get(); }
-    void SetHint(TInkoryScrollHint* AValue) { FHint->Assign(AValue); }
-    // The wheel-click scrolling glyph; its own changes reach no handler.
-    TInkoryGlyph* Indicator() const { return FIndicator.get(); }
-    void SetIndicator(TInkoryGlyph* AValue);
-    TInkoryScrollOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryScrollOptions AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_SCROLL_FIELDS)
     void SetOption(TInkoryScrollOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    TInkoryScrollShadow* Shadow() const { return FShadow.get(); }
 
     bool Dragging = false; // run time
 
@@ -66,10 +70,6 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    TScrollStyle FBars = ssBoth;
-    std::unique_ptr<TInkoryScrollHint> FHint;
-    std::unique_ptr<TInkoryGlyph> FIndicator;
     TNotifyEvent FOnChange;
-    TInkoryScrollOptions FOptions { soAutoDisableScrollButtons, soShowVerticalScrollHint, soWheelClickMove };
-    std::unique_ptr<TInkoryScrollShadow> FShadow;
+    INKORY_OPTION_FIELDS(TInkoryScroll, INKORY_SCROLL_FIELDS)
 };

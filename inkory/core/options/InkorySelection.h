@@ -1,9 +1,22 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Persistent.h"
 
 #include <QString>
+
+// ActiveMode is the mode in effect now; the control switches it for a while (column mode
+// while Alt is held) and restores it from Mode. Setting Mode also sets ActiveMode, so it
+// may notify twice.
+// clang-format off
+#define INKORY_SELECTION_FIELDS(X) \
+    X(Notify, Copied, TInkorySelectionMode, ActiveMode, smNormal) \
+    X(Custom, Copied, TInkorySelectionMode, Mode, smNormal) \
+    X(Notify, Copied, TInkorySelectionOptions, Options, soHighlightSimilarTerms, soTermsCaseSensitive) \
+    X(Notify, Copied, bool, Visible, true) \
+    X(Plain, Kept, QString, PrefixCharacters, DefaultPrefixCharacters())
+// clang-format on
 
 class TInkorySelection : public TPersistent {
     Q_OBJECT
@@ -11,20 +24,9 @@ public:
     explicit TInkorySelection(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override; // all but PrefixCharacters
 
-    // The mode in effect now; the control switches it for a while (column mode while Alt
-    // is held) and restores it from Mode.
-    TInkorySelectionMode ActiveMode() const { return FActiveMode; }
-    void SetActiveMode(TInkorySelectionMode AValue);
-    TInkorySelectionMode Mode() const { return FMode; }
-    void SetMode(TInkorySelectionMode AValue); // also sets ActiveMode: may notify twice
-    TInkorySelectionOptions Options() const { return FOptions; }
-    void SetOptions(TInkorySelectionOptions AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_SELECTION_FIELDS)
     void SetOption(TInkorySelectionOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    const QString& PrefixCharacters() const { return FPrefixCharacters; }
-    void SetPrefixCharacters(const QString& AValue) { FPrefixCharacters = AValue; }
     bool IsPrefixCharactersStored() const { return FPrefixCharacters != DefaultPrefixCharacters(); }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     static QString DefaultPrefixCharacters() { return QStringLiteral("$%:@"); }
 
@@ -32,10 +34,5 @@ public:
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-
-    TInkorySelectionMode FActiveMode = smNormal;
-    TInkorySelectionMode FMode = smNormal;
-    TInkorySelectionOptions FOptions { soHighlightSimilarTerms, soTermsCaseSensitive };
-    QString FPrefixCharacters = DefaultPrefixCharacters();
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkorySelection, INKORY_SELECTION_FIELDS)
 };

@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkorySpecialChars.h"
 
-#include "inkory/core/options/InkoryOptionMacros.h"
-
 // --- TInkorySpecialCharsLineBreak ---
 
 TInkorySpecialCharsLineBreak::TInkorySpecialCharsLineBreak(QObject* AOwner)
@@ -9,20 +7,7 @@ TInkorySpecialCharsLineBreak::TInkorySpecialCharsLineBreak(QObject* AOwner)
 {
 }
 
-void TInkorySpecialCharsLineBreak::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkorySpecialCharsLineBreak*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FColor = source->FColor;
-    FStyle = source->FStyle;
-    FVisible = source->FVisible;
-    DoChange();
-}
-
-INKORY_NOTIFYING_SETTER(TInkorySpecialCharsLineBreak, Color, TColor)
-INKORY_NOTIFYING_SETTER(TInkorySpecialCharsLineBreak, Style, TInkorySpecialCharsLineBreakStyle)
-INKORY_NOTIFYING_SETTER(TInkorySpecialCharsLineBreak, Visible, bool)
+INKORY_OPTION_ASSIGN(TInkorySpecialCharsLineBreak)
 
 // --- TInkorySpecialCharsSelection ---
 
@@ -31,18 +16,7 @@ TInkorySpecialCharsSelection::TInkorySpecialCharsSelection(QObject* AOwner)
 {
 }
 
-void TInkorySpecialCharsSelection::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkorySpecialCharsSelection*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FColor = source->FColor;
-    FVisible = source->FVisible;
-    DoChange();
-}
-
-INKORY_NOTIFYING_SETTER(TInkorySpecialCharsSelection, Color, TColor)
-INKORY_NOTIFYING_SETTER(TInkorySpecialCharsSelection, Visible, bool)
+INKORY_OPTION_ASSIGN(TInkorySpecialCharsSelection)
 
 // --- TInkorySpecialChars ---
 
@@ -55,22 +29,7 @@ TInkorySpecialChars::TInkorySpecialChars(QObject* AOwner)
 
 TInkorySpecialChars::~TInkorySpecialChars() = default;
 
-void TInkorySpecialChars::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkorySpecialChars*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FColor = source->FColor;
-    FLineBreak->Assign(source->FLineBreak.get());
-    FOptions = source->FOptions;
-    FSelection->Assign(source->FSelection.get());
-    FVisible = source->FVisible;
-    DoChange();
-}
-
-INKORY_NOTIFYING_SETTER(TInkorySpecialChars, Color, TColor)
-INKORY_NOTIFYING_SETTER(TInkorySpecialChars, Style, TInkorySpecialCharsStyle)
-INKORY_NOTIFYING_SETTER(TInkorySpecialChars, Visible, bool)
+INKORY_OPTION_ASSIGN(TInkorySpecialChars)
 
 void TInkorySpecialChars::SetOptions(TInkorySpecialCharsOptions AValue)
 {
@@ -84,9 +43,4 @@ void TInkorySpecialChars::SetOptions(TInkorySpecialCharsOptions AValue)
     DoChange();
 }
 
-void TInkorySpecialChars::SetOnChange(const TNotifyEvent& AValue)
-{
-    FOnChange = AValue;
-    FLineBreak->OnChange = AValue;
-    FSelection->OnChange = AValue;
-}
+INKORY_OPTION_SET_ON_CHANGE(TInkorySpecialChars, INKORY_SPECIAL_CHARS_FIELDS)

@@ -1,10 +1,16 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Persistent.h"
 
-#include <memory>
+// clang-format off
+#define INKORY_SPECIAL_CHARS_LINE_BREAK_FIELDS(X) \
+    X(Notify, Copied, TColor, Color, clBlack) \
+    X(Notify, Copied, TInkorySpecialCharsLineBreakStyle, Style, eolArrow) \
+    X(Notify, Copied, bool, Visible, false)
+// clang-format on
 
 // The mark painted at line ends.
 class TInkorySpecialCharsLineBreak : public TPersistent {
@@ -13,21 +19,20 @@ public:
     explicit TInkorySpecialCharsLineBreak(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AValue);
-    TInkorySpecialCharsLineBreakStyle Style() const { return FStyle; }
-    void SetStyle(TInkorySpecialCharsLineBreakStyle AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_SPECIAL_CHARS_LINE_BREAK_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    TColor FColor = clBlack;
-    TInkorySpecialCharsLineBreakStyle FStyle = eolArrow;
-    bool FVisible = false;
+    INKORY_OPTION_FIELDS(TInkorySpecialCharsLineBreak, INKORY_SPECIAL_CHARS_LINE_BREAK_FIELDS)
 };
+
+// clang-format off
+#define INKORY_SPECIAL_CHARS_SELECTION_FIELDS(X) \
+    X(Notify, Copied, TColor, Color, clBlack) \
+    X(Notify, Copied, bool, Visible, false)
+// clang-format on
 
 // Special characters inside the selection.
 class TInkorySpecialCharsSelection : public TPersistent {
@@ -36,18 +41,25 @@ public:
     explicit TInkorySpecialCharsSelection(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_SPECIAL_CHARS_SELECTION_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    TColor FColor = clBlack;
-    bool FVisible = false;
+    INKORY_OPTION_FIELDS(TInkorySpecialCharsSelection, INKORY_SPECIAL_CHARS_SELECTION_FIELDS)
 };
+
+// Options: scoTextColor and scoMiddleColor exclude each other; scoTextColor wins.
+// clang-format off
+#define INKORY_SPECIAL_CHARS_FIELDS(X) \
+    X(Notify, Copied, TColor, Color, clBlack) \
+    X(Owned, Copied, TInkorySpecialCharsLineBreak, LineBreak) \
+    X(Custom, Copied, TInkorySpecialCharsOptions, Options, scoMiddleColor) \
+    X(Owned, Copied, TInkorySpecialCharsSelection, Selection) \
+    X(Notify, Copied, bool, Visible, false) \
+    X(Notify, Kept, TInkorySpecialCharsStyle, Style, scsDot)
+// clang-format on
 
 // Marks for spaces, tabs and other special characters.
 class TInkorySpecialChars : public TPersistent {
@@ -57,20 +69,8 @@ public:
     ~TInkorySpecialChars() override;
     void Assign(TPersistent* ASource) override; // all but Style
 
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AValue);
-    TInkorySpecialCharsLineBreak* LineBreak() const { return FLineBreak.get(); }
-    void SetLineBreak(TInkorySpecialCharsLineBreak* AValue) { FLineBreak->Assign(AValue); }
-    TInkorySpecialCharsOptions Options() const { return FOptions; }
-    // scoTextColor and scoMiddleColor exclude each other; scoTextColor wins.
-    void SetOptions(TInkorySpecialCharsOptions AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_SPECIAL_CHARS_FIELDS)
     void SetOption(TInkorySpecialCharsOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    TInkorySpecialCharsSelection* Selection() const { return FSelection.get(); }
-    void SetSelection(TInkorySpecialCharsSelection* AValue) { FSelection->Assign(AValue); }
-    TInkorySpecialCharsStyle Style() const { return FStyle; }
-    void SetStyle(TInkorySpecialCharsStyle AValue);
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
 
     // Also handed to LineBreak and Selection.
     const TNotifyEvent& OnChange() const { return FOnChange; }
@@ -79,11 +79,6 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    TColor FColor = clBlack;
-    std::unique_ptr<TInkorySpecialCharsLineBreak> FLineBreak;
     TNotifyEvent FOnChange;
-    TInkorySpecialCharsOptions FOptions { scoMiddleColor };
-    std::unique_ptr<TInkorySpecialCharsSelection> FSelection;
-    TInkorySpecialCharsStyle FStyle = scsDot;
-    bool FVisible = false;
+    INKORY_OPTION_FIELDS(TInkorySpecialChars, INKORY_SPECIAL_CHARS_FIELDS)
 };

@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkorySyncEdit.h"
 
-#include "inkory/core/options/InkoryGlyph.h"
-
 namespace {
 
 // Text positions in text order: by line, then by character.
@@ -25,27 +23,7 @@ TInkorySyncEdit::TInkorySyncEdit(QObject* AOwner)
 
 TInkorySyncEdit::~TInkorySyncEdit() = default;
 
-void TInkorySyncEdit::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkorySyncEdit*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FActive = source->FActive;
-    FShortCut = source->FShortCut;
-    FActivator->Assign(source->FActivator.get());
-    DoChange();
-}
-
-void TInkorySyncEdit::SetActivator(TInkoryGlyph* AValue)
-{
-    FActivator->Assign(AValue);
-}
-
-void TInkorySyncEdit::SetVisible(bool AValue)
-{
-    FVisible = AValue;
-    DoChange();
-}
+INKORY_OPTION_ASSIGN(TInkorySyncEdit)
 
 bool TInkorySyncEdit::IsTextPositionInEdit(const TInkoryTextPosition& ATextPosition) const
 {

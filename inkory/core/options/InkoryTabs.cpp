@@ -1,7 +1,5 @@
 #include "inkory/core/options/InkoryTabs.h"
 
-#include "inkory/core/options/InkoryOptionMacros.h"
-
 #include <algorithm>
 
 TInkoryTabs::TInkoryTabs(QObject* AOwner)
@@ -9,19 +7,7 @@ TInkoryTabs::TInkoryTabs(QObject* AOwner)
 {
 }
 
-void TInkoryTabs::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryTabs*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FOptions = source->FOptions;
-    FWantTabs = source->FWantTabs;
-    FWidth = source->FWidth;
-    DoChange();
-}
-
-INKORY_NOTIFYING_SETTER(TInkoryTabs, Options, TInkoryTabOptions)
-INKORY_NOTIFYING_SETTER(TInkoryTabs, WantTabs, bool)
+INKORY_OPTION_ASSIGN(TInkoryTabs)
 
 void TInkoryTabs::SetWidth(int AValue)
 {

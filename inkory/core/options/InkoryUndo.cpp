@@ -5,10 +5,4 @@ TInkoryUndo::TInkoryUndo(QObject* AOwner)
 {
 }
 
-void TInkoryUndo::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryUndo*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FOptions = source->FOptions;
-}
+INKORY_OPTION_ASSIGN_QUIET(TInkoryUndo)

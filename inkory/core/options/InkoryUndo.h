@@ -1,7 +1,13 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Persistent.h"
+
+// clang-format off
+#define INKORY_UNDO_FIELDS(X) \
+    X(Plain, Copied, TInkoryUndoOptions, Options, uoGroupUndo)
+// clang-format on
 
 // Undo grouping and whether the undo list survives saving. No change event.
 class TInkoryUndo : public TPersistent {
@@ -10,10 +16,9 @@ public:
     explicit TInkoryUndo(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override;
 
-    TInkoryUndoOptions Options() const { return FOptions; }
-    void SetOptions(TInkoryUndoOptions AValue) { FOptions = AValue; }
+    INKORY_OPTION_ACCESSORS(INKORY_UNDO_FIELDS)
     void SetOption(TInkoryUndoOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
 
 private:
-    TInkoryUndoOptions FOptions { uoGroupUndo };
+    INKORY_OPTION_FIELDS(TInkoryUndo, INKORY_UNDO_FIELDS)
 };

@@ -1,7 +1,15 @@
 #pragma once
 
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Persistent.h"
+
+// ReplaceChar: a single-byte character.
+// clang-format off
+#define INKORY_UNKNOWN_CHARS_FIELDS(X) \
+    X(Plain, Copied, char, ReplaceChar, '?') \
+    X(Notify, Copied, bool, Visible, true)
+// clang-format on
 
 // Characters the document's encoding cannot hold are painted as ReplaceChar while Visible.
 class TInkoryUnknownChars : public TPersistent {
@@ -10,15 +18,11 @@ public:
     explicit TInkoryUnknownChars(QObject* AOwner = nullptr);
     void Assign(TPersistent* ASource) override; // both settings, no notification
 
-    char ReplaceChar() const { return FReplaceChar; } // a single-byte character
-    void SetReplaceChar(char AValue) { FReplaceChar = AValue; }
-    bool Visible() const { return FVisible; }
-    void SetVisible(bool AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_UNKNOWN_CHARS_FIELDS)
 
     TNotifyEvent OnChange;
 
 private:
     void DoChange() { NotifyChange(OnChange, this); }
-    char FReplaceChar = '?';
-    bool FVisible = true;
+    INKORY_OPTION_FIELDS(TInkoryUnknownChars, INKORY_UNKNOWN_CHARS_FIELDS)
 };

@@ -1,8 +1,5 @@
 #include "inkory/core/options/InkoryWordWrap.h"
 
-#include "inkory/core/options/InkoryGlyph.h"
-#include "inkory/core/options/InkoryOptionMacros.h"
-
 namespace {
 
 constexpr TColor IndicatorMask = 0xFF00FF;
@@ -38,24 +35,7 @@ TInkoryWordWrap::TInkoryWordWrap(QObject* AOwner)
 
 TInkoryWordWrap::~TInkoryWordWrap() = default;
 
-void TInkoryWordWrap::Assign(TPersistent* ASource)
-{
-    auto* source = dynamic_cast<TInkoryWordWrap*>(ASource);
-    if (!source)
-        return TPersistent::Assign(ASource);
-    FActive = source->FActive;
-    FWidth = source->FWidth;
-    FIndicator->Assign(source->FIndicator.get());
-    DoChange();
-}
-
-void TInkoryWordWrap::SetIndicator(TInkoryGlyph* AValue)
-{
-    FIndicator->Assign(AValue);
-}
-
-INKORY_NOTIFYING_SETTER(TInkoryWordWrap, Active, bool)
-INKORY_NOTIFYING_SETTER(TInkoryWordWrap, Width, TInkoryWordWrapWidth)
+INKORY_OPTION_ASSIGN(TInkoryWordWrap)
 
 void TInkoryWordWrap::CreateIndicatorBitmap(TColor AArrowColor, TColor ALineColor)
 {
@@ -78,8 +58,4 @@ void TInkoryWordWrap::CreateIndicatorBitmap(TColor AArrowColor, TColor ALineColo
     FIndicator->SetBitmap(FBitmap);
 }
 
-void TInkoryWordWrap::SetOnChange(const TNotifyEvent& AValue)
-{
-    FOnChange = AValue;
-    FIndicator->OnChange = AValue;
-}
+INKORY_OPTION_SET_ON_CHANGE(TInkoryWordWrap, INKORY_WORD_WRAP_FIELDS)

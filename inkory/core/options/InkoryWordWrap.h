@@ -1,14 +1,19 @@
 #pragma once
 
+#include "inkory/core/options/InkoryGlyph.h"
+#include "inkory/core/options/InkoryOptionMacros.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Persistent.h"
 
 #include <QImage>
 
-#include <memory>
-
-class TInkoryGlyph;
+// clang-format off
+#define INKORY_WORD_WRAP_FIELDS(X) \
+    X(Notify, Copied, bool, Active, false) \
+    X(Notify, Copied, TInkoryWordWrapWidth, Width, wwwPage) \
+    X(Owned, Copied, TInkoryGlyph, Indicator)
+// clang-format on
 
 class TInkoryWordWrap : public TPersistent {
     Q_OBJECT
@@ -17,12 +22,7 @@ public:
     ~TInkoryWordWrap() override;
     void Assign(TPersistent* ASource) override;
 
-    bool Active() const { return FActive; }
-    void SetActive(bool AValue);
-    TInkoryGlyph* Indicator() const { return FIndicator.get(); }
-    void SetIndicator(TInkoryGlyph* AValue);
-    TInkoryWordWrapWidth Width() const { return FWidth; }
-    void SetWidth(TInkoryWordWrapWidth AValue);
+    INKORY_OPTION_ACCESSORS(INKORY_WORD_WRAP_FIELDS)
 
     // Draws the 15 x 14 indicator picture in the theme's colours and makes it the
     // indicator's bitmap (magenta is transparent). Does nothing while a picture exists.
@@ -38,9 +38,7 @@ public:
 private:
     void DoChange() { NotifyChange(FOnChange, this); }
 
-    bool FActive = false;
     QImage FBitmap;
-    std::unique_ptr<TInkoryGlyph> FIndicator;
     TNotifyEvent FOnChange;
-    TInkoryWordWrapWidth FWidth = wwwPage;
+    INKORY_OPTION_FIELDS(TInkoryWordWrap, INKORY_WORD_WRAP_FIELDS)
 };
