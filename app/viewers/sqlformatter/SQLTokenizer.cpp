@@ -50,6 +50,15 @@ bool IsLineBreak(QChar C)
     return C == u'\r' || C == u'\n';
 }
 
+int LineBreakCount(const QString& AText)
+{
+    int count = 0;
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        if (AText[i] == u'\n' || (AText[i] == u'\r' && (i + 1 >= AText.size() || AText[i + 1] != u'\n')))
+            ++count;
+    return count;
+}
+
 // Letters that, written right before a quote, make the string one literal: N'x' is a
 // national string, E'x' an escape string, X'0F' and B'01' binary strings. Split from
 // the quote they would mean something else.
@@ -145,6 +154,7 @@ void TSQLTokenizer::Tokenize(const QString& ASQL)
     FLineBreak = false;
     FBlockCommentDepth = 0;
     FDroppedLineBreak = false;
+    FDroppedBlankLine = false;
     FSQLTokenList.FItems.reserve(size_t(ASQL.size() / 4));
     while (HasNext()) {
         const QChar c = Read();
@@ -183,6 +193,7 @@ void TSQLTokenizer::AddToken(TSQLTokenType AType, const QString& AValue)
     TSQLToken token(AType, AValue);
     token.FAfterLineBreak = FDroppedLineBreak;
     FDroppedLineBreak = false;
+    FDroppedBlankLine = false;
     FSQLTokenList.FItems.push_back(std::move(token));
 }
 
@@ -199,12 +210,21 @@ void TSQLTokenizer::Restart(QChar C)
     StartNewToken(C);
 }
 
-void TSQLTokenizer::StartLineComment()
+// A comment after a blank line keeps the blank line (a ttLineBreak token before it).
+// Only a blank line counts: a single line break after a number or a comma is no reason
+// for one, or each run would add another.
+void TSQLTokenizer::BreakBeforeComment()
 {
     if (FLineBreak) {
-        AddToken(ttLineBreak, QString());
+        if (FDroppedBlankLine)
+            AddToken(ttLineBreak, QString());
         FLineBreak = false;
     }
+}
+
+void TSQLTokenizer::StartLineComment()
+{
+    BreakBeforeComment();
     FState = tsLineComment;
 }
 
@@ -218,7 +238,9 @@ void TSQLTokenizer::ProcessCharacter(QChar C)
             if (FLineBreak) {
                 // White space after a line break is not kept; the token after it
                 // remembers that it starts a line.
-                FDroppedLineBreak = FCurrentValue.contains(u'\n') || FCurrentValue.contains(u'\r');
+                const int breaks = LineBreakCount(FCurrentValue);
+                FDroppedLineBreak = breaks > 0;
+                FDroppedBlankLine = breaks > 1;
                 FState = tsNone;
                 FCurrentValue.clear();
             } else {
@@ -378,10 +400,7 @@ void TSQLTokenizer::ProcessCharacter(QChar C)
         break;
     case tsSlash:
         if (C == u'*') {
-            if (FLineBreak) {
-                AddToken(ttLineBreak, QString());
-                FLineBreak = false;
-            }
+            BreakBeforeComment();
             FState = tsBlockComment;
             ++FBlockCommentDepth;
         } else if (C == u'=') {

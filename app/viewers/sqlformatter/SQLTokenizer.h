@@ -143,6 +143,7 @@ private:
     void CompleteAs(TSQLTokenType AType, const QString& AValue); // adds the token and ends the state
     void Restart(QChar C); // complete, then start a new token with C
     void StartLineComment();
+    void BreakBeforeComment();
     bool StartDollarQuote();
     QChar Peek() const { return FPosition < FText.size() ? FText[FPosition] : QChar(); }
     bool HasNext() const { return FPosition < FText.size(); }
@@ -164,6 +165,7 @@ private:
     QChar FQuoteChar; // closing character of a quoted name
     bool FVerbatimComment = false;
     bool FDroppedLineBreak = false;
+    bool FDroppedBlankLine = false;
 };
 
 bool IsSQLWhiteSpace(QChar C);
