@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <ostream>
+
 // The settings' defaults (keywords upper case, names lower case, two-space indentation,
 // trailing commas, comma lists expanded, keywords aligned right), changed by AChange.
 template <typename F> QString FormatWith(const QString& AText, F AChange, TDatabase ADatabase = dbStandard)
@@ -24,3 +26,11 @@ inline QString Lf(const QString& AText)
     QString text = AText;
     return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
+
+// Readable failure messages for QString comparisons.
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& AText, std::ostream* AStream)
+{
+    *AStream << '"' << AText.toUtf8().replace("\r", "\\r").replace("\n", "\\n\n").constData() << '"';
+}
+QT_END_NAMESPACE
