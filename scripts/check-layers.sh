@@ -12,6 +12,7 @@ declare -A LAYER=(
     [platform/runtime]=0
     [platform/encoding]=1
     [platform/regex]=1
+    [platform/secrets]=1
     [inkory/core/util]=2
     [inkory/addons/images]=3
     [inkory/addons/completion]=3
