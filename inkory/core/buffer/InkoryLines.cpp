@@ -1115,6 +1115,16 @@ void TInkoryLines::WriteBytes(QIODevice* AStream, const QByteArray& ABytes)
             AStream->errorString().isEmpty() ? QStringLiteral("Stream write error") : AStream->errorString());
 }
 
+// Room for the first piece of a save: the piece length, or less for a shorter text, so
+// that saving a small text does not claim the memory of a large one.
+qsizetype TInkoryLines::FirstPieceLength(qsizetype APieceLength) const
+{
+    qsizetype length = 0;
+    for (int i = 0; i < FCount && length < APieceLength; ++i)
+        length += FItems[i].TextLine.size() + 2;
+    return qMin(length, APieceLength) + 2;
+}
+
 void TInkoryLines::WriteStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     if (AEncoding)
@@ -1132,7 +1142,7 @@ void TInkoryLines::WriteStream(QIODevice* AStream, TEncoding* AEncoding)
     if (FEncoding->IsSingleByte() || codePage == 65001 || codePage == 1200 || codePage == 1201) {
         constexpr qsizetype pieceLength = 1 << 20;
         QString piece;
-        piece.reserve(pieceLength + 4096);
+        piece.reserve(FirstPieceLength(pieceLength));
         for (int i = 0; i < FCount; ++i) {
             AppendLine(piece, i);
             if (piece.size() >= pieceLength || i == FCount - 1) {

@@ -178,6 +178,7 @@ private:
     qint64 RangeLength(int AFirst, int ALast);
     void ReadStream(QIODevice* AStream, TEncoding* AEncoding);
     void WriteStream(QIODevice* AStream, TEncoding* AEncoding);
+    qsizetype FirstPieceLength(qsizetype APieceLength) const;
     void WriteBytes(QIODevice* AStream, const QByteArray& ABytes);
     void FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks);
     void ReleaseNulSide(TInkoryStringRecord& ARecord);

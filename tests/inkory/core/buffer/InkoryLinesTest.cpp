@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <map>
 #include <thread>
 
@@ -548,6 +550,43 @@ TEST(TInkoryLinesTest, CancelledOrFailedLoadIsMarkedIncomplete)
     EXPECT_FALSE(lines.Streaming());
     EXPECT_FALSE(lines.Updating());
     EXPECT_EQ(Texts(lines), QStringList({ "first", "second", "thi" }));
+}
+
+// A device that notes how much heap the process holds while the bytes are written.
+class THeapWatchingDevice : public QIODevice {
+public:
+    size_t HeapInUse = 0;
+    QByteArray Written;
+
+    static size_t Heap()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* AData, qint64 ASize) override
+    {
+        HeapInUse = qMax(HeapInUse, Heap());
+        Written.append(AData, ASize);
+        return ASize;
+    }
+};
+
+TEST(TInkoryLinesTest, SavingASmallTextTakesLittleMemory)
+{
+    TInkoryLines lines(nullptr);
+    lines.SetText(QStringLiteral("abc"));
+    for (TEncoding* encoding : { static_cast<TEncoding*>(UTF8WithoutBOM()), TEncoding::GetEncoding(1252) }) {
+        THeapWatchingDevice device;
+        device.open(QIODevice::WriteOnly);
+        device.Written.reserve(64);
+        const size_t before = THeapWatchingDevice::Heap();
+        lines.SaveToStream(&device, encoding);
+        EXPECT_EQ(device.Written, QByteArray("abc"));
+        EXPECT_LT(device.HeapInUse - before, size_t(64 * 1024)) << encoding->CodePage();
+    }
 }
 
 TEST(TInkoryLinesTest, LoadFromFileAndWorkerThread)
