@@ -525,6 +525,15 @@ void TInkoryLines::SplitText(const QString& AValue, std::vector<TInkoryStringRec
     });
 }
 
+// The document's style is the break of its first line. A text without a break of its own
+// takes the system's line break, LF, so new lines of a new or one-line document get LF.
+void TInkoryLines::TakeLineBreakStyle()
+{
+    const TInkoryStringFlags first = FCount > 0 ? FItems[0].StringFlags() : TInkoryStringFlags();
+    const bool cr = first.Contains(sfLineBreakCR), lf = first.Contains(sfLineBreakLF);
+    FLineBreak = cr && lf ? lbCRLF : cr ? lbCR : lbLF;
+}
+
 void TInkoryLines::SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords)
 {
     if (OnBeforeSetText)
@@ -535,6 +544,7 @@ void TInkoryLines::SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords)
     FCount = int(FItems.size());
     FCapacity = int(FItems.capacity());
     FLoadIncomplete = false;
+    TakeLineBreakStyle();
     EndUpdate();
     FireInserted(0, FCount);
     if (OnChange)
@@ -1062,16 +1072,7 @@ void TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
         FinishLoadedLine(std::move(carry), carryHadNul, TInkoryStringFlags());
     else if (FCount > 0)
         FinishLoadedLine(QString(), false, TInkoryStringFlags());
-    if (FCount > 0) {
-        const TInkoryStringFlags first = FItems[0].StringFlags();
-        const bool cr = first.Contains(sfLineBreakCR), lf = first.Contains(sfLineBreakLF);
-        if (cr && lf)
-            FLineBreak = lbCRLF;
-        else if (cr)
-            FLineBreak = lbCR;
-        else if (lf)
-            FLineBreak = lbLF;
-    }
+    TakeLineBreakStyle();
     if (!readError.isEmpty())
         throw EInkoryLinesException(readError);
     FLoadIncomplete = FLoadingCancelled.load();

@@ -170,6 +170,7 @@ private:
     void ResetExpandedLengths();
     void SplitText(const QString& AValue, std::vector<TInkoryStringRecord>& ARecords) const;
     void SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords);
+    void TakeLineBreakStyle();
     QString SavedLineText(int AIndex) const;
     bool CountsWhenSaving(int AIndex) const;
     void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const;
@@ -195,7 +196,7 @@ private:
     TEncoding* FEncoding = nullptr;
     int FIndexOfLongestLine = -1;
     std::vector<TInkoryStringRecord> FItems;
-    TInkoryLineBreak FLineBreak = lbCRLF;
+    TInkoryLineBreak FLineBreak = lbLF; // the system's line break
     std::atomic<bool> FLoadingCancelled { false };
     bool FLoadIncomplete = false;
     // Per-ordinal kinds (true = NUL placeholder) of the #26 characters of lines that

@@ -84,7 +84,7 @@ TEST(TInkoryLinesTest, NewBufferAndEmptyText)
     EXPECT_EQ(lines.Count(), 1);
     EXPECT_EQ(lines.Text(), QString());
     EXPECT_EQ(lines.TabWidth(), 4);
-    EXPECT_EQ(lines.LineBreak(), lbCRLF);
+    EXPECT_EQ(lines.LineBreak(), lbLF); // the system's line break
     EXPECT_EQ(lines.Encoding(), TEncoding::ANSI());
     lines.SetText(QString());
     EXPECT_EQ(lines.Count(), 0);
@@ -107,8 +107,8 @@ TEST(TInkoryLinesTest, LineBreaksSurviveLoadAndJoin)
         { "a\rb\n", { "a", "b", "" }, { "CR", "LF", "" }, lbCR },
         { "x\n\ry", { "x", "", "y" }, { "LF", "CR", "" }, lbLF }, // LF then CR: two breaks
         { "\r\n\r\n", { "", "", "" }, { "CRLF", "CRLF", "" }, lbCRLF },
-        { "no break", { "no break" }, { "" }, lbCRLF },
-        { "", {}, {}, lbCRLF },
+        { "no break", { "no break" }, { "" }, lbLF },
+        { "", {}, {}, lbLF },
     };
     for (const Case& c : cases) {
         TInkoryLines lines(nullptr);

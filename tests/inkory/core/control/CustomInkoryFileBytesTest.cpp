@@ -1,0 +1,97 @@
+// What a file holds after a user opens it, edits it with keys and saves it: the bytes
+// on disk are compared with what the user typed.
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileBytes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        FParent.resize(640, 400);
+        FEditor = new TInkory(&FParent);
+        FEditor->resize(640, 400);
+        FParent.show();
+    }
+
+    QString Write(const QString& AName, const QByteArray& AContent)
+    {
+        const QString path = FDir.filePath(AName);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(AContent);
+        return path;
+    }
+
+    static QByteArray Read(const QString& APath)
+    {
+        QFile file(APath);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Opens the file with the caret at the end of its text.
+    void Open(const QString& APath)
+    {
+        FEditor->LoadFromFile(APath);
+        FEditor->MoveCaretToEnd();
+    }
+
+    void Key(int AKey, Qt::KeyboardModifiers AModifiers = {}, const QString& AText = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);
+        QApplication::sendEvent(FEditor, &press);
+        QKeyEvent release(QEvent::KeyRelease, AKey, AModifiers, AText);
+        QApplication::sendEvent(FEditor, &release);
+    }
+
+    // One key event per character, as a keyboard or an input method delivers them.
+    void Type(const QString& AText)
+    {
+        for (qsizetype i = 0; i < AText.size(); ++i) {
+            const qsizetype length = AText[i].isHighSurrogate() && i + 1 < AText.size() ? 2 : 1;
+            Key(Qt::Key_unknown, {}, AText.mid(i, length));
+            i += length - 1;
+        }
+    }
+
+    static std::string Hex(const QByteArray& ABytes) { return ABytes.toHex(' ').toStdString(); }
+
+    QTemporaryDir FDir;
+    QWidget FParent;
+    TInkory* FEditor = nullptr;
+};
+
+TEST_F(FileBytes, NewLinesOfADocumentWithoutBreaksAreLF)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Input, Expected;
+    };
+    const Case cases[] = {
+        { "empty file", "", "x\ny" },
+        { "one line", "a", "ax\ny" },
+        { "CRLF file keeps CRLF", "a\r\nb", "a\r\nbx\r\ny" },
+        { "CR file keeps CR", "a\rb", "a\rbx\ry" },
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(QStringLiteral("doc.txt"), c.Input);
+        Open(path);
+        Type(QStringLiteral("x"));
+        Key(Qt::Key_Return, {}, QStringLiteral("\r"));
+        Type(QStringLiteral("y"));
+        ASSERT_TRUE(FEditor->SaveToFile(path));
+        EXPECT_EQ(Hex(Read(path)), Hex(c.Expected)) << c.Name;
+    }
+}
+
+} // namespace
