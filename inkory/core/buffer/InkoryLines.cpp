@@ -261,9 +261,22 @@ QString TInkoryLines::GetLineBreak(int AIndex) const
 
 int TInkoryLines::LineBreakLength(int AIndex) const
 {
-    if (!Valid(AIndex) || (AIndex == FCount - 1 && !FTrailingLineBreak))
+    if (!Valid(AIndex) || !HasBreakWhenJoined(AIndex))
         return 0;
     return int(BreakView(FItems[AIndex].StringFlags(), FLineBreak).size());
+}
+
+// With TrailingLineBreak the last line ends with a break, unless it is the empty line
+// after the text's final break (a loaded file that ends with a break has one): that
+// break is the trailing one already, and one more would grow the file at every save.
+bool TInkoryLines::HasBreakWhenJoined(int AIndex) const
+{
+    if (AIndex < FCount - 1)
+        return true;
+    if (!FTrailingLineBreak)
+        return false;
+    const TInkoryStringFlags flags = FItems[AIndex].StringFlags();
+    return flags.Contains(sfLineBreakCR) || flags.Contains(sfLineBreakLF) || !SavedLineText(AIndex).isEmpty();
 }
 
 QString TInkoryLines::DefaultLineBreak() const
@@ -616,7 +629,7 @@ void TInkoryLines::AppendLine(QString& AResult, int AIndex) const
         AResult.append(record.TextLine);
     else
         AppendRestoredText(AResult, record, SavedLineText(AIndex));
-    if (AIndex < FCount - 1 || FTrailingLineBreak)
+    if (HasBreakWhenJoined(AIndex))
         AResult.append(BreakView(record.StringFlags(), FLineBreak));
 }
 

@@ -140,6 +140,8 @@ public:
     bool Streaming() const { return FStreaming; }
     int TabWidth() const { return FTabWidth; }
     void SetTabWidth(int AValue);
+    // With the option on the last line ends with a break, except an empty last line without
+    // a break of its own, which stands for the position after the final break.
     bool TrailingLineBreak() const { return FTrailingLineBreak; }
     void SetTrailingLineBreak(bool AValue) { FTrailingLineBreak = AValue; }
     bool TrimTrailingSpaces() const { return FTrimTrailingSpaces; }
@@ -173,6 +175,7 @@ private:
     void TakeLineBreakStyle();
     QString SavedLineText(int AIndex) const;
     bool CountsWhenSaving(int AIndex) const;
+    bool HasBreakWhenJoined(int AIndex) const;
     void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const;
     void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);

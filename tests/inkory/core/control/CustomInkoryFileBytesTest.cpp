@@ -94,4 +94,31 @@ TEST_F(FileBytes, NewLinesOfADocumentWithoutBreaksAreLF)
     }
 }
 
+TEST_F(FileBytes, TrailingLineBreakOptionKeepsAFileThatEndsWithOne)
+{
+    FEditor->SetOptions(FEditor->Options() + eoTrailingLineBreak);
+    struct Case {
+        QByteArray Input;
+        QString Typed;
+        QByteArray Expected;
+    };
+    const Case cases[] = {
+        { "x\r\n", {}, "x\r\n" },
+        { "x\n\n", {}, "x\n\n" },
+        { "x\r\n", QStringLiteral("y"), "x\r\ny\r\n" },
+        { "x", {}, "x\n" }, // the option's purpose: a missing final break is added
+        { "", {}, "" },
+    };
+    for (const Case& c : cases) {
+        const QString path = Write(QStringLiteral("doc.txt"), c.Input);
+        for (int save = 0; save < 2; ++save) { // open and save twice
+            Open(path);
+            if (save == 0)
+                Type(c.Typed);
+            ASSERT_TRUE(FEditor->SaveToFile(path));
+            EXPECT_EQ(Hex(Read(path)), Hex(c.Expected)) << Hex(c.Input) << " save " << save;
+        }
+    }
+}
+
 } // namespace
