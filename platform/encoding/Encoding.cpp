@@ -176,13 +176,32 @@ public:
     {
         QString result = decode(QByteArrayView(AData, ASize));
         if (AFlush && state.remainingChars) {
+            FCutAtEnd = true;
             result.append(QChar(0xFFFD));
             state.clear();
             state.flags = QStringConverter::Flag::ConvertInitialBom;
         }
         return result;
     }
+
+    bool HasError() const override { return FCutAtEnd || hasError(); }
+
+private:
+    bool FCutAtEnd = false; // the bytes ended inside a sequence
 };
+
+// The first lone surrogate: UTF-8 has no form for one.
+qsizetype FirstLoneSurrogate(QStringView AText)
+{
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar c = AText[i];
+        if (c.isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            return i;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -433,6 +452,45 @@ QByteArray TEncoding::GetBytes(const QString& AText) const
         reinterpret_cast<const UChar*>(AText.utf16()), int32_t(AText.size()), &error);
     result.truncate(U_FAILURE(error) ? 0 : length);
     return result;
+}
+
+qsizetype TEncoding::FirstUnencodable(QStringView AText) const
+{
+    switch (FKind) {
+    case TKind::Utf8:
+        return FirstLoneSurrogate(AText);
+    case TKind::Utf16LE:
+    case TKind::Utf16BE:
+        return -1; // code units are written as they are
+    case TKind::Icu:
+        break;
+    }
+    if (AText.isEmpty())
+        return -1;
+    TConverterPtr converter { OpenConverter(FIcuName) };
+    if (!converter)
+        return 0;
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter.get(), UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    const auto* begin = reinterpret_cast<const UChar*>(AText.utf16());
+    const UChar* source = begin;
+    const UChar* sourceEnd = begin + AText.size();
+    char scratch[4096];
+    for (;;) {
+        char* target = scratch;
+        error = U_ZERO_ERROR;
+        ucnv_fromUnicode(converter.get(), &target, scratch + sizeof scratch, &source, sourceEnd, nullptr, true, &error);
+        if (error == U_BUFFER_OVERFLOW_ERROR)
+            continue;
+        if (U_SUCCESS(error))
+            return -1;
+        // The source stands after the offending character; step back over it.
+        UChar invalid[8];
+        int8_t length = sizeof invalid / sizeof invalid[0];
+        UErrorCode lookup = U_ZERO_ERROR;
+        ucnv_getInvalidUChars(converter.get(), invalid, &length, &lookup);
+        return qMax<qsizetype>(0, (source - begin) - (U_SUCCESS(lookup) ? length : 1));
+    }
 }
 
 QString TEncoding::GetString(const QByteArray& ABytes) const

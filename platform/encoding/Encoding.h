@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
     virtual QByteArray GetPreamble() const;
 
     QByteArray GetBytes(const QString& AText) const; // no preamble written
+    // The index (in UTF-16 code units) of the first character of AText that this
+    // encoding cannot hold and GetBytes would replace, -1 when every character fits.
+    qsizetype FirstUnencodable(QStringView AText) const;
     QString GetString(const QByteArray& ABytes) const; // a leading mark is kept as U+FEFF
     QString GetString(const char* AData, qsizetype ASize) const;
     // A stateful decoder for reading in blocks: a sequence cut by the end of one block
@@ -78,4 +82,6 @@ public:
     virtual ~TEncodingDecoder() = default;
     // Decodes the bytes; with AFlush, an incomplete sequence at the end becomes U+FFFD.
     virtual QString Decode(const char* AData, qsizetype ASize, bool AFlush) = 0;
+    // True once bytes that are not valid in the encoding were met (decoded as U+FFFD).
+    virtual bool HasError() const { return false; }
 };

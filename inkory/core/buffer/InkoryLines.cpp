@@ -14,6 +14,11 @@
 
 namespace {
 
+bool IsASCIIBuffer(const QByteArray& ABytes)
+{
+    return std::all_of(ABytes.begin(), ABytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
 constexpr qint64 MaxConvertedLength = 268435454; // characters converted in one piece when saving
 
 enum TNulKind : std::uint8_t { nkNone, nkAll, nkMixed };
@@ -100,6 +105,31 @@ QCollator DefaultCollator(TInkorySortOptions AOptions)
 }
 
 } // namespace
+
+namespace {
+
+QString UnencodableMessage(const QString& AEncodingName, const QString& ACharacter, int ALine, int AChar)
+{
+    const bool pair = ACharacter.size() == 2;
+    const char32_t code = pair ? QChar::surrogateToUcs4(ACharacter[0], ACharacter[1]) : ACharacter.front().unicode();
+    const QString shown = pair || !ACharacter.front().isSurrogate() ? u'"' + ACharacter + u'"' : QStringLiteral("(a lone surrogate)");
+    return QStringLiteral("The text cannot be saved as %1: the character %2 (U+%3) in line %4, column %5 has no "
+                          "form in that encoding. Choose another encoding.")
+        .arg(AEncodingName, shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'),
+            QString::number(ALine + 1), QString::number(AChar));
+}
+
+} // namespace
+
+EInkoryEncodingException::EInkoryEncodingException(
+    const QString& AEncodingName, const QString& ACharacter, int ALine, int AChar)
+    : EInkoryLinesException(UnencodableMessage(AEncodingName, ACharacter, ALine, AChar))
+    , EncodingName(AEncodingName)
+    , Character(ACharacter)
+    , Line(ALine)
+    , Char(AChar)
+{
+}
 
 TInkoryLines::TInkoryLines(QObject* AOwner)
     : TPersistent(nullptr)
@@ -960,7 +990,10 @@ void TInkoryLines::FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryString
     ++FCount;
 }
 
-void TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
+// Returns false, with the stream read only in part, when a text taken for UTF-8 because
+// its first block held only ASCII bytes meets bytes that are not UTF-8 further on; the
+// caller then reads it again by the ANSI code page.
+bool TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     struct TStreamingScope {
         TInkoryLines* Lines;
@@ -977,11 +1010,16 @@ void TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
 
     const QByteArray head = AStream->peek(blockSize);
     TEncoding* encoding = AEncoding;
+    bool asciiTakenForUTF8 = false;
     if (!encoding) {
         bool hasBOM = false;
         if (IsUTF8Buffer(head, hasBOM))
             encoding = hasBOM ? TEncoding::UTF8() : UTF8WithoutBOM();
-        else
+        else if (IsASCIIBuffer(head)) {
+            // Only ASCII: the system's encoding, so characters typed later are saved.
+            encoding = UTF8WithoutBOM();
+            asciiTakenForUTF8 = !AStream->isSequential();
+        } else
             TEncoding::GetBufferEncoding(head, encoding, TEncoding::ANSI());
     }
     SetEncoding(encoding);
@@ -1025,6 +1063,8 @@ void TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
             break;
         }
         const QString chars = decoder->Decode(bytes.constData(), read, read == 0);
+        if (asciiTakenForUTF8 && decoder->HasError())
+            return false;
         const auto* p = reinterpret_cast<const char16_t*>(chars.utf16());
         const qsizetype size = chars.size();
         qsizetype i = 0;
@@ -1089,13 +1129,19 @@ void TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
     if (!readError.isEmpty())
         throw EInkoryLinesException(readError);
     FLoadIncomplete = FLoadingCancelled.load();
+    return true;
 }
 
 // A text too large for memory is reported like any other failure, not as a crash.
 void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     try {
-        ReadStream(AStream, AEncoding);
+        const qint64 start = AStream->pos();
+        const std::uint8_t progress = FProgressPosition;
+        if (!ReadStream(AStream, AEncoding) && AStream->seek(start)) {
+            FProgressPosition = progress;
+            ReadStream(AStream, TEncoding::ANSI());
+        }
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     }
@@ -1139,8 +1185,23 @@ qsizetype TInkoryLines::FirstPieceLength(qsizetype APieceLength) const
     return qMin(length, APieceLength) + 2;
 }
 
+void TInkoryLines::CheckEncoding(TEncoding* AEncoding) const
+{
+    const TEncoding* encoding = AEncoding ? AEncoding : FEncoding;
+    for (int i = 0; i < FCount; ++i) {
+        const QString& text = FItems[i].TextLine;
+        const qsizetype index = encoding->FirstUnencodable(text);
+        if (index < 0)
+            continue;
+        const qsizetype length
+            = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate() ? 2 : 1;
+        throw EInkoryEncodingException(encoding->EncodingName(), text.mid(index, length), i, int(index) + 1);
+    }
+}
+
 void TInkoryLines::WriteStream(QIODevice* AStream, TEncoding* AEncoding)
 {
+    CheckEncoding(AEncoding);
     if (AEncoding)
         SetEncoding(AEncoding);
     struct TSavingScope {

@@ -19,6 +19,19 @@ public:
     using Exception::Exception;
 };
 
+// Raised by a save, before anything is written, when the target encoding cannot hold
+// a character of the text, so that the host can offer another encoding. Line counts
+// from 0, Char (in UTF-16 code units) from 1.
+class EInkoryEncodingException : public EInkoryLinesException {
+public:
+    EInkoryEncodingException(const QString& AEncodingName, const QString& ACharacter, int ALine, int AChar);
+
+    QString EncodingName;
+    QString Character;
+    int Line;
+    int Char;
+};
+
 // The text of one editor control as an array of line records: each line keeps its own
 // text, line break, cached tab expansion, flags, original line number and highlighter
 // state. Knows nothing of the view. Lines are addressed by 0-based index.
@@ -94,7 +107,9 @@ public:
     virtual void Sort(int ABeginLine, int AEndLine);
 
     // Loads the stream from its current position. Without AEncoding the encoding is
-    // detected from the first BufferSize bytes. Read errors raise EInkoryLinesException
+    // detected from the first BufferSize bytes; bytes that are all ASCII give the
+    // system's encoding, UTF-8 without mark, unless a seekable stream holds bytes further
+    // on that are not UTF-8 (it is then read by the ANSI code page). Read errors raise EInkoryLinesException
     // with the lines read so far kept; LoadIncomplete() then stays true, as after a
     // cancelled load. Running out of memory raises EOutOfMemory.
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
@@ -103,7 +118,12 @@ public:
     // Writes the preamble and the text. With TrimTrailingSpaces the written lines are
     // end-trimmed; the buffer's own text is left as it is (an undo-aware trim of the
     // buffer is the control's business). A failed write raises EInkoryLinesException.
+    // A character that the encoding cannot hold raises EInkoryEncodingException before
+    // anything is written; the buffer's encoding is then left as it was.
     void SaveToStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
+    // Raises EInkoryEncodingException for the first character of the text that AEncoding
+    // (the buffer's own when null) cannot hold.
+    void CheckEncoding(TEncoding* AEncoding = nullptr) const;
 
     // True after a load that was cancelled or failed: the buffer does not hold the
     // whole file, and saving it over the file would truncate it.
@@ -180,7 +200,7 @@ private:
     void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);
-    void ReadStream(QIODevice* AStream, TEncoding* AEncoding);
+    bool ReadStream(QIODevice* AStream, TEncoding* AEncoding);
     void WriteStream(QIODevice* AStream, TEncoding* AEncoding);
     qsizetype FirstPieceLength(qsizetype APieceLength) const;
     void WriteBytes(QIODevice* AStream, const QByteArray& ABytes);

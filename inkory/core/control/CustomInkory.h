@@ -246,7 +246,9 @@ public:
     // Loading and saving. A failed or cancelled load leaves the control read-only with
     // LoadIncomplete() set; SaveToFile then refuses to write over the file it came from.
     // SaveToFile writes through a temporary file: false only when OnBeforeSaveToFile
-    // cancels; a failed write raises EInkoryBaseException and leaves the old file.
+    // cancels; a failed write raises EInkoryBaseException and leaves the old file. A
+    // character the encoding cannot hold raises EInkoryEncodingException (Lines' unit)
+    // from both saves before anything is written or changed.
     void LoadFromFile(const QString& AFilename, TEncoding* AEncoding = nullptr);
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
     bool SaveToFile(const QString& AFilename, TEncoding* AEncoding = nullptr);

@@ -127,6 +127,9 @@ bool TCustomInkory::SaveToFile(const QString& AFilename, TEncoding* AEncoding)
         throw EInkoryBaseException(QStringLiteral("Cannot create file \"%1\". %2").arg(AFilename, file.errorString()));
     try {
         WriteText(&file, encoding);
+    } catch (const EInkoryEncodingException&) {
+        file.cancelWriting();
+        throw; // as it is, so that the host can offer another encoding
     } catch (const Exception& AError) {
         file.cancelWriting();
         throw EInkoryBaseException(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilename, AError.Message()));
@@ -147,6 +150,8 @@ void TCustomInkory::SaveToStream(QIODevice* AStream, TEncoding* AEncoding, bool 
 void TCustomInkory::WriteText(QIODevice* AStream, TEncoding* AEncoding)
 {
     const IAutoCursor cursor = AutoCursor(crHourGlass);
+    // A character the encoding cannot hold stops the save before the text is touched.
+    FLines->CheckEncoding(AEncoding);
     // The text keeps what the file gets: trimming goes through undo first, so the view
     // and later undo steps agree with the saved text. A read-only text stays as it is;
     // the buffer still writes it trimmed.

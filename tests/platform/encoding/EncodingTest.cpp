@@ -96,6 +96,31 @@ TEST(TEncodingTest, Windows1252SpecialsAndUnmappable)
     EXPECT_EQ(TEncoding::ASCII()->GetString(Bytes({ 0x41, 0xC8 })), QStringLiteral("A\ufffd"));
 }
 
+TEST(TEncodingTest, FirstCharacterAnEncodingCannotHold)
+{
+    struct Case {
+        TEncoding* Encoding;
+        QString Text;
+        qsizetype Expected;
+    };
+    const QString lone = QStringLiteral("ab") + QChar(0xD83D) + u'c';
+    const Case cases[] = {
+        { TEncoding::GetEncoding(1252), QStringLiteral("caf\u00e9 \u20ac"), -1 },
+        { TEncoding::GetEncoding(1252), QStringLiteral("ab\u00e9\u4e2d\u03bb"), 3 },
+        { TEncoding::GetEncoding(1252), QStringLiteral("a\U0001F600"), 1 },
+        { TEncoding::ASCII(), QStringLiteral("abc\u00e9"), 3 },
+        { TEncoding::GetEncoding(932), QStringLiteral("\u65e5\u00e9"), 1 },
+        { TEncoding::UTF8(), QStringLiteral("\u4e2d\U0001F600"), -1 },
+        { TEncoding::UTF8(), lone, 2 },
+        { TEncoding::Unicode(), lone, -1 },
+        { TEncoding::UTF7(), QStringLiteral("\u4e2d"), -1 },
+        { TEncoding::GetEncoding(1252), QString(), -1 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.Encoding->FirstUnencodable(c.Text), c.Expected)
+            << c.Encoding->EncodingName().toStdString() << " " << c.Text.toStdString();
+}
+
 TEST(TEncodingTest, InvalidBytesBecomeReplacementCharacters)
 {
     EXPECT_EQ(TEncoding::UTF8()->GetString(Bytes({ 0x41, 0xC0, 0x80, 0x42 })).front(), QChar('A'));

@@ -149,7 +149,8 @@ TEST(TInkoryLinesTest, EncodingDetectionAndMarks)
     const Case cases[] = {
         { QByteArray("\xEF\xBB\xBFgr\xC3\xBC\xC3\x9F"), TEncoding::UTF8(), QStringLiteral("grüß") },
         { QByteArray("gr\xC3\xBC\xC3\x9F"), UTF8WithoutBOM(), QStringLiteral("grüß") },
-        { QByteArray("plain ascii"), TEncoding::ANSI(), QStringLiteral("plain ascii") },
+        { QByteArray("plain ascii"), UTF8WithoutBOM(), QStringLiteral("plain ascii") }, // the system's encoding
+        { QByteArray(), UTF8WithoutBOM(), QString() },
         { QByteArray("caf\xE9 \x80"), TEncoding::ANSI(), QStringLiteral("café €") },
         { QByteArray("\xFF\xFE"
                      "a\0\xE9\0",
@@ -165,8 +166,15 @@ TEST(TInkoryLinesTest, EncodingDetectionAndMarks)
         EXPECT_EQ(Save(lines), c.Input) << c.Input.toHex().constData(); // with or without the mark, as read
     }
 
-    // A given encoding is used, but a byte-order mark still decides how the bytes read.
+    // Bytes after an ASCII first block that are not UTF-8 are read by the ANSI code page.
     TInkoryLines lines(nullptr);
+    lines.SetBufferSize(4);
+    Load(lines, QByteArray("plain caf\xE9"));
+    EXPECT_EQ(lines.Encoding(), TEncoding::ANSI());
+    EXPECT_EQ(lines.Text(), QStringLiteral("plain caf\u00e9"));
+    lines.SetBufferSize(524288);
+
+    // A given encoding is used, but a byte-order mark still decides how the bytes read.
     Load(lines, QByteArray("\xC3\xA9"), TEncoding::GetEncoding(1252));
     EXPECT_EQ(lines.Text(), QStringLiteral("Ã©"));
     Load(lines, QByteArray("\xEF\xBB\xBF\xC3\xA9"), TEncoding::GetEncoding(1252));
@@ -243,11 +251,14 @@ TEST(TInkoryLinesTest, SavedBytesAreTheConvertedText)
     TInkoryLines lines(nullptr);
     lines.SetText(text);
     lines.SetTrailingLineBreak(true);
-    for (TEncoding* encoding : { TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::GetEncoding(1252),
-             TEncoding::UTF7(), TEncoding::GetEncoding(932) }) {
+    for (TEncoding* encoding :
+        { TEncoding::UTF8(), TEncoding::Unicode(), TEncoding::GetEncoding(1252), TEncoding::UTF7() }) {
         const QByteArray saved = Save(lines, encoding);
         EXPECT_EQ(saved, encoding->GetPreamble() + encoding->GetBytes(text)) << encoding->CodePage();
     }
+    TEncoding* shiftJis = TEncoding::GetEncoding(932);
+    lines.SetText(text.replace(QStringLiteral("\u00e9 and \u20ac"), QStringLiteral("\u65e5\u672c")));
+    EXPECT_EQ(Save(lines, shiftJis), shiftJis->GetBytes(text));
 }
 
 TEST(TInkoryLinesTest, TrimOnSaveLeavesTheBufferAlone)

@@ -3,7 +3,11 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 
+#include "platform/encoding/Encoding.h"
+
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
@@ -119,6 +123,46 @@ TEST_F(FileBytes, TrailingLineBreakOptionKeepsAFileThatEndsWithOne)
             EXPECT_EQ(Hex(Read(path)), Hex(c.Expected)) << Hex(c.Input) << " save " << save;
         }
     }
+}
+
+TEST_F(FileBytes, TypedCharactersAreSavedOrTheSaveStopsBeforeWriting)
+{
+    // A file of only ASCII bytes takes the system's encoding, UTF-8 without mark.
+    const QByteArray header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>";
+    const QString xml = Write(QStringLiteral("doc.xml"), header);
+    Open(xml);
+    Type(QStringLiteral("\u00e9\u20ac\u03bb\u2192\u4e2d"));
+    ASSERT_TRUE(FEditor->SaveToFile(xml));
+    EXPECT_EQ(Hex(Read(xml)), Hex(header + "\xc3\xa9\xe2\x82\xac\xce\xbb\xe2\x86\x92\xe4\xb8\xad"));
+
+    // Bytes that are not UTF-8 read by the ANSI code page, which has no place for the
+    // typed characters but the first two: the save stops and names the first other.
+    const QByteArray latin = "caf\xe9\nline";
+    const QString path = Write(QStringLiteral("latin.txt"), latin);
+    Open(path);
+    Type(QStringLiteral("\u00e9\u20ac\u03bb\u2192\u4e2d"));
+    try {
+        FEditor->SaveToFile(path);
+        FAIL() << "saved";
+    } catch (const EInkoryEncodingException& AError) {
+        EXPECT_EQ(AError.EncodingName, QStringLiteral("windows-1252"));
+        EXPECT_EQ(AError.Character, QStringLiteral("\u03bb"));
+        EXPECT_EQ(AError.Line, 1);
+        EXPECT_TRUE(AError.Message().contains(QStringLiteral("windows-1252"))) << AError.what();
+        EXPECT_TRUE(AError.Message().contains(QStringLiteral("\"\u03bb\""))) << AError.what();
+        EXPECT_TRUE(AError.Message().contains(QStringLiteral("line 2"))) << AError.what();
+    }
+    EXPECT_EQ(Hex(Read(path)), Hex(latin));
+    EXPECT_EQ(QDir(FDir.path()).entryList(QDir::Files).size(), 2) << "no temporary left";
+    EXPECT_EQ(FEditor->Lines()->Strings(1), QStringLiteral("line\u00e9\u20ac\u03bb\u2192\u4e2d"));
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    EXPECT_THROW(FEditor->SaveToStream(&stream), EInkoryEncodingException);
+    EXPECT_TRUE(stream.data().isEmpty());
+
+    // The host answers with another encoding.
+    ASSERT_TRUE(FEditor->SaveToFile(path, TEncoding::UTF8()));
+    EXPECT_EQ(Hex(Read(path)), Hex("\xef\xbb\xbf" "caf\xc3\xa9\nline\xc3\xa9\xe2\x82\xac\xce\xbb\xe2\x86\x92\xe4\xb8\xad"));
 }
 
 } // namespace
