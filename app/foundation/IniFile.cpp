@@ -101,6 +101,15 @@ bool IsLineBreak(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+// A key line that starts with "[" and ends with "]" would load back as a section header
+// and take the keys after it along. A tab after it keeps it a key line: loading trims
+// control characters from the end of a value, so the key and its value come back as
+// they were.
+bool KeyReadsAsSection(const QString& AIdent, const QString& AValue)
+{
+    return AIdent.startsWith(u'[') && AValue.endsWith(u']');
+}
+
 } // namespace
 
 void InitUpperCaseTables()
@@ -215,7 +224,8 @@ QString TIniItems::GetStrings(int AIndex) const
     const TIniItem& item = FList[AIndex];
     switch (item.FKeyType) {
     case ikIdent:
-        return item.FIdentStr + u'=' + item.FValueStr;
+        return item.FIdentStr + u'=' + item.FValueStr
+            + (KeyReadsAsSection(item.FIdentStr, item.FValueStr) ? QStringLiteral("\t") : QString());
     case ikSection:
         return u'[' + item.FIdentStr + u']';
     default:
@@ -292,7 +302,7 @@ QString TIniItems::GetText() const
         const TIniItem& item = FList[i];
         length += item.FIdentStr.size() + 2;
         if (item.FKeyType == ikIdent)
-            length += 1 + item.FValueStr.size();
+            length += 2 + item.FValueStr.size();
         else if (item.FKeyType == ikSection)
             length += 2;
     }
@@ -305,6 +315,8 @@ QString TIniItems::GetText() const
             text += item.FIdentStr;
             text += u'=';
             text += item.FValueStr;
+            if (KeyReadsAsSection(item.FIdentStr, item.FValueStr))
+                text += u'\t';
             break;
         case ikSection:
             text += u'[';

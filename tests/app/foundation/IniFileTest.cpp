@@ -93,6 +93,24 @@ TEST_F(IniFileTest, WritesBackTheLinesItKeeps)
     }
 }
 
+TEST_F(IniFileTest, KeyLinesThatLookLikeHeadersStayKeys)
+{
+    // "[k=]" followed by a control character is a key; so is one written as "[w" = "]".
+    TIniFile ini(Given("[A]\r\n[k=]\x01\r\nnext=1\r\n"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("next"), QString()), QStringLiteral("1"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("[w"), QStringLiteral("]"));
+    ini.FlushBuffers(false, true);
+    for (int reload = 0; reload < 2; ++reload) {
+        SCOPED_TRACE(reload);
+        TIniFile again(Path());
+        EXPECT_EQ(again.ReadString(QStringLiteral("A"), QStringLiteral("[k"), QString()), QStringLiteral("]"));
+        EXPECT_EQ(again.ReadString(QStringLiteral("A"), QStringLiteral("next"), QString()), QStringLiteral("1"));
+        EXPECT_EQ(again.ReadString(QStringLiteral("A"), QStringLiteral("[w"), QString()), QStringLiteral("]"));
+        EXPECT_FALSE(again.SectionExists(QStringLiteral("k=")));
+        again.FlushBuffers(false, true);
+    }
+}
+
 TEST_F(IniFileTest, AddsKeysAndSectionsInPlace)
 {
     TIniFile ini(Given("[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n"));
