@@ -231,6 +231,15 @@ void TCustomInkory::ApplyUndoStep(bool AUndo)
         source->OnAddedUndo = std::move(added);
         throw;
     }
+    // The other list takes back the record this one came from, which undoes (or redoes)
+    // exactly what this step redid (undid), in the same group; else this record becomes
+    // the origin of the one just written.
+    if (target->ItemCount() > targetCount) {
+        if (std::unique_ptr<TInkoryUndoItem> origin = item->TakeOrigin())
+            target->ReplaceItemsAbove(targetCount, std::move(origin));
+        else if (target->ItemCount() == targetCount + 1)
+            target->PeekItem()->SetOrigin(std::move(item));
+    }
 }
 
 TInkoryUndoStepBackup TCustomInkory::BackupUndoStep(const TInkoryUndoItem& AItem) const

@@ -15,4 +15,9 @@ void TInkoryUndoItem::Assign(TPersistent* ASource)
     FChangeReason = source->FChangeReason;
     FChangeSelectionMode = source->FChangeSelectionMode;
     FChangeString = source->FChangeString;
+    FOrigin.reset();
+    if (source->FOrigin) {
+        FOrigin = std::make_unique<TInkoryUndoItem>();
+        FOrigin->Assign(source->FOrigin.get());
+    }
 }

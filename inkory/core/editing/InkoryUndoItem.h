@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 // Why a change record was written. The order is stored by macros and undo consumers.
 enum TInkoryChangeReason : std::uint8_t {
@@ -58,6 +59,15 @@ public:
     const QString& ChangeString() const { return FChangeString; }
     void SetChangeString(const QString& AValue) { FChangeString = AValue; }
 
+    // The record that applying this one was derived from: undo makes a redo record from
+    // an undo record (and redo the reverse). Applying this record brings the text back
+    // to the state in which its origin applies, so the origin itself goes back on the
+    // other list, with its block number and every record it stood for, instead of a
+    // record worked out again from the text.
+    TInkoryUndoItem* Origin() const { return FOrigin.get(); }
+    void SetOrigin(std::unique_ptr<TInkoryUndoItem> AValue) { FOrigin = std::move(AValue); }
+    std::unique_ptr<TInkoryUndoItem> TakeOrigin() { return std::move(FOrigin); }
+
 private:
     TInkoryTextPosition FChangeBeginPosition;
     int FChangeBlockNumber = 0;
@@ -67,4 +77,5 @@ private:
     TInkoryChangeReason FChangeReason = crNothing;
     TInkorySelectionMode FChangeSelectionMode = smNormal;
     QString FChangeString;
+    std::unique_ptr<TInkoryUndoItem> FOrigin;
 };

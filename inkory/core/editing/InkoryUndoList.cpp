@@ -38,11 +38,6 @@ void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPo
 {
     if (FLockCount > 0)
         return;
-    const bool modifying = IsModifyingChange(AReason);
-    if (!FChanged)
-        FChanged = modifying;
-    if (modifying)
-        ++FChangeCount;
     auto item = std::make_unique<TInkoryUndoItem>();
     if (AChangeBlockNumber != 0)
         item->SetChangeBlockNumber(AChangeBlockNumber);
@@ -54,7 +49,28 @@ void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPo
     item->SetChangeBeginPosition(ASelectionStartPosition);
     item->SetChangeEndPosition(ASelectionEndPosition);
     item->SetChangeString(AChangeText);
-    PushItem(std::move(item));
+    AddItem(std::move(item));
+}
+
+void TInkoryUndoList::AddItem(std::unique_ptr<TInkoryUndoItem> AItem)
+{
+    if (FLockCount > 0 || !AItem)
+        return;
+    const bool modifying = IsModifyingChange(AItem->ChangeReason());
+    if (!FChanged)
+        FChanged = modifying;
+    if (modifying)
+        ++FChangeCount;
+    PushItem(std::move(AItem));
+}
+
+void TInkoryUndoList::ReplaceItemsAbove(int ACount, std::unique_ptr<TInkoryUndoItem> AItem)
+{
+    const bool changed = FChanged;
+    while (ItemCount() > ACount)
+        PopItem();
+    FChanged = changed;
+    AddItem(std::move(AItem));
 }
 
 void TInkoryUndoList::BeginBlock(int AChangeBlockNumber)

@@ -30,6 +30,11 @@ public:
     void AddChange(TInkoryChangeReason AReason, const TInkoryTextPosition& ACaretPosition,
         const TInkoryTextPosition& ASelectionStartPosition, const TInkoryTextPosition& ASelectionEndPosition,
         const QString& AChangeText, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber = 0);
+    // Records a whole record, counted as AddChange counts one.
+    void AddItem(std::unique_ptr<TInkoryUndoItem> AItem);
+    // Puts AItem in place of the records above the first ACount; the changed flag keeps
+    // what adding those records set.
+    void ReplaceItemsAbove(int ACount, std::unique_ptr<TInkoryUndoItem> AItem);
     // Blocks nest; an inner BeginBlock joins the outer block whatever its number.
     void BeginBlock(int AChangeBlockNumber = 0);
     void EndBlock();
