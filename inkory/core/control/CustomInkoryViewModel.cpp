@@ -183,6 +183,7 @@ void TCustomInkory::CreateLineNumbersCache(bool AReset)
         MarkCollapsedLines(hidden);
     }
     const bool wrap = WordWrapActive();
+    FLineNumbers.Wrapped = wrap;
     std::vector<int>& cache = FLineNumbers.Cache;
     cache.assign(std::size_t(count) + 1 + (wrap ? 256 : 0), 0);
     FWordWrapLine.Length.clear();
@@ -416,7 +417,7 @@ TInkoryViewPosition TCustomInkory::TextToViewPosition(const TInkoryTextPosition&
 {
     TInkoryViewPosition result { ATextPosition.Char, LineToRow(ATextPosition.Line + 1) };
     const QString text = FLines->Strings(ATextPosition.Line);
-    if (WordWrapActive()) {
+    if (FLineNumbers.Wrapped) {
         int column = 0; // expanded columns before Char
         const int before = qMin<int>(ATextPosition.Char - 1, int(text.size()));
         for (int i = 0; i < before; ++i)
@@ -458,7 +459,7 @@ TInkoryTextPosition TCustomInkory::ViewToTextPosition(const TInkoryViewPosition&
     const int lineNumber = RowToLine(AViewPosition.Row);
     const QString text = FLines->Strings(lineNumber - 1);
     int column = AViewPosition.Column;
-    if (WordWrapActive() && AViewPosition.Row >= 1 && AViewPosition.Row <= FLineNumbers.Count) {
+    if (FLineNumbers.Wrapped && AViewPosition.Row >= 1 && AViewPosition.Row <= FLineNumbers.Count) {
         int row = AViewPosition.Row;
         bool earlier = false;
         while (row > 1 && RowToLine(row - 1) == lineNumber) {

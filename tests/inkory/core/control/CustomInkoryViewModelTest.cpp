@@ -10,6 +10,7 @@
 #include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/options/InkoryFonts.h"
 #include "platform/runtime/Font.h"
+#include "tests/support/InkoryUserInput.h"
 
 #include <QBuffer>
 
@@ -234,3 +235,28 @@ TEST_F(ViewModel, WordsAroundAPosition)
 }
 
 } // namespace
+
+// Switching word wrap either way leaves the caret on the character it stood before.
+TEST_F(ViewModel, WordWrapSwitchesKeepTheCaretsCharacter)
+{
+    QString line;
+    for (int i = 0; i < 30; ++i)
+        line += QStringLiteral("word%1 ").arg(i % 10, 2, 10, QLatin1Char('0'));
+    SetText(QStringLiteral("first\r\n") + line);
+    WrapAt(40);
+    FEditor.setFocus();
+    PressKey(&FEditor, Qt::Key_Down);
+    PressKey(&FEditor, Qt::Key_Home);
+    for (int i = 1; i < 150; ++i)
+        PressKey(&FEditor, Qt::Key_Right);
+    ASSERT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 150, 1 }));
+    ASSERT_GT(FEditor.ViewPosition().Row, 2); // on a continuation row
+
+    FEditor.WordWrap()->SetActive(false);
+    EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 150, 1 }));
+    EXPECT_EQ(FEditor.ViewPosition(), (TInkoryViewPosition { 150, 2 }));
+    FEditor.WordWrap()->SetActive(true);
+    EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 150, 1 }));
+    PressKey(&FEditor, Qt::Key_Right);
+    EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 151, 1 }));
+}
