@@ -142,8 +142,8 @@ public:
     void SetSelectedTextEmpty(const QString& AChangeString = QString());
     void DeleteSelection();
     void InsertText(const QString& AText);
-    void SetTextBetween(
-        const TInkoryTextPosition& ATextBeginPosition, const TInkoryTextPosition& ATextEndPosition, const QString& AValue);
+    void SetTextBetween(const TInkoryTextPosition& ATextBeginPosition, const TInkoryTextPosition& ATextEndPosition,
+        const QString& AValue);
     void InsertBlock(const TInkoryTextPosition& ABlockBeginPosition, const TInkoryTextPosition& ABlockEndPosition,
         const QString& AChangeStr, bool AAddToUndoList);
     void InsertLine(int ALineNumber, const QString& AValue);
@@ -521,6 +521,8 @@ private:
     QRect TextAreaRect() const;
     void FinishScrollAction(QScrollBar* ABar, TScrollBarKind AKind);
     void BufferSwapped();
+    void SaveOwnPlace();
+    void RestoreOwnPlace();
     // The input method's composition at the caret (CustomInkoryPreedit.cpp).
     void HookPreedit();
     void ShowPreedit(const QString& AText);

@@ -110,6 +110,7 @@ void TCustomInkory::HookEditorLines(TInkoryLines* ALines, TInkoryUndoList* AUndo
         UnhookEditorLines();
     if (!ALines || ALines == FOriginal.Lines)
         return;
+    SaveOwnPlace();
 
     if (TCustomInkory* owner = OwningControl(ALines)) {
         owner->AddChainedView(this);
@@ -150,10 +151,17 @@ void TCustomInkory::HookEditorLines(TInkoryLines* ALines, TInkoryUndoList* AUndo
         });
         connect(ALines, &QObject::destroyed, this, [this](QObject* ALinesObject) {
             if (FLines == ALinesObject) {
+                FEvents.OnChainLinesCleared = nullptr;
+                FEvents.OnChainLinesDeleted = nullptr;
+                FEvents.OnChainLinesInserted = nullptr;
+                FEvents.OnChainLinesPutted = nullptr;
+                FEvents.OnChainLinesChanging = nullptr;
+                FEvents.OnChainLinesChanged = nullptr;
                 FLines = FOriginal.Lines;
                 FUndoList = FOriginal.UndoList;
                 FRedoList = FOriginal.RedoList;
-                Invalidate();
+                if (!FDestroying)
+                    RestoreOwnPlace();
             }
         });
     }
@@ -186,7 +194,35 @@ void TCustomInkory::UnhookEditorLines()
     FUndoList = FOriginal.UndoList;
     FRedoList = FOriginal.RedoList;
     if (!FDestroying)
-        BufferSwapped();
+        RestoreOwnPlace();
+}
+
+void TCustomInkory::SaveOwnPlace()
+{
+    FOriginal.Caret = TextPosition();
+    FOriginal.SelectionStart = FPosition.SelectionStart;
+    FOriginal.SelectionEnd = FPosition.SelectionEnd;
+    FOriginal.TopLine = FLineNumbers.TopLine;
+    FOriginal.Modified = FState.Modified;
+}
+
+// Back on its own buffer, the control stands where it stood in it, without the extra
+// carets placed in the other one; the modified flag is its own buffer's again.
+void TCustomInkory::RestoreOwnPlace()
+{
+    ClearCarets();
+    BufferSwapped();
+    const auto limited = [this](TInkoryTextPosition APosition) {
+        APosition.Line = std::clamp(APosition.Line, 0, std::max(FLines->Count() - 1, 0));
+        APosition.Char = std::clamp(APosition.Char, 1, FLines->StringLength(APosition.Line) + 1);
+        return APosition;
+    };
+    FPosition.SelectionStart = limited(FOriginal.SelectionStart);
+    FPosition.SelectionEnd = limited(FOriginal.SelectionEnd);
+    SetTextPosition(limited(FOriginal.Caret));
+    SetTopLine(FOriginal.TopLine);
+    SetModified(FOriginal.Modified);
+    Invalidate();
 }
 
 // Another buffer is shown: its rows, the top line and horizontal position kept within

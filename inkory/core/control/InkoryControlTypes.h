@@ -175,6 +175,13 @@ struct TInkoryOriginal {
     TInkoryLines* Lines = nullptr;
     TInkoryUndoList* RedoList = nullptr;
     TInkoryUndoList* UndoList = nullptr;
+    // Where the control stood in its own buffer while it shows another one; positions
+    // taken in the other buffer mean nothing in its own.
+    TInkoryTextPosition Caret { 1, 0 };
+    TInkoryTextPosition SelectionStart { 1, 0 };
+    TInkoryTextPosition SelectionEnd { 1, 0 };
+    int TopLine = 1;
+    bool Modified = false;
 };
 
 struct TInkoryCodeFoldings {

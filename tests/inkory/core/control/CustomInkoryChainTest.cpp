@@ -1,6 +1,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "tests/support/InkoryUserInput.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,48 @@ TEST(CustomInkoryChainTest, OwnerDestroyedFirst)
     EXPECT_EQ(view.Lines()->Owner(), &view) << "back on its own buffer";
     view.Lines()->Insert(0, QStringLiteral("still works"));
     EXPECT_EQ(viewCount, 1);
+}
+
+// A view whose buffer went away is back on its own buffer as it was: caret at the start,
+// nothing to undo, and edits go where the caret is.
+TEST(CustomInkoryChainTest, ViewLeftByItsOwnerStartsAfresh)
+{
+    QWidget window;
+    auto owner = std::make_unique<TInkory>(&window);
+    auto* view = new TInkory(&window);
+    owner->SetText(QStringLiteral("one\r\ntwo\r\nthree"));
+    view->ChainEditor(owner.get());
+    PressKey(view, Qt::Key_Down);
+    PressKey(view, Qt::Key_End);
+    TypeText(view, u"!");
+    PressKey(view, Qt::Key_Return);
+    ASSERT_EQ(view->TextPosition(), (TInkoryTextPosition { 1, 2 }));
+    ASSERT_TRUE(view->Modified());
+
+    owner.reset();
+    EXPECT_EQ(view->Lines()->Count(), 1);
+    EXPECT_EQ(view->TextPosition(), (TInkoryTextPosition { 1, 0 }));
+    EXPECT_FALSE(view->SelectionAvailable());
+    EXPECT_FALSE(view->CanUndo());
+    EXPECT_FALSE(view->CanRedo());
+    EXPECT_FALSE(view->Modified());
+
+    const auto lines = [view] {
+        QStringList result;
+        for (int i = 0; i < view->Lines()->Count(); ++i)
+            result.append(view->Lines()->Strings(i));
+        return result.join(u'|');
+    };
+    TypeText(view, u"ab");
+    PressKey(view, Qt::Key_Return);
+    TypeText(view, u"c");
+    EXPECT_EQ(lines(), QStringLiteral("ab|c"));
+    PressKey(view, Qt::Key_Z, Qt::ControlModifier);
+    PressKey(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(lines(), QStringLiteral("ab"));
+    PressKey(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(lines(), QString());
+    EXPECT_FALSE(view->CanUndo());
 }
 
 TEST(CustomInkoryChainTest, ViewDestroyedFirst)
