@@ -102,7 +102,8 @@ void TCustomInkory::MoveCaretHorizontally(int ACount, bool ASelect)
         if (bound && ACount > 0)
             target.Char = std::min(target.Char, length + 1);
         const int step = ACount < 0 ? -1 : 1;
-        while (target.Char <= length && target.Char > 1 && TakesNoCell(line.at(target.Char - 1)))
+        while (target.Char <= length && target.Char > 1
+            && (TakesNoCell(line.at(target.Char - 1)) || IsInsideSurrogatePair(line, target.Char - 1)))
             target.Char += step;
         target.Char = std::clamp(target.Char, 1, std::max(target.Char, 1));
     }

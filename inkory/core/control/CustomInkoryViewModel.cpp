@@ -476,7 +476,7 @@ TInkoryTextPosition TCustomInkory::ViewToTextPosition(const TInkoryViewPosition&
 
 // The character index (from 1) shown at expanded column AColumn (from 1): a column
 // inside a tab's expansion gives the character after the tab; a position never
-// splits a base character from its combining marks.
+// splits a base character from its combining marks, nor a surrogate pair.
 int TCustomInkory::CharOfExpandedColumn(const QString& AText, int AColumn) const
 {
     int column = 1, index = 1;
@@ -485,7 +485,8 @@ int TCustomInkory::CharOfExpandedColumn(const QString& AText, int AColumn) const
         column += index <= size ? ExpandedAdvance(AText.at(index - 1), column - 1) : 1;
         ++index;
     }
-    while (index >= 1 && index <= size && IsCombiningCharacter(AText.at(index - 1)))
+    while (index >= 1 && index <= size
+        && (IsCombiningCharacter(AText.at(index - 1)) || IsInsideSurrogatePair(AText, index - 1)))
         ++index;
     return index;
 }
@@ -594,11 +595,13 @@ TInkoryViewPosition TCustomInkory::PixelsToViewPosition(int X, int ARow, const Q
         const int lineColumn = rowStartColumn + column - 1;
         const qreal tokenWidth = MeasureRun(text, start, end - start, lineColumn, AToken.RightToLeft);
         if (x + 1 < width + tokenWidth) {
-            // Step through the characters (with their marks) until the width reaches x + 1.
+            // Step through the characters (a surrogate pair whole, with their marks) until
+            // the width reaches x + 1.
             int chars = 0;
             while (start + chars < end) {
                 int next = chars + 1;
-                while (start + next < end && IsCombiningCharacter(text.at(start + next)))
+                while (start + next < end
+                    && (IsCombiningCharacter(text.at(start + next)) || IsInsideSurrogatePair(text, start + next)))
                     ++next;
                 const qreal partial = MeasureRun(text, start, next, lineColumn, AToken.RightToLeft);
                 if (width + partial >= x + 1)

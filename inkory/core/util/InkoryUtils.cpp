@@ -139,6 +139,12 @@ bool IsCombiningCharacter(QChar AChar)
         || category == QChar::Mark_NonSpacing;
 }
 
+bool IsInsideSurrogatePair(QStringView AText, qsizetype AIndex)
+{
+    return AIndex > 0 && AIndex < AText.size() && AText.at(AIndex).isLowSurrogate()
+        && AText.at(AIndex - 1).isHighSurrogate();
+}
+
 bool IsRightToLeftCharacter(QChar AChar, bool ASpaceResult)
 {
     const char16_t u = AChar.unicode();

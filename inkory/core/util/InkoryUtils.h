@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QtGlobal>
 
 #include <memory>
@@ -57,6 +58,9 @@ QString TextTrimRight(const QString& AText);
 bool CharInString(QChar AChar, const QString& AText);
 QString RemoveWhitespace(const QString& AText);
 bool IsCombiningCharacter(QChar AChar);
+// Whether AText[AIndex] (from 0) is the second half of a surrogate pair: a position
+// there would split one character in two.
+bool IsInsideSurrogatePair(QStringView AText, qsizetype AIndex);
 bool IsRightToLeftCharacter(QChar AChar, bool ASpaceResult);
 bool IsCP1252SpecialCharacter(QChar AChar);
 // Replaces every tab by spaces: tab width spaces, or with AColumns up to the next

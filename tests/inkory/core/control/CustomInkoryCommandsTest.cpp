@@ -7,6 +7,8 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 
+#include "tests/support/InkoryUserInput.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -366,4 +368,39 @@ TEST(CustomInkoryCommands, TabDoesNothingWhileCaretsCarrySelections)
     editor.Key(Qt::Key_Tab, {}, "\t");
     EXPECT_EQ(editor->Lines()->Text(), "abc\ndef");
     EXPECT_EQ(changes, 0);
+}
+
+// A surrogate pair is one character to the caret: keys, selections, clicks and typing
+// never stop between its halves.
+TEST(CustomInkoryCommands, SurrogatePairIsOneCharacterToTheCaret)
+{
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    TEditor editor(u'a' + face + u'b' + u'\n' + QStringLiteral("abcde"));
+    editor->SetTextPosition({ 2, 0 });
+    editor.Key(Qt::Key_Right);
+    EXPECT_EQ(editor->TextPosition(), (TPos { 4, 0 }));
+    editor.Key(Qt::Key_Left);
+    EXPECT_EQ(editor->TextPosition(), (TPos { 2, 0 }));
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(editor->SelectedText(), face);
+    editor.Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_FALSE(editor->SelectionAvailable());
+
+    editor->SetTextPosition({ 3, 1 }); // below the low half
+    editor.Key(Qt::Key_Up);
+    EXPECT_EQ(editor->TextPosition(), (TPos { 4, 0 }));
+
+    const QPoint left = editor->ViewPositionToPixels({ 2, 1 });
+    const QPoint right = editor->ViewPositionToPixels({ 4, 1 });
+    ASSERT_GT(right.x(), left.x());
+    const int y = left.y() + editor->LineHeight() / 2;
+    for (const double at : { 0.35, 0.5, 0.65 }) {
+        ClickAt(editor.Control, { left.x() + int((right.x() - left.x()) * at), y });
+        const TPos clicked = editor->TextPosition();
+        EXPECT_TRUE(clicked == (TPos { 2, 0 }) || clicked == (TPos { 4, 0 })) << at << ": " << clicked.Char;
+    }
+    ClickAt(editor.Control, { right.x() - 1, y });
+    ASSERT_EQ(editor->TextPosition(), (TPos { 4, 0 }));
+    editor.Type("x");
+    EXPECT_EQ(editor.Line(0), u'a' + face + QStringLiteral("xb"));
 }
