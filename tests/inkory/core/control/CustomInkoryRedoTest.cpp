@@ -1,4 +1,4 @@
-#include "tests/inkory/core/editing/InkoryLinesEditor.h"
+#include "tests/support/InkoryLinesEditor.h"
 #include "tests/support/InkoryUserInput.h"
 
 #include "inkory/core/options/InkorySelection.h"
