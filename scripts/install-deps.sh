@@ -23,6 +23,8 @@ PACKAGES=(
 if [ "${1:-}" = "--bench" ]; then
     # kate-syntax-highlighter, the anchor of the highlighter family benchmark
     PACKAGES+=(libkf5syntaxhighlighting-tools)
+    # pg_format, the anchor of the SQL formatter benchmark
+    PACKAGES+=(pgformatter)
 fi
 
 missing=()

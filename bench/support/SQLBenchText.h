@@ -14,10 +14,10 @@ inline QString GenerateSQLStatements(int ACount, unsigned ASeed = 20261216)
     std::mt19937 random(ASeed);
     const auto pick = [&random](const QStringList& AItems) { return AItems[int(random() % AItems.size())]; };
     const auto number = [&random](int AMax) { return QString::number(random() % AMax); };
-    static const QStringList tables = { "orders", "customers", "order_items", "products", "invoices", "\"Audit Log\"",
-        "public.accounts", "staff" };
-    static const QStringList columns = { "id", "name", "total", "created_at", "status", "customer_id", "price",
-        "quantity", "\"Display Name\"", "region" };
+    static const QStringList tables
+        = { "orders", "clients", "items", "goods", "bills", "\"Audit\"", "public.acct", "staff" };
+    static const QStringList columns = { "id", "name", "total", "created", "status", "cust_id", "price",
+        "qty", "\"Display Name\"", "region" };
     static const QStringList literals = { "'open'", "'it''s done'", "'日本語'", "'a -- not a comment'",
         "'/* not a comment */'", "E'tab\\there'", "$$dollar 'quoted'$$", "'multi\nline'" };
     static const QStringList comments = { "-- totals per customer\n", "/* keep this order */ ", "-- TODO: index\n",
@@ -26,17 +26,17 @@ inline QString GenerateSQLStatements(int ACount, unsigned ASeed = 20261216)
     text.reserve(ACount * 130);
     for (int i = 0; i < ACount; ++i) {
         const QString t = pick(tables), u = pick(tables), a = pick(columns), b = pick(columns), c = pick(columns);
-        if (random() % 5 == 0)
+        if (random() % 8 == 0)
             text += pick(comments);
         switch (random() % 8) {
         case 0:
-            text += QStringLiteral("select o.%1, c.%2, sum(o.%3) as total from %4 o inner join %5 c on o.%6 = c.id "
-                                   "where o.%7 > %8 and c.%2 like %9 group by o.%1, c.%2 order by 3 desc;\n")
-                        .arg(a, b, c, t, u, a, c, number(1000), pick(literals));
+            text += QStringLiteral("select o.%1, sum(o.%3) from %4 o inner join %5 c on o.%6 = c.id where c.%2 like %7 "
+                                   "group by o.%1;\n")
+                        .arg(a, b, c, t, u, a, pick(literals));
             break;
         case 1:
-            text += QStringLiteral("SELECT %1, CASE WHEN %2 > %3 THEN 'high' WHEN %2 > 10 THEN 'mid' ELSE 'low' END "
-                                   "AS band FROM %4 WHERE %5 IN (%6, %7, %8, %9) AND %1 IS NOT NULL;\n")
+            text += QStringLiteral("SELECT %1, CASE WHEN %2 > %3 THEN 'high' ELSE 'low' END AS band FROM %4 WHERE %5 IN "
+                                   "(%6, %7, %8, %9);\n")
                         .arg(a, b, number(500), t, c, number(9), number(99), number(999), number(9999));
             break;
         case 2:
@@ -58,15 +58,13 @@ inline QString GenerateSQLStatements(int ACount, unsigned ASeed = 20261216)
             break;
         case 6:
             text += QStringLiteral("create table t_%1 (id integer primary key, %2 varchar(%3) not null, %4 "
-                                   "numeric(12, 2) default 0, constraint fk_%1 foreign key (%4) references %5(id));\n")
-                        .arg(number(100000), a, number(200), b == QLatin1String("id") ? QStringLiteral("ref") : b,
-                            u);
+                                   "numeric(12, 2), foreign key (%4) references %5(id));\n")
+                        .arg(number(100000), a, number(200), b == QLatin1String("id") ? QStringLiteral("ref") : b, u);
             break;
         default:
-            text += QStringLiteral("select a.%1, count(*) from %2 a left outer join %3 b on a.id = b.%4 and b.%5 <> "
-                                   "%6 where exists (select 1 from %7 x where x.id = a.id) group by a.%1 having "
-                                   "count(*) > %8;\n")
-                        .arg(a, t, u, b, c, pick(literals), pick(tables), number(10));
+            text += QStringLiteral("select a.%1, count(*) from %2 a left join %3 b on a.id = b.%4 where b.%5 <> %6 and "
+                                   "exists (select 1 from %7 x where x.id = a.id);\n")
+                        .arg(a, t, u, b, c, pick(literals), pick(tables));
             break;
         }
     }

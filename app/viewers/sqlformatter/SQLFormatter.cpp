@@ -88,10 +88,10 @@ TSQLFormatter::TSQLFormatter(TSQLFormatterOptions* AOptions)
 
 QString TSQLFormatter::Execute(TNode* ANode)
 {
-    TSQLFormattingState state(
-        FOptions->IndentString(), FOptions->SpacesPerTab(), FOptions->MaxLineWidth(), 0);
+    TSQLFormattingState state(FOptions->IndentString(), FOptions->SpacesPerTab(), FOptions->MaxLineWidth(), 0);
     FState = &state;
-    if (ANode->NodeType() == ntSQLRoot && ANode->GetAttributeValue(QStringLiteral("errorFound")) == QLatin1String("1")) {
+    if (ANode->NodeType() == ntSQLRoot
+        && ANode->GetAttributeValue(QStringLiteral("errorFound")) == QLatin1String("1")) {
         state.AddOutputContent(HeaderText);
         state.FBreakExpected = true;
     }
@@ -604,8 +604,9 @@ void TSQLFormatter::AndOrRule(TNode* ANode)
     const TNodeType grandparent = GrandparentType(ANode);
     if (grandparent == ntCaseWhen || grandparent == ntCaseStatement || grandparent == ntFunctionParens) {
         SeparateWords();
-        s.AddOutputContent(FormatCase(
-            ANode->NodeType() == ntAndOperator ? QStringLiteral("AND ") : QStringLiteral("OR "), FOptions->FCaseKeyword));
+        s.AddOutputContent(
+            FormatCase(ANode->NodeType() == ntAndOperator ? QStringLiteral("AND ") : QStringLiteral("OR "),
+                FOptions->FCaseKeyword));
         // The comments between the operator's words stay.
         ProcessNodeList(ANode, CommentNodeTypes);
         return;

@@ -54,8 +54,14 @@ struct TDBObjectList {
 // Declares a field FName with its getter Name() and setter SetName().
 #define SQL_FORMATTER_PROPERTY(Type, Name)                                                                             \
 public:                                                                                                                \
-    Type Name() const { return F##Name; }                                                                              \
-    void Set##Name(const Type& AValue) { F##Name = AValue; }                                                           \
+    Type Name() const                                                                                                  \
+    {                                                                                                                  \
+        return F##Name;                                                                                                \
+    }                                                                                                                  \
+    void Set##Name(const Type& AValue)                                                                                 \
+    {                                                                                                                  \
+        F##Name = AValue;                                                                                              \
+    }                                                                                                                  \
     Type F##Name {};
 
 // What the parser and the formatter of one run read. Defaults are the constructor's;

@@ -5,118 +5,24 @@
 
 namespace {
 
-const char* const NodeTypeNames[] = {
-    "None",
-    "AlphaOperator",
-    "AndOperator",
-    "Asterisk",
-    "BatchSeparator",
-    "BeginEndBlock",
-    "BeginTransaction",
-    "BetweenCondition",
-    "BetweenLowerBound",
-    "BetweenUpperBound",
-    "BinaryValue",
-    "BooleanExpression",
-    "BracketQuotedName",
-    "CaseElse",
-    "CaseInput",
-    "CaseStatement",
-    "CaseThen",
-    "CaseWhen",
-    "CatchBlock",
-    "Check",
-    "Circumflex",
-    "Comma",
-    "MultiLineComment",
-    "SingleLineComment",
-    "CommitTransaction",
-    "CompoundKeyword",
-    "ContainerClose",
-    "ContainerContentBody",
-    "ContainerMultiStatementBody",
-    "ContainerOpen",
-    "ContainerSingleStatementBody",
-    "CTEAlias",
-    "CTEAsBlock",
-    "CTEWithClause",
-    "CursorDeclaration",
-    "CursorForBlock",
-    "CursorForOptions",
-    "DataTypeKeyword",
-    "DDLAlterTableOrViewBlock",
-    "DDLAsBlock",
-    "DDLCreateTableOrViewBlock",
-    "DDLDeclareBlock",
-    "DDLDetailParens",
-    "DDLForSelectBlock",
-    "DDLOtherBlock",
-    "DDLParens",
-    "DDLPermissionWith",
-    "DDLProceduralBlock",
-    "DDLReturns",
-    "DDLSequenceBlock",
-    "DDLWithClause",
-    "DeleteKeyword",
-    "DoubleLineBreak",
-    "ElseClause",
-    "EqualsSign",
-    "ExceptionKeyword",
-    "ExecuteBlockAsKeyword",
-    "ExecuteBlockKeyword",
-    "ExpressionParens",
-    "FunctionKeyword",
-    "FunctionParens",
-    "IfStatement",
-    "IntoKeyword",
-    "InParens",
-    "JoinOnSection",
-    "Label",
-    "LineBreak",
-    "MergeAction",
-    "MergeClause",
-    "MergeCondition",
-    "MergeTarget",
-    "MergeThen",
-    "MergeUsing",
-    "MergeWhen",
-    "MonetaryValue",
-    "NationalString",
-    "NumberValue",
-    "OnExternalKeyword",
-    "OrOperator",
-    "OtherNode",
-    "OtherKeyword",
-    "OtherOperator",
-    "Period",
-    "PermissionsBlock",
-    "PermissionsDetail",
-    "PermissionsRecipient",
-    "PermissionsTarget",
-    "PseudoName",
-    "QuotedString",
-    "RollbackTransaction",
-    "SaveTransaction",
-    "ScopeResolutionOperator",
-    "SelectionTarget",
-    "SelectionTargetParens",
-    "SelectKeyword",
-    "Semicolon",
-    "SetKeyword",
-    "SetOperatorClause",
-    "SetTermKeyword",
-    "SQLClause",
-    "SQLRoot",
-    "SQLStatement",
-    "String",
-    "ThenKeyword",
-    "TriggerActive",
-    "TriggerCondition",
-    "TryBlock",
-    "UpdateKeyword",
-    "WhileLoop",
-    "Whitespace"
-};
+const char* const NodeTypeNames[] = { "None", "AlphaOperator", "AndOperator", "Asterisk", "BatchSeparator",
+    "BeginEndBlock", "BeginTransaction", "BetweenCondition", "BetweenLowerBound", "BetweenUpperBound", "BinaryValue",
+    "BooleanExpression", "BracketQuotedName", "CaseElse", "CaseInput", "CaseStatement", "CaseThen", "CaseWhen",
+    "CatchBlock", "Check", "Circumflex", "Comma", "MultiLineComment", "SingleLineComment", "CommitTransaction",
+    "CompoundKeyword", "ContainerClose", "ContainerContentBody", "ContainerMultiStatementBody", "ContainerOpen",
+    "ContainerSingleStatementBody", "CTEAlias", "CTEAsBlock", "CTEWithClause", "CursorDeclaration", "CursorForBlock",
+    "CursorForOptions", "DataTypeKeyword", "DDLAlterTableOrViewBlock", "DDLAsBlock", "DDLCreateTableOrViewBlock",
+    "DDLDeclareBlock", "DDLDetailParens", "DDLForSelectBlock", "DDLOtherBlock", "DDLParens", "DDLPermissionWith",
+    "DDLProceduralBlock", "DDLReturns", "DDLSequenceBlock", "DDLWithClause", "DeleteKeyword", "DoubleLineBreak",
+    "ElseClause", "EqualsSign", "ExceptionKeyword", "ExecuteBlockAsKeyword", "ExecuteBlockKeyword", "ExpressionParens",
+    "FunctionKeyword", "FunctionParens", "IfStatement", "IntoKeyword", "InParens", "JoinOnSection", "Label",
+    "LineBreak", "MergeAction", "MergeClause", "MergeCondition", "MergeTarget", "MergeThen", "MergeUsing", "MergeWhen",
+    "MonetaryValue", "NationalString", "NumberValue", "OnExternalKeyword", "OrOperator", "OtherNode", "OtherKeyword",
+    "OtherOperator", "Period", "PermissionsBlock", "PermissionsDetail", "PermissionsRecipient", "PermissionsTarget",
+    "PseudoName", "QuotedString", "RollbackTransaction", "SaveTransaction", "ScopeResolutionOperator",
+    "SelectionTarget", "SelectionTargetParens", "SelectKeyword", "Semicolon", "SetKeyword", "SetOperatorClause",
+    "SetTermKeyword", "SQLClause", "SQLRoot", "SQLStatement", "String", "ThenKeyword", "TriggerActive",
+    "TriggerCondition", "TryBlock", "UpdateKeyword", "WhileLoop", "Whitespace" };
 static_assert(std::size(NodeTypeNames) == NodeTypeCount);
 
 } // namespace
@@ -155,8 +61,9 @@ void TNode::Adopt(TNode* AChild)
     if (AChild->FParent)
         throw ESQLParseTree(QStringLiteral("Child cannot already have a parent!"));
     if (FDepth + 1 > SQLMaxTreeDepth)
-        throw ESQLNestingTooDeep(QStringLiteral("The SQL text is nested too deeply to be formatted (more than %1 levels).")
-                                     .arg(SQLMaxTreeDepth));
+        throw ESQLNestingTooDeep(
+            QStringLiteral("The SQL text is nested too deeply to be formatted (more than %1 levels).")
+                .arg(SQLMaxTreeDepth));
     AChild->FParent = this;
     AChild->FDepth = FDepth + 1;
 }
@@ -288,7 +195,8 @@ void TParseTree::SetCurrentContainer(TNode* AValue)
     if (!AValue)
         throw ESQLParseTree(QStringLiteral("Current container not assigned."));
     if (AValue->RootContainer() != this)
-        throw ESQLParseTree(QStringLiteral("Current container node can only be set to an element in the current document."));
+        throw ESQLParseTree(
+            QStringLiteral("Current container node can only be set to an element in the current document."));
     FCurrentContainer = AValue;
 }
 
@@ -320,7 +228,8 @@ TNode* TParseTree::SaveNewElementWithError(TNodeType ANodeType, const QString& A
 
 TNode* TParseTree::SaveNewElementAsPriorSibling(TNodeType ANodeType, const QString& AValue, TNode* ANodeToSaveBefore)
 {
-    return ANodeToSaveBefore->Parent()->InsertChildBefore(std::make_unique<TNode>(ANodeType, AValue), ANodeToSaveBefore);
+    return ANodeToSaveBefore->Parent()->InsertChildBefore(
+        std::make_unique<TNode>(ANodeType, AValue), ANodeToSaveBefore);
 }
 
 TNode* TParseTree::StartNewContainer(TNodeType ANodeType, const QString& AValue, TNodeType ABodyType)

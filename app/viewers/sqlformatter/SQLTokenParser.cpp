@@ -483,7 +483,8 @@ bool TSQLTokenParser::ClauseStartsWith(const TNode* AContainer, const QString& A
         text = first->GetAttributeValue(QStringLiteral("simpleText"));
     else
         return AKeyword.isEmpty();
-    return text == AKeyword || (text.startsWith(AKeyword) && text.size() > AKeyword.size() && text[AKeyword.size()] == u' ');
+    return text == AKeyword
+        || (text.startsWith(AKeyword) && text.size() > AKeyword.size() && text[AKeyword.size()] == u' ');
 }
 
 bool TSQLTokenParser::IsLatestTokenADDLDetailValue() const
@@ -498,8 +499,9 @@ bool TSQLTokenParser::IsLatestTokenADDLDetailValue() const
         text = last->TextValue().toUpper();
     else
         return false;
-    return IsOneOf(text, { "NVARCHAR", "VARCHAR", "DECIMAL", "DEC", "NUMERIC", "VARBINARY", "DEFAULT", "IDENTITY",
-                             "XML", "CHAR", "CHARACTER", "FLOAT", "DATETIMEOFFSET", "DATETIME2", "TIME" });
+    return IsOneOf(text,
+        { "NVARCHAR", "VARCHAR", "DECIMAL", "DEC", "NUMERIC", "VARBINARY", "DEFAULT", "IDENTITY", "XML", "CHAR",
+            "CHARACTER", "FLOAT", "DATETIMEOFFSET", "DATETIME2", "TIME" });
 }
 
 bool TSQLTokenParser::IsLatestTokenAMiscName() const
@@ -511,9 +513,9 @@ bool TSQLTokenParser::IsLatestTokenAMiscName() const
         return true;
     if (last->NodeType() != ntOtherNode && last->NodeType() != ntFunctionKeyword)
         return false;
-    return !IsOneOf(last->TextValue().toUpper(), { "AND", "OR", "NOT", "BETWEEN", "LIKE", "CONTAINS", "EXISTS",
-                                                     "FREETEXT", "IN", "ALL", "SOME", "ANY", "FROM", "JOIN", " JOIN",
-                                                     "UNION", "UNION ALL", "USING", "AS", " APPLY" });
+    return !IsOneOf(last->TextValue().toUpper(),
+        { "AND", "OR", "NOT", "BETWEEN", "LIKE", "CONTAINS", "EXISTS", "FREETEXT", "IN", "ALL", "SOME", "ANY", "FROM",
+            "JOIN", " JOIN", "UNION", "UNION ALL", "USING", "AS", " APPLY" });
 }
 
 bool TSQLTokenParser::IsStatementStarter(const QString& AWord, const QString& L) const
@@ -781,8 +783,8 @@ bool TSQLTokenParser::ProcessStatementKeywords(const QString& L)
     if (StartsWithAny(L,
             { "CREATE PROC", "CREATE FUNC", "CREATE TRIGGER ", "CREATE EXCEPTION ", "CREATE DOMAIN ",
                 "CREATE OR ALTER PROC", "CREATE OR ALTER FUNC", "CREATE OR ALTER TRIGGER ",
-                "CREATE OR ALTER EXCEPTION ", "CREATE OR ALTER DOMAIN ", "ALTER PROC", "ALTER FUNC",
-                "ALTER TRIGGER ", "ALTER EXCEPTION ", "ALTER DOMAIN " })) {
+                "CREATE OR ALTER EXCEPTION ", "CREATE OR ALTER DOMAIN ", "ALTER PROC", "ALTER FUNC", "ALTER TRIGGER ",
+                "ALTER EXCEPTION ", "ALTER DOMAIN " })) {
         FHeaderOpen = true;
         ConsiderStartingNewStatement();
         SetCurrent(FTree->SaveNewElement(ntDDLProceduralBlock, QString()));
@@ -868,7 +870,8 @@ bool TSQLTokenParser::ProcessStatementKeywords(const QString& L)
         if (FHeaderOpen)
             FHeaderAsRead = true;
         const auto asBlock = [this]() {
-            const auto found = WordCount() > 1 ? FKeywordList.constFind(Upper(WordPosition(1))) : FKeywordList.constEnd();
+            const auto found
+                = WordCount() > 1 ? FKeywordList.constFind(Upper(WordPosition(1))) : FKeywordList.constEnd();
             const bool dataType = found != FKeywordList.constEnd() && found.value() == ktDataTypeKeyword;
             if (dataType) {
                 Keyword();
@@ -969,7 +972,8 @@ bool TSQLTokenParser::ProcessBlockKeywords(const QString& L)
         } else {
             FTree->SaveNewElementWithError(ntOtherNode, Text(FIndex));
         }
-    } else if (StartsWith(L, "ON ") && !StartsWithAny(L, { "ON UPDATE ", "ON DELETE ", "ON INSERT ", "ON EXTERNAL " })) {
+    } else if (StartsWith(L, "ON ")
+        && !StartsWithAny(L, { "ON UPDATE ", "ON DELETE ", "ON INSERT ", "ON EXTERNAL " })) {
         EscapeAnySelectionTarget();
         const TNode* parent = Current()->Parent();
         if (CurrentIs(ntMergeUsing)) {

@@ -5,7 +5,17 @@ namespace {
 bool IsOperatorCharacter(QChar C)
 {
     switch (C.unicode()) {
-    case '%': case '&': case '*': case '+': case '-': case '/': case '<': case '=': case '>': case '^': case '|':
+    case '%':
+    case '&':
+    case '*':
+    case '+':
+    case '-':
+    case '/':
+    case '<':
+    case '=':
+    case '>':
+    case '^':
+    case '|':
     case '~':
         return true;
     default:
@@ -23,7 +33,16 @@ bool IsNonWordCharacter(QChar C)
     if (IsSQLWhiteSpace(C) || IsOperatorCharacter(C))
         return true;
     switch (C.unicode()) {
-    case '!': case '"': case '\'': case '(': case ')': case ',': case '.': case ':': case ';': case '[':
+    case '!':
+    case '"':
+    case '\'':
+    case '(':
+    case ')':
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '[':
         return true;
     default:
         return false;
@@ -75,7 +94,14 @@ bool IsStringPrefix(const QString& AWord)
 bool IsSQLWhiteSpace(QChar C)
 {
     switch (C.unicode()) {
-    case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x20: case 0x85: case 0xA0:
+    case 0x09:
+    case 0x0A:
+    case 0x0B:
+    case 0x0C:
+    case 0x0D:
+    case 0x20:
+    case 0x85:
+    case 0xA0:
         return true;
     default:
         break;

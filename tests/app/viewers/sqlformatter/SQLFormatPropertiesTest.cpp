@@ -88,8 +88,9 @@ const struct {
     { dbTransact, "BEGIN TRY\n  EXEC dbo.p @a = 1\nEND TRY\nBEGIN CATCH\n  SELECT ERROR_MESSAGE()\nEND CATCH\nGO\n" },
     { dbTransact, "IF @x = 1 BEGIN SELECT 1 END ELSE SELECT 2; WHILE @i < 10 SET @i = @i + 1" },
     { dbTransact, "DECLARE c CURSOR FOR SELECT a FROM t FOR UPDATE OF a; OPEN c; FETCH NEXT FROM c INTO @a" },
-    { dbTransact, "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a WHEN NOT MATCHED "
-                  "THEN INSERT (id) VALUES (s.id);" },
+    { dbTransact,
+        "MERGE INTO t USING s ON t.id = s.id WHEN MATCHED THEN UPDATE SET t.a = s.a WHEN NOT MATCHED "
+        "THEN INSERT (id) VALUES (s.id);" },
     { dbTransact, "GRANT SELECT, INSERT ON dbo.t TO alice WITH GRANT OPTION; REVOKE ALL ON t FROM bob CASCADE" },
     { dbTransact, "CREATE PROCEDURE dbo.p @a INT AS BEGIN SET NOCOUNT ON; SELECT [a]]b] FROM [t] END" },
     { dbTransact, "SELECT N'national', 0xFF, $12.50, a::b, lbl: SELECT 1" },

@@ -28,8 +28,7 @@ TEST(SQLFormatter, RulesUnderDefaultSettings)
         const char* Input;
         const char* Output;
     } cases[] = {
-        { "select a, b from t where x = 1 and y = 2",
-            "SELECT a,\n       b\n  FROM t\n WHERE x = 1\n   AND y = 2" },
+        { "select a, b from t where x = 1 and y = 2", "SELECT a,\n       b\n  FROM t\n WHERE x = 1\n   AND y = 2" },
         { "select a from t1 inner join t2 on t1.id = t2.id and t1.x = t2.x left join t3 on t3.id = t1.id",
             "SELECT a\n  FROM t1\n INNER JOIN t2 ON t1.id = t2.id\n   AND t1.x = t2.x\n  LEFT JOIN t3 ON t3.id = "
             "t1.id" },
@@ -48,11 +47,13 @@ TEST(SQLFormatter, RulesUnderDefaultSettings)
         { "SET @a = t.b", "SET @a = t .b" },
         { "select a -- note\nfrom t", "SELECT a -- note\n  FROM t" },
         { "SELECT CASE WHEN a = 1 THEN CASE WHEN b = 2 THEN 'x' END END FROM t",
-            "SELECT CASE \n         WHEN a = 1 THEN\n           CASE \n             WHEN b = 2 THEN 'x'\n       END\n       "
+            "SELECT CASE \n         WHEN a = 1 THEN\n           CASE \n             WHEN b = 2 THEN 'x'\n       END\n  "
+            "     "
             "END\n  FROM t" },
         { "select 1; select 2", "SELECT 1;\n       \nSELECT 2" },
         { "SET @a = 1; SET @b = 2;", "SET @a = 1 ;\nSET @b = 2 ;" }, // no blank line in a run of SET
-        { "select a from t where (b = 1", "-- ERRORS ENCOUNTERED DURING SQL PARSING.\nSELECT a\n  FROM t\n WHERE (b = 1" },
+        { "select a from t where (b = 1",
+            "-- ERRORS ENCOUNTERED DURING SQL PARSING.\nSELECT a\n  FROM t\n WHERE (b = 1" },
     };
     for (const auto& c : cases)
         EXPECT_EQ(Lf(Format(QString::fromUtf8(c.Input))), QString::fromUtf8(c.Output)) << c.Input;
@@ -78,8 +79,8 @@ TEST(SQLFormatter, RulesUnderChangedSettings)
     QString list;
     for (int i = 0; i < 300; ++i)
         list += QStringLiteral("column_%1, ").arg(i);
-    const QString flat = FormatWith("select " + list + "x from t",
-        [](TSQLFormatterOptionsContainer& s) { s.SetExpandCommaLists(false); });
+    const QString flat = FormatWith(
+        "select " + list + "x from t", [](TSQLFormatterOptionsContainer& s) { s.SetExpandCommaLists(false); });
     EXPECT_EQ(Lf(flat).count(u'\n'), 1);
 }
 
@@ -104,8 +105,8 @@ TEST(SQLFormatter, CapitalizationModes)
         { "MiXed", 7, "MiXed" },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(formatter.FormatCase(QString::fromUtf8(c.Word), TSQLCapitalization(c.Mode)),
-            QString::fromUtf8(c.Result))
+        EXPECT_EQ(
+            formatter.FormatCase(QString::fromUtf8(c.Word), TSQLCapitalization(c.Mode)), QString::fromUtf8(c.Result))
             << c.Word << " " << c.Mode;
     options.FCaseParameter = 0;
     options.FCaseLabel = 1;
@@ -177,6 +178,7 @@ TEST(SQLFormatter, IndentationWithTabs)
     // An empty indentation string: no indentation, and tabs change nothing.
     const QString flat = Lf(FormatWith("select a from t where b = (select c from u)", withTabs(0)));
     EXPECT_FALSE(flat.contains(u'\t'));
-    EXPECT_EQ(flat, Lf(FormatWith("select a from t where b = (select c from u)",
-                        [](TSQLFormatterOptionsContainer& s) { s.SetIndentLength(0); })));
+    EXPECT_EQ(flat, Lf(FormatWith("select a from t where b = (select c from u)", [](TSQLFormatterOptionsContainer& s) {
+        s.SetIndentLength(0);
+    })));
 }

@@ -17,7 +17,8 @@ template <typename F> QString FormatWith(const QString& AText, F AChange, TDatab
 
 inline QString Format(const QString& AText, TDatabase ADatabase = dbStandard)
 {
-    return FormatWith(AText, [](TSQLFormatterOptionsContainer&) {}, ADatabase);
+    return FormatWith(
+        AText, [](TSQLFormatterOptionsContainer&) {}, ADatabase);
 }
 
 // CR LF as LF, so that expected texts read naturally.

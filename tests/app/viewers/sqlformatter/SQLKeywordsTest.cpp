@@ -9,9 +9,9 @@ TEST(SQLKeywords, DialectCounts)
     const struct {
         TDatabase Database;
         int Count;
-    } counts[] = { { dbFirebird, 349 }, { dbInformix, 751 }, { dbInterbase, 296 }, { dbMariaDB, 251 },
-        { dbMySQL, 753 }, { dbOracle, 355 }, { dbPostgreSQL, 629 }, { dbSQLite, 148 }, { dbStandard, 364 },
-        { dbSybase, 319 }, { dbTransact, 193 } };
+    } counts[] = { { dbFirebird, 349 }, { dbInformix, 751 }, { dbInterbase, 296 }, { dbMariaDB, 251 }, { dbMySQL, 753 },
+        { dbOracle, 355 }, { dbPostgreSQL, 629 }, { dbSQLite, 148 }, { dbStandard, 364 }, { dbSybase, 319 },
+        { dbTransact, 193 } };
     for (const auto& c : counts)
         EXPECT_EQ(CreateKeywordList(c.Database).size(), c.Count) << int(c.Database);
     std::set<QString> all;

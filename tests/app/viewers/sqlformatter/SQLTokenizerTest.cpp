@@ -44,7 +44,8 @@ TEST(SQLTokenizer, TokenTable)
         { "a||b a|b", "word:a || word:b _ word:a op:| word:b" },
         { "N'x' e'y' n", "str:N'x' _ str:e'y' _ word:n" }, // a prefix letter is part of its string
         { "x = 1", "word:x _ op:= _ num:1" },
-        { "*= <> <= != !x >= %= -= /= ~", "* op:= _ op:<> _ op:<= _ op:!= _ word:! word:x _ op:>= _ op:%= _ op:-= _ op:/= _ op:~" },
+        { "*= <> <= != !x >= %= -= /= ~",
+            "* op:= _ op:<> _ op:<= _ op:!= _ word:! word:x _ op:>= _ op:%= _ op:-= _ op:/= _ op:~" },
         { "a.b(c, d); ::e^f", "word:a . word:b ( word:c , _ word:d ) ; _ : : word:e ^ word:f" },
     };
     for (const auto& c : cases)
@@ -100,8 +101,7 @@ TEST(SQLTokenizer, DialectQuotingAndComments)
     // Elsewhere "#" and the back quote are word characters and a backslash is text.
     EXPECT_EQ(Describe("#t 'a\\' b", dbTransact), "word:#t _ str:'a\\' _ word:b");
     // PostgreSQL: dollar quotes, tagged or not; positional parameters stay.
-    EXPECT_EQ(Describe("$$it's$$ $fn$ a $$ b $fn$ $1", dbPostgreSQL),
-        "str:$$it's$$ _ str:$fn$ a $$ b $fn$ _ money:$1");
+    EXPECT_EQ(Describe("$$it's$$ $fn$ a $$ b $fn$ $1", dbPostgreSQL), "str:$$it's$$ _ str:$fn$ a $$ b $fn$ _ money:$1");
     TSQLTokenizer tokenizer(dbPostgreSQL);
     const TSQLTokenList& tokens = tokenizer.Execute("$q$ open");
     EXPECT_TRUE(tokens.HasUnfinishedToken());
