@@ -1,5 +1,6 @@
 // Formatting 20,000 generated PostgreSQL statements (about 2.4 MB) with FormatSQL and
-// with pg_format on the same file, each the best of a few runs, and the ratio.
+// with pg_format on the same file (ours the best of three runs, pg_format one run, as it
+// takes minutes), and the ratio.
 #include "app/viewers/sqlformatter/FormatSQL.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/SQLBenchText.h"
@@ -71,14 +72,11 @@ int main(int argc, char** argv)
         std::printf("  (pg_format not found: install pgformatter for the comparison)\n");
         return 0;
     }
-    double theirs = std::numeric_limits<double>::max();
-    for (int run = 0; run < 2; ++run) {
-        const double time = PgFormatOnce(program, fileName);
-        if (time < 0) {
-            std::printf("  (pg_format failed on the file)\n");
-            return 1;
-        }
-        theirs = std::min(theirs, time);
+    // One run: the anchor needs minutes for this file, far beyond any noise of the run.
+    const double theirs = PgFormatOnce(program, fileName);
+    if (theirs < 0) {
+        std::printf("  (pg_format failed on the file)\n");
+        return 1;
     }
     BenchReport("pg_format_2_4mb", theirs, "ms");
     BenchReport("sql_format_speedup_vs_pg_format", theirs / ours, "x");

@@ -59,6 +59,9 @@ TEST(SQLFormatterOptions, ReadAndWriteTheSection)
     EXPECT_EQ(options->FCaseKeyword, 2);
     EXPECT_TRUE(options->SpaceAfterExpandedComma());
     EXPECT_EQ(options->IndentString(), "    ");
+    // A damaged value gives a bounded indentation, not a huge allocation.
+    read.SetIndentLength(2000000000);
+    EXPECT_EQ(CreateSQLFormatterOptions(read)->IndentString().size(), 100);
 }
 
 TEST(SQLFormatterOptions, AssignCopiesEverySettingSoCancelCanRestore)

@@ -1,4 +1,5 @@
 #include "app/viewers/sqlformatter/SQLFormatter.h"
+#include "app/viewers/sqlformatter/SQLTokenParser.h"
 
 #include "tests/app/viewers/sqlformatter/SQLFormatterTestSupport.h"
 
@@ -147,6 +148,19 @@ TEST(SQLFormatter, OutputState)
     EXPECT_EQ(state.GetRecentKeyword(), "SELECT");
     state.ResetKeywords();
     EXPECT_EQ(state.GetRecentKeyword(), "");
+}
+
+TEST(SQLFormatter, LogReportsEachNode)
+{
+    TSQLTokenizer tokenizer;
+    TSQLTokenParser parser(dbStandard);
+    TSQLFormatterOptions options;
+    const auto tree = parser.Execute(tokenizer.Execute("select a"), &options);
+    TSQLFormatter formatter(&options);
+    QStringList log;
+    formatter.OnLog = [&log](const QString& ALine) { log << ALine; };
+    formatter.Execute(tree.get());
+    EXPECT_EQ(log, QStringList({ "SQLStatement", "SQLClause", "SelectKeyword: select", "Whitespace", "OtherNode: a" }));
 }
 
 TEST(SQLFormatter, LiteralsAndCommentsStayAsWritten)
