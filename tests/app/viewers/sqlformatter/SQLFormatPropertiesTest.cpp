@@ -102,6 +102,9 @@ const struct {
     { dbStandard, "SELECT a, /* mid */ b FROM t WHERE c = 'multi\r\nline' AND d IN ('x\r\n  y', 2)" },
     { dbStandard, "select (a + (b * (c - 'x\r\ny'))) from t -- end" },
     { dbStandard, "select a from t where x = 1 -- c\nand y = (select 1 -- inner\n)" },
+    // Comments between words that a rule takes together stay comments.
+    { dbStandard, "DELETE /* which */ FROM t WHERE a = 1" },
+    { dbTransact, "CREATE OR /* a */ ALTER -- b\nVIEW v AS SELECT 1" },
 };
 
 } // namespace
