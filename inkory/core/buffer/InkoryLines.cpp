@@ -21,7 +21,10 @@ bool IsASCIIBuffer(const QByteArray& ABytes)
 
 constexpr qint64 MaxConvertedLength = 268435454; // characters converted in one piece when saving
 
-enum TNulKind : std::uint8_t { nkNone, nkAll, nkMixed };
+// What the #26 characters of a line are: nkNone = unknown (text that editing brought
+// in), each then takes the buffer's default; nkAll = NUL placeholders; nkGenuine =
+// genuine SUBs; nkMixed = both, by ordinal in the side table.
+enum TNulKind : std::uint8_t { nkNone, nkAll, nkMixed, nkGenuine };
 
 constexpr char16_t CRLF[] = u"\r\n";
 
@@ -587,6 +590,7 @@ void TInkoryLines::SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords)
     FCount = int(FItems.size());
     FCapacity = int(FItems.capacity());
     FLoadIncomplete = false;
+    FNulPlaceholdersByDefault = false; // text set by the program keeps its characters
     TakeLineBreakStyle();
     EndUpdate();
     FireInserted(0, FCount);
@@ -641,7 +645,7 @@ void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecor
 {
     const qsizetype start = AResult.size();
     AResult.append(AText);
-    if (ARecord.NulKind == nkNone)
+    if (!MayHoldPlaceholders(ARecord))
         return;
     const std::vector<bool> kinds = NulKinds(ARecord);
     std::size_t ordinal = 0;
@@ -655,7 +659,7 @@ void TInkoryLines::AppendLine(QString& AResult, int AIndex) const
     if (!CountsWhenSaving(AIndex))
         return;
     const TInkoryStringRecord& record = FItems[AIndex];
-    if (record.NulKind == nkNone && !(FSavingToStream && FTrimTrailingSpaces))
+    if (!MayHoldPlaceholders(record) && !(FSavingToStream && FTrimTrailingSpaces))
         AResult.append(record.TextLine);
     else
         AppendRestoredText(AResult, record, SavedLineText(AIndex));
@@ -895,10 +899,17 @@ void TInkoryLines::UpdateUnknownCharHigh()
 
 // NUL placeholders
 
+bool TInkoryLines::MayHoldPlaceholders(const TInkoryStringRecord& ARecord) const
+{
+    return ARecord.NulKind == nkAll || ARecord.NulKind == nkMixed
+        || (ARecord.NulKind == nkNone && FNulPlaceholdersByDefault);
+}
+
 std::vector<bool> TInkoryLines::NulKinds(const TInkoryStringRecord& ARecord) const
 {
     const qsizetype count = ARecord.TextLine.count(QChar(InkoryNulPlaceholder));
-    std::vector<bool> kinds(std::size_t(count), ARecord.NulKind == nkAll);
+    const bool placeholders = ARecord.NulKind == nkAll || (ARecord.NulKind == nkNone && FNulPlaceholdersByDefault);
+    std::vector<bool> kinds(std::size_t(count), placeholders);
     if (ARecord.NulKind == nkMixed)
         if (auto it = FNulSides.find(ARecord.NulSideId); it != FNulSides.end())
             for (std::size_t i = 0; i < kinds.size() && i < it->second.size(); ++i)
@@ -917,11 +928,15 @@ void TInkoryLines::ReleaseNulSide(TInkoryStringRecord& ARecord)
 void TInkoryLines::SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds)
 {
     ReleaseNulSide(ARecord);
-    const auto placeholders = std::count(AKinds.begin(), AKinds.end(), true);
-    if (placeholders == 0)
+    if (AKinds.empty())
         return;
+    const auto placeholders = std::count(AKinds.begin(), AKinds.end(), true);
     if (std::size_t(placeholders) == AKinds.size()) {
         ARecord.NulKind = nkAll;
+        return;
+    }
+    if (placeholders == 0) {
+        ARecord.NulKind = nkGenuine;
         return;
     }
     do
@@ -937,7 +952,7 @@ void TInkoryLines::RemapNulKinds(TInkoryStringRecord& ARecord, const QString& AN
         return;
     // When the edit kept the number of #26 characters, each keeps its kind by order.
     // Otherwise those of the unchanged start and end keep their kind, and new ones in
-    // the changed middle are placeholders only on a line whose #26 all were.
+    // the changed middle take the buffer's default.
     const QString& old = ARecord.TextLine;
     const std::vector<bool> oldKinds = NulKinds(ARecord);
     if (qsizetype(oldKinds.size()) == ANewText.count(QChar(InkoryNulPlaceholder)))
@@ -956,7 +971,7 @@ void TInkoryLines::RemapNulKinds(TInkoryStringRecord& ARecord, const QString& AN
     std::vector<bool> kinds;
     kinds.reserve(std::size_t(newCount));
     kinds.insert(kinds.end(), oldKinds.begin(), oldKinds.begin() + prefixCount);
-    kinds.insert(kinds.end(), std::size_t(middleCount), ARecord.NulKind == nkAll);
+    kinds.insert(kinds.end(), std::size_t(middleCount), FNulPlaceholdersByDefault);
     kinds.insert(kinds.end(), oldKinds.end() - suffixCount, oldKinds.end());
     SetNulKinds(ARecord, kinds);
 }
@@ -984,8 +999,9 @@ void TInkoryLines::FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryString
             } else if (c.unicode() == InkoryNulPlaceholder)
                 kinds.push_back(false);
         }
-        if (anyNul)
-            SetNulKinds(record, kinds);
+        // Lines with genuine SUBs only are marked too: the default may become placeholders.
+        SetNulKinds(record, kinds);
+        FNulPlaceholdersByDefault |= anyNul;
     }
     ++FCount;
 }
@@ -1002,6 +1018,7 @@ bool TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
     FStreaming = true;
     FLoadingCancelled = false;
     FLoadIncomplete = true;
+    FNulPlaceholdersByDefault = false;
 
     const qint64 available = AStream->isSequential() ? AStream->bytesAvailable() : AStream->size() - AStream->pos();
     qint64 blockSize = qMax(FBufferSize, 1);

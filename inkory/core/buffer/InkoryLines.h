@@ -42,7 +42,9 @@ public:
 //
 // A NUL of a loaded file is held as the placeholder #26 (SUB) and written back as NUL.
 // A genuine SUB of the file stays SUB: each line records which of its #26 characters
-// are placeholders (NulKind, with a side table for lines holding both kinds).
+// are placeholders (NulKind, with a side table for lines holding both kinds). A #26
+// whose line does not know it (editing carried it to another line, or undo or a paste
+// brought it back) is a NUL placeholder when the loaded text held NULs, else a SUB.
 class TInkoryLines : public TPersistent {
     Q_OBJECT
 public:
@@ -208,6 +210,7 @@ private:
     void ReleaseNulSide(TInkoryStringRecord& ARecord);
     void SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds);
     std::vector<bool> NulKinds(const TInkoryStringRecord& ARecord) const;
+    bool MayHoldPlaceholders(const TInkoryStringRecord& ARecord) const;
     void RemapNulKinds(TInkoryStringRecord& ARecord, const QString& ANewText);
     void UpdateUnknownCharHigh();
     void FireInserted(int AIndex, int ACount);
@@ -226,6 +229,7 @@ private:
     // hold both NUL placeholders and genuine SUBs, keyed by the record's NulSideId.
     std::unordered_map<std::uint32_t, std::vector<bool>> FNulSides;
     std::uint32_t FNextNulSideId = 1;
+    bool FNulPlaceholdersByDefault = false; // the loaded text held NULs
     QObject* FOwner = nullptr;
     std::uint8_t FProgressPosition = 0;
     qint64 FProgressStep = 0;

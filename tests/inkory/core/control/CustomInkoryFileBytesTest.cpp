@@ -2,6 +2,7 @@
 // on disk are compared with what the user typed.
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryUndo.h"
 
 #include "platform/encoding/Encoding.h"
 
@@ -163,6 +164,40 @@ TEST_F(FileBytes, TypedCharactersAreSavedOrTheSaveStopsBeforeWriting)
     // The host answers with another encoding.
     ASSERT_TRUE(FEditor->SaveToFile(path, TEncoding::UTF8()));
     EXPECT_EQ(Hex(Read(path)), Hex("\xef\xbb\xbf" "caf\xc3\xa9\nline\xc3\xa9\xe2\x82\xac\xce\xbb\xe2\x86\x92\xe4\xb8\xad"));
+}
+
+TEST_F(FileBytes, ANulStaysANulWhereverEditingTakesIt)
+{
+    struct Case {
+        const char* Name;
+        QByteArray Input;
+        TInkoryTextPosition Caret;
+        int Key;
+        QByteArray Expected;
+    };
+    const Case cases[] = {
+        { "Enter before a NUL", QByteArray("x\r\nab\0c", 7), { 3, 1 }, Qt::Key_Return, QByteArray("x\r\nab\r\n\0c", 9) },
+        { "Delete joins the line with a NUL", QByteArray("ab\r\n\0c\r\n\0", 9), { 3, 0 }, Qt::Key_Delete,
+            QByteArray("ab\0c\r\n\0", 7) },
+        { "Backspace joins it", QByteArray("ab\r\n\0c", 6), { 1, 1 }, Qt::Key_Backspace, QByteArray("ab\0c", 4) },
+        { "a genuine SUB stays SUB", "x\r\nab\x1a" "c", { 3, 1 }, Qt::Key_Return, "x\r\nab\r\n\x1a" "c" },
+    };
+    FEditor->Undo()->SetOptions(FEditor->Undo()->Options() + uoUndoAfterSave);
+    for (const Case& c : cases) {
+        const QString path = Write(QStringLiteral("nul.bin"), c.Input);
+        Open(path);
+        FEditor->SetTextPosition(c.Caret);
+        Key(c.Key, {}, c.Key == Qt::Key_Return ? QStringLiteral("\r") : QString());
+        ASSERT_TRUE(FEditor->SaveToFile(path));
+        EXPECT_EQ(Hex(Read(path)), Hex(c.Expected)) << c.Name;
+        // Undo and redo carry the text back and forth between lines.
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_TRUE(FEditor->SaveToFile(path));
+        EXPECT_EQ(Hex(Read(path)), Hex(c.Input)) << c.Name << ", undone";
+        Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(FEditor->SaveToFile(path));
+        EXPECT_EQ(Hex(Read(path)), Hex(c.Expected)) << c.Name << ", redone";
+    }
 }
 
 } // namespace
