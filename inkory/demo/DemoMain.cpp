@@ -19,7 +19,8 @@ namespace {
 
 const QString Title = QStringLiteral("inkory-demo");
 
-// The highlighter definition for a file name, from the Highlighters folder beside the program.
+// The highlighter definition for a file name, from the Highlighters folder beside the
+// program; empty for a file type without one. The path may name a missing file.
 QString DefinitionFor(const QString& AFileName)
 {
     const QString suffix = QFileInfo(AFileName).suffix().toLower();
@@ -32,8 +33,7 @@ QString DefinitionFor(const QString& AFileName)
         name = QStringLiteral("XML");
     if (name.isEmpty())
         return {};
-    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/Highlighters/") + name + ".json";
-    return QFileInfo::exists(path) ? path : QString();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Highlighters/") + name + ".json";
 }
 
 class TDemoWindow : public QMainWindow {
@@ -59,7 +59,11 @@ public:
         QCoreApplication::processEvents();
         const QString definition = DefinitionFor(AFileName);
         try {
-            if (!definition.isEmpty())
+            if (!definition.isEmpty() && !QFileInfo::exists(definition))
+                QMessageBox::warning(this, Title,
+                    QStringLiteral("The highlighter definition %1 is missing: the text is shown without highlighting.")
+                        .arg(definition));
+            else if (!definition.isEmpty())
                 FEditor->Highlighter()->LoadFromFile(definition);
         } catch (const Exception& AError) {
             QMessageBox::warning(this, Title, QStringLiteral("Cannot read %1: %2").arg(definition, AError.Message()));
