@@ -63,8 +63,7 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
         const TInkoryTabRules tabs = TabRules();
         const bool autoIndent = FOptions.Contains(eoAutoIndent);
         if (b < p.Char) {
-            const int width = autoIndent ? LeadingWidth(s, tabs) : 0;
-            const QString indent = AAddSpaceBuffer && autoIndent ? IndentationText(width, tabs) : QString();
+            const QString indent = AAddSpaceBuffer && autoIndent ? AutoIndentText(s, tabs) : QString();
             FLines->Insert(p.Line + 1, indent);
             p.Char = std::min(p.Char, b + 1);
             FUndoList->AddChange(crLineBreak, p, p, { 1, p.Line + 1 }, QString(), smNormal, 0);
@@ -79,7 +78,7 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
             MarkLineModified(p.Line);
         } else {
             const int width = LeadingWidth(s, tabs);
-            const QString indent = AAddSpaceBuffer && autoIndent ? IndentationText(width, tabs) : QString();
+            const QString indent = AAddSpaceBuffer && autoIndent ? AutoIndentText(s, tabs) : QString();
             // The line may have lost trailing blanks; split what is there now.
             const QString current = FLines->Strings(p.Line);
             QString right = current.mid(p.Char - 1);

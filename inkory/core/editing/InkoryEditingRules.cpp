@@ -40,6 +40,16 @@ QString IndentationText(int AWidth, const TInkoryTabRules& ATabs)
     return QString(AWidth / width, u'\t') + QString(AWidth % width, u' ');
 }
 
+QString AutoIndentText(const QString& ALine, const TInkoryTabRules& ATabs)
+{
+    if (ATabs.TabsToSpaces)
+        return QString(LeadingWidth(ALine, ATabs), u' ');
+    qsizetype length = 0;
+    while (length < ALine.size() && (ALine.at(length) == u' ' || ALine.at(length) == u'\t'))
+        ++length;
+    return ALine.left(length);
+}
+
 int TabStopWidth(const QString& AText, int ACount, int ATabWidth)
 {
     const int width = std::max(1, ATabWidth);

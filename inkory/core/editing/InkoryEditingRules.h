@@ -20,6 +20,9 @@ struct TInkoryTabRules {
 // Columns taken by the leading characters at or below space.
 int LeadingWidth(const QString& AText, const TInkoryTabRules& ATabs);
 // Spaces, or tabs followed by spaces, that fill AWidth columns.
+// The indentation a line break gives the new line: the leading tabs and spaces of
+// ALine as they stand, or spaces of the same width with tabs to spaces.
+QString AutoIndentText(const QString& ALine, const TInkoryTabRules& ATabs);
 QString IndentationText(int AWidth, const TInkoryTabRules& ATabs);
 // Columns of the leading spaces, tabs and NUL placeholders among the first ACount
 // characters (all of them when ACount <= 0); a tab advances to the next tab stop.

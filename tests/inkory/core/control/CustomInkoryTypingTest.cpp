@@ -1,4 +1,5 @@
 #include "tests/support/InkoryLinesEditor.h"
+#include "tests/support/InkoryUserInput.h"
 
 #include "inkory/addons/highlighter/InkoryCodeFoldingRegion.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -246,5 +247,31 @@ TEST(CustomInkoryTyping, KeysReachTheEditingCommands)
         QKeyEvent press(QEvent::KeyPress, c.Key, c.Modifiers);
         QApplication::sendEvent(editor.Control, &press);
         EXPECT_EQ(editor.Lines(), c.Expected) << c.Key;
+    }
+}
+
+// The new line takes the indentation of the line it breaks from as it stands; only the
+// tabs-to-spaces option turns it into spaces.
+TEST(CustomInkoryTyping, EnterCopiesTheIndentationAsItIs)
+{
+    struct Case {
+        const char* Text;
+        bool TabsToSpaces;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        { "        foo();", false, "        foo();|        " },
+        { "\t\tfoo();", false, "\t\tfoo();|\t\t" },
+        { " \t foo();", false, " \t foo();| \t " },
+        { "\tfoo();", true, "\tfoo();|  " },
+    };
+    for (const Case& c : cases) {
+        TLinesEditor editor(c.Text);
+        editor->Tabs()->SetWidth(2);
+        editor->Tabs()->SetOption(toTabsToSpaces, c.TabsToSpaces);
+        PressKey(editor.Control, Qt::Key_End);
+        PressKey(editor.Control, Qt::Key_Return);
+        EXPECT_EQ(editor.Lines(), c.Expected) << c.Text;
+        EXPECT_EQ(editor->TextPosition().Char, editor->Lines()->StringLength(1) + 1) << c.Text;
     }
 }
