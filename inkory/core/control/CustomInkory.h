@@ -627,6 +627,7 @@ private:
     void DoInsertChar(QChar AChar);
     void DoBackspace();
     void DoLineBreak(bool AAddSpaceBuffer);
+    bool LineBreakFits(qint64 ARemovedLength);
     void DoInsertLine();
     void DoDeleteChar();
     void DoDeleteLine();

@@ -34,8 +34,17 @@ void TCustomInkory::MarkLineModified(int AIndex)
         FLines->SetLineState(AIndex, lsModified);
 }
 
+// Whether a line break still fits the length limit once ARemovedLength characters go.
+bool TCustomInkory::LineBreakFits(qint64 ARemovedLength)
+{
+    const QString lineBreak = FLines->DefaultLineBreak();
+    return FitToMaxLength(lineBreak, ARemovedLength).size() == lineBreak.size();
+}
+
 void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
 {
+    if (!LineBreakFits(SelectionAvailable() ? SelectedText().size() : 0))
+        return;
     FUndoList->BeginBlock(InkoryUndoBlockLineBreak);
     auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
     if (SelectionAvailable())
@@ -63,7 +72,9 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
         const TInkoryTabRules tabs = TabRules();
         const bool autoIndent = FOptions.Contains(eoAutoIndent);
         if (b < p.Char) {
-            const QString indent = AAddSpaceBuffer && autoIndent ? AutoIndentText(s, tabs) : QString();
+            const QString indent = AAddSpaceBuffer && autoIndent
+                ? FitToMaxLength(AutoIndentText(s, tabs), -FLines->DefaultLineBreak().size())
+                : QString();
             FLines->Insert(p.Line + 1, indent);
             p.Char = std::min(p.Char, b + 1);
             FUndoList->AddChange(crLineBreak, p, p, { 1, p.Line + 1 }, QString(), smNormal, 0);
@@ -78,7 +89,9 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
             MarkLineModified(p.Line);
         } else {
             const int width = LeadingWidth(s, tabs);
-            const QString indent = AAddSpaceBuffer && autoIndent ? AutoIndentText(s, tabs) : QString();
+            const QString indent = AAddSpaceBuffer && autoIndent
+                ? FitToMaxLength(AutoIndentText(s, tabs), -FLines->DefaultLineBreak().size())
+                : QString();
             // The line may have lost trailing blanks; split what is there now.
             const QString current = FLines->Strings(p.Line);
             QString right = current.mid(p.Char - 1);
@@ -105,6 +118,8 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
 
 void TCustomInkory::DoInsertLine()
 {
+    if (!LineBreakFits(0))
+        return;
     const TInkoryTextPosition p = TextPosition();
     FUndoList->BeginBlock(0);
     auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });

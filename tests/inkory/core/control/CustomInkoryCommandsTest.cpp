@@ -404,3 +404,25 @@ TEST(CustomInkoryCommands, SurrogatePairIsOneCharacterToTheCaret)
     editor.Type("x");
     EXPECT_EQ(editor.Line(0), u'a' + face + QStringLiteral("xb"));
 }
+
+// Enter and Ctrl+M bring a line break (and Enter its indentation) in through the length
+// limit like any other text.
+TEST(CustomInkoryCommands, LineBreaksStayWithinMaxLength)
+{
+    TEditor editor("  3456789");
+    const int breakLength = int(editor->Lines()->DefaultLineBreak().size());
+    editor->SetMaxLength(9);
+    editor.Key(Qt::Key_End);
+    editor.Key(Qt::Key_Return);
+    editor.Key(Qt::Key_M, Qt::ControlModifier);
+    EXPECT_EQ(editor->Lines()->Count(), 1);
+    EXPECT_EQ(editor->Lines()->GetTextLength(), 9);
+
+    editor->SetMaxLength(9 + breakLength + 1); // room for the break and one blank
+    editor.Key(Qt::Key_Return);
+    EXPECT_EQ(editor->Lines()->Count(), 2);
+    EXPECT_EQ(editor.Line(1), QStringLiteral(" "));
+    EXPECT_EQ(editor->Lines()->GetTextLength(), editor->MaxLength());
+    editor.Key(Qt::Key_Return);
+    EXPECT_EQ(editor->Lines()->Count(), 2);
+}
