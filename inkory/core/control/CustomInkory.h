@@ -34,6 +34,7 @@ class TInkorySyncEdit;
 class TInkoryTabs;
 class TInkoryUndo;
 class TInkoryUndoItem;
+enum TInkoryChangeReason : std::uint8_t;
 struct TInkoryUndoStepBackup;
 enum TInkorySelectionMode : std::uint8_t;
 class TInkoryUnknownChars;
@@ -584,6 +585,8 @@ private:
     bool IsLinkUnderMouse();
     bool TakesNoCell(QChar AChar) const;
     void AddGroupBreakForCaretMove();
+    void AddCaretRecord(
+        TInkoryChangeReason AReason, const TInkoryTextPosition& ACaret, TInkorySelectionMode ASelectionMode);
     TInkoryTextPosition NextWordPosition(const TInkoryTextPosition& APosition) const;
     TInkoryTextPosition PreviousWordPosition(const TInkoryTextPosition& APosition) const;
     int CaretRowCount();

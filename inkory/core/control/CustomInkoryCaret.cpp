@@ -52,8 +52,18 @@ int TCustomInkory::CaretRowCount()
 
 void TCustomInkory::AddGroupBreakForCaretMove()
 {
-    if (!FUndo->Options().Contains(uoGroupUndo) && FUndoList->CanUndo())
+    if (!ReadOnly() && !FUndo->Options().Contains(uoGroupUndo) && FUndoList->CanUndo())
         FUndoList->AddGroupBreak();
+}
+
+// Caret and selection records let undo put the caret back around edits; moves made
+// while read-only are not edits and leave the history as it is.
+void TCustomInkory::AddCaretRecord(
+    TInkoryChangeReason AReason, const TInkoryTextPosition& ACaret, TInkorySelectionMode ASelectionMode)
+{
+    if (!ReadOnly())
+        FUndoList->AddChange(
+            AReason, ACaret, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), ASelectionMode, 0);
 }
 
 void TCustomInkory::MoveCaretAndSelection(
@@ -66,8 +76,7 @@ void TCustomInkory::MoveCaretAndSelection(
         FUndoList->EndBlock();
         DecPaintLock();
     });
-    FUndoList->AddChange(SelectionAvailable() ? crSelection : crCaret, TextPosition(), FPosition.SelectionStart,
-        FPosition.SelectionEnd, QString(), FSelection->ActiveMode(), 0);
+    AddCaretRecord(SelectionAvailable() ? crSelection : crCaret, TextPosition(), FSelection->ActiveMode());
     if (ASelect) {
         // A column selection may be one column wide and still span rows: compare the
         // ends rather than asking whether anything is selected.
@@ -210,7 +219,7 @@ void TCustomInkory::MoveCaretToNextWord(TInkoryCommand ACommand)
     const TInkoryTextPosition p = TextPosition();
     FUndoList->BeginBlock(0);
     auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
-    FUndoList->AddChange(crCaret, p, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
+    AddCaretRecord(crCaret, p, smNormal);
     TInkoryTextPosition target = WordEnd(p);
     if (target == p || ACommand == TKeyCommands::WordRight)
         target = NextWordPosition(p);
@@ -222,7 +231,7 @@ void TCustomInkory::MoveCaretToPreviousWord(TInkoryCommand ACommand)
     const TInkoryTextPosition p = TextPosition();
     FUndoList->BeginBlock(0);
     auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
-    FUndoList->AddChange(crCaret, p, FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
+    AddCaretRecord(crCaret, p, smNormal);
     TInkoryTextPosition target = WordStart(p);
     if (target == p || ACommand == TKeyCommands::WordLeft)
         target = PreviousWordPosition(p);

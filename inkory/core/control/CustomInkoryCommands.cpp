@@ -190,6 +190,13 @@ void TCustomInkory::HandleTypedChar(QChar& AKey)
 
 void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void* AData)
 {
+    // Without a selection the anchor belongs with the caret, wherever the host put the
+    // caret: a command's records and selections start there, not at an old place.
+    if (FPosition.SelectionStart == FPosition.SelectionEnd) {
+        const TInkoryTextPosition caret = TextPosition();
+        FPosition.SelectionStart = caret;
+        FPosition.SelectionEnd = caret;
+    }
     DoOnProcessCommand(ACommand, AChar, AData);
     if (ACommand != 0) {
         RunHookedCommandHandlers(false, ACommand, AData, AChar);

@@ -197,8 +197,7 @@ void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, in
         if (FLast.Row >= 1 && FLast.Row <= FLines->Count())
             TrimTrailingSpacesOfLine(FLast.Row - 1, false);
         FLast.Row = AClickRow;
-        FUndoList->AddChange(crCaret, TextPosition(), FPosition.SelectionStart, FPosition.SelectionEnd, QString(),
-            FSelection->ActiveMode(), 0);
+        AddCaretRecord(crCaret, TextPosition(), FSelection->ActiveMode());
         SetTextPosition(APosition);
         FMouseCaptured = true;
         FState.Flags.Exclude(sfWaitForDragging);

@@ -426,3 +426,41 @@ TEST(CustomInkoryCommands, LineBreaksStayWithinMaxLength)
     editor.Key(Qt::Key_Return);
     EXPECT_EQ(editor->Lines()->Count(), 2);
 }
+
+// A caret placed by the host is where undo of the next deletion brings it back, and
+// moves made while read-only leave nothing to undo.
+TEST(CustomInkoryCommands, UndoReturnsToTheCaretTheHostSetAndSkipsReadOnlyMoves)
+{
+    struct Case {
+        const char* Name;
+        TPos Caret;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    const Case cases[] = {
+        { "Ctrl+Backspace", { 8, 0 }, Qt::Key_Backspace, Qt::ControlModifier },
+        { "Shift+Ctrl+Y", { 4, 0 }, Qt::Key_Y, Qt::ShiftModifier | Qt::ControlModifier },
+    };
+    for (const Case& c : cases) {
+        TEditor editor("abc def\nxyz");
+        editor->SetTextPosition({ 2, 1 });
+        editor->SetTextPosition(c.Caret);
+        editor.Key(c.Key, c.Modifiers);
+        ASSERT_NE(editor.Line(0), QStringLiteral("abc def")) << c.Name;
+        editor.Key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(editor.Line(0), QStringLiteral("abc def")) << c.Name;
+        EXPECT_EQ(editor->TextPosition(), c.Caret) << c.Name;
+        EXPECT_FALSE(editor->SelectionAvailable()) << c.Name;
+    }
+
+    TEditor editor("abc");
+    editor.Key(Qt::Key_End);
+    editor.Type("x");
+    editor->SetReadOnly(true);
+    editor.Key(Qt::Key_Home);
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    editor.Key(Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    editor->SetReadOnly(false);
+    editor.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(editor.Line(0), QStringLiteral("abc")) << "the first undo takes back the typing";
+}
