@@ -1,11 +1,24 @@
 #include "app/foundation/options/FileTypeTexts.h"
 
+#include "app/foundation/LanguageDataModule.h"
+
 namespace {
 
 TFileTypeTextsSource& Source()
 {
     static TFileTypeTextsSource source;
     return source;
+}
+
+QList<TFileTypeText> LanguageModuleFileTypes()
+{
+    QList<TFileTypeText> texts;
+    const TMyMultiStringHolderCollection* items = LanguageDataModule()->MultiStringHolderFileTypes()->MultipleStrings();
+    for (int i = 0; i < items->Count(); ++i) {
+        const TMyMultiStringHolderCollectionItem* item = items->GetItem(i);
+        texts.append({ item->Name(), TrimLanguageText(item->Text()) });
+    }
+    return texts;
 }
 
 } // namespace
@@ -17,5 +30,5 @@ void SetFileTypeTextsSource(TFileTypeTextsSource ASource)
 
 QList<TFileTypeText> FileTypeTexts()
 {
-    return Source() ? Source()() : QList<TFileTypeText>();
+    return Source() ? Source()() : LanguageModuleFileTypes();
 }

@@ -14,8 +14,8 @@ struct TFileTypeText {
 
 // The file-type texts in the language module's order: one item per file type, then the
 // dialog filters of other file kinds (macro, language, ZIP, executable, installer and
-// 7-Zip files), which are no file types. The language module installs its source here;
-// until it does, there are no file types.
+// 7-Zip files), which are no file types. They come from the language module (so they
+// follow the language file); tests may put a source of their own here.
 using TFileTypeTextsSource = std::function<QList<TFileTypeText>()>;
 void SetFileTypeTextsSource(TFileTypeTextsSource ASource);
 QList<TFileTypeText> FileTypeTexts();

@@ -156,3 +156,21 @@ TEST_F(OptionsTest, AFailedSnippetWriteIsReportedAndKeepsTheList)
     options.NoIni();
     EXPECT_EQ(options.SnippetList().size(), 1u);
 }
+
+TEST_F(OptionsTest, TheBuiltInFileTypesKeepEveryFilterInItsPlace)
+{
+    SetFileTypeTextsSource(nullptr); // the language module's own texts
+    TOptionsContainer options;
+    options.NoIni();
+    ASSERT_GT(options.FilterCount(), 100);
+    EXPECT_TRUE(options.FileTypes().first().startsWith(u"ABAP="));
+    EXPECT_TRUE(options.FileTypes().last().startsWith(u"Zig="));
+    const QStringList parts = options.Filters().split(u'|');
+    ASSERT_EQ(parts.size(), 2 * (options.FilterCount() + 1));
+    for (int i = 1; i < parts.size(); i += 2)
+        EXPECT_TRUE(parts[i].startsWith(u'*')) << "masks expected at " << i << ": " << parts[i].toStdString();
+    const int cpp = options.GetFilterIndex(QStringLiteral(".cpp"));
+    EXPECT_TRUE(options.FileTypes().value(cpp - 2).startsWith(u"C++=")) << cpp;
+    EXPECT_EQ(options.GetFilterIndex(QString(), QStringLiteral("SQL - MySQL")),
+        options.GetFilterIndex(QString(), QStringLiteral("SQL - Standard")));
+}
