@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QComboBox>
+#include <QFontComboBox>
+#include <QPoint>
+
+#include <functional>
+
+using TMyComboBoxMouseWheelEvent
+    = std::function<void(QObject* ASender, Qt::KeyboardModifiers AShift, int AWheelDelta, QPoint AMousePos)>;
+
+// A history combo box: may ignore the mouse wheel, may strip double quotes from pasted
+// text, and lets its owner see (and swallow) keys first.
+class TMyComboBox : public QComboBox {
+public:
+    explicit TMyComboBox(QWidget* AParent = nullptr);
+
+    bool UseMouseWheel() const { return FUseMouseWheel; }
+    void SetUseMouseWheel(bool AValue) { FUseMouseWheel = AValue; }
+    // Quotes are removed from the inserted text only; the clipboard keeps its text.
+    bool StripQuotesInPaste() const { return FStripQuotesInPaste; }
+    void SetStripQuotesInPaste(bool AValue) { FStripQuotesInPaste = AValue; }
+
+    TMyComboBoxMouseWheelEvent OnMouseWheel;
+    // Set the key to 0 to swallow it.
+    std::function<void(QObject* ASender, int& AKey)> OnBeforeKeyDown;
+
+    void Paste();
+    void SelectAllText(); // posted by owners that must select after focus handling
+
+protected:
+    void wheelEvent(QWheelEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
+
+private:
+    bool HandleKey(QKeyEvent* AEvent); // true when the key was consumed
+
+    bool FUseMouseWheel = false;
+    bool FStripQuotesInPaste = false;
+};
+
+// Font names are listed in the dialog font, not drawn in their own faces.
+class TMyFontComboBox : public QFontComboBox {
+public:
+    explicit TMyFontComboBox(QWidget* AParent = nullptr);
+};

@@ -1,0 +1,172 @@
+#include "app/foundation/controls/MyPageControl.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+#include <QMouseEvent>
+
+void SetTabType(QWidget* APage, TTabType AType)
+{
+    APage->setProperty("tabType", int(AType));
+}
+
+TTabType TabType(const QWidget* APage)
+{
+    return APage && APage->property("tabType").toInt() == int(TTabType::ttButton) ? TTabType::ttButton
+                                                                                  : TTabType::ttTab;
+}
+
+TMyTabBar::TMyTabBar(TMyPageControl* AControl)
+    : QTabBar(AControl)
+    , FControl(AControl)
+{
+}
+
+void TMyTabBar::mousePressEvent(QMouseEvent* AEvent)
+{
+    if (AEvent->button() == Qt::RightButton && FControl->RightClickSelect()) {
+        const int index = tabAt(AEvent->position().toPoint());
+        if (index >= 0 && index != currentIndex())
+            setCurrentIndex(index);
+    }
+    QTabBar::mousePressEvent(AEvent);
+    if (AEvent->button() == Qt::LeftButton && FControl->TabDragDrop()
+        && (!FControl->HoldShiftToDragDrop() || (AEvent->modifiers() & Qt::ShiftModifier))) {
+        FPressPos = AEvent->position().toPoint();
+        FDragPending = true;
+        FControl->BeginTabDrag();
+    }
+}
+
+void TMyTabBar::mouseMoveEvent(QMouseEvent* AEvent)
+{
+    const QPoint pos = AEvent->position().toPoint();
+    if (!FDragPending || !(AEvent->buttons() & Qt::LeftButton)
+        || (pos - FPressPos).manhattanLength() < QApplication::startDragDistance()) {
+        QTabBar::mouseMoveEvent(AEvent);
+        return;
+    }
+    if (rect().adjusted(0, -QApplication::startDragDistance(), 0, QApplication::startDragDistance()).contains(pos)) {
+        FControl->DropFrom(FControl, mapTo(FControl, pos));
+        return;
+    }
+    // Left the bar: carry the page to whatever page control lies under the mouse.
+    FDragPending = false;
+    auto* drag = new QDrag(this);
+    auto* data = new QMimeData;
+    data->setData(PageDragMimeType, QByteArray::number(quintptr(FControl)));
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+void TMyTabBar::mouseReleaseEvent(QMouseEvent* AEvent)
+{
+    FDragPending = false;
+    QTabBar::mouseReleaseEvent(AEvent);
+}
+
+TMyPageControl::TMyPageControl(QWidget* AParent)
+    : QTabWidget(AParent)
+{
+    setTabBar(new TMyTabBar(this));
+    setMinimumSize(80, 40);
+    setAcceptDrops(true);
+}
+
+TMyPageControl* TMyPageControl::SourceOf(const QObject* ADragSource)
+{
+    for (const QObject* o = ADragSource; o; o = o->parent())
+        if (auto* control = qobject_cast<TMyPageControl*>(const_cast<QObject*>(o)))
+            return control;
+    return nullptr;
+}
+
+bool TMyPageControl::AcceptsDragFrom(const TMyPageControl* ASource) const
+{
+    return FTabDragDrop && ASource && ASource->Tag() == FTag;
+}
+
+int TMyPageControl::NewFileIndex() const
+{
+    const int last = count() - 1;
+    return last >= 0 && TabType(widget(last)) == TTabType::ttButton ? last : count();
+}
+
+void TMyPageControl::DropFrom(TMyPageControl* ASource, QPoint APos)
+{
+    if (!AcceptsDragFrom(ASource))
+        return;
+    QWidget* page = ASource->ActiveDragTabSheet();
+    if (page && ASource != this && ASource->indexOf(page) >= 0) {
+        MovePageFrom(ASource, page, APos);
+        return;
+    }
+    // Within this control: the active page takes the place of the normal tab under the mouse.
+    const int index = tabBar()->tabAt(tabBar()->mapFrom(this, APos));
+    if (index >= 0 && index != currentIndex() && TabType(widget(index)) == TTabType::ttTab
+        && TabType(currentWidget()) == TTabType::ttTab)
+        tabBar()->moveTab(currentIndex(), index);
+    update();
+}
+
+void TMyPageControl::MovePageFrom(TMyPageControl* ASource, QWidget* APage, QPoint APos)
+{
+    const int sourceIndex = ASource->indexOf(APage);
+    const QString text = ASource->tabText(sourceIndex);
+    const QIcon icon = ASource->tabIcon(sourceIndex);
+    const QString tip = ASource->tabToolTip(sourceIndex);
+    ASource->removeTab(sourceIndex);
+
+    // Under the mouse when that is a document tab, else at the end; never after the
+    // "new file" tab.
+    int index = tabBar()->tabAt(tabBar()->mapFrom(this, APos));
+    const int limit = NewFileIndex();
+    if (index < 0 || index > limit)
+        index = limit;
+    index = insertTab(index, APage, icon, text);
+    setTabToolTip(index, tip);
+    setCurrentIndex(index);
+    FActiveDragTabSheet = APage;
+
+    // The source shows the page the user had beside the one taken, not its "new file" tab.
+    if (ASource->count() > 1) {
+        int active = std::max(ASource->currentIndex(), ASource->count() - 2);
+        if (TabType(ASource->widget(active)) == TTabType::ttButton && active > 0)
+            --active;
+        ASource->setCurrentIndex(active);
+    }
+    if (ASource->OnChange)
+        ASource->OnChange(this);
+    if (OnAfterDragDrop)
+        OnAfterDragDrop(this);
+}
+
+void TMyPageControl::dragEnterEvent(QDragEnterEvent* AEvent)
+{
+    if (AEvent->mimeData()->hasFormat(PageDragMimeType) && AcceptsDragFrom(SourceOf(AEvent->source())))
+        AEvent->acceptProposedAction();
+    else
+        QTabWidget::dragEnterEvent(AEvent);
+}
+
+void TMyPageControl::dragMoveEvent(QDragMoveEvent* AEvent)
+{
+    TMyPageControl* source = SourceOf(AEvent->source());
+    if (AEvent->mimeData()->hasFormat(PageDragMimeType) && AcceptsDragFrom(source)) {
+        AEvent->acceptProposedAction();
+        DropFrom(source, AEvent->position().toPoint());
+    } else {
+        AEvent->ignore();
+    }
+}
+
+void TMyPageControl::dropEvent(QDropEvent* AEvent)
+{
+    TMyPageControl* source = SourceOf(AEvent->source());
+    if (AEvent->mimeData()->hasFormat(PageDragMimeType) && AcceptsDragFrom(source)) {
+        AEvent->acceptProposedAction();
+        DropFrom(source, AEvent->position().toPoint());
+    } else {
+        QTabWidget::dropEvent(AEvent);
+    }
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QPointer>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <functional>
+
+// Button-style tabs (the "new file" tab) stay last and never take a dragged page's place.
+enum class TTabType { ttTab, ttButton };
+void SetTabType(QWidget* APage, TTabType AType);
+TTabType TabType(const QWidget* APage);
+
+// The MIME type of a page dragged between page controls (the data is the source's address
+// in this process only; the drag's source widget identifies the control).
+inline constexpr const char* PageDragMimeType = "application/x-scrivelle-page";
+
+class TMyPageControl;
+
+class TMyTabBar : public QTabBar {
+public:
+    explicit TMyTabBar(TMyPageControl* AControl);
+
+protected:
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+
+private:
+    TMyPageControl* FControl;
+    QPoint FPressPos;
+    bool FDragPending = false;
+};
+
+// A page control whose tabs can be dragged within it and onto another page control of
+// the same Tag. A page dragged over another control moves at once (while the mouse
+// moves), lands before that control's "new file" tab and becomes its active page.
+class TMyPageControl : public QTabWidget {
+    Q_OBJECT
+public:
+    explicit TMyPageControl(QWidget* AParent = nullptr);
+
+    int Tag() const { return FTag; }
+    void SetTag(int AValue) { FTag = AValue; }
+    bool HoldShiftToDragDrop() const { return FHoldShiftToDragDrop; }
+    void SetHoldShiftToDragDrop(bool AValue) { FHoldShiftToDragDrop = AValue; }
+    bool RightClickSelect() const { return FRightClickSelect; }
+    void SetRightClickSelect(bool AValue) { FRightClickSelect = AValue; }
+    bool TabDragDrop() const { return FTabDragDrop; }
+    void SetTabDragDrop(bool AValue) { FTabDragDrop = AValue; }
+    QWidget* ActiveDragTabSheet() const { return FActiveDragTabSheet; }
+
+    std::function<void(QObject*)> OnAfterDragDrop;
+    std::function<void(QObject*)> OnChange; // after a page left this control; sender: the target
+
+    // Whether a page drag from ASource may drop here: drags on, same Tag.
+    bool AcceptsDragFrom(const TMyPageControl* ASource) const;
+    // The drop handling; APos in this control's coordinates. Runs during the drag too.
+    void DropFrom(TMyPageControl* ASource, QPoint APos);
+
+    // Used by the tab bar when a press may begin a drag.
+    void BeginTabDrag() { FActiveDragTabSheet = currentWidget(); }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* AEvent) override;
+    void dragMoveEvent(QDragMoveEvent* AEvent) override;
+    void dropEvent(QDropEvent* AEvent) override;
+
+private:
+    static TMyPageControl* SourceOf(const QObject* ADragSource);
+    void MovePageFrom(TMyPageControl* ASource, QWidget* APage, QPoint APos);
+    int NewFileIndex() const; // index of the trailing button tab, else count()
+
+    int FTag = 0;
+    QPointer<QWidget> FActiveDragTabSheet;
+    bool FHoldShiftToDragDrop = false;
+    bool FRightClickSelect = false;
+    bool FTabDragDrop = false;
+};

@@ -1,0 +1,131 @@
+#include "app/foundation/controls/MyPageControl.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+
+namespace {
+
+// A page control with documents and a trailing "new file" tab, laid out so that tab
+// rectangles exist.
+struct TPages {
+    explicit TPages(QStringList ANames, int ATag = 0)
+    {
+        Control.SetTabDragDrop(true);
+        Control.SetTag(ATag);
+        for (const QString& name : ANames) {
+            auto* page = new QWidget;
+            page->setObjectName(name);
+            Control.addTab(page, name);
+        }
+        auto* newFile = new QWidget;
+        newFile->setObjectName("+");
+        SetTabType(newFile, TTabType::ttButton);
+        Control.addTab(newFile, "+");
+        Control.resize(600, 300);
+        Control.show();
+    }
+    QStringList Names() const
+    {
+        QStringList names;
+        for (int i = 0; i < Control.count(); ++i)
+            names << Control.widget(i)->objectName();
+        return names;
+    }
+    QPoint TabCentre(int AIndex) const
+    {
+        const QRect r = Control.tabBar()->tabRect(AIndex);
+        return Control.tabBar()->mapTo(&Control, r.center());
+    }
+    TMyPageControl Control;
+};
+
+} // namespace
+
+TEST(MyPageControl, DragWithinMovesTheActivePageButNeverOntoTheNewFileTab)
+{
+    TPages pages({ "a", "b", "c" });
+    pages.Control.setCurrentIndex(0);
+    pages.Control.BeginTabDrag();
+    pages.Control.DropFrom(&pages.Control, pages.TabCentre(2));
+    EXPECT_EQ(pages.Names(), (QStringList { "b", "c", "a", "+" }));
+    EXPECT_EQ(pages.Control.currentWidget()->objectName(), "a");
+    pages.Control.DropFrom(&pages.Control, pages.TabCentre(3));
+    EXPECT_EQ(pages.Names(), (QStringList { "b", "c", "a", "+" }));
+}
+
+TEST(MyPageControl, MouseDragWithinTheBar)
+{
+    TPages pages({ "a", "b", "c" });
+    QTabBar* bar = pages.Control.tabBar();
+    const QPoint from = bar->tabRect(0).center(), to = bar->tabRect(1).center();
+    QMouseEvent press(QEvent::MouseButtonPress, from, bar->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent move(QEvent::MouseMove, to, bar->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, to, bar->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(bar, &release);
+    EXPECT_EQ(pages.Names(), (QStringList { "b", "a", "c", "+" }));
+}
+
+TEST(MyPageControl, DragBetweenControlsOfTheSameTag)
+{
+    TPages left({ "a", "b", "c" }, 1);
+    TPages right({ "x" }, 1);
+    int changes = 0, after = 0;
+    left.Control.OnChange = [&](QObject* ASender) { changes += ASender == &right.Control; };
+    right.Control.OnAfterDragDrop = [&](QObject*) { ++after; };
+    left.Control.setCurrentIndex(1);
+    left.Control.BeginTabDrag();
+    // Dropped over the "new file" tab: lands before it and becomes the active page.
+    right.Control.DropFrom(&left.Control, right.TabCentre(1));
+    EXPECT_EQ(right.Names(), (QStringList { "x", "b", "+" }));
+    EXPECT_EQ(right.Control.currentWidget()->objectName(), "b");
+    EXPECT_EQ(left.Names(), (QStringList { "a", "c", "+" }));
+    EXPECT_NE(left.Control.currentWidget()->objectName(), "+");
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(after, 1);
+    // The drag goes on over the target: the page now moves within it.
+    right.Control.DropFrom(&left.Control, right.TabCentre(0));
+    EXPECT_EQ(right.Names(), (QStringList { "b", "x", "+" }));
+    EXPECT_EQ(after, 1);
+}
+
+TEST(MyPageControl, DragOntoAnotherTagOrWithoutDragsIsRefused)
+{
+    TPages left({ "a", "b" }, 1);
+    TPages other({ "x" }, 2);
+    left.Control.BeginTabDrag();
+    EXPECT_FALSE(other.Control.AcceptsDragFrom(&left.Control));
+    other.Control.DropFrom(&left.Control, other.TabCentre(0));
+    EXPECT_EQ(other.Names(), (QStringList { "x", "+" }));
+    EXPECT_EQ(left.Names(), (QStringList { "a", "b", "+" }));
+    TPages off({ "y" }, 1);
+    off.Control.SetTabDragDrop(false);
+    EXPECT_FALSE(off.Control.AcceptsDragFrom(&left.Control));
+}
+
+TEST(MyPageControl, RightClickSelectsAndShiftGatesDrags)
+{
+    TPages pages({ "a", "b" });
+    QTabBar* bar = pages.Control.tabBar();
+    const QPoint p = bar->tabRect(1).center();
+    QMouseEvent right(QEvent::MouseButtonPress, p, bar->mapToGlobal(p), Qt::RightButton, Qt::RightButton, {});
+    QApplication::sendEvent(bar, &right);
+    EXPECT_EQ(pages.Control.currentIndex(), 0);
+    pages.Control.SetRightClickSelect(true);
+    QApplication::sendEvent(bar, &right);
+    EXPECT_EQ(pages.Control.currentIndex(), 1);
+
+    pages.Control.SetHoldShiftToDragDrop(true);
+    pages.Control.setCurrentIndex(0);
+    const QPoint a = bar->tabRect(0).center();
+    QMouseEvent press(QEvent::MouseButtonPress, a, bar->mapToGlobal(a), Qt::LeftButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &press);
+    QMouseEvent move(QEvent::MouseMove, p, bar->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(bar, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(bar, &release);
+    EXPECT_EQ(pages.Names(), (QStringList { "a", "b", "+" }));
+}
