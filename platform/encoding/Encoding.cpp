@@ -1,5 +1,7 @@
 #include "platform/encoding/Encoding.h"
 
+#include "platform/encoding/HZCodec.h"
+
 #include <QList>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -80,6 +82,9 @@ constexpr TCodePageName CodePageNames[] = {
     { 54936, "GB18030" },
     { 52936, "HZ-GB-2312" },
     { 20936, "GB2312" },
+    { 20000, "EUC-TW" }, // CNS 11643
+    { 50229, "ISO-2022-CN-EXT" },
+    { 10029, "x-mac-ce" },
 };
 
 const char* KnownIcuName(int ACodePage)
@@ -261,6 +266,8 @@ private:
             return Adopt(new TEncoding(1200, QStringLiteral("UTF-16LE"), TEncoding::TKind::Utf16LE));
         case 1201:
             return Adopt(new TEncoding(1201, QStringLiteral("UTF-16BE"), TEncoding::TKind::Utf16BE));
+        case 52936:
+            return Adopt(new TEncoding(52936, QStringLiteral("HZ-GB-2312"), TEncoding::TKind::Hz));
         default:
             break;
         }
@@ -419,6 +426,7 @@ QByteArray TEncoding::GetPreamble() const
     case TKind::Utf16BE:
         return QByteArray("\xFE\xFF", 2);
     case TKind::Icu:
+    case TKind::Hz:
         break;
     }
     return {};
@@ -439,6 +447,8 @@ QByteArray TEncoding::GetBytes(const QString& AText) const
             qToBigEndian<char16_t>(AText.utf16(), AText.size(), target);
         return result;
     }
+    case TKind::Hz:
+        return HZEncode(AText);
     case TKind::Icu:
         break;
     }
@@ -512,6 +522,8 @@ std::unique_ptr<TEncodingDecoder> TEncoding::CreateDecoder() const
         return std::make_unique<TQtDecoder>(QStringConverter::Utf16LE);
     case TKind::Utf16BE:
         return std::make_unique<TQtDecoder>(QStringConverter::Utf16BE);
+    case TKind::Hz:
+        return CreateHZDecoder();
     case TKind::Icu:
         break;
     }

@@ -54,7 +54,7 @@ public:
     bool IsSingleByte() const { return FSingleByte; }
 
 protected:
-    enum class TKind { Icu, Utf8, Utf16LE, Utf16BE };
+    enum class TKind { Icu, Utf8, Utf16LE, Utf16BE, Hz };
     // AIcuName names the converter; ACodePage is the number the rest of the program
     // stores for this encoding.
     TEncoding(int ACodePage, const QString& AIcuName, TKind AKind = TKind::Icu);
