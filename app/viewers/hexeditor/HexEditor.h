@@ -1,0 +1,406 @@
+#pragma once
+
+#include "HexEditorColors.h"
+#include "HexEditorMemoryStream.h"
+#include "HexEditorTypes.h"
+#include "HexEditorUndoStorage.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+#include <QPixmap>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+class QIODevice;
+class QTimer;
+
+// A cell of the grid: X is the column, Y the row (rows are 64-bit: a large file at few
+// bytes per row has more rows than an int holds).
+struct TGridCoord {
+    int X = 0;
+    qint64 Y = 0;
+    bool operator==(const TGridCoord&) const = default;
+};
+
+using THexEditorProgressEvent
+    = std::function<void(QObject*, THexEditorProgressKind, const QString& AName, uint8_t APercent, bool& ACancel)>;
+using THexEditorGetOffsetTextEvent = std::function<void(QObject*, qint64 ANumber, QString& AOffsetText)>;
+using THexEditorNotifyEvent = std::function<void(QObject*)>;
+using THexEditorKeyPressEvent = std::function<void(QObject*, QChar& AKey)>;
+
+// Shows any byte data as rows of hex digits with a character column, offsets, an
+// optional ruler and ten bookmarks; edits, undoes and saves it. The grid is computed
+// from the data size, never stored row by row. Columns: 0 offsets, 1 a gap, 2..2B+1 the
+// hex cells (two per byte), 2B+2 a separator, then the character cells. Rows: 0 the
+// ruler, 1 empty, data from row 2. Positions are data offsets from 0.
+class TCustomHexEditor : public QAbstractScrollArea {
+    Q_OBJECT
+    friend class THexEditorUndoStorage;
+
+public:
+    explicit TCustomHexEditor(QWidget* AParent = nullptr);
+    ~TCustomHexEditor() override;
+
+    // --- data and files
+    qint64 DataSize() const { return FDataStorage.Size(); }
+    void SetDataSize(qint64 AValue);
+    THexEditorMemoryStream& DataStorage() { return FDataStorage; }
+    uint8_t DataAt(qint64 AIndex) const { return FDataStorage.ByteAt(AIndex); }
+    void SetDataAt(qint64 AIndex, uint8_t AValue);
+    virtual void WriteBuffer(const char* ABuffer, qint64 AIndex, qint64 ACount);
+    QByteArray BufferFromFile(qint64 APosition, qint64 ACount) const;
+    int CurrentValue() const; // byte under the caret, -1 beyond the data
+
+    void LoadFromFile(const QString& AFilename);
+    void LoadFromStream(QIODevice& AStream);
+    void SaveToFile(const QString& AFilename, bool AUnModify = true);
+    void SaveToStream(QIODevice& AStream);
+    void SaveRangeToStream(QIODevice& AStream, qint64 APosition, qint64 ACount);
+    void CreateEmptyFile(const QString& ATempName = QString());
+    QString Filename() const { return FFilename; }
+    bool HasFile() const { return FHasFile; }
+    bool ReadOnlyFile() const { return FIsFileReadonly; }
+    void SetReadOnlyFile(bool AValue);
+    bool Modified() const;
+    void SetModified(bool AValue);
+
+    // --- editing (each records one undo step first)
+    void InsertBuffer(const char* ABuffer, qint64 ASize, qint64 APosition, const QString& AUndoDesc = QString(),
+        bool AMoveCursor = true);
+    void AppendBuffer(const char* ABuffer, qint64 ASize, const QString& AUndoDesc = QString(), bool AMoveCursor = true);
+    void ReplaceSelection(
+        const char* ABuffer, qint64 ASize, const QString& AUndoDesc = QString(), bool AMoveCursor = true);
+    void DeleteSelection(const QString& AUndoDesc = QString());
+    bool ByteChanged(qint64 AIndex) const { return FModifiedBytes.count(AIndex) > 0; }
+    void SetByteChanged(qint64 AIndex, bool AValue);
+
+    // --- clipboard (hexadecimal text)
+    void CopyToClipboard();
+    void Cut();
+    void Paste();
+    QString SelectionAsHex() const;
+    void SetSelectionAsHex(const QString& AValue);
+    QByteArray SelectionAsText() const;
+    void SetSelectionAsText(const QByteArray& AValue);
+    QString AsHex() const;
+    void SetAsHex(const QString& AValue);
+    QByteArray AsText() const;
+    void SetAsText(const QByteArray& AValue);
+
+    // --- caret and selection
+    qint64 SelectionStart() const;
+    void SetSelectionStart(qint64 AValue);
+    qint64 SelectionEnd() const;
+    void SetSelectionEnd(qint64 AValue);
+    qint64 SelectedCount() const;
+    void SetSelectedCount(qint64 AValue);
+    qint64 SelectionPosition() const { return FSelectionPosition; }
+    void SetSelection(qint64 ADataPosition, qint64 AStartPosition, qint64 AEndPosition);
+    void ResetSelection(bool ADraw);
+    void SelectAll();
+    qint64 Seek(qint64 AOffset, int AOrigin);
+    void SeekToEOF();
+    bool InCharField() const;
+    void SetInCharField(bool AValue);
+    qint64 CaretPosition() const { return PositionAtCursor(FCol, FRow); }
+    bool InsertMode() const;
+    void SetInsertMode(bool AValue);
+    bool InsertModeOn() const { return FInsertModeOn; }
+
+    // --- undo
+    bool Undo();
+    bool Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QString UndoDescription() const;
+    void ResetUndo();
+    int UndoBeginUpdate();
+    int UndoEndUpdate();
+    void CreateUndo(THexEditorUndoFlag AKind, qint64 APosition, qint64 ACount, qint64 AReplaceCount,
+        const QString& SDescription = QString());
+    virtual bool CanCreateUndo(THexEditorUndoFlag AKind, qint64 ACount, qint64 AReplaceCount) const;
+    THexEditorUndoStorage& UndoStorage() { return *FUndoStorage; }
+    int MaxUndo() const { return FMaxUndo; }
+    void SetMaxUndo(int AValue) { FMaxUndo = AValue; }
+
+    // --- bookmarks
+    THexEditorBookmark GetBookmark(int AIndex) const;
+    void SetBookmark(int AIndex, const THexEditorBookmark& AValue);
+    void SetBookmarkValues(int AIndex, qint64 APosition, bool AInCharField);
+    bool BookmarksFound() const;
+    void ClearBookmarks();
+    bool GoToBookmark(int AIndex);
+    THexEditorBookmarks FBookmarks;
+
+    // --- grid geometry
+    int ColCount() const;
+    qint64 RowCount() const;
+    int Col() const { return FCol; }
+    qint64 Row() const { return FRow; }
+    qint64 TopRow() const { return FTopRow; }
+    void SetTopRow(qint64 AValue);
+    int LeftCol() const { return FLeftCol; }
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+    int ColWidth(int AColumn) const { return FColWidths.at(std::size_t(AColumn)); }
+    int RowHeight() const { return FRowHeight; }
+    int RowHeightOf(qint64 ARow) const;
+    QRect CellRect(int AColumn, qint64 ARow) const; // empty when not visible
+    bool MouseCoord(const QPoint& APoint, TGridCoord& ACell) const;
+    qint64 GetPosAtCursor(int AColumn, qint64 ARow);
+    qint64 PositionAtCursor(int AColumn, qint64 ARow) const;
+    TGridCoord GetCursorAtPos(qint64 APosition, bool AChars) const;
+    void DoMoveColRow(int AColumn, qint64 ARow, bool AMoveAnchor, bool AShow);
+    bool IsCharFieldCol(int AColumn) const { return AColumn > 2 * FBytesPerRow + 2; }
+    bool PosInCharField() const { return FPosInCharField; }
+    qint64 DisplayStart() const;
+    qint64 DisplayEnd() const;
+    void CenterCursorPosition();
+
+    // --- layout properties
+    int BytesPerRow() const { return FBytesPerRow; }
+    void SetBytesPerRow(int AValue);
+    int BytesPerColumn() const { return FBytesPerColumn / 2; }
+    void SetBytesPerColumn(int AValue);
+    int BytesPerUnit() const { return FBytesPerUnit; }
+    void SetBytesPerUnit(int AValue);
+    int BytesPerBlock() const { return FBytesPerBlock; }
+    void SetBytesPerBlock(int AValue);
+    int RulerBytesPerUnit() const { return FRulerBytesPerUnit; }
+    void SetRulerBytesPerUnit(int AValue);
+    uint8_t RulerNumberBase() const { return FRulerNumberBase; }
+    void SetRulerNumberBase(int AValue);
+    bool AutoBytesPerRow() const { return FAutoBytesPerRow; }
+    void SetAutoBytesPerRow(bool AValue);
+    bool ShowRuler() const { return FShowRuler; }
+    void SetShowRuler(bool AValue);
+    QString OffsetFormat() const { return FOffsetFormat.Format; }
+    void SetOffsetFormat(const QString& AValue);
+    const THexEditorOffsetFormat& ParsedOffsetFormat() const { return FOffsetFormat; }
+    QString GetOffsetString(qint64 APosition);
+    QString GetAnyOffsetString(qint64 APosition);
+    QString RulerString() const { return FRulerString; }
+    int GutterWidth() const { return FGutterWidth; }
+    void SetGutterWidth(int AValue);
+    bool HexLowerCase() const { return FHexLowerCase; }
+    void SetHexLowerCase(bool AValue);
+    bool UnicodeChars() const { return FUnicodeChars; }
+    void SetUnicodeChars(bool AValue);
+    bool UnicodeBigEndian() const { return FUnicodeBigEndian; }
+    void SetUnicodeBigEndian(bool AValue);
+    THexEditorTranslationKind Translation() const { return FTranslation; }
+    void SetTranslation(THexEditorTranslationKind AValue);
+    bool SwapNibbles() const { return FSwapNibbles != 0; }
+    void SetSwapNibbles(bool AValue);
+    bool ReadOnlyView() const { return FReadOnlyView; }
+    void SetReadOnlyView(bool AValue);
+    bool FixedFileSize() const { return FFixedFileSize; }
+    void SetFixedFileSize(bool AValue);
+    bool AllowInsertMode() const { return FAllowInsertMode; }
+    void SetAllowInsertMode(bool AValue);
+    THexEditorCaretKind CaretKind() const { return FCaretKind; }
+    void SetCaretKind(THexEditorCaretKind AValue);
+    QChar MaskChar() const { return FMaskChar; }
+    void SetMaskChar(QChar AValue);
+    QString MaskedChars() const { return FMaskedChars; }
+    void SetMaskedChars(const QString& AValue) { FMaskedChars = AValue; }
+    bool DrawGridLines() const { return FDrawGridLines; }
+    void SetDrawGridLines(bool AValue);
+    bool DrawGutter3D() const { return FDrawGutter3D; }
+    void SetDrawGutter3D(bool AValue);
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool AValue);
+    bool GraySelectionIfNotFocused() const { return FGraySelectionIfNotFocused; }
+    void SetGraySelectionIfNotFocused(bool AValue);
+    bool SeparateBlocksInCharField() const { return FSeparateBlocksInCharField; }
+    void SetSeparateBlocksInCharField(bool AValue);
+    bool WantTabs() const { return FWantTabs; }
+    void SetWantTabs(bool AValue) { FWantTabs = AValue; }
+    bool Split() const { return FSplit; }
+    void SetSplit(bool AValue) { FSplit = AValue; }
+    uint8_t SetDataSizeFillByte() const { return FSetDataSizeFillByte; }
+    void SetSetDataSizeFillByte(uint8_t AValue) { FSetDataSizeFillByte = AValue; }
+    THexEditorColors& Colors() { return FColors; }
+    void SetColors(const THexEditorColors& AValue);
+    void SetEditorFont(const QFont& AFont);
+    int CharWidth() const { return FCharWidth; }
+    int CharHeight() const { return FCharHeight; }
+    bool IsDrawDataSelected() const { return FIsDrawDataSelected; }
+    qint64 DrawDataPosition() const { return FDrawDataPosition; }
+
+    // The character shown for a byte (character field, not Unicode mode).
+    QChar ByteToChar(uint8_t AByte) const;
+    // The caret image: a W x H bitmap, black with the shape's part white.
+    QImage CaretImage() const;
+
+    THexEditorProgressEvent OnProgress;
+    THexEditorGetOffsetTextEvent OnGetOffsetText;
+    THexEditorNotifyEvent OnChange;
+    THexEditorNotifyEvent OnBookmarkChanged;
+    THexEditorNotifyEvent OnSelectionChanged;
+    THexEditorNotifyEvent OnInvalidKey;
+    THexEditorNotifyEvent OnTopLeftChanged;
+    THexEditorKeyPressEvent OnKeyPress;
+
+    // Typing one character, as from the keyboard (hex digit or character field).
+    void TypeChar(QChar AChar);
+
+protected:
+    virtual void Changed();
+    virtual void SelectionChanged();
+    virtual void BookmarkChanged();
+    void CheckSaveReadOnly();
+
+    void paintEvent(QPaintEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
+    void inputMethodEvent(QInputMethodEvent* AEvent) override;
+    void mousePressEvent(QMouseEvent* AEvent) override;
+    void mouseMoveEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
+    void focusInEvent(QFocusEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+    void scrollContentsBy(int ADx, int ADy) override;
+    bool focusNextPrevChild(bool ANext) override;
+    bool event(QEvent* AEvent) override;
+
+private:
+    // layout
+    void UpdateColumnWidths();
+    void CalcOffsetWidth();
+    void CalcAutoBytesPerRow();
+    void BuildRulerString();
+    void ApplyOffsetUnit();
+    void UpdateScrollBars();
+    // The viewport's size, also before the widget was first shown (a hidden widget's
+    // viewport is laid out only when shown).
+    QSize ViewSize() const;
+    int ColLeft(int AColumn) const; // x of a column in viewport pixels, -1 when scrolled away
+    int DataRowsTop() const;
+    void ScrollCellIntoView(int AColumn, qint64 ARow);
+    // selection and movement
+    bool SelectCell(int AColumn, qint64 ARow);
+    // Moves the caret to a cell (or the nearest valid one); ASelecting extends the
+    // selection from the anchor. False when the cell itself was refused.
+    bool SelectCellEx(int AColumn, qint64 ARow, bool ASelecting);
+    void SelectPosition(qint64 APosition, bool AInCharField, bool ASelecting);
+    void ExtendSelection(qint64 AAnchor, qint64 APosition);
+    void RemoveRange(qint64 AStart, qint64 ACount);
+    void MoveTo(qint64 APosition, bool AInCharField, bool ASecondNibble = false);
+    qint64 LastValidPosition() const;
+    void AdjustBookmarks(qint64 AFrom, qint64 AOffset, qint64 ANewSize); // ANewSize: data size after the edit
+    void TruncateMarks(qint64 AFrom);
+    void ClearMarks() { FModifiedBytes.clear(); }
+    void SetByteChangedQuiet(qint64 AIndex, bool AValue)
+    {
+        AValue ? (void)FModifiedBytes.insert(AIndex) : (void)FModifiedBytes.erase(AIndex);
+    }
+    bool CanInsert() const;
+    void ChangeByte(qint64 APosition, uint8_t AValue);
+    void ChangeWord(qint64 APosition, uint16_t AValue);
+    void DeleteAtCursor(bool ABackward);
+    void MoveRight(bool ASelecting);
+    void MoveLeft(bool ASelecting);
+    void CopyStream(
+        QIODevice* ASource, QIODevice* ADest, qint64 ACount, THexEditorProgressKind AKind, qint64 ASourcePosition = 0);
+    void ReportProgress(THexEditorProgressKind AKind, qint64 ADone, qint64 ATotal, int& ALast);
+    void AfterLoad();
+    void UpdateCaretShape();
+    void AdjustPoint(QPoint& APoint) const;
+    // painting
+    void PaintCell(QPainter& APainter, int AColumn, qint64 ARow, const QRect& ARect);
+    void PaintDataCell(QPainter& APainter, int AColumn, qint64 ARow, const QRect& ARect);
+    QColor PaintColor(TColor AColor) const;
+    QString CellText(int AColumn, qint64 ARow, qint64 APosition) const;
+
+    THexEditorMemoryStream FDataStorage;
+    std::unique_ptr<THexEditorUndoStorage> FUndoStorage;
+    std::set<qint64> FModifiedBytes; // bytes overwritten in overwrite mode (sparse)
+    THexEditorColors FColors;
+    QFont FFont;
+    std::vector<int> FColWidths;
+    int FRowHeight = 0;
+    int FRulerHeight = 0;
+    int FCharWidth = 0;
+    int FCharHeight = 0;
+    int FCol = 2;
+    qint64 FRow = 2;
+    qint64 FTopRow = 2;
+    int FLeftCol = 2;
+    qint64 FScrollScale = 1; // rows per scroll-bar step when rows exceed the bar's range
+    bool FUpdatingScroll = false;
+
+    bool FAllowInsertMode = true;
+    bool FAutoBytesPerRow = false;
+    int FBytesPerBlock = -1;
+    int FBytesPerColumn = 2; // hex cells per column group
+    int FBytesPerRow = 16;
+    int FBytesPerUnit = 1;
+    THexEditorCaretKind FCaretKind = ckAuto;
+    bool FDrawGridLines = false;
+    bool FDrawGutter3D = true;
+    QString FFilename = QStringLiteral("---");
+    bool FFixedFileSize = false;
+    bool FFixedFileSizeOverride = false;
+    bool FGraySelectionIfNotFocused = false;
+    int FGutterWidth = -1;
+    bool FHasFile = false;
+    bool FHexLowerCase = false;
+    bool FHideSelection = false;
+    bool FIsFileReadonly = true;
+    bool FIsSelecting = false;
+    QChar FMaskChar = QLatin1Char('.');
+    QString FMaskedChars;
+    bool FMouseUpCanResetSelection = false;
+    TGridCoord FMouseDownCell;
+    bool FMouseSelecting = false;
+    int FOffSetDisplayWidth = 0;
+    THexEditorOffsetFormat FOffsetFormat;
+    bool FOffsetHandler = false;
+    bool FReadOnlyView = false;
+    int FRulerBytesPerUnit = -1;
+    uint8_t FRulerNumberBase = 16;
+    int FSelectionChangedCount = 0;
+    bool FSelectionPossible = true;
+    bool FSeparateBlocksInCharField = true;
+    bool FSetAutoBytesPerRow = false;
+    uint8_t FSetDataSizeFillByte = 0;
+    bool FShowRuler = false;
+    bool FSplit = false;
+    QString FStreamFilename;
+    int FSwapNibbles = 0;
+    bool FUnicodeBigEndian = false;
+    bool FUnicodeChars = false;
+    int FUsedRulerBytesPerUnit = 1;
+    bool FWantTabs = true;
+    QString FRulerString;
+    bool FInsertModeOn = false;
+    bool FModified = false;
+    mutable bool FPosInCharField = false;
+    bool FLastPosInCharField = false;
+    THexEditorTranslationKind FTranslation = tkAsIs;
+    qint64 FSelectionEnd = -1;
+    qint64 FSelectionPosition = -1;
+    qint64 FSelectionStart = -1;
+    qint64 FSelectionStartPosition = -1; // anchor while extending
+    int FMaxUndo = 0x100000;
+    qint64 FDrawDataPosition = -1;
+    bool FIsDrawDataSelected = false;
+    bool FIsMaxOffset = false;
+    QChar FHexChars[16];
+    QTimer* FCaretTimer = nullptr;
+    bool FCaretShown = true;
+    QImage FCaretImage;
+    std::vector<QPixmap> FBookmarkImages;
+};
+
+// The class the documents subsystem creates; all behaviour is in TCustomHexEditor.
+class THexEditor : public TCustomHexEditor {
+    Q_OBJECT
+public:
+    using TCustomHexEditor::TCustomHexEditor;
+};

@@ -1,0 +1,318 @@
+// Painting and caret of the hex editor: every cell is drawn here from the data, the
+// layout and the colour set; nothing of the grid is stored per row.
+#include "HexEditor.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+
+QColor TCustomHexEditor::PaintColor(TColor AColor) const
+{
+    // System colours follow the desktop's palette.
+    const QPalette& pal = palette();
+    switch (AColor) {
+    case clWindow:
+        return pal.color(QPalette::Base);
+    case clWindowText:
+        return pal.color(QPalette::Text);
+    case clBtnFace:
+        return pal.color(QPalette::Button);
+    case clBtnShadow:
+        return pal.color(QPalette::Dark);
+    case clBtnHighlight:
+        return pal.color(QPalette::Light);
+    case clBtnText:
+        return pal.color(QPalette::ButtonText);
+    case clHighlight:
+        return pal.color(QPalette::Highlight);
+    case clHighlightText:
+        return pal.color(QPalette::HighlightedText);
+    default:
+        return TColorToQColor(AColor);
+    }
+}
+
+QImage TCustomHexEditor::CaretImage() const
+{
+    const int w = FCharWidth;
+    const int h = std::max(1, FRowHeight - 2);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    THexEditorCaretKind kind = FCaretKind;
+    if (kind == ckAuto)
+        kind = FReadOnlyView ? ckBottom : (FInsertModeOn ? ckLeft : ckFull);
+    QPainter p(&image);
+    switch (kind) {
+    case ckFull:
+        p.fillRect(0, 0, w, h, Qt::white);
+        break;
+    case ckLeft:
+        p.fillRect(0, 0, std::min(2, w), h, Qt::white);
+        break;
+    case ckBottom:
+        p.fillRect(0, std::max(0, h - 2), w, std::min(2, h), Qt::white);
+        break;
+    case ckAuto:
+        break;
+    }
+    return image;
+}
+
+void TCustomHexEditor::UpdateCaretShape()
+{
+    FCaretImage = CaretImage();
+    viewport()->update(CellRect(FCol, FRow));
+}
+
+QString TCustomHexEditor::CellText(int AColumn, qint64 ARow, qint64 APosition) const
+{
+    if (!IsCharFieldCol(AColumn)) {
+        const uint8_t b = FDataStorage.ByteAt(APosition);
+        const bool highCell = (AColumn % 2 == 0) != (FSwapNibbles != 0);
+        return QString(FHexChars[highCell ? b >> 4 : b & 0x0F]);
+    }
+    Q_UNUSED(ARow);
+    if (!FUnicodeChars)
+        return QString(ByteToChar(FDataStorage.ByteAt(APosition)));
+    uint16_t lo = FDataStorage.ByteAt(APosition);
+    uint16_t hi = APosition + 1 < DataSize() ? FDataStorage.ByteAt(APosition + 1) : 0;
+    uint16_t code = uint16_t(lo | hi << 8);
+    if (FUnicodeBigEndian)
+        code = uint16_t(code >> 8 | code << 8);
+    QChar c(code);
+    if (FMaskedChars.contains(c) || c.isSurrogate())
+        c = FMaskChar;
+    return QString(c);
+}
+
+namespace {
+QColor Grayed(const QColor& AColor)
+{
+    const int g = (AColor.red() * 74 + AColor.green() * 146 + AColor.blue() * 36) >> 8;
+    return QColor(g, g, g);
+}
+
+QPixmap BookmarkImage(int ADigit)
+{
+    // A small tile with the bookmark's digit (1..9), our own artwork.
+    QPixmap pm(14, 14);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x2E, 0x6F, 0xD8));
+    p.setPen(QColor(0x1A, 0x46, 0x8F));
+    p.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
+    QFont f;
+    f.setPixelSize(11);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(ADigit));
+    return pm;
+}
+} // namespace
+
+void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARow, const QRect& ARect)
+{
+    const int B = FBytesPerRow;
+    const int lastHex = 2 * B + 1;
+    const bool inChar = IsCharFieldCol(AColumn);
+    const bool caretInChar = IsCharFieldCol(FCol);
+    const bool activeField = inChar == caretInChar;
+    const bool edgeCell = AColumn == lastHex || AColumn == ColCount() - 1;
+    const qint64 pos = PositionAtCursor(AColumn, ARow);
+    if (AColumn == lastHex + 1 || pos >= DataSize()) {
+        // Separator and cells beyond the data: brush only.
+        APainter.fillRect(ARect, PaintColor(ARow == FRow ? FColors.ActiveRowBackground : FColors.Background));
+        if (FDrawGridLines && AColumn == lastHex + 1) {
+            APainter.setPen(PaintColor(FColors.Grid));
+            APainter.drawLine(ARect.topLeft(), ARect.bottomLeft());
+        }
+        return;
+    }
+    QColor brush = PaintColor(activeField && !edgeCell ? FColors.ActiveFieldBackground : FColors.Background);
+    QColor back = PaintColor(activeField ? FColors.ActiveFieldBackground : FColors.Background);
+    QColor text;
+    if (inChar)
+        text = PaintColor(FColors.Foreground);
+    else
+        text = PaintColor(((AColumn - 2) / FBytesPerColumn) % 2 == 0 ? FColors.OddColumn : FColors.EvenColumn);
+
+    const bool changed = ByteChanged(pos) || (FUnicodeChars && inChar && ByteChanged(pos + 1));
+    if (changed) {
+        text = PaintColor(FColors.ChangedForeground);
+        back = PaintColor(FColors.ChangedBackground);
+    }
+    const bool focused = hasFocus();
+    const qint64 unitEnd = inChar && FUnicodeChars ? pos + 1 : pos;
+    const bool selected
+        = SelectedCount() > 0 && unitEnd >= FSelectionStart && pos <= FSelectionEnd && !(FHideSelection && !focused);
+    FIsDrawDataSelected = selected;
+    if (selected) {
+        back = PaintColor(FColors.SelectionBackground);
+        text = PaintColor(FColors.SelectionForeground);
+        if (FGraySelectionIfNotFocused && !focused) {
+            back = Grayed(back);
+            text = Grayed(text);
+        }
+        // The gaps inside a selection are coloured, the gap after it is not.
+        const bool lastOfSelection = unitEnd >= FSelectionEnd;
+        const bool secondNibbleCell = !inChar && AColumn % 2 == 1;
+        if ((!lastOfSelection || !secondNibbleCell) && !edgeCell)
+            brush = back;
+        else if (!inChar && !secondNibbleCell)
+            brush = back;
+    }
+    if (ARow == FRow && !changed && !selected) {
+        brush = PaintColor(FColors.ActiveRowBackground);
+        back = brush;
+    }
+    // The byte under the caret, mirrored in the other field.
+    const qint64 caret = CaretPosition();
+    if (inChar != caretInChar) {
+        const bool mirror
+            = inChar ? (caret >= pos && caret <= unitEnd) : (FUnicodeChars ? pos / 2 == caret / 2 : pos == caret);
+        if (mirror && caret < DataSize()) {
+            back = PaintColor(FColors.SelectedBackground);
+            text = PaintColor(FColors.SelectedForeground);
+            brush = back;
+        }
+    }
+    APainter.fillRect(ARect, brush);
+    FDrawDataPosition = pos;
+    const QRect box(ARect.x(), ARect.y(), FCharWidth, ARect.height());
+    APainter.fillRect(box, back);
+    APainter.setPen(text);
+    APainter.save();
+    APainter.setClipRect(box);
+    APainter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, CellText(AColumn, ARow, pos));
+    APainter.restore();
+    FDrawDataPosition = -1;
+    FIsDrawDataSelected = false;
+    if (FDrawGridLines) {
+        APainter.setPen(PaintColor(FColors.Grid));
+        APainter.drawLine(ARect.left(), ARect.bottom(), ARect.right(), ARect.bottom());
+        if (AColumn == ColCount() - 1)
+            APainter.drawLine(ARect.topRight(), ARect.bottomRight());
+    }
+}
+
+void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
+{
+    QPainter p(viewport());
+    p.setFont(FFont);
+    const QRect client = viewport()->rect();
+    p.fillRect(AEvent->rect(), PaintColor(FColors.Background));
+    const int B = FBytesPerRow;
+    const int cols = ColCount();
+    const qint64 rows = RowCount();
+    const qint64 lastRow = std::min(rows - 1, FTopRow + VisibleRowCount());
+    int right = 0;
+    for (int c = 0; c < cols; ++c)
+        if (c < 2 || c >= FLeftCol)
+            right += FColWidths[std::size_t(c)];
+    const int firstX = ColLeft(FLeftCol);
+
+    // Ruler row and corner.
+    if (FShowRuler) {
+        const QColor margin = PaintColor(FColors.LeftMarginBackground);
+        p.fillRect(0, 0, client.width(), FRulerHeight, margin);
+        const bool caretInChar = IsCharFieldCol(FCol);
+        for (int c = FLeftCol; c < cols; ++c) {
+            const QRect r = CellRect(c, 0);
+            if (r.isEmpty() || r.x() > client.width())
+                continue;
+            QString text;
+            if (c >= 2 && c <= 2 * B + 1 && c - 2 < FRulerString.size())
+                text = FRulerString.at(c - 2);
+            else if (c == 2 * B + 2)
+                text = QStringLiteral("  ");
+            QColor back = margin, fore = PaintColor(FColors.LeftMarginForeground);
+            const bool overCaret = !caretInChar ? c == FCol : false;
+            if (overCaret && !text.trimmed().isEmpty()) {
+                back = PaintColor(FColors.SelectedBackground);
+                fore = PaintColor(FColors.SelectedForeground);
+            }
+            const QRect box(r.x(), r.y(), FCharWidth, r.height());
+            p.fillRect(box, back);
+            p.setPen(fore);
+            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+    }
+
+    for (qint64 row = FTopRow; row <= lastRow; ++row) {
+        const int y = DataRowsTop() + int(row - FTopRow) * FRowHeight;
+        if (y > AEvent->rect().bottom())
+            break;
+        if (row == FRow)
+            p.fillRect(QRect(firstX, y, client.width() - firstX, FRowHeight), PaintColor(FColors.ActiveRowBackground));
+        // Offset column.
+        const QRect off(0, y, FColWidths[0], FRowHeight);
+        const bool active = row == FRow;
+        p.fillRect(off, PaintColor(active ? FColors.LeftMarginActiveBackground : FColors.LeftMarginBackground));
+        p.fillRect(QRect(FColWidths[0], y, FColWidths[1], FRowHeight), PaintColor(FColors.LeftMarginBackground));
+        const qint64 rowStart = (row - 2) * B;
+        if (rowStart < DataSize() || (rowStart == 0) || (InsertMode() && rowStart == DataSize())) {
+            p.setPen(PaintColor(active ? FColors.LeftMarginActiveForeground : FColors.LeftMarginForeground));
+            p.save();
+            p.setClipRect(off);
+            p.drawText(off.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, GetOffsetString(rowStart));
+            p.restore();
+        }
+        for (int i = 0; i < 9; ++i) {
+            const qint64 b = FBookmarks[std::size_t(i)].Position;
+            if (b >= rowStart && b < rowStart + B) {
+                if (FBookmarkImages.empty())
+                    for (int d = 1; d <= 9; ++d)
+                        FBookmarkImages.push_back(BookmarkImage(d));
+                p.drawPixmap(3, y + (FRowHeight - 14) / 2, FBookmarkImages[std::size_t(i)]);
+            }
+        }
+        if (FDrawGridLines) {
+            p.setPen(PaintColor(FColors.Grid));
+            p.drawLine(FColWidths[0], y + FRowHeight - 1, FColWidths[0] + FColWidths[1] - 1, y + FRowHeight - 1);
+        }
+        // Data cells.
+        for (int c = FLeftCol; c < cols; ++c) {
+            const int x = ColLeft(c);
+            if (x > client.width())
+                break;
+            PaintDataCell(p, c, row, QRect(x, y, FColWidths[std::size_t(c)], FRowHeight));
+        }
+    }
+
+    // Margins right of and below the grid.
+    const int gridBottom = DataRowsTop() + int(lastRow - FTopRow + 1) * FRowHeight;
+    if (right < client.width()) {
+        p.fillRect(
+            QRect(right, DataRowsTop(), client.width() - right, client.height()), PaintColor(FColors.Background));
+        if (FShowRuler)
+            p.fillRect(QRect(right, 0, client.width() - right, FRulerHeight), PaintColor(FColors.LeftMarginBackground));
+    }
+    if (gridBottom < client.height()) {
+        p.fillRect(QRect(FColWidths[0], gridBottom, client.width(), client.height() - gridBottom),
+            PaintColor(FColors.Background));
+        p.fillRect(QRect(0, gridBottom, FColWidths[0], client.height() - gridBottom),
+            PaintColor(FColors.LeftMarginBackground));
+    }
+    p.setPen(PaintColor(FColors.Grid));
+    if (FDrawGridLines && FColWidths[0] > 0)
+        p.drawLine(FColWidths[0] - 1, DataRowsTop(), FColWidths[0] - 1, client.height());
+    if (FShowRuler) {
+        if (FDrawGutter3D)
+            p.drawLine(0, FRulerHeight - 1, client.width(), FRulerHeight - 1);
+        else if (FDrawGridLines)
+            p.drawLine(FColWidths[0], FRulerHeight - 1, client.width(), FRulerHeight - 1);
+    }
+
+    // The caret: its shape inverts what lies under it.
+    if (hasFocus() && FCaretShown) {
+        const QRect r = CellRect(FCol, FRow);
+        if (!r.isEmpty()) {
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.drawImage(r.topLeft() + QPoint(0, 1), FCaretImage);
+        }
+    }
+}
