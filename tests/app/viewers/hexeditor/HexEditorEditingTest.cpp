@@ -278,11 +278,8 @@ TEST(HexEditorFiles, SaveOverTheLoadedFileAndReadOnlyFiles)
     EXPECT_EQ(bytes.mid(99999, 5), QByteArray("aXYZa"));
     EXPECT_EQ(e.AsText(), bytes) << "the control reads the saved file";
 
-    QFile::setPermissions(path, QFile::ReadOwner);
-    if (QFileInfo(path).isWritable())
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    e.LoadFromFile(path);
-    EXPECT_TRUE(e.ReadOnlyFile());
+    // A file marked read-only refuses to be saved over, and saves under another name.
+    e.SetReadOnlyFile(true);
     try {
         e.SaveToFile(path);
         ADD_FAILURE();
@@ -293,6 +290,12 @@ TEST(HexEditorFiles, SaveOverTheLoadedFileAndReadOnlyFiles)
     e.SaveToFile(other);
     EXPECT_FALSE(e.ReadOnlyFile());
     EXPECT_EQ(e.Filename(), other);
+
+    QFile::setPermissions(path, QFile::ReadOwner);
+    if (QFileInfo(path).isWritable())
+        GTEST_SKIP() << "running with rights that ignore file permissions";
+    e.LoadFromFile(path);
+    EXPECT_TRUE(e.ReadOnlyFile()) << "a file that cannot be written loads read-only";
 }
 
 TEST(HexEditorFiles, FailedSaveKeepsTheOriginalAndReports)
