@@ -10,6 +10,8 @@ PACKAGES=(
     # Qt and libraries
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     libicu-dev libpcre2-dev
+    # HTML Tidy: headers to build against, the library loaded at run time
+    libtidy-dev libtidy5deb1
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # headless display, screenshots, fonts
