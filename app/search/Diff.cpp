@@ -1,0 +1,246 @@
+#include "app/search/Diff.h"
+
+#include <algorithm>
+#include <climits>
+#include <unordered_map>
+
+namespace {
+
+// Clears the running flag on every way out of Execute.
+struct TExecutingGuard {
+    std::atomic_bool& Flag;
+    ~TExecutingGuard() { Flag = false; }
+};
+
+bool Cancelled(const std::atomic_bool* ACancel)
+{
+    return ACancel && ACancel->load(std::memory_order_relaxed);
+}
+
+// For each value: present in sequence 1 (bit 1) and in sequence 2 (bit 2).
+class TPresence {
+public:
+    TPresence(const int* AInts1, int ALen1, const int* AInts2, int ALen2)
+    {
+        int low = INT_MAX, high = INT_MIN;
+        for (int i = 0; i < ALen1; ++i)
+            low = std::min(low, AInts1[i]), high = std::max(high, AInts1[i]);
+        for (int i = 0; i < ALen2; ++i)
+            low = std::min(low, AInts2[i]), high = std::max(high, AInts2[i]);
+        // Line classes are dense small numbers: a plain vector; anything else (hashes) a map.
+        FDense = ALen1 + ALen2 > 0 && qint64(high) - low <= 4 * (qint64(ALen1) + ALen2) + 1024;
+        if (FDense) {
+            FLow = low;
+            FFlags.assign(size_t(qint64(high) - low + 1), 0);
+        }
+        for (int i = 0; i < ALen1; ++i)
+            Mark(AInts1[i], 1);
+        for (int i = 0; i < ALen2; ++i)
+            Mark(AInts2[i], 2);
+    }
+    bool InBoth(int AValue) const
+    {
+        if (FDense)
+            return FFlags[size_t(qint64(AValue) - FLow)] == 3;
+        const auto found = FMap.find(AValue);
+        return found != FMap.end() && found->second == 3;
+    }
+
+private:
+    void Mark(int AValue, uint8_t ABit)
+    {
+        if (FDense)
+            FFlags[size_t(qint64(AValue) - FLow)] |= ABit;
+        else
+            FMap[AValue] |= ABit;
+    }
+    bool FDense = false;
+    int FLow = 0;
+    std::vector<uint8_t> FFlags;
+    std::unordered_map<int, uint8_t> FMap;
+};
+
+} // namespace
+
+void TDiff::Clear()
+{
+    FCompareList.clear();
+    FCompareList.shrink_to_fit();
+}
+
+bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::atomic_bool* ACancel)
+{
+    if (FExecuting.exchange(true))
+        return false;
+    TExecutingGuard guard { FExecuting };
+    Clear();
+
+    // Lines of one side only are set aside; the search sees the rest.
+    std::vector<int> kept1, kept2;
+    std::vector<int> index1, index2;
+    {
+        const TPresence presence(AInts1, ALen1, AInts2, ALen2);
+        for (int i = 0; i < ALen1; ++i)
+            if (presence.InBoth(AInts1[i]))
+                kept1.push_back(AInts1[i]), index1.push_back(i);
+        for (int i = 0; i < ALen2; ++i)
+            if (presence.InBoth(AInts2[i]))
+                kept2.push_back(AInts2[i]), index2.push_back(i);
+    }
+    std::vector<char> keptChanged1(kept1.size(), 0), keptChanged2(kept2.size(), 0);
+    const bool done = DiffSequences(kept1, kept2, keptChanged1, keptChanged2, ACancel);
+    FDiagBufferF = {};
+    FDiagBufferB = {};
+    if (!done)
+        return false;
+
+    std::vector<char> changed1(size_t(ALen1), 1), changed2(size_t(ALen2), 1);
+    for (size_t i = 0; i < kept1.size(); ++i)
+        changed1[size_t(index1[i])] = keptChanged1[i];
+    for (size_t i = 0; i < kept2.size(); ++i)
+        changed2[size_t(index2[i])] = keptChanged2[i];
+    BuildRows(AInts1, AInts2, ALen1, ALen2, changed1, changed2);
+    return true;
+}
+
+bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, std::vector<char>& AChanged1,
+    std::vector<char>& AChanged2, const std::atomic_bool* ACancel)
+{
+    const int len1 = static_cast<int>(A.size()), len2 = static_cast<int>(B.size());
+    // Diagonals (x - y) run from -len2 - 1 to len1 + 1.
+    FDiagOffset = len2 + 1;
+    FDiagBufferF.assign(size_t(len1) + len2 + 3, 0);
+    FDiagBufferB.assign(size_t(len1) + len2 + 3, 0);
+
+    const qint64 total = qint64(len1) + len2;
+    qint64 settled = 0;
+    int lastPercent = -1;
+    std::vector<TRange> stack { { 0, len1, 0, len2 } };
+    while (!stack.empty()) {
+        TRange range = stack.back();
+        stack.pop_back();
+        const qint64 before = qint64(range.Lim1 - range.Off1) + (range.Lim2 - range.Off2);
+        // Common heads and tails never take part in the search.
+        while (range.Off1 < range.Lim1 && range.Off2 < range.Lim2 && A[size_t(range.Off1)] == B[size_t(range.Off2)])
+            ++range.Off1, ++range.Off2;
+        while (range.Off1 < range.Lim1 && range.Off2 < range.Lim2
+            && A[size_t(range.Lim1 - 1)] == B[size_t(range.Lim2 - 1)])
+            --range.Lim1, --range.Lim2;
+
+        if (range.Off1 == range.Lim1 || range.Off2 == range.Lim2
+            || (range.Lim1 - range.Off1 == 1 && range.Lim2 - range.Off2 == 1)) {
+            std::fill(AChanged1.begin() + range.Off1, AChanged1.begin() + range.Lim1, 1);
+            std::fill(AChanged2.begin() + range.Off2, AChanged2.begin() + range.Lim2, 1);
+            settled += before;
+        } else {
+            int split1 = 0, split2 = 0;
+            if (!Split(A, B, range, split1, split2, ACancel))
+                return false;
+            settled += before - ((qint64(range.Lim1) - range.Off1) + (range.Lim2 - range.Off2));
+            // The head is popped first.
+            stack.push_back({ split1, range.Lim1, split2, range.Lim2 });
+            stack.push_back({ range.Off1, split1, range.Off2, split2 });
+        }
+        if (OnProgress && total > 0) {
+            const int percent = static_cast<int>(settled * 100 / total);
+            if (percent != lastPercent)
+                OnProgress(lastPercent = percent);
+        }
+    }
+    return true;
+}
+
+// Finds a point that a shortest edit path of the range passes through, searching from
+// both ends at once until the paths meet; the two halves are then solved on their own.
+bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1,
+    int& ASplit2, const std::atomic_bool* ACancel)
+{
+    const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
+    int* forward = FDiagBufferF.data() + FDiagOffset; // furthest x reached per diagonal
+    int* backward = FDiagBufferB.data() + FDiagOffset; // smallest x reached per diagonal
+    const int dmin = off1 - lim2, dmax = lim1 - off2;
+    const int fmid = off1 - off2, bmid = lim1 - lim2;
+    const bool odd = ((fmid - bmid) & 1) != 0;
+    int fmin = fmid, fmax = fmid, bmin = bmid, bmax = bmid;
+    forward[fmid] = off1;
+    backward[bmid] = lim1;
+
+    for (int cost = 1;; ++cost) {
+        if ((cost & 1023) == 0 && Cancelled(ACancel))
+            return false;
+        if (fmin > dmin)
+            forward[--fmin - 1] = -1;
+        else
+            ++fmin;
+        if (fmax < dmax)
+            forward[++fmax + 1] = -1;
+        else
+            --fmax;
+        for (int d = fmax; d >= fmin; d -= 2) {
+            int x = forward[d - 1] >= forward[d + 1] ? forward[d - 1] + 1 : forward[d + 1];
+            int y = x - d;
+            while (x < lim1 && y < lim2 && A[size_t(x)] == B[size_t(y)])
+                ++x, ++y;
+            forward[d] = x;
+            if (odd && bmin <= d && d <= bmax && backward[d] <= x) {
+                ASplit1 = x;
+                ASplit2 = y;
+                return true;
+            }
+        }
+
+        if (bmin > dmin)
+            backward[--bmin - 1] = INT_MAX;
+        else
+            ++bmin;
+        if (bmax < dmax)
+            backward[++bmax + 1] = INT_MAX;
+        else
+            --bmax;
+        for (int d = bmax; d >= bmin; d -= 2) {
+            int x = backward[d - 1] < backward[d + 1] ? backward[d - 1] : backward[d + 1] - 1;
+            int y = x - d;
+            while (x > off1 && y > off2 && A[size_t(x - 1)] == B[size_t(y - 1)])
+                --x, --y;
+            backward[d] = x;
+            if (!odd && fmin <= d && d <= fmax && x <= forward[d]) {
+                ASplit1 = x;
+                ASplit2 = y;
+                return true;
+            }
+        }
+    }
+}
+
+// Walks both sequences; between two common lines, the deleted lines pair in order with
+// the added ones as changed rows, and the rest of the longer run stays as it is.
+void TDiff::BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
+    const std::vector<char>& AChanged2)
+{
+    FCompareList.reserve(size_t(std::max(ALen1, ALen2)));
+    int i = 0, j = 0;
+    while (i < ALen1 || j < ALen2) {
+        int end1 = i, end2 = j;
+        while (end1 < ALen1 && AChanged1[size_t(end1)])
+            ++end1;
+        while (end2 < ALen2 && AChanged2[size_t(end2)])
+            ++end2;
+        const int deleted = end1 - i, added = end2 - j;
+        const int paired = std::min(deleted, added);
+        for (int k = 0; k < paired; ++k, ++i, ++j) {
+            // Equal values cannot meet here after a minimal search; kept as a safeguard.
+            const TChangeKind kind = AInts1[i] == AInts2[j] ? ckNone : ckModify;
+            FCompareList.push_back({ kind, i, j, AInts1[i], AInts2[j] });
+        }
+        for (; i < end1; ++i)
+            FCompareList.push_back({ ckDelete, i, j - 1, AInts1[i], 0 });
+        for (; j < end2; ++j)
+            FCompareList.push_back({ ckAdd, i - 1, j, 0, AInts2[j] });
+        if (i < ALen1 && j < ALen2) {
+            FCompareList.push_back({ ckNone, i, j, AInts1[i], AInts2[j] });
+            ++i, ++j;
+        } else if (deleted == 0 && added == 0) {
+            break; // unreachable: the common lines of both sides are equal in number
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+enum TChangeKind : uint8_t { ckNone, ckAdd, ckDelete, ckModify };
+
+// One row of the aligned side-by-side view. Indexes count from 0. An added row carries
+// the OldIndex1 of the last sequence-1 row before it (-1 when none), a deleted row the
+// OldIndex2 of the last sequence-2 row before it; Int1 is 0 on added rows, Int2 on
+// deleted rows.
+struct TCompareRec {
+    TChangeKind Kind = ckNone;
+    int OldIndex1 = -1;
+    int OldIndex2 = -1;
+    int Int1 = 0;
+    int Int2 = 0;
+};
+
+// Aligns two sequences of line classes (equal numbers mean equal lines) with the fewest
+// additions and deletions, and pairs each run of deletions with the additions beside it
+// into changed rows. Lines that occur on one side only can never be common: they are set
+// aside before the search and come back as additions and deletions, which keeps long
+// texts with many edits fast without giving up the minimal result. The search itself is
+// the linear-space middle-snake method with an explicit stack of sub-ranges.
+//
+// Execute may run on a worker thread; the rows belong to the engine until the next
+// Execute or Clear.
+class TDiff {
+public:
+    TDiff() = default;
+    Q_DISABLE_COPY(TDiff)
+
+    // False, changing nothing, when an Execute of this engine is still running; false
+    // with no rows when ACancel was set during the run.
+    bool Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2,
+        const std::atomic_bool* ACancel = nullptr);
+    void Clear();
+
+    int Count() const { return static_cast<int>(FCompareList.size()); }
+    TCompareRec Compares(int AIndex) const { return FCompareList[static_cast<size_t>(AIndex)]; }
+    const std::vector<TCompareRec>& Rows() const { return FCompareList; }
+
+    // Optional: the share of the work done, 0 to 100, called from the running thread.
+    std::function<void(int)> OnProgress;
+
+private:
+    struct TRange {
+        int Off1, Lim1, Off2, Lim2;
+    };
+
+    bool DiffSequences(const std::vector<int>& A, const std::vector<int>& B, std::vector<char>& AChanged1,
+        std::vector<char>& AChanged2, const std::atomic_bool* ACancel);
+    bool Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1, int& ASplit2,
+        const std::atomic_bool* ACancel);
+    void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
+        const std::vector<char>& AChanged2);
+
+    std::vector<TCompareRec> FCompareList;
+    std::vector<int> FDiagBufferF, FDiagBufferB;
+    int FDiagOffset = 0;
+    std::atomic_bool FExecuting { false };
+};

@@ -1,0 +1,83 @@
+#include "app/search/LineClassTable.h"
+
+#include "app/search/LineHash.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr qsizetype BlockChars = 1 << 20;
+
+} // namespace
+
+TLineClassTable::TLineClassTable()
+{
+    FSlots.assign(1024, 0);
+}
+
+TLineClassTable::~TLineClassTable() = default;
+
+void TLineClassTable::Clear()
+{
+    FClasses.clear();
+    FSlots.assign(1024, 0);
+    FBlocks.clear();
+    FBlockUsed = FBlockSize = 0;
+}
+
+QStringView TLineClassTable::Text(int AClass) const
+{
+    const TClass& item = FClasses[static_cast<size_t>(AClass)];
+    return QStringView(item.Text, item.Length);
+}
+
+int TLineClassTable::Classify(QStringView APrepared)
+{
+    const uint32_t hash = StringHash(APrepared);
+    const size_t mask = FSlots.size() - 1;
+    // The hash of a class is mixed before probing: FNV's low bits alone cluster on
+    // texts that differ in their last character.
+    size_t slot = (hash ^ (hash >> 15)) * 2654435761u & mask;
+    while (const int entry = FSlots[slot]) {
+        const TClass& item = FClasses[static_cast<size_t>(entry - 1)];
+        if (item.Hash == hash && item.Length == APrepared.size()
+            && std::memcmp(item.Text, APrepared.utf16(), sizeof(char16_t) * size_t(item.Length)) == 0)
+            return entry - 1;
+        slot = (slot + 1) & mask;
+    }
+    FClasses.push_back({ Store(APrepared), static_cast<int>(APrepared.size()), hash });
+    FSlots[slot] = static_cast<int>(FClasses.size());
+    if (FClasses.size() * 2 > FSlots.size())
+        Grow();
+    return static_cast<int>(FClasses.size()) - 1;
+}
+
+const char16_t* TLineClassTable::Store(QStringView AText)
+{
+    const qsizetype length = AText.size();
+    if (length == 0)
+        return u"";
+    if (FBlocks.empty() || FBlockUsed + length > FBlockSize) {
+        FBlockSize = std::max(BlockChars, length);
+        FBlocks.push_back(std::make_unique<char16_t[]>(size_t(FBlockSize)));
+        FBlockUsed = 0;
+    }
+    char16_t* target = FBlocks.back().get() + FBlockUsed;
+    std::memcpy(target, AText.utf16(), sizeof(char16_t) * size_t(length));
+    FBlockUsed += length;
+    return target;
+}
+
+void TLineClassTable::Grow()
+{
+    FSlots.assign(FSlots.size() * 2, 0);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = 0; i < FClasses.size(); ++i) {
+        const uint32_t hash = FClasses[i].Hash;
+        size_t slot = (hash ^ (hash >> 15)) * 2654435761u & mask;
+        while (FSlots[slot])
+            slot = (slot + 1) & mask;
+        FSlots[slot] = static_cast<int>(i) + 1;
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringView>
+#include <QtGlobal>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Numbers prepared line texts: equal texts get the same class, different texts different
+// classes, whatever their hashes. The diff engine and the duplicate finder compare these
+// numbers, which is as exact as comparing the texts. StringHash only places a text in the
+// table. Not thread-safe; one table serves one comparison.
+class TLineClassTable {
+public:
+    TLineClassTable();
+    ~TLineClassTable();
+    Q_DISABLE_COPY(TLineClassTable)
+
+    // Class of the text, from 0; a text not seen before gets the next number.
+    int Classify(QStringView APrepared);
+    int Count() const { return static_cast<int>(FClasses.size()); }
+    QStringView Text(int AClass) const;
+    void Clear();
+
+private:
+    struct TClass {
+        const char16_t* Text;
+        int Length;
+        uint32_t Hash;
+    };
+
+    const char16_t* Store(QStringView AText);
+    void Grow();
+
+    std::vector<TClass> FClasses;
+    std::vector<int> FSlots; // class + 1, 0 for a free slot; the size is a power of two
+    // Texts are copied into blocks that never move, so stored pointers stay valid.
+    std::vector<std::unique_ptr<char16_t[]>> FBlocks;
+    qsizetype FBlockUsed = 0;
+    qsizetype FBlockSize = 0;
+};

@@ -1,0 +1,184 @@
+#include "app/search/Diff.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> Seq(const std::string& AText)
+{
+    return std::vector<int>(AText.begin(), AText.end());
+}
+
+std::vector<TCompareRec> RowsOf(const std::vector<int>& A, const std::vector<int>& B)
+{
+    TDiff diff;
+    EXPECT_TRUE(diff.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+    return diff.Rows();
+}
+
+// Row kinds as letters: '=' none, '+' add, '-' delete, '~' modify.
+std::string Kinds(const std::vector<TCompareRec>& ARows)
+{
+    std::string result;
+    for (const TCompareRec& row : ARows)
+        result += "=+-~"[row.Kind];
+    return result;
+}
+
+int LcsLength(const std::vector<int>& A, const std::vector<int>& B)
+{
+    std::vector<std::vector<int>> table(A.size() + 1, std::vector<int>(B.size() + 1, 0));
+    for (size_t i = 1; i <= A.size(); ++i)
+        for (size_t j = 1; j <= B.size(); ++j)
+            table[i][j] = A[i - 1] == B[j - 1] ? table[i - 1][j - 1] + 1 : std::max(table[i - 1][j], table[i][j - 1]);
+    return table[A.size()][B.size()];
+}
+
+// Every row is consistent with both sequences, and the rows walk each sequence once, in order.
+void ExpectWellFormed(const std::vector<int>& A, const std::vector<int>& B, const std::vector<TCompareRec>& ARows)
+{
+    int last1 = -1, last2 = -1;
+    for (const TCompareRec& row : ARows) {
+        if (row.Kind != ckAdd) {
+            ASSERT_EQ(row.OldIndex1, last1 + 1);
+            ASSERT_EQ(row.Int1, A[size_t(row.OldIndex1)]);
+            last1 = row.OldIndex1;
+        } else {
+            ASSERT_EQ(row.OldIndex1, last1);
+            ASSERT_EQ(row.Int1, 0);
+        }
+        if (row.Kind != ckDelete) {
+            ASSERT_EQ(row.OldIndex2, last2 + 1);
+            ASSERT_EQ(row.Int2, B[size_t(row.OldIndex2)]);
+            last2 = row.OldIndex2;
+        } else {
+            ASSERT_EQ(row.OldIndex2, last2);
+            ASSERT_EQ(row.Int2, 0);
+        }
+        if (row.Kind == ckNone) {
+            ASSERT_EQ(row.Int1, row.Int2);
+        } else if (row.Kind == ckModify) {
+            ASSERT_NE(row.Int1, row.Int2);
+        }
+    }
+    ASSERT_EQ(last1, int(A.size()) - 1);
+    ASSERT_EQ(last2, int(B.size()) - 1);
+}
+
+} // namespace
+
+TEST(Diff, RowTables)
+{
+    struct Case {
+        const char* A;
+        const char* B;
+        const char* Kinds;
+    } cases[] = {
+        { "abc", "abc", "===" },
+        { "", "abc", "+++" },
+        { "abc", "", "---" },
+        { "", "", "" },
+        { "abc", "axc", "=~=" },
+        { "ab", "a", "=-" },
+        { "abcde", "aXYe", "=~~-=" }, // three deletions, two additions
+        { "aXYe", "abcde", "=~~+=" },
+        { "abc", "xabc", "+===" },
+        { "abcd", "abxycd", "==++==" },
+        { "a{b}c{d}", "a{b}x{y}c{d}", "====++++====" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.A) + " / " + c.B);
+        const auto A = Seq(c.A), B = Seq(c.B);
+        const auto rows = RowsOf(A, B);
+        EXPECT_EQ(Kinds(rows), c.Kinds);
+        ExpectWellFormed(A, B, rows);
+    }
+}
+
+TEST(Diff, RowIndexesOfAddedAndDeletedRows)
+{
+    auto rows = RowsOf(Seq(""), Seq("xy"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].OldIndex1, -1);
+    EXPECT_EQ(rows[1].OldIndex1, -1);
+    EXPECT_EQ(rows[1].OldIndex2, 1);
+
+    rows = RowsOf(Seq("ab"), Seq("a"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].OldIndex1, 1);
+    EXPECT_EQ(rows[1].OldIndex2, 0);
+    EXPECT_EQ(rows[1].Int1, 'b');
+}
+
+TEST(Diff, MinimalAgainstPlainLongestCommonSubsequence)
+{
+    std::mt19937 random(36);
+    for (int round = 0; round < 3000; ++round) {
+        // Small alphabets give many repeats and ties; some values occur on one side only.
+        const int alphabet = 2 + int(random() % 6);
+        std::vector<int> A(random() % 25), B(random() % 25);
+        for (int& v : A)
+            v = int(random() % alphabet);
+        for (int& v : B)
+            v = int(random() % alphabet) + (random() % 5 == 0 ? 100 : 0);
+        if (round % 3 == 0) { // also values far apart, which take the engine's other lookup
+            for (int& v : A)
+                v *= 7919 * 104729;
+            for (int& v : B)
+                v *= 7919 * 104729;
+        }
+        SCOPED_TRACE(round);
+        const auto rows = RowsOf(A, B);
+        ExpectWellFormed(A, B, rows);
+        int common = 0;
+        for (const TCompareRec& row : rows)
+            common += row.Kind == ckNone;
+        ASSERT_EQ(common, LcsLength(A, B));
+        // Each gap between common rows takes max(deleted, added) rows.
+        int deleted = 0, added = 0, expectedRows = common;
+        for (size_t k = 0; k <= rows.size(); ++k) {
+            if (k == rows.size() || rows[k].Kind == ckNone) {
+                expectedRows += std::max(deleted, added);
+                deleted = added = 0;
+            } else {
+                deleted += rows[k].Kind != ckAdd;
+                added += rows[k].Kind != ckDelete;
+            }
+        }
+        ASSERT_EQ(int(rows.size()), expectedRows);
+    }
+}
+
+TEST(Diff, SecondExecuteWhileRunningIsRefusedAndCancelStops)
+{
+    // A long run with a cancel flag already set stops without rows.
+    std::vector<int> A(20000), B(20000);
+    std::mt19937 random(7);
+    for (int& v : A)
+        v = int(random() % 3);
+    for (int& v : B)
+        v = int(random() % 3);
+    TDiff diff;
+    std::atomic_bool cancel { true };
+    EXPECT_FALSE(diff.Execute(A.data(), B.data(), int(A.size()), int(B.size()), &cancel));
+    EXPECT_EQ(diff.Count(), 0);
+
+    // From inside the progress report (the same engine, still running) a second run is refused.
+    bool refused = false;
+    diff.OnProgress = [&](int) {
+        const int one = 1;
+        refused = refused || !diff.Execute(&one, &one, 1, 1);
+    };
+    cancel = false;
+    EXPECT_TRUE(diff.Execute(A.data(), B.data(), 200, 200, &cancel));
+    EXPECT_TRUE(refused);
+    EXPECT_GT(diff.Count(), 0);
+    diff.OnProgress = nullptr;
+    const int one = 1;
+    EXPECT_TRUE(diff.Execute(&one, &one, 1, 1));
+    EXPECT_EQ(diff.Count(), 1);
+}
