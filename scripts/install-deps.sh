@@ -27,6 +27,8 @@ if [ "${1:-}" = "--bench" ]; then
     PACKAGES+=(libkf5syntaxhighlighting-tools)
     # pg_format, the anchor of the SQL formatter benchmark
     PACKAGES+=(pgformatter)
+    # diff, the anchor of the compare benchmark
+    PACKAGES+=(diffutils)
 fi
 
 missing=()

@@ -156,6 +156,8 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
     int& ASplit2, const std::atomic_bool* ACancel)
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
+    const int* const a = A.data();
+    const int* const b = B.data();
     int* forward = FDiagBufferF.data() + FDiagOffset; // furthest x reached per diagonal
     int* backward = FDiagBufferB.data() + FDiagOffset; // smallest x reached per diagonal
     const int dmin = off1 - lim2, dmax = lim1 - off2;
@@ -177,9 +179,9 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
         else
             --fmax;
         for (int d = fmax; d >= fmin; d -= 2) {
-            int x = forward[d - 1] >= forward[d + 1] ? forward[d - 1] + 1 : forward[d + 1];
+            int x = std::max(forward[d - 1] + 1, forward[d + 1]);
             int y = x - d;
-            while (x < lim1 && y < lim2 && A[size_t(x)] == B[size_t(y)])
+            while (x < lim1 && y < lim2 && a[x] == b[y])
                 ++x, ++y;
             forward[d] = x;
             if (odd && bmin <= d && d <= bmax && backward[d] <= x) {
@@ -198,9 +200,9 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
         else
             --bmax;
         for (int d = bmax; d >= bmin; d -= 2) {
-            int x = backward[d - 1] < backward[d + 1] ? backward[d - 1] : backward[d + 1] - 1;
+            int x = std::min(backward[d - 1], backward[d + 1] - 1);
             int y = x - d;
-            while (x > off1 && y > off2 && A[size_t(x - 1)] == B[size_t(y - 1)])
+            while (x > off1 && y > off2 && a[x - 1] == b[y - 1])
                 --x, --y;
             backward[d] = x;
             if (!odd && fmin <= d && d <= fmax && x <= forward[d]) {

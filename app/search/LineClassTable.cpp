@@ -9,6 +9,13 @@ namespace {
 
 constexpr qsizetype BlockChars = 1 << 20;
 
+// FNV's low bits cluster on texts that differ only near their end; the slot is taken
+// from the high bits of a multiplicative mix instead.
+size_t SlotOf(uint32_t AHash, int AShift)
+{
+    return size_t((uint64_t(AHash) * 0x9E3779B97F4A7C15ull) >> AShift);
+}
+
 } // namespace
 
 TLineClassTable::TLineClassTable()
@@ -22,6 +29,7 @@ void TLineClassTable::Clear()
 {
     FClasses.clear();
     FSlots.assign(1024, 0);
+    FShift = 64 - 10;
     FBlocks.clear();
     FBlockUsed = FBlockSize = 0;
 }
@@ -36,9 +44,7 @@ int TLineClassTable::Classify(QStringView APrepared)
 {
     const uint32_t hash = StringHash(APrepared);
     const size_t mask = FSlots.size() - 1;
-    // The hash of a class is mixed before probing: FNV's low bits alone cluster on
-    // texts that differ in their last character.
-    size_t slot = (hash ^ (hash >> 15)) * 2654435761u & mask;
+    size_t slot = SlotOf(hash, FShift);
     while (const int entry = FSlots[slot]) {
         const TClass& item = FClasses[static_cast<size_t>(entry - 1)];
         if (item.Hash == hash && item.Length == APrepared.size()
@@ -72,10 +78,10 @@ const char16_t* TLineClassTable::Store(QStringView AText)
 void TLineClassTable::Grow()
 {
     FSlots.assign(FSlots.size() * 2, 0);
+    --FShift;
     const size_t mask = FSlots.size() - 1;
     for (size_t i = 0; i < FClasses.size(); ++i) {
-        const uint32_t hash = FClasses[i].Hash;
-        size_t slot = (hash ^ (hash >> 15)) * 2654435761u & mask;
+        size_t slot = SlotOf(FClasses[i].Hash, FShift);
         while (FSlots[slot])
             slot = (slot + 1) & mask;
         FSlots[slot] = static_cast<int>(i) + 1;

@@ -35,6 +35,7 @@ private:
 
     std::vector<TClass> FClasses;
     std::vector<int> FSlots; // class + 1, 0 for a free slot; the size is a power of two
+    int FShift = 64 - 10; // 64 - log2 of the slot count
     // Texts are copied into blocks that never move, so stored pointers stay valid.
     std::vector<std::unique_ptr<char16_t[]>> FBlocks;
     qsizetype FBlockUsed = 0;

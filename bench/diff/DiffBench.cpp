@@ -1,0 +1,274 @@
+// Comparing two files of 850,000 source-like lines, the second made from the first by
+// about 120,000 changes, against the system's diff on the same files. Each side runs in
+// a child process of its own, so that its peak resident memory can be read alone; the
+// times are the best of a few runs. The counts of both are checked against each other.
+#include "app/search/Diff.h"
+#include "app/search/LineClassTable.h"
+#include "bench/support/BenchReport.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int LineCount = 850000;
+constexpr int ChangeCount = 120000;
+
+// ---- Generating the inputs -------------------------------------------------------------
+
+class TSourceGenerator {
+public:
+    explicit TSourceGenerator(uint64_t ASeed)
+        : FRandom(ASeed)
+    {
+    }
+
+    std::string Line()
+    {
+        static const char* const repeated[] = { "", "", "{", "}", "    {", "    }", "        }", "    return 0;",
+            "        break;", "    else", "}", "" };
+        static const char* const words[] = { "value", "count", "buffer", "index", "result", "offset", "length",
+            "name", "item", "node", "text", "width", "height", "cursor", "range", "token", "state", "entry" };
+        static const char* const types[] = { "int", "auto", "QString", "size_t", "bool", "double" };
+        const int kind = int(FRandom() % 100);
+        if (kind < 28)
+            return repeated[FRandom() % std::size(repeated)];
+        std::string line(size_t(4 * (1 + FRandom() % 3)), ' ');
+        const std::string word = words[FRandom() % std::size(words)];
+        const std::string other = words[FRandom() % std::size(words)];
+        const std::string number = std::to_string(FRandom() % 100000);
+        if (kind < 50)
+            line += std::string(types[FRandom() % std::size(types)]) + " " + word + "_" + number + " = " + other
+                + ".size();";
+        else if (kind < 65)
+            line += "if (" + word + " < " + number + ") {";
+        else if (kind < 80)
+            line += other + "->Update" + word + "(" + number + ", " + word + ");";
+        else if (kind < 90)
+            line += "// " + word + " " + other + " " + number;
+        else
+            line += "for (int i = 0; i < " + number + "; ++i) {";
+        return line;
+    }
+    uint64_t Next() { return FRandom(); }
+
+private:
+    std::mt19937_64 FRandom;
+};
+
+void WriteLines(const std::string& AFileName, const std::vector<std::string>& ALines)
+{
+    std::string text;
+    for (const std::string& line : ALines)
+        text += line + '\n';
+    QFile file(QString::fromStdString(AFileName));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.data(), qint64(text.size())) < 0)
+        qFatal("cannot write %s", AFileName.c_str());
+}
+
+// Changed lines, inserted and deleted runs, and a few moved blocks; kept between runs.
+void GenerateInputs(const std::string& AOld, const std::string& ANew)
+{
+    if (QFileInfo::exists(QString::fromStdString(AOld)) && QFileInfo::exists(QString::fromStdString(ANew)))
+        return;
+    TSourceGenerator generator(850120);
+    std::vector<std::string> first;
+    first.reserve(LineCount);
+    for (int i = 0; i < LineCount; ++i)
+        first.push_back(generator.Line());
+
+    std::vector<std::string> second;
+    second.reserve(LineCount + LineCount / 10);
+    for (size_t i = 0; i < first.size(); ++i) {
+        if (generator.Next() % LineCount >= uint64_t(ChangeCount)) {
+            second.push_back(first[i]);
+            continue;
+        }
+        const int kind = int(generator.Next() % 100);
+        if (kind < 60) {
+            second.push_back(first[i] + " // changed");
+        } else if (kind < 80) {
+            for (int n = 1 + int(generator.Next() % 6); n > 0; --n)
+                second.push_back(generator.Line());
+            second.push_back(first[i]);
+        } else {
+            i += generator.Next() % 6; // this line and up to five more are deleted
+        }
+    }
+    for (int move = 0; move < 12; ++move) {
+        const size_t length = 100 + generator.Next() % 900;
+        const size_t from = generator.Next() % (second.size() - length);
+        std::vector<std::string> block(second.begin() + long(from), second.begin() + long(from + length));
+        second.erase(second.begin() + long(from), second.begin() + long(from + length));
+        const size_t to = generator.Next() % second.size();
+        second.insert(second.begin() + long(to), block.begin(), block.end());
+    }
+    WriteLines(AOld, first);
+    WriteLines(ANew, second);
+}
+
+// ---- Our path, in the child --------------------------------------------------------------
+
+// Reads a UTF-8 file line by line (LF or CR LF) into line classes.
+std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
+{
+    QFile file(QString::fromLocal8Bit(AFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read %s", AFileName);
+    const QByteArray bytes = file.readAll();
+    std::vector<int> classes;
+    std::vector<QChar> buffer;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const char* data = bytes.constData();
+    const char* const end = data + bytes.size();
+    while (data < end) {
+        const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
+        const char* next = lineEnd ? lineEnd + 1 : end;
+        if (!lineEnd)
+            lineEnd = end;
+        if (lineEnd > data && lineEnd[-1] == '\r')
+            --lineEnd;
+        buffer.resize(size_t(lineEnd - data) + 1);
+        const QChar* decodedEnd = decoder.appendToBuffer(buffer.data(), QByteArrayView(data, lineEnd - data));
+        classes.push_back(ATable.Classify(QStringView(buffer.data(), decodedEnd - buffer.data())));
+        data = next;
+    }
+    return classes;
+}
+
+int RunOurs(const char* AOld, const char* ANew)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    TLineClassTable table;
+    const std::vector<int> left = ClassifyFile(AOld, table);
+    const std::vector<int> right = ClassifyFile(ANew, table);
+    const auto t1 = std::chrono::steady_clock::now();
+    TDiff diff;
+    diff.Execute(left.data(), right.data(), int(left.size()), int(right.size()));
+    const auto t2 = std::chrono::steady_clock::now();
+    if (getenv("DIFF_PHASES"))
+        std::fprintf(stderr, "classify %.3f diff %.3f classes %d\n", std::chrono::duration<double>(t1 - t0).count(),
+            std::chrono::duration<double>(t2 - t1).count(), table.Count());
+    long counts[4] = {};
+    for (const TCompareRec& row : diff.Rows())
+        ++counts[row.Kind];
+    std::printf("%ld %ld %ld\n", counts[ckDelete], counts[ckAdd], counts[ckModify]);
+    return 0;
+}
+
+// ---- The parent ------------------------------------------------------------------------
+
+struct TChildRun {
+    double Seconds = 0;
+    long PeakKiB = 0;
+};
+
+TChildRun RunChild(const std::vector<std::string>& AArguments, const std::string& AOutput)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : AArguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open(AOutput.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0)
+            dup2(out, STDOUT_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const auto stop = std::chrono::steady_clock::now();
+    // diff answers 1 when the files differ.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
+        qFatal("%s failed", argv[0]);
+    return { std::chrono::duration<double>(stop - start).count(), usage.ru_maxrss };
+}
+
+TChildRun Best(int ARuns, const std::vector<std::string>& AArguments, const std::string& AOutput)
+{
+    TChildRun best { 1e30, 0 };
+    for (int i = 0; i < ARuns; ++i) {
+        const TChildRun run = RunChild(AArguments, AOutput);
+        best.Seconds = std::min(best.Seconds, run.Seconds);
+        best.PeakKiB = best.PeakKiB ? std::min(best.PeakKiB, run.PeakKiB) : run.PeakKiB;
+    }
+    return best;
+}
+
+// "<" and ">" lines of diff's normal output.
+void CountDiffOutput(const std::string& AFileName, long& ALeft, long& ARight)
+{
+    ALeft = ARight = 0;
+    QFile file(QString::fromStdString(AFileName));
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine();
+        ALeft += line.startsWith("< ");
+        ARight += line.startsWith("> ");
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--ours") == 0)
+        return RunOurs(argv[2], argv[3]);
+
+    const std::string dir = BenchScratchDir().toStdString();
+    const std::string oldFile = dir + "/diff-old.txt", newFile = dir + "/diff-new.txt";
+    GenerateInputs(oldFile, newFile);
+    const std::string self = QFileInfo(QString::fromLocal8Bit("/proc/self/exe")).symLinkTarget().toStdString();
+    const std::string ourOutput = dir + "/diff-ours.out", diffOutput = dir + "/diff-gnu.out";
+    constexpr int runs = 3;
+
+    const TChildRun ours = Best(runs, { self, "--ours", oldFile, newFile }, ourOutput);
+    const TChildRun gnu = Best(runs, { "/usr/bin/diff", oldFile, newFile }, "/dev/null");
+
+    long deleted = 0, added = 0, changed = 0;
+    if (FILE* f = std::fopen(ourOutput.c_str(), "r")) {
+        if (std::fscanf(f, "%ld %ld %ld", &deleted, &added, &changed) != 3)
+            deleted = added = changed = -1;
+        std::fclose(f);
+    }
+    long left = 0, right = 0;
+    RunChild({ "/usr/bin/diff", oldFile, newFile }, diffOutput);
+    CountDiffOutput(diffOutput, left, right);
+    const char* against = "diff";
+    if (left + right > deleted + added + 2 * changed) {
+        // diff's default heuristics gave up on the shortest script: compare with its minimal one.
+        RunChild({ "/usr/bin/diff", "--minimal", oldFile, newFile }, diffOutput);
+        CountDiffOutput(diffOutput, left, right);
+        against = "diff --minimal";
+    }
+    const bool countsMatch = left == deleted + changed && right == added + changed;
+    std::printf("rows: %ld deleted, %ld added, %ld changed; %s: %ld \"<\", %ld \">\": %s\n", deleted, added, changed,
+        against, left, right, countsMatch ? "counts agree" : "COUNTS DIFFER");
+
+    BenchReport("diff_ours_time", ours.Seconds, "s");
+    BenchReport("diff_gnu_diff_time", gnu.Seconds, "s");
+    BenchReport("diff_ours_peak_memory", double(ours.PeakKiB) / 1024, "MiB");
+    BenchReport("diff_gnu_diff_peak_memory", double(gnu.PeakKiB) / 1024, "MiB");
+    BenchReport("diff_vs_gnu_diff", ours.Seconds / gnu.Seconds, "x");
+    BenchReport("diff_memory_vs_gnu_diff", double(ours.PeakKiB) / double(gnu.PeakKiB), "x");
+    return countsMatch ? 0 : 1;
+}
