@@ -40,18 +40,31 @@ QStringView TLineClassTable::Text(int AClass) const
     return QStringView(item.Text, item.Length);
 }
 
+size_t TLineClassTable::Lookup(QStringView APrepared, uint32_t AHash) const
+{
+    const size_t mask = FSlots.size() - 1;
+    size_t slot = SlotOf(AHash, FShift);
+    while (const int entry = FSlots[slot]) {
+        const TClass& item = FClasses[static_cast<size_t>(entry - 1)];
+        if (item.Hash == AHash && item.Length == APrepared.size()
+            && std::memcmp(item.Text, APrepared.utf16(), sizeof(char16_t) * size_t(item.Length)) == 0)
+            return slot;
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+int TLineClassTable::Find(QStringView APrepared) const
+{
+    return FSlots[Lookup(APrepared, StringHash(APrepared))] - 1;
+}
+
 int TLineClassTable::Classify(QStringView APrepared)
 {
     const uint32_t hash = StringHash(APrepared);
-    const size_t mask = FSlots.size() - 1;
-    size_t slot = SlotOf(hash, FShift);
-    while (const int entry = FSlots[slot]) {
-        const TClass& item = FClasses[static_cast<size_t>(entry - 1)];
-        if (item.Hash == hash && item.Length == APrepared.size()
-            && std::memcmp(item.Text, APrepared.utf16(), sizeof(char16_t) * size_t(item.Length)) == 0)
-            return entry - 1;
-        slot = (slot + 1) & mask;
-    }
+    const size_t slot = Lookup(APrepared, hash);
+    if (FSlots[slot])
+        return FSlots[slot] - 1;
     FClasses.push_back({ Store(APrepared), static_cast<int>(APrepared.size()), hash });
     FSlots[slot] = static_cast<int>(FClasses.size());
     if (FClasses.size() * 2 > FSlots.size())

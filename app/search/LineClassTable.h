@@ -19,6 +19,8 @@ public:
 
     // Class of the text, from 0; a text not seen before gets the next number.
     int Classify(QStringView APrepared);
+    // Class of a text already seen, -1 for any other; adds nothing.
+    int Find(QStringView APrepared) const;
     int Count() const { return static_cast<int>(FClasses.size()); }
     QStringView Text(int AClass) const;
     void Clear();
@@ -30,6 +32,8 @@ private:
         uint32_t Hash;
     };
 
+    // The slot holding the text's class, or the free slot where it belongs.
+    size_t Lookup(QStringView APrepared, uint32_t AHash) const;
     const char16_t* Store(QStringView AText);
     void Grow();
 
