@@ -254,9 +254,11 @@ int main(int argc, char** argv)
     RunChild({ "/usr/bin/diff", oldFile, newFile }, diffOutput);
     CountDiffOutput(diffOutput, left, right);
     const char* against = "diff";
+    TChildRun minimal;
     if (left + right > deleted + added + 2 * changed) {
-        // diff's default heuristics gave up on the shortest script: compare with its minimal one.
-        RunChild({ "/usr/bin/diff", "--minimal", oldFile, newFile }, diffOutput);
+        // diff's default heuristics gave up on the shortest script: compare with its minimal
+        // one, which also gives a like-for-like time (one run: it is slow).
+        minimal = RunChild({ "/usr/bin/diff", "--minimal", oldFile, newFile }, diffOutput);
         CountDiffOutput(diffOutput, left, right);
         against = "diff --minimal";
     }
@@ -270,5 +272,9 @@ int main(int argc, char** argv)
     BenchReport("diff_gnu_diff_peak_memory", double(gnu.PeakKiB) / 1024, "MiB");
     BenchReport("diff_vs_gnu_diff", ours.Seconds / gnu.Seconds, "x");
     BenchReport("diff_memory_vs_gnu_diff", double(ours.PeakKiB) / double(gnu.PeakKiB), "x");
+    if (minimal.Seconds > 0) {
+        BenchReport("diff_gnu_diff_minimal_time", minimal.Seconds, "s");
+        BenchReport("diff_vs_gnu_diff_minimal", ours.Seconds / minimal.Seconds, "x");
+    }
     return countsMatch ? 0 : 1;
 }
