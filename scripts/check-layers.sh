@@ -13,6 +13,7 @@ declare -A LAYER=(
     [platform/encoding]=1
     [platform/regex]=1
     [platform/secrets]=1
+    [platform/taskbar]=1
     [inkory/core/util]=2
     [inkory/addons/images]=3
     [inkory/addons/completion]=3
