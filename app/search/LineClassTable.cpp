@@ -100,3 +100,14 @@ void TLineClassTable::Grow()
         FSlots[slot] = static_cast<int>(i) + 1;
     }
 }
+
+std::vector<int> ClassifyLines(
+    const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks)
+{
+    std::vector<int> classes;
+    classes.reserve(size_t(ALines.size()));
+    for (const QString& line : ALines)
+        classes.push_back(AIgnoreCase || AIgnoreBlanks ? ATable.Classify(PrepareLine(line, AIgnoreCase, AIgnoreBlanks))
+                                                       : ATable.Classify(line));
+    return classes;
+}

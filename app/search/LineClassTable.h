@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
 
@@ -45,3 +46,7 @@ private:
     qsizetype FBlockUsed = 0;
     qsizetype FBlockSize = 0;
 };
+
+// One class per line, after the compare options' preparation (PrepareLine).
+std::vector<int> ClassifyLines(
+    const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks);

@@ -1,4 +1,5 @@
 #include "app/search/Diff.h"
+#include "app/search/LineClassTable.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +182,26 @@ TEST(Diff, SecondExecuteWhileRunningIsRefusedAndCancelStops)
     const int one = 1;
     EXPECT_TRUE(diff.Execute(&one, &one, 1, 1));
     EXPECT_EQ(diff.Count(), 1);
+}
+
+TEST(Diff, LinesCompareByTextWithTheCompareOptions)
+{
+    // "\u0141" shares its low byte with "A": equal hashes, different lines.
+    const QStringList left { "x = 1;", "\u0141\u00F3d\u017A", "Some Text", "a b", "\u65E5\u672C" };
+    const QStringList right { "x = 1;", "A\u00F3d\u017A", "some text", "ab", "\u672C\u65E5" };
+    struct Case {
+        bool IgnoreCase, IgnoreBlanks;
+        const char* Kinds;
+    } cases[] = {
+        { false, false, "=~~~~" },
+        { true, false, "=~=~~" },
+        { false, true, "=~~=~" },
+        { true, true, "=~==~" },
+    };
+    for (const Case& c : cases) {
+        TLineClassTable table;
+        const std::vector<int> A = ClassifyLines(left, table, c.IgnoreCase, c.IgnoreBlanks);
+        const std::vector<int> B = ClassifyLines(right, table, c.IgnoreCase, c.IgnoreBlanks);
+        EXPECT_EQ(Kinds(RowsOf(A, B)), c.Kinds) << c.IgnoreCase << c.IgnoreBlanks;
+    }
 }
