@@ -12,6 +12,8 @@ PACKAGES=(
     libicu-dev libpcre2-dev
     # HTML Tidy: headers to build against, the library loaded at run time
     libtidy-dev libtidy5deb1
+    # XML formatting and validation
+    libxml2-dev
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # headless display, screenshots, fonts
@@ -29,6 +31,8 @@ if [ "${1:-}" = "--bench" ]; then
     PACKAGES+=(pgformatter)
     # diff, the anchor of the compare benchmark
     PACKAGES+=(diffutils)
+    # jq and xmllint, the anchors of the JSON and XML formatter benchmarks
+    PACKAGES+=(jq libxml2-utils)
 fi
 
 missing=()

@@ -8,6 +8,11 @@ TReportErrorProc& ReportErrorProc()
     static TReportErrorProc proc;
     return proc;
 }
+TReportErrorProc& ReportInformationProc()
+{
+    static TReportErrorProc proc;
+    return proc;
+}
 } // namespace
 
 void SetReportErrorProc(TReportErrorProc AProc)
@@ -21,4 +26,17 @@ void ReportErrorMessage(const QString& AMessage, QWidget* AParent)
         ReportErrorProc()(AMessage, AParent);
     else
         qWarning().noquote() << AMessage;
+}
+
+void SetReportInformationProc(TReportErrorProc AProc)
+{
+    ReportInformationProc() = std::move(AProc);
+}
+
+void ReportInformationMessage(const QString& AMessage, QWidget* AParent)
+{
+    if (ReportInformationProc())
+        ReportInformationProc()(AMessage, AParent);
+    else
+        qInfo().noquote() << AMessage;
 }

@@ -14,3 +14,8 @@ using TReportErrorProc = std::function<void(const QString& AMessage, QWidget* AP
 
 void SetReportErrorProc(TReportErrorProc AProc);
 void ReportErrorMessage(const QString& AMessage, QWidget* AParent = nullptr);
+
+// Information for the user ("Document is valid."), by the same route: the message-box
+// module installs its information box; until then the text goes to the log.
+void SetReportInformationProc(TReportErrorProc AProc);
+void ReportInformationMessage(const QString& AMessage, QWidget* AParent = nullptr);
