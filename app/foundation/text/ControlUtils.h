@@ -9,7 +9,8 @@ class QIcon;
 class QPainter;
 
 // The kind of a node of the program's file and directory trees.
-enum TMyFileType : std::uint8_t { ftNone, ftDirectory, ftFile, ftDirectoryAccessDenied, ftFileAccessDenied };
+// Scoped: ftNone is also a member of the formatters' TFormatType.
+enum class TMyFileType : std::uint8_t { ftNone, ftDirectory, ftFile, ftDirectoryAccessDenied, ftFileAccessDenied };
 
 // The generic access rights that CheckAccessToFile understands (bit values as stored).
 enum : std::uint32_t {
