@@ -101,20 +101,33 @@ private:
 
 } // namespace
 
-QString FormatJSON(const QString& AText, int AIndentSize, const QString& ALineBreak)
+namespace {
+
+// Measures what a TTextWriter would hold, so that the output is allocated once.
+class TTextCounter {
+public:
+    void Put(char16_t) { ++FLength; }
+    void Put(const char16_t*, qsizetype ALength) { FLength += ALength; }
+    void PutBlanks(qsizetype ACount) { FLength += std::max<qsizetype>(ACount, 0); }
+    qsizetype Length() const { return FLength; }
+
+private:
+    qsizetype FLength = 0;
+};
+
+template <typename TOut>
+void ScanJSON(const char16_t* AText, qsizetype ALength, int AIndentSize, QStringView ALineBreak, TOut& AOut)
 {
-    const auto* text = reinterpret_cast<const char16_t*>(AText.utf16());
-    qsizetype length = AText.indexOf(QChar(u'\0'));
-    if (length < 0)
-        length = AText.size();
     const bool minify = AIndentSize < 1;
     const auto* lineBreak = reinterpret_cast<const char16_t*>(ALineBreak.utf16());
     const qsizetype lineBreakLength = ALineBreak.size();
-    TTextWriter out(minify ? length : length + length / 2);
     auto newLine = [&](qsizetype ALevel) {
-        out.Put(lineBreak, lineBreakLength);
-        out.PutBlanks(qsizetype(AIndentSize) * ALevel);
+        AOut.Put(lineBreak, lineBreakLength);
+        AOut.PutBlanks(qsizetype(AIndentSize) * ALevel);
     };
+    const char16_t* text = AText;
+    const qsizetype length = ALength;
+    auto& out = AOut;
     qsizetype level = 0;
     bool inString = false;
     for (qsizetype i = 0; i < length; ++i) {
@@ -175,6 +188,20 @@ QString FormatJSON(const QString& AText, int AIndentSize, const QString& ALineBr
             out.Put(c);
         }
     }
+}
+
+} // namespace
+
+QString FormatJSON(const QString& AText, int AIndentSize, const QString& ALineBreak)
+{
+    const auto* text = reinterpret_cast<const char16_t*>(AText.utf16());
+    qsizetype length = AText.indexOf(QChar(u'\0'));
+    if (length < 0)
+        length = AText.size();
+    TTextCounter counter;
+    ScanJSON(text, length, AIndentSize, ALineBreak, counter);
+    TTextWriter out(counter.Length());
+    ScanJSON(text, length, AIndentSize, ALineBreak, out);
     return out.Take();
 }
 
