@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/foundation/clickrow/ClickrowItem.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QScrollArea;
+class QToolButton;
+class TImageList;
+
+// A bar of flat buttons built from its items, in a row or a column. Dividers that would
+// separate nothing are hidden; when the buttons do not fit, arrows scroll them.
+// The menu bar, the side menu and the tool bar are built from it.
+class TClickrow : public QWidget {
+public:
+    explicit TClickrow(QWidget* AParent = nullptr, Qt::Orientation AOrientation = Qt::Horizontal);
+    ~TClickrow() override;
+
+    Qt::Orientation Orientation() const { return FOrientation; }
+    TClickrowCollection& Items() { return *FItems; }
+    TClickrowDefaults& Defaults() { return FDefaults; }
+    TClickrowOptions Options() const { return FOptions; }
+    void SetOptions(TClickrowOptions AValue);
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* AValue);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool AValue);
+    std::function<void(QObject*)> OnBeforeMenuDropdown;
+
+    void Clear();
+    TClickrowCollectionItem* GetItem(int AIndex) const { return FItems->GetItem(AIndex); }
+    TClickrowCollectionItem* FindItemByName(const QString& AName) const;
+    TClickrowCollectionItem* GetItemByName(const QString& AName) const; // raises EClickrowException
+    TClickrowControl* GetControlByName(const QString& AName) const;
+    void HideButtons(const QStringList& ANames);
+
+    virtual QString DoFormatCaption(const QString& ACaption) const; // "&" and "..." removed
+
+    void UpdateButtons(bool AClear = false);
+    void UpdateItemButton(TClickrowCollectionItem* AItem);
+    void ArrangeButtons();
+    QWidget* Panel() const { return FClickrowPanel; }
+    int Scaled(int APixels) const;
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
+
+private:
+    void DoAutoSize();
+    void UpdateScrollArrows();
+    void ScrollBy(int ASteps);
+    int CaptionWidth(const QString& ACaption) const;
+
+    bool FAutoSize = false;
+    QWidget* FClickrowPanel;
+    QScrollArea* FScroll;
+    QToolButton* FBackArrow;
+    QToolButton* FForwardArrow;
+    TClickrowDefaults FDefaults;
+    TImageList* FImages = nullptr;
+    std::unique_ptr<TClickrowCollection> FItems;
+    TClickrowOptions FOptions = opShowHints;
+    Qt::Orientation FOrientation;
+    bool FDestroying = false;
+};
