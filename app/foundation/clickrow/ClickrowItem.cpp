@@ -20,6 +20,11 @@ TClickrowCollectionItem::~TClickrowCollectionItem()
     delete FButton.data();
 }
 
+TClickrowControl* TClickrowCollectionItem::Button() const
+{
+    return FButton.data();
+}
+
 int TClickrowCollectionItem::Index() const
 {
     return FCollection->IndexOf(this);

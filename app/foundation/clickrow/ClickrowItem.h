@@ -70,7 +70,7 @@ public:
     // May change the image index shown for a counter value.
     std::function<void(TClickrowCollectionItem* ASender, int ACounter, int& AImageIndex)> OnCounterChanged;
 
-    TClickrowControl* Button() const { return FButton; }
+    TClickrowControl* Button() const;
     bool HasSeparateDropdown() const { return FHasSeparateDropdown; }
     // The caption through the bar's DoFormatCaption when opFormatCaptions is on.
     QString FormatCaption(const QString& ACaption) const;
