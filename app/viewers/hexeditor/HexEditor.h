@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 class QIODevice;
@@ -316,6 +317,7 @@ private:
     void PaintDataCell(QPainter& APainter, int AColumn, qint64 ARow, const QRect& ARect);
     QColor PaintColor(TColor AColor) const;
     QString CellText(int AColumn, qint64 ARow, qint64 APosition) const;
+    uint8_t PaintByte(qint64 APosition) const; // from the row being painted when it holds it
 
     THexEditorMemoryStream FDataStorage;
     std::unique_ptr<THexEditorUndoStorage> FUndoStorage;
@@ -396,6 +398,12 @@ private:
     bool FCaretShown = true;
     QImage FCaretImage;
     std::vector<QPixmap> FBookmarkImages;
+    QByteArray FPaintRow; // bytes of the row being painted
+    qint64 FPaintRowStart = -1;
+    int FTextBaseline = 0;
+    const QPixmap& Glyph(QChar AChar, const QColor& AText, const QColor& ABack);
+    std::unordered_map<quint64, QPixmap> FGlyphs; // character + colours -> drawn cell box
+    QFont FGlyphFont;
 };
 
 // The class the documents subsystem creates; all behaviour is in TCustomHexEditor.

@@ -66,18 +66,26 @@ void TCustomHexEditor::UpdateCaretShape()
     viewport()->update(CellRect(FCol, FRow));
 }
 
+uint8_t TCustomHexEditor::PaintByte(qint64 APosition) const
+{
+    const qint64 i = APosition - FPaintRowStart;
+    if (i >= 0 && i < FPaintRow.size())
+        return uint8_t(FPaintRow[i]);
+    return FDataStorage.ByteAt(APosition);
+}
+
 QString TCustomHexEditor::CellText(int AColumn, qint64 ARow, qint64 APosition) const
 {
     if (!IsCharFieldCol(AColumn)) {
-        const uint8_t b = FDataStorage.ByteAt(APosition);
+        const uint8_t b = PaintByte(APosition);
         const bool highCell = (AColumn % 2 == 0) != (FSwapNibbles != 0);
         return QString(FHexChars[highCell ? b >> 4 : b & 0x0F]);
     }
     Q_UNUSED(ARow);
     if (!FUnicodeChars)
-        return QString(ByteToChar(FDataStorage.ByteAt(APosition)));
-    uint16_t lo = FDataStorage.ByteAt(APosition);
-    uint16_t hi = APosition + 1 < DataSize() ? FDataStorage.ByteAt(APosition + 1) : 0;
+        return QString(ByteToChar(PaintByte(APosition)));
+    uint16_t lo = PaintByte(APosition);
+    uint16_t hi = APosition + 1 < DataSize() ? PaintByte(APosition + 1) : 0;
     uint16_t code = uint16_t(lo | hi << 8);
     if (FUnicodeBigEndian)
         code = uint16_t(code >> 8 | code << 8);
@@ -113,6 +121,27 @@ QPixmap BookmarkImage(int ADigit)
     return pm;
 }
 } // namespace
+
+const QPixmap& TCustomHexEditor::Glyph(QChar AChar, const QColor& AText, const QColor& ABack)
+{
+    // Laying out one character costs more than the cell's whole blit: each character in
+    // each colour pair is drawn once into a box W wide and a row high, then copied.
+    const quint64 key
+        = quint64(AChar.unicode()) << 48 | quint64(AText.rgb() & 0xFFFFFF) << 24 | quint64(ABack.rgb() & 0xFFFFFF);
+    auto it = FGlyphs.find(key);
+    if (it != FGlyphs.end())
+        return it->second;
+    if (FGlyphs.size() > 4096)
+        FGlyphs.clear();
+    QPixmap pm(FCharWidth, FRowHeight);
+    pm.fill(ABack);
+    QPainter p(&pm);
+    p.setFont(FFont);
+    p.setPen(AText);
+    p.drawText(QPoint(0, FTextBaseline), QString(AChar));
+    p.end();
+    return FGlyphs.emplace(key, std::move(pm)).first->second;
+}
 
 void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARow, const QRect& ARect)
 {
@@ -183,12 +212,7 @@ void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARo
     APainter.fillRect(ARect, brush);
     FDrawDataPosition = pos;
     const QRect box(ARect.x(), ARect.y(), FCharWidth, ARect.height());
-    APainter.fillRect(box, back);
-    APainter.setPen(text);
-    APainter.save();
-    APainter.setClipRect(box);
-    APainter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, CellText(AColumn, ARow, pos));
-    APainter.restore();
+    APainter.drawPixmap(box.topLeft(), Glyph(CellText(AColumn, ARow, pos).at(0), text, back));
     FDrawDataPosition = -1;
     FIsDrawDataSelected = false;
     if (FDrawGridLines) {
@@ -203,6 +227,15 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
 {
     QPainter p(viewport());
     p.setFont(FFont);
+    {
+        const QFontMetrics fm(FFont);
+        const int baseline = (FRowHeight - fm.height()) / 2 + fm.ascent();
+        if (baseline != FTextBaseline || FGlyphFont != FFont) {
+            FTextBaseline = baseline;
+            FGlyphFont = FFont;
+            FGlyphs.clear();
+        }
+    }
     const QRect client = viewport()->rect();
     p.fillRect(AEvent->rect(), PaintColor(FColors.Background));
     const int B = FBytesPerRow;
@@ -274,7 +307,10 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
             p.setPen(PaintColor(FColors.Grid));
             p.drawLine(FColWidths[0], y + FRowHeight - 1, FColWidths[0] + FColWidths[1] - 1, y + FRowHeight - 1);
         }
-        // Data cells.
+        // Data cells; the row's bytes are read once.
+        FPaintRowStart = rowStart;
+        FPaintRow = rowStart < DataSize() ? FDataStorage.Read(rowStart, std::min<qint64>(B, DataSize() - rowStart))
+                                          : QByteArray();
         for (int c = FLeftCol; c < cols; ++c) {
             const int x = ColLeft(c);
             if (x > client.width())
@@ -282,6 +318,9 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
             PaintDataCell(p, c, row, QRect(x, y, FColWidths[std::size_t(c)], FRowHeight));
         }
     }
+
+    FPaintRow.clear();
+    FPaintRowStart = -1;
 
     // Margins right of and below the grid.
     const int gridBottom = DataRowsTop() + int(lastRow - FTopRow + 1) * FRowHeight;
