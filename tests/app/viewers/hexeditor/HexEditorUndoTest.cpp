@@ -86,6 +86,14 @@ TEST(HexEditorUndo, BookmarksFollowInsertsAndRemovals)
     e->Undo();
     EXPECT_EQ(e->GetBookmark(0).Position, 5);
     EXPECT_EQ(e->GetBookmark(1).Position, 20);
+
+    // Replacing 10..11 by five bytes moves bookmarks after the replaced bytes by three.
+    e->SetSelection(10, 10, 11);
+    e->ReplaceSelection("vwxyz", 5);
+    EXPECT_EQ(e->GetBookmark(0).Position, 5);
+    EXPECT_EQ(e->GetBookmark(1).Position, 23);
+    e->Undo();
+    EXPECT_EQ(e->GetBookmark(1).Position, 20);
 }
 
 TEST(HexEditorUndo, DeletingEverythingCanBeUndone)
