@@ -1,6 +1,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 
-#include "inkory/core/buffer/UTF8WithoutBOM.h"
+#include "inkory/core/buffer/InkoryLinesLoader.h"
+#include "inkory/core/buffer/InkoryLinesWriter.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/encoding/Encoding.h"
 
@@ -13,13 +14,6 @@
 #include <cstring>
 
 namespace {
-
-bool IsASCIIBuffer(const QByteArray& ABytes)
-{
-    return std::all_of(ABytes.begin(), ABytes.end(), [](char c) { return (unsigned char)c < 0x80; });
-}
-
-constexpr qint64 MaxConvertedLength = 268435454; // characters converted in one piece when saving
 
 // What the #26 characters of a line are: nkNone = unknown (text that editing brought
 // in), each then takes the buffer's default; nkAll = NUL placeholders; nkGenuine =
@@ -115,7 +109,8 @@ QString UnencodableMessage(const QString& AEncodingName, const QString& ACharact
 {
     const bool pair = ACharacter.size() == 2;
     const char32_t code = pair ? QChar::surrogateToUcs4(ACharacter[0], ACharacter[1]) : ACharacter.front().unicode();
-    const QString shown = pair || !ACharacter.front().isSurrogate() ? u'"' + ACharacter + u'"' : QStringLiteral("(a lone surrogate)");
+    const QString shown
+        = pair || !ACharacter.front().isSurrogate() ? u'"' + ACharacter + u'"' : QStringLiteral("(a lone surrogate)");
     return QStringLiteral("The text cannot be saved as %1: the character %2 (U+%3) in line %4, column %5 has no "
                           "form in that encoding. Choose another encoding.")
         .arg(AEncodingName, shown, QString::number(code, 16).toUpper().rightJustified(4, u'0'),
@@ -151,7 +146,7 @@ TInkoryLines::~TInkoryLines()
 
 // Line access
 
-QString TInkoryLines::GetStrings(int AIndex) const
+QString TInkoryLines::Strings(int AIndex) const
 {
     return Valid(AIndex) ? FItems[AIndex].TextLine : QString();
 }
@@ -203,7 +198,7 @@ void TInkoryLines::ExpandLine(TInkoryStringRecord& ARecord)
     ARecord.SetStringFlags(flags);
 }
 
-QString TInkoryLines::GetExpandedString(int AIndex)
+QString TInkoryLines::ExpandedStrings(int AIndex)
 {
     if (!Valid(AIndex))
         return {};
@@ -215,7 +210,7 @@ QString TInkoryLines::GetExpandedString(int AIndex)
     return ConvertTabs(record.TextLine, FTabWidth, hasTabs, FColumns);
 }
 
-int TInkoryLines::GetExpandedStringLength(int AIndex)
+int TInkoryLines::ExpandedStringLengths(int AIndex)
 {
     if (!Valid(AIndex))
         return 0;
@@ -230,7 +225,7 @@ int TInkoryLines::StringLength(int AIndex) const
     return Valid(AIndex) ? int(FItems[AIndex].TextLine.size()) : 0;
 }
 
-TInkoryStringFlags TInkoryLines::GetFlags(int AIndex) const
+TInkoryStringFlags TInkoryLines::Flags(int AIndex) const
 {
     return Valid(AIndex) ? FItems[AIndex].StringFlags() : TInkoryStringFlags();
 }
@@ -247,7 +242,7 @@ void TInkoryLines::ExcludeFlag(int AIndex, TInkoryStringFlag AFlag)
         FItems[AIndex].SetStringFlags(FItems[AIndex].StringFlags() - AFlag);
 }
 
-TInkoryLineState TInkoryLines::GetLineState(int AIndex) const
+TInkoryLineState TInkoryLines::LineState(int AIndex) const
 {
     if (!Valid(AIndex))
         return lsNone;
@@ -276,7 +271,7 @@ void TInkoryLines::SetLineStates(int AIndexFrom, int AIndexTo, TInkoryLineState 
             SetLineState(i, ALineState);
 }
 
-void* TInkoryLines::GetRanges(int AIndex) const
+void* TInkoryLines::Ranges(int AIndex) const
 {
     return Valid(AIndex) ? FItems[AIndex].Range : nullptr;
 }
@@ -676,7 +671,7 @@ QString TInkoryLines::JoinLines(int AFirst, int ALast, qint64 ALength)
     return result;
 }
 
-QString TInkoryLines::GetText()
+QString TInkoryLines::Text()
 {
     const qint64 length = FTextLength > 0 ? FTextLength : GetTextLength();
     FTextLength = 0;
@@ -978,199 +973,40 @@ void TInkoryLines::RemapNulKinds(TInkoryStringRecord& ARecord, const QString& AN
 
 // Loading and saving
 
-void TInkoryLines::FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks)
+void TInkoryLines::AppendLoadedLines(std::vector<TInkoryStringRecord>&& ARecords, const TInkoryNulLines& ANulLines)
 {
-    if (FCount == INT_MAX)
+    if (ARecords.empty())
+        return;
+    const qint64 needed = qint64(FCount) + qint64(ARecords.size());
+    if (needed > INT_MAX)
         throw EOutOfMemory(QStringLiteral("Out of memory"));
-    Grow(FCount + 1);
-    FItems.emplace_back();
-    TInkoryStringRecord& record = FItems.back();
-    record.TextLine = std::move(AText);
-    record.OriginalLineNumber = FCount;
-    record.SetStringFlags(NewLineFlags() + ABreaks);
-    if (AHadNul) {
-        std::vector<bool> kinds;
-        bool anyNul = false;
-        for (QChar& c : record.TextLine) {
-            if (c.unicode() == 0) {
-                c = QChar(InkoryNulPlaceholder);
-                kinds.push_back(true);
-                anyNul = true;
-            } else if (c.unicode() == InkoryNulPlaceholder)
-                kinds.push_back(false);
-        }
+    Grow(int(needed));
+    const int first = FCount;
+    for (TInkoryNulLines::const_reference line : ANulLines) {
+        TInkoryStringRecord& record = ARecords[line.first];
         // Lines with genuine SUBs only are marked too: the default may become placeholders.
-        SetNulKinds(record, kinds);
-        FNulPlaceholdersByDefault |= anyNul;
+        SetNulKinds(record, line.second);
+        FNulPlaceholdersByDefault |= std::find(line.second.begin(), line.second.end(), true) != line.second.end();
     }
-    ++FCount;
+    for (std::size_t i = 0; i < ARecords.size(); ++i)
+        ARecords[i].OriginalLineNumber = first + int(i);
+    FItems.insert(FItems.end(), std::make_move_iterator(ARecords.begin()), std::make_move_iterator(ARecords.end()));
+    FCount = int(FItems.size());
 }
 
-// Returns false, with the stream read only in part, when a text taken for UTF-8 because
-// its first block held only ASCII bytes meets bytes that are not UTF-8 further on; the
-// caller then reads it again by the ANSI code page.
-bool TInkoryLines::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
-{
-    struct TStreamingScope {
-        TInkoryLines* Lines;
-        ~TStreamingScope() { Lines->FStreaming = false; }
-    } streamingScope { this };
-    FStreaming = true;
-    FLoadingCancelled = false;
-    FLoadIncomplete = true;
-    FNulPlaceholdersByDefault = false;
-
-    const qint64 available = AStream->isSequential() ? AStream->bytesAvailable() : AStream->size() - AStream->pos();
-    qint64 blockSize = qMax(FBufferSize, 1);
-    if (available > 0 && available <= blockSize)
-        blockSize = available;
-
-    const QByteArray head = AStream->peek(blockSize);
-    TEncoding* encoding = AEncoding;
-    bool asciiTakenForUTF8 = false;
-    if (!encoding) {
-        bool hasBOM = false;
-        if (IsUTF8Buffer(head, hasBOM))
-            encoding = hasBOM ? TEncoding::UTF8() : UTF8WithoutBOM();
-        else if (IsASCIIBuffer(head)) {
-            // Only ASCII: the system's encoding, so characters typed later are saved.
-            encoding = UTF8WithoutBOM();
-            asciiTakenForUTF8 = !AStream->isSequential();
-        } else
-            TEncoding::GetBufferEncoding(head, encoding, TEncoding::ANSI());
-    }
-    SetEncoding(encoding);
-    // The reader follows a byte-order mark over the encoding it was given, and skips it.
-    TEncoding* readEncoding = nullptr;
-    const int markLength = TEncoding::GetBufferEncoding(head, readEncoding, FEncoding);
-
-    qint64 progressThreshold = FProgressStep;
-    qint64 consumed = 0;
-    auto advanceProgress = [&](qint64 ACharacters) {
-        consumed += ACharacters;
-        if (FShowProgress && FProgressStep > 0 && consumed > progressThreshold) {
-            ++FProgressPosition;
-            if (PaintProgress)
-                PaintProgress(nullptr);
-            progressThreshold += FProgressStep;
-        }
-    };
-
-    BeginUpdate();
-    struct TUpdateScope {
-        TInkoryLines* Lines;
-        ~TUpdateScope() { Lines->EndUpdate(); }
-    } updateScope { this };
-    Clear();
-    if (markLength > 0)
-        AStream->skip(markLength);
-
-    auto decoder = readEncoding->CreateDecoder();
-    QByteArray bytes(blockSize, Qt::Uninitialized);
-    QString carry; // a piece without a break at the end of a block
-    bool carryHadNul = false;
-    bool pendingCR = false; // the last line ended in a CR that ended its block
-    QString readError;
-    for (;;) {
-        if (FLoadingCancelled.load())
-            break;
-        const qint64 read = AStream->read(bytes.data(), blockSize);
-        if (read < 0) {
-            readError = AStream->errorString();
-            break;
-        }
-        const QString chars = decoder->Decode(bytes.constData(), read, read == 0);
-        if (asciiTakenForUTF8 && decoder->HasError())
-            return false;
-        const auto* p = reinterpret_cast<const char16_t*>(chars.utf16());
-        const qsizetype size = chars.size();
-        qsizetype i = 0;
-        if (pendingCR && size > 0) {
-            if (p[0] == u'\n') {
-                IncludeFlag(FCount - 1, sfLineBreakLF);
-                advanceProgress(1);
-                i = 1;
-            }
-            pendingCR = false;
-        }
-        qsizetype start = i;
-        bool hadNul = false;
-        while (i < size) {
-            const char16_t c = p[i];
-            if (c > 26) {
-                ++i;
-                continue;
-            }
-            if (c != u'\r' && c != u'\n') {
-                hadNul |= c == 0 || c == 26;
-                ++i;
-                continue;
-            }
-            QString text;
-            if (carry.isEmpty())
-                text = QString(reinterpret_cast<const QChar*>(p + start), i - start);
-            else {
-                text = std::move(carry);
-                text.append(reinterpret_cast<const QChar*>(p + start), i - start);
-                carry = QString();
-            }
-            TInkoryStringFlags breaks;
-            if (c == u'\r') {
-                breaks.Include(sfLineBreakCR);
-                ++i;
-                if (i == size)
-                    pendingCR = true;
-            }
-            if (i < size && p[i] == u'\n') {
-                breaks.Include(sfLineBreakLF);
-                ++i;
-            }
-            advanceProgress(qint64(text.size()) + breaks.Count());
-            FinishLoadedLine(std::move(text), hadNul || carryHadNul, breaks);
-            hadNul = carryHadNul = false;
-            start = i;
-        }
-        if (start < size) {
-            carry.append(reinterpret_cast<const QChar*>(p + start), size - start);
-            carryHadNul |= hadNul;
-        }
-        if (read == 0)
-            break;
-    }
-
-    if (!carry.isEmpty())
-        FinishLoadedLine(std::move(carry), carryHadNul, TInkoryStringFlags());
-    else if (FCount > 0)
-        FinishLoadedLine(QString(), false, TInkoryStringFlags());
-    TakeLineBreakStyle();
-    if (!readError.isEmpty())
-        throw EInkoryLinesException(readError);
-    FLoadIncomplete = FLoadingCancelled.load();
-    return true;
-}
-
-// A text too large for memory is reported like any other failure, not as a crash.
 void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
 {
-    try {
-        const qint64 start = AStream->pos();
-        const std::uint8_t progress = FProgressPosition;
-        if (!ReadStream(AStream, AEncoding) && AStream->seek(start)) {
-            FProgressPosition = progress;
-            ReadStream(AStream, TEncoding::ANSI());
-        }
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(QStringLiteral("Out of memory"));
-    }
+    TInkoryLinesLoader(*this).LoadFromStream(AStream, AEncoding);
 }
 
 void TInkoryLines::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
 {
-    try {
-        WriteStream(AStream, AEncoding);
-    } catch (const std::bad_alloc&) {
-        throw EOutOfMemory(QStringLiteral("Out of memory"));
-    }
+    TInkoryLinesWriter(*this).SaveToStream(AStream, AEncoding);
+}
+
+void TInkoryLines::CheckEncoding(TEncoding* AEncoding) const
+{
+    TInkoryLinesWriter::CheckEncoding(*this, AEncoding);
 }
 
 void TInkoryLines::LoadFromFile(const QString& AFileName, TEncoding* AEncoding)
@@ -1181,87 +1017,4 @@ void TInkoryLines::LoadFromFile(const QString& AFileName, TEncoding* AEncoding)
     if (!file.open(QIODevice::ReadOnly))
         throw EInkoryLinesException(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
     LoadFromStream(&file, AEncoding);
-}
-
-void TInkoryLines::WriteBytes(QIODevice* AStream, const QByteArray& ABytes)
-{
-    if (ABytes.isEmpty())
-        return;
-    if (AStream->write(ABytes) != ABytes.size())
-        throw EInkoryLinesException(
-            AStream->errorString().isEmpty() ? QStringLiteral("Stream write error") : AStream->errorString());
-}
-
-// Room for the first piece of a save: the piece length, or less for a shorter text, so
-// that saving a small text does not claim the memory of a large one.
-qsizetype TInkoryLines::FirstPieceLength(qsizetype APieceLength) const
-{
-    qsizetype length = 0;
-    for (int i = 0; i < FCount && length < APieceLength; ++i)
-        length += FItems[i].TextLine.size() + 2;
-    return qMin(length, APieceLength) + 2;
-}
-
-void TInkoryLines::CheckEncoding(TEncoding* AEncoding) const
-{
-    const TEncoding* encoding = AEncoding ? AEncoding : FEncoding;
-    for (int i = 0; i < FCount; ++i) {
-        const QString& text = FItems[i].TextLine;
-        const qsizetype index = encoding->FirstUnencodable(text);
-        if (index < 0)
-            continue;
-        const qsizetype length
-            = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate() ? 2 : 1;
-        throw EInkoryEncodingException(encoding->EncodingName(), text.mid(index, length), i, int(index) + 1);
-    }
-}
-
-void TInkoryLines::WriteStream(QIODevice* AStream, TEncoding* AEncoding)
-{
-    CheckEncoding(AEncoding);
-    if (AEncoding)
-        SetEncoding(AEncoding);
-    struct TSavingScope {
-        TInkoryLines* Lines;
-        ~TSavingScope() { Lines->FStreaming = Lines->FSavingToStream = false; }
-    } savingScope { this };
-    FStreaming = FSavingToStream = true;
-
-    WriteBytes(AStream, FEncoding->GetPreamble());
-    // Encodings without state between characters give the same bytes for the text
-    // converted piece by piece; this spares joining the whole text first.
-    const int codePage = FEncoding->CodePage();
-    if (FEncoding->IsSingleByte() || codePage == 65001 || codePage == 1200 || codePage == 1201) {
-        constexpr qsizetype pieceLength = 1 << 20;
-        QString piece;
-        piece.reserve(FirstPieceLength(pieceLength));
-        for (int i = 0; i < FCount; ++i) {
-            AppendLine(piece, i);
-            if (piece.size() >= pieceLength || i == FCount - 1) {
-                WriteBytes(AStream, FEncoding->GetBytes(piece));
-                piece.resize(0);
-            }
-        }
-        return;
-    }
-    const qint64 length = GetTextLength();
-    if (length <= MaxConvertedLength) {
-        FTextLength = length;
-        WriteBytes(AStream, FEncoding->GetBytes(GetText()));
-        return;
-    }
-    // Whole lines in chunks, each converted string below the limit.
-    int chunkLines = qMax(FCount / 2, 1);
-    int first = 0;
-    while (first < FCount) {
-        const int last = int(qMin<qint64>(qint64(first) + chunkLines - 1, FCount - 1));
-        const qint64 chunkLength = RangeLength(first, last);
-        if (chunkLength <= MaxConvertedLength) {
-            WriteBytes(AStream, FEncoding->GetBytes(JoinLines(first, last, chunkLength)));
-            first = last + 1;
-        } else if (chunkLines == 1)
-            throw EInkoryLinesException(QStringLiteral("Line %1 is too long to be saved").arg(first + 1));
-        else
-            chunkLines /= 2;
-    }
 }

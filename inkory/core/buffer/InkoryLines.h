@@ -9,10 +9,15 @@
 
 #include <atomic>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class QIODevice;
 class TEncoding;
+
+// Lines of a loaded piece that held a NUL or a SUB, by index in the piece, with the kinds
+// of their #26 characters in order (true = NUL placeholder, false = genuine SUB).
+using TInkoryNulLines = std::vector<std::pair<std::size_t, std::vector<bool>>>;
 
 class EInkoryLinesException : public Exception {
 public:
@@ -38,7 +43,8 @@ public:
 //
 // Works without a control and on any one thread at a time (the find-in-files worker
 // loads and searches with it); takes no locks. LoadingCancelled may be set from
-// another thread.
+// another thread. A load decodes on worker threads of its own, but the records are
+// touched only by the calling thread.
 //
 // A NUL of a loaded file is held as the placeholder #26 (SUB) and written back as NUL.
 // A genuine SUB of the file stays SUB: each line records which of its #26 characters
@@ -54,25 +60,19 @@ public:
     // Line access. The checked getters answer empty/0/nullptr out of range; the
     // unchecked ones (TextLines, Flags, SetRanges, Delete, SetLineStates, GetLineBreak)
     // expect a valid index.
-    QString GetStrings(int AIndex) const;
-    QString Strings(int AIndex) const { return GetStrings(AIndex); }
+    QString Strings(int AIndex) const;
     const QString& TextLines(int AIndex) const;
     void SetStrings(int AIndex, const QString& AValue);
-    QString GetExpandedString(int AIndex);
-    QString ExpandedStrings(int AIndex) { return GetExpandedString(AIndex); }
-    int GetExpandedStringLength(int AIndex);
-    int ExpandedStringLengths(int AIndex) { return GetExpandedStringLength(AIndex); }
+    QString ExpandedStrings(int AIndex);
+    int ExpandedStringLengths(int AIndex);
     int StringLength(int AIndex) const;
-    TInkoryStringFlags GetFlags(int AIndex) const;
-    TInkoryStringFlags Flags(int AIndex) const { return GetFlags(AIndex); }
+    TInkoryStringFlags Flags(int AIndex) const;
     void IncludeFlag(int AIndex, TInkoryStringFlag AFlag);
     void ExcludeFlag(int AIndex, TInkoryStringFlag AFlag);
-    TInkoryLineState GetLineState(int AIndex) const;
-    TInkoryLineState LineState(int AIndex) const { return GetLineState(AIndex); }
+    TInkoryLineState LineState(int AIndex) const;
     void SetLineState(int AIndex, TInkoryLineState AValue);
     void SetLineStates(int AIndexFrom, int AIndexTo, TInkoryLineState ALineState);
-    void* GetRanges(int AIndex) const;
-    void* Ranges(int AIndex) const { return GetRanges(AIndex); }
+    void* Ranges(int AIndex) const;
     void SetRanges(int AIndex, void* ARange);
     QString GetLineBreak(int AIndex) const;
     int LineBreakLength(int AIndex) const;
@@ -94,8 +94,7 @@ public:
     void DeleteLines(int AIndex, int ACount);
     void Clear();
 
-    QString GetText();
-    QString Text() { return GetText(); }
+    QString Text();
     void SetText(const QString& AValue);
     void LoadFromStrings(const QStringList& AStrings);
     QString CommaText() const;
@@ -108,10 +107,11 @@ public:
     // With soRandom the range is shuffled (each order equally likely).
     virtual void Sort(int ABeginLine, int AEndLine);
 
-    // Loads the stream from its current position. Without AEncoding the encoding is
-    // detected from the first BufferSize bytes; bytes that are all ASCII give the
-    // system's encoding, UTF-8 without mark, unless a seekable stream holds bytes further
-    // on that are not UTF-8 (it is then read by the ANSI code page). Read errors raise EInkoryLinesException
+    // Loads the stream from its current position (through TInkoryLinesLoader). Without
+    // AEncoding the encoding is detected from the first BufferSize bytes; bytes that are
+    // all ASCII give the system's encoding, UTF-8 without mark, unless a seekable stream
+    // holds bytes further on that are not UTF-8 (it is then read by the ANSI code page).
+    // Read errors raise EInkoryLinesException
     // with the lines read so far kept; LoadIncomplete() then stays true, as after a
     // cancelled load. Running out of memory raises EOutOfMemory.
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
@@ -184,6 +184,8 @@ public:
     TNotifyEvent PaintProgress;
 
 private:
+    friend class TInkoryLinesLoader;
+    friend class TInkoryLinesWriter;
     bool Valid(int AIndex) const { return AIndex >= 0 && AIndex < FCount; }
     void Grow(int ANeeded);
     TInkoryStringRecord NewRecord(const QString& AText, int AOriginalLineNumber) const;
@@ -202,11 +204,8 @@ private:
     void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);
-    bool ReadStream(QIODevice* AStream, TEncoding* AEncoding);
-    void WriteStream(QIODevice* AStream, TEncoding* AEncoding);
-    qsizetype FirstPieceLength(qsizetype APieceLength) const;
-    void WriteBytes(QIODevice* AStream, const QByteArray& ABytes);
-    void FinishLoadedLine(QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks);
+    // Appends complete lines of a load; their original numbers are their indexes.
+    void AppendLoadedLines(std::vector<TInkoryStringRecord>&& ARecords, const TInkoryNulLines& ANulLines);
     void ReleaseNulSide(TInkoryStringRecord& ARecord);
     void SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds);
     std::vector<bool> NulKinds(const TInkoryStringRecord& ARecord) const;

@@ -90,7 +90,7 @@ TEST(TInkoryLinesTest, NewBufferAndEmptyText)
     EXPECT_EQ(lines.Count(), 0);
     EXPECT_EQ(lines.CommaText(), QString());
     EXPECT_EQ(lines.Strings(5), QString());
-    EXPECT_EQ(lines.GetExpandedStringLength(-1), 0);
+    EXPECT_EQ(lines.ExpandedStringLengths(-1), 0);
 }
 
 TEST(TInkoryLinesTest, LineBreaksSurviveLoadAndJoin)
@@ -456,16 +456,16 @@ TEST(TInkoryLinesTest, LineStatesAndFlags)
     lines.SetText(QStringLiteral("a\nb\nc"));
     lines.IncludeFlag(0, sfLineStateNormal);
     lines.IncludeFlag(0, sfLineStateModified);
-    EXPECT_EQ(lines.GetLineState(0), lsNormal); // Normal is tested first
+    EXPECT_EQ(lines.LineState(0), lsNormal); // Normal is tested first
     lines.SetLineState(1, lsModified);
     lines.SetLineStates(0, 2, lsNormal); // only modified lines become normal
-    EXPECT_EQ(lines.GetLineState(1), lsNormal);
-    EXPECT_EQ(lines.GetLineState(2), lsNone);
+    EXPECT_EQ(lines.LineState(1), lsNormal);
+    EXPECT_EQ(lines.LineState(2), lsNone);
     lines.SetLineState(1, lsModified);
-    EXPECT_EQ(lines.GetLineState(1), lsModified);
-    EXPECT_EQ(lines.GetLineState(99), lsNone);
+    EXPECT_EQ(lines.LineState(1), lsModified);
+    EXPECT_EQ(lines.LineState(99), lsNone);
     lines.SetLineState(1, lsNone);
-    EXPECT_EQ(lines.GetLineState(1), lsModified);
+    EXPECT_EQ(lines.LineState(1), lsModified);
 }
 
 TEST(TInkoryLinesTest, TabExpansionAndLongestLine)

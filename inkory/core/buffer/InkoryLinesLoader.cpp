@@ -1,0 +1,449 @@
+#include "inkory/core/buffer/InkoryLinesLoader.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/buffer/UTF8WithoutBOM.h"
+#include "inkory/core/util/InkoryUtils.h"
+#include "platform/encoding/Encoding.h"
+
+#include <QIODevice>
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <latch>
+#include <new>
+
+namespace {
+
+bool IsASCIIBuffer(const QByteArray& ABytes)
+{
+    return std::all_of(ABytes.begin(), ABytes.end(), [](char c) { return (unsigned char)c < 0x80; });
+}
+
+// Complete lines cut from decoded text, ready to be appended to the buffer.
+struct TLoadedLines {
+    std::vector<TInkoryStringRecord> Records;
+    TInkoryNulLines NulLines; // lines that held a NUL or a SUB, with their kinds
+    qint64 Characters = 0; // decoded characters, for progress
+    bool DecodeError = false;
+    bool EndsWithBreak = true; // false: the last record is an unfinished line
+};
+
+void AddLine(TLoadedLines& APiece, const char16_t* AText, qsizetype ALength, bool AHadNul, TInkoryStringFlags ABreaks)
+{
+    TInkoryStringRecord& record = APiece.Records.emplace_back();
+    record.TextLine = QString(reinterpret_cast<const QChar*>(AText), ALength);
+    record.SetStringFlags(TInkoryStringFlags { sfExpandedLengthUnknown } + ABreaks);
+    if (!AHadNul)
+        return;
+    // A NUL is held as the placeholder #26; the kinds tell placeholders from genuine SUBs.
+    std::vector<bool> kinds;
+    for (QChar& c : record.TextLine) {
+        if (c.unicode() == 0) {
+            c = QChar(InkoryNulPlaceholder);
+            kinds.push_back(true);
+        } else if (c.unicode() == InkoryNulPlaceholder)
+            kinds.push_back(false);
+    }
+    APiece.NulLines.emplace_back(APiece.Records.size() - 1, std::move(kinds));
+}
+
+// Cuts AText at CR, LF and CR LF into APiece; returns where the unfinished last line
+// starts (AText's size when the text ends with a break). A CR at the very end ends its
+// line; the caller joins an LF that follows in the next text to it.
+qsizetype SplitLines(QStringView AText, TLoadedLines& APiece)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(AText.utf16());
+    const qsizetype size = AText.size();
+    qsizetype i = 0, start = 0;
+    bool hadNul = false;
+    while (i < size) {
+        const char16_t c = p[i];
+        if (c > 26) {
+            ++i;
+            continue;
+        }
+        if (c != u'\r' && c != u'\n') {
+            hadNul |= c == 0 || c == 26;
+            ++i;
+            continue;
+        }
+        const qsizetype end = i;
+        TInkoryStringFlags breaks;
+        if (c == u'\r') {
+            breaks.Include(sfLineBreakCR);
+            ++i;
+        }
+        if (i < size && p[i] == u'\n' && (c == u'\r' || i == end)) {
+            breaks.Include(sfLineBreakLF);
+            ++i;
+        }
+        AddLine(APiece, p + start, end - start, hadNul, breaks);
+        hadNul = false;
+        start = i;
+    }
+    return start;
+}
+
+bool LineHasNul(QStringView AText)
+{
+    return std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() == 0 || c.unicode() == 26; });
+}
+
+// Where the bytes may be cut so that each side decodes on its own: after a line break,
+// found by code units of one or two bytes.
+class TBreakFinder {
+public:
+    TBreakFinder(const char* AData, qsizetype ASize, int AUnit, bool ABigEndian)
+        : FData(reinterpret_cast<const unsigned char*>(AData))
+        , FSize(ASize)
+        , FUnit(AUnit)
+        , FBigEndian(ABigEndian)
+    {
+    }
+
+    // The first cut at or after AFrom (a unit boundary); -1 when none.
+    qsizetype Next(qsizetype AFrom) const
+    {
+        for (qsizetype o = AFrom; o + FUnit <= FSize; o += FUnit)
+            if (qsizetype cut = CutAfter(o); cut >= 0)
+                return cut;
+        return -1;
+    }
+
+    // The last cut after AFrom; -1 when none.
+    qsizetype Last(qsizetype AFrom) const
+    {
+        for (qsizetype o = AFrom + (FSize - AFrom) / FUnit * FUnit - FUnit; o >= AFrom; o -= FUnit)
+            if (qsizetype cut = CutAfter(o); cut >= 0)
+                return cut;
+        return -1;
+    }
+
+private:
+    bool Is(qsizetype AOffset, unsigned char AChar) const
+    {
+        if (FUnit == 1)
+            return FData[AOffset] == AChar;
+        return FBigEndian ? FData[AOffset] == 0 && FData[AOffset + 1] == AChar
+                          : FData[AOffset] == AChar && FData[AOffset + 1] == 0;
+    }
+
+    // After an LF; after a CR only when the next unit is known and is not an LF.
+    qsizetype CutAfter(qsizetype AOffset) const
+    {
+        if (Is(AOffset, '\n'))
+            return AOffset + FUnit;
+        if (Is(AOffset, '\r') && AOffset + 2 * FUnit <= FSize && !Is(AOffset + FUnit, '\n'))
+            return AOffset + FUnit;
+        return -1;
+    }
+
+    const unsigned char* FData;
+    qsizetype FSize;
+    int FUnit;
+    bool FBigEndian;
+};
+
+TLoadedLines DecodePiece(const TEncoding* AEncoding, const char* AData, qsizetype ASize)
+{
+    TLoadedLines piece;
+    auto decoder = AEncoding->CreateDecoder();
+    const QString chars = decoder->Decode(AData, ASize, true);
+    piece.DecodeError = decoder->HasError();
+    piece.Characters = chars.size();
+    const qsizetype open = SplitLines(chars, piece);
+    if (open < chars.size()) {
+        const QStringView rest = QStringView(chars).mid(open);
+        AddLine(piece, reinterpret_cast<const char16_t*>(rest.utf16()), rest.size(), LineHasNul(rest),
+            TInkoryStringFlags());
+        piece.EndsWithBreak = false;
+    }
+    return piece;
+}
+
+// Runs AWork(i) for every i below ACount on the calling thread and the loader's pool;
+// returns when all are done. A failure is reported to the calling thread, not thrown
+// across threads.
+template <typename F> bool RunSideBySide(int ACount, int AThreads, F AWork)
+{
+    static QThreadPool* pool = [] {
+        auto* p = new QThreadPool(); // lives until the program ends
+        p->setMaxThreadCount(qMax(1, QThread::idealThreadCount() - 1));
+        return p;
+    }();
+    std::atomic<int> next { 0 };
+    std::atomic<bool> failed { false };
+    auto drain = [&] {
+        for (int i; (i = next.fetch_add(1)) < ACount;) {
+            try {
+                AWork(i);
+            } catch (...) {
+                failed = true;
+            }
+        }
+    };
+    const int helpers = qMin(ACount, AThreads) - 1;
+    if (helpers <= 0) {
+        drain();
+        return !failed;
+    }
+    std::latch done(helpers);
+    for (int h = 0; h < helpers; ++h)
+        pool->start([&] {
+            drain();
+            done.count_down();
+        });
+    drain();
+    done.wait();
+    return !failed;
+}
+
+} // namespace
+
+TInkoryLinesLoader::TInkoryLinesLoader(TInkoryLines& ALines)
+    : FLines(ALines)
+{
+}
+
+TInkoryLoadTuning& TInkoryLinesLoader::Tuning()
+{
+    static TInkoryLoadTuning tuning;
+    return tuning;
+}
+
+// A text too large for memory is reported like any other failure, not as a crash.
+void TInkoryLinesLoader::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    try {
+        const qint64 start = AStream->pos();
+        const std::uint8_t progress = FLines.FProgressPosition;
+        if (!ReadStream(AStream, AEncoding) && AStream->seek(start)) {
+            FLines.FProgressPosition = progress;
+            ReadStream(AStream, TEncoding::ANSI());
+        }
+    } catch (const std::bad_alloc&) {
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    }
+}
+
+void TInkoryLinesLoader::AdvanceProgress(qint64 ACharacters)
+{
+    FConsumed += ACharacters;
+    if (!FLines.FShowProgress || FLines.FProgressStep <= 0 || FConsumed <= FProgressThreshold)
+        return;
+    while (FConsumed > FProgressThreshold) {
+        ++FLines.FProgressPosition;
+        FProgressThreshold += FLines.FProgressStep;
+    }
+    if (FLines.PaintProgress)
+        FLines.PaintProgress(nullptr);
+}
+
+// After a final break an empty line stands for the position behind it.
+void TInkoryLinesLoader::AppendEmptyLastLine()
+{
+    std::vector<TInkoryStringRecord> records(1);
+    records.front().SetStringFlags(TInkoryStringFlags { sfExpandedLengthUnknown });
+    FLines.AppendLoadedLines(std::move(records), {});
+}
+
+// Returns false, with the stream read only in part, when a text taken for UTF-8 because
+// its first block held only ASCII bytes meets bytes that are not UTF-8 further on; the
+// caller then reads it again by the ANSI code page.
+bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    struct TStreamingScope {
+        TInkoryLines& Lines;
+        ~TStreamingScope() { Lines.FStreaming = false; }
+    } streamingScope { FLines };
+    FLines.FStreaming = true;
+    FLines.FLoadingCancelled = false;
+    FLines.FLoadIncomplete = true;
+    FLines.FNulPlaceholdersByDefault = false;
+    FReadError.clear();
+
+    const qint64 available = AStream->isSequential() ? AStream->bytesAvailable() : AStream->size() - AStream->pos();
+    qint64 blockSize = qMax(FLines.FBufferSize, 1);
+    if (available > 0 && available <= blockSize)
+        blockSize = available;
+
+    const QByteArray head = AStream->peek(blockSize);
+    TEncoding* encoding = AEncoding;
+    bool asciiTakenForUTF8 = false;
+    if (!encoding) {
+        bool hasBOM = false;
+        if (IsUTF8Buffer(head, hasBOM))
+            encoding = hasBOM ? TEncoding::UTF8() : UTF8WithoutBOM();
+        else if (IsASCIIBuffer(head)) {
+            // Only ASCII: the system's encoding, so characters typed later are saved.
+            encoding = UTF8WithoutBOM();
+            asciiTakenForUTF8 = !AStream->isSequential();
+        } else
+            TEncoding::GetBufferEncoding(head, encoding, TEncoding::ANSI());
+    }
+    FLines.SetEncoding(encoding);
+    // The reader follows a byte-order mark over the encoding it was given, and skips it.
+    TEncoding* readEncoding = nullptr;
+    const int markLength = TEncoding::GetBufferEncoding(head, readEncoding, FLines.FEncoding);
+
+    FProgressThreshold = FLines.FProgressStep;
+    FConsumed = 0;
+    FLines.BeginUpdate();
+    struct TUpdateScope {
+        TInkoryLines& Lines;
+        ~TUpdateScope() { Lines.EndUpdate(); }
+    } updateScope { FLines };
+    FLines.Clear();
+    if (markLength > 0)
+        AStream->skip(markLength);
+
+    const int codePage = readEncoding->CodePage();
+    const bool splittable = readEncoding->IsSingleByte() || codePage == 65001 || codePage == 1200 || codePage == 1201;
+    const bool complete = Tuning().Parallel && splittable
+        ? ReadInPieces(AStream, readEncoding, blockSize, asciiTakenForUTF8)
+        : ReadSequential(AStream, readEncoding, blockSize, asciiTakenForUTF8);
+    if (!complete)
+        return false;
+    FLines.TakeLineBreakStyle();
+    if (!FReadError.isEmpty())
+        throw EInkoryLinesException(FReadError);
+    FLines.FLoadIncomplete = FLines.FLoadingCancelled.load();
+    return true;
+}
+
+// One decoder over the whole stream, block by block; a line cut by a block's end is
+// carried into the next block.
+bool TInkoryLinesLoader::ReadSequential(
+    QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError)
+{
+    auto decoder = AReadEncoding->CreateDecoder();
+    QByteArray bytes(ABlockSize, Qt::Uninitialized);
+    QString carry; // the unfinished line at the end of the blocks so far
+    bool pendingCR = false; // the last line ended in a CR that ended its block
+    for (;;) {
+        if (FLines.FLoadingCancelled.load())
+            break;
+        qint64 read = AStream->read(bytes.data(), ABlockSize);
+        if (read < 0) {
+            FReadError = AStream->errorString();
+            break;
+        }
+        const QString chars = decoder->Decode(bytes.constData(), read, read == 0);
+        if (AStopOnError && decoder->HasError())
+            return false;
+        QStringView view(chars);
+        qint64 characters = view.size();
+        if (pendingCR && !view.isEmpty()) {
+            if (view.front() == u'\n') {
+                FLines.IncludeFlag(FLines.FCount - 1, sfLineBreakLF);
+                view = view.mid(1);
+            }
+            pendingCR = false;
+        }
+        TLoadedLines piece;
+        QString joined;
+        QStringView text = view;
+        if (!carry.isEmpty()) {
+            joined = std::move(carry);
+            joined.append(view);
+            text = joined;
+            carry = QString();
+        }
+        const qsizetype open = SplitLines(text, piece);
+        if (open < text.size())
+            carry = text.mid(open).toString();
+        else if (!text.isEmpty())
+            pendingCR = text.back() == u'\r';
+        FLines.AppendLoadedLines(std::move(piece.Records), piece.NulLines);
+        AdvanceProgress(characters);
+        if (read == 0)
+            break;
+    }
+    if (!carry.isEmpty()) {
+        TLoadedLines last;
+        AddLine(last, reinterpret_cast<const char16_t*>(carry.utf16()), carry.size(), LineHasNul(carry),
+            TInkoryStringFlags());
+        FLines.AppendLoadedLines(std::move(last.Records), last.NulLines);
+    } else if (FLines.FCount > 0)
+        AppendEmptyLastLine();
+    return true;
+}
+
+// Rounds of one piece per thread: read the bytes of the round, cut them after line
+// breaks, decode and split the pieces side by side, append them in order. The bytes
+// after the round's last break are carried into the next round.
+bool TInkoryLinesLoader::ReadInPieces(
+    QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError)
+{
+    const TInkoryLoadTuning& tuning = Tuning();
+    const int codePage = AReadEncoding->CodePage();
+    const int unit = codePage == 1200 || codePage == 1201 ? 2 : 1;
+    qsizetype pieceBytes = tuning.PieceBytes > 0 ? tuning.PieceBytes : qsizetype(ABlockSize);
+    pieceBytes = qMax<qsizetype>(unit, (pieceBytes + unit - 1) / unit * unit);
+    const int threads = tuning.Threads > 0 ? tuning.Threads : qMax(1, QThread::idealThreadCount());
+    const qsizetype roundBytes = pieceBytes * threads;
+
+    QByteArray data;
+    qsizetype carried = 0; // bytes at the front of data left from the last round
+    bool endedWithBreak = true;
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    std::vector<TLoadedLines> pieces;
+    for (;;) {
+        if (FLines.FLoadingCancelled.load())
+            break;
+        if (data.size() < carried + roundBytes)
+            data.resize(carried + roundBytes);
+        qint64 read = AStream->read(data.data() + carried, roundBytes);
+        if (read < 0) {
+            FReadError = AStream->errorString();
+            read = 0; // what was read so far is kept, the unfinished line too
+        }
+        const bool final = read == 0;
+        const qsizetype size = carried + qsizetype(read);
+
+        const TBreakFinder breaks(data.constData(), size, unit, codePage == 1201);
+        ranges.clear();
+        qsizetype pos = 0;
+        while (pos < size) {
+            qsizetype end = size - pos > pieceBytes ? breaks.Next(pos + pieceBytes) : -1;
+            if (end < 0)
+                end = final ? size : breaks.Last(pos);
+            if (end <= pos)
+                break;
+            ranges.emplace_back(pos, end);
+            pos = end;
+        }
+
+        pieces.assign(ranges.size(), TLoadedLines());
+        const bool decoded = RunSideBySide(int(ranges.size()), threads, [&](int i) {
+            pieces[i]
+                = DecodePiece(AReadEncoding, data.constData() + ranges[i].first, ranges[i].second - ranges[i].first);
+        });
+        if (!decoded)
+            throw std::bad_alloc();
+        if (AStopOnError
+            && std::any_of(pieces.begin(), pieces.end(), [](const TLoadedLines& p) { return p.DecodeError; }))
+            return false;
+        for (TLoadedLines& piece : pieces) {
+            if (FLines.FLoadingCancelled.load())
+                break;
+            endedWithBreak = piece.EndsWithBreak;
+            const qint64 characters = piece.Characters;
+            FLines.AppendLoadedLines(std::move(piece.Records), piece.NulLines);
+            AdvanceProgress(characters);
+        }
+        pieces.clear();
+
+        if (final)
+            break;
+        carried = size - pos;
+        if (carried > 0 && pos > 0)
+            std::memmove(data.data(), data.constData() + pos, std::size_t(carried));
+    }
+    if (endedWithBreak && FLines.FCount > 0)
+        AppendEmptyLastLine();
+    return true;
+}

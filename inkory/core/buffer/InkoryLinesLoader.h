@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+class TEncoding;
+class TInkoryLines;
+
+// Settings of the loader that tests and benchmarks change; the defaults serve the editor.
+struct TInkoryLoadTuning {
+    qsizetype PieceBytes = 0; // bytes per decoded piece; 0 = the buffer's BufferSize
+    int Threads = 0; // pieces decoded side by side; 0 = one per core
+    bool Parallel = true; // false: one decoder reads the stream from start to end
+};
+
+// Reads a stream into a TInkoryLines: detects the encoding, cuts the text into lines,
+// holds NULs as placeholders and reports progress.
+//
+// Files in UTF-8, UTF-16 or a single-byte code page are cut at line breaks into pieces
+// that are decoded and split on all cores; the calling thread appends them in order, so
+// progress and cancelling happen on the calling thread between pieces. Encodings with
+// state or multi-byte characters that could hold a break byte are read by one decoder.
+class TInkoryLinesLoader {
+public:
+    explicit TInkoryLinesLoader(TInkoryLines& ALines);
+
+    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding);
+
+    // Process-wide; change only while no load runs.
+    static TInkoryLoadTuning& Tuning();
+
+private:
+    bool ReadStream(QIODevice* AStream, TEncoding* AEncoding);
+    bool ReadSequential(QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
+    bool ReadInPieces(QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
+    void AdvanceProgress(qint64 ACharacters);
+    void AppendEmptyLastLine();
+
+    TInkoryLines& FLines;
+    qint64 FConsumed = 0;
+    qint64 FProgressThreshold = 0;
+    QString FReadError;
+};
