@@ -1,14 +1,22 @@
 // Loading and saving a 100 MB UTF-8 text of about two million lines through the text
-// buffer, against the floor of reading and converting the file whole.
+// buffer. The load is measured against "wc -m" in a UTF-8 locale, a separate process
+// that reads the same file and decodes and counts every character of it (warm cache,
+// best of a few runs), and also against "wc -l" (reads and counts line breaks only),
+// against reading and converting the file whole in this process, and against the
+// loader with one decoder (how every file was read before pieces were decoded side by
+// side).
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/buffer/InkoryLinesLoader.h"
 #include "inkory/core/buffer/UTF8WithoutBOM.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <functional>
@@ -30,6 +38,17 @@ double Best(int ARuns, const std::function<void()>& AWork)
     for (int i = 0; i < ARuns; ++i)
         best = std::min(best, Seconds(AWork));
     return best;
+}
+
+// Runs the program on the file in a child process; false when it did not run.
+bool RunTool(const QString& AProgram, const QStringList& AArguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(AProgram, AArguments);
+    return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
@@ -82,10 +101,29 @@ int main(int argc, char** argv)
         TInkoryLines buffer(nullptr);
         buffer.LoadFromFile(input);
     });
+    TInkoryLinesLoader::Tuning().Parallel = false;
+    const double loadOneDecoder = Best(runs, [&] {
+        TInkoryLines buffer(nullptr);
+        buffer.LoadFromFile(input);
+    });
+    TInkoryLinesLoader::Tuning() = TInkoryLoadTuning();
+    bool toolsRan = true;
+    const double countCharacters
+        = Best(runs, [&] { toolsRan &= RunTool(QStringLiteral("wc"), { QStringLiteral("-m"), input }); });
+    const double countLines
+        = Best(runs, [&] { toolsRan &= RunTool(QStringLiteral("wc"), { QStringLiteral("-l"), input }); });
+    if (!toolsRan)
+        std::fprintf(stderr, "wc did not run\n");
 
-    BenchReport("buffer_load_floor", loadFloor * 1000, "ms");
     BenchReport("buffer_load", load * 1000, "ms");
-    BenchReport("buffer_load_ratio", load / loadFloor, "x");
+    BenchReport("buffer_load_wc_chars", countCharacters * 1000, "ms");
+    BenchReport("buffer_load_ratio", load / countCharacters, "x");
+    BenchReport("buffer_load_wc_lines", countLines * 1000, "ms");
+    BenchReport("buffer_load_ratio_wc_lines", load / countLines, "x");
+    BenchReport("buffer_load_floor", loadFloor * 1000, "ms");
+    BenchReport("buffer_load_floor_ratio", load / loadFloor, "x");
+    BenchReport("buffer_load_one_decoder", loadOneDecoder * 1000, "ms");
+    BenchReport("buffer_load_speedup", loadOneDecoder / load, "x");
     BenchReport("buffer_save_floor", saveFloor * 1000, "ms");
     BenchReport("buffer_save", save * 1000, "ms");
     BenchReport("buffer_save_ratio", save / saveFloor, "x");
