@@ -14,6 +14,8 @@ PACKAGES=(
     libtidy-dev libtidy5deb1
     # XML formatting and validation
     libxml2-dev
+    # PDF viewer; qpdf and poppler-utils make and check PDF files in its tests
+    libpoppler-qt6-dev qpdf poppler-utils
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # headless display, screenshots, fonts

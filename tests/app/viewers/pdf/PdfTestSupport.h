@@ -1,0 +1,123 @@
+#pragma once
+
+// Test documents made at test time: text pages written with QPdfWriter, a page of link
+// annotations written by hand, and copies encrypted with qpdf.
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// One page: its size in points and lines of text, each drawn at (x, y) points from the top-left.
+struct TTestLine {
+    double X;
+    double Y;
+    QString Text;
+};
+struct TTestPage {
+    QSizeF Size;
+    QList<TTestLine> Lines;
+};
+
+inline bool WriteTextPdf(const QString& APath, const QList<TTestPage>& APages)
+{
+    QPdfWriter writer(APath);
+    writer.setResolution(72);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(APages.first().Size, QPageSize::Point));
+    QPainter painter;
+    bool first = true;
+    for (const TTestPage& page : APages) {
+        if (!first) {
+            writer.setPageSize(QPageSize(page.Size, QPageSize::Point));
+            writer.newPage();
+        } else if (!painter.begin(&writer)) {
+            return false;
+        }
+        first = false;
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(12);
+        painter.setFont(font);
+        for (const TTestLine& line : page.Lines)
+            painter.drawText(QPointF(line.X, line.Y), line.Text);
+    }
+    return painter.end();
+}
+
+inline QList<TTestPage> LetterPages(const QStringList& ATexts)
+{
+    QList<TTestPage> pages;
+    for (const QString& text : ATexts)
+        pages.append({ QSizeF(612, 792), { { 72, 100, text } } });
+    return pages;
+}
+
+// A two-page document whose first page carries link annotations (rectangles in PDF points,
+// origin bottom-left): a web link, a file link, a launch action and a jump to page 2.
+inline bool WriteLinkPdf(const QString& APath)
+{
+    QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 700 200 720] /Border [0 0 0] /A << /S /URI /URI (https://example.org/a) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 600 200 620] /Border [0 0 0] /A << /S /URI /URI (file:///etc/passwd) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 500 200 520] /Border [0 0 0] /A << /S /Launch /F (/bin/sh) >> >>",
+        "<< /Type /Annot /Subtype /Link /Rect [100 400 200 420] /Border [0 0 0] /Dest [4 0 R /XYZ 0 792 0] >>",
+    };
+    QByteArray out = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(out.size());
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const int xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(APath);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
+inline bool EncryptPdf(const QString& AIn, const QString& AOut, const QString& APassword)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"),
+        { QStringLiteral("--encrypt"), APassword, APassword + QStringLiteral("-owner"), QStringLiteral("256"),
+            QStringLiteral("--"), AIn, AOut });
+    return qpdf.waitForFinished(30000) && qpdf.exitCode() == 0;
+}
+
+inline QString RunTool(const QString& AProgram, const QStringList& AArguments)
+{
+    QProcess process;
+    process.start(AProgram, AArguments);
+    if (!process.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Runs the event loop until the condition holds (results from the render thread arrive
+// through it); false when it never did within a generous limit.
+inline bool WaitFor(const std::function<bool()>& ACondition)
+{
+    QDeadlineTimer deadline(10000);
+    while (!ACondition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
