@@ -2,6 +2,7 @@
 
 #include "app/viewers/pdf/PdfEngine.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -9,6 +10,43 @@
 #include <algorithm>
 
 namespace {
+constexpr double KMaxDpi = 300;
+
+// The page's words in invisible ink over the picture, so that a printout to a file keeps
+// its text for searching and copying, as the document had it.
+void DrawTextLayer(QPainter& APainter, const TPdfEngineDocument& ADocument, int AIndex, const QRectF& ATarget,
+    const QSizeF& APageSize)
+{
+    const double scale = ATarget.width() / APageSize.width();
+    const auto chars = ADocument.PageChars(AIndex);
+    APainter.save();
+    APainter.setPen(QColor(0, 0, 0, 0));
+    QString word;
+    QRectF box;
+    auto flush = [&] {
+        if (word.isEmpty() || box.height() <= 0)
+            return;
+        const QRectF device(ATarget.left() + box.left() * scale, ATarget.top() + box.top() * scale,
+            box.width() * scale, box.height() * scale);
+        QFont font = APainter.font();
+        font.setPixelSize(std::max(1, int(device.height() * 0.8)));
+        APainter.setFont(font);
+        APainter.drawText(QPointF(device.left(), device.bottom() - device.height() * 0.2), word);
+        word.clear();
+        box = QRectF();
+    };
+    for (const auto& c : chars) {
+        if (c.Char.isSpace()) {
+            flush();
+            continue;
+        }
+        word += c.Char;
+        box = box.isNull() ? c.Box : box.united(c.Box);
+    }
+    flush();
+    APainter.restore();
+}
+
 QPageLayout::Orientation OrientationOf(const QSizeF& ASize)
 {
     // A square page prints landscape.
@@ -66,17 +104,22 @@ bool TLeafviewPrinter::PrintPages(QPrinter& APrinter, const TPdfEngineDocument& 
                 break;
             }
         }
-        // Fit the page into the printable area at the printer's resolution, centred.
+        // Fit the page into the printable area, centred, drawn at the printer's resolution
+        // (at most 300 dots per inch, which keeps a page image within tens of megabytes).
         const double dpi = APrinter.resolution();
         const QRectF area = APrinter.pageLayout().paintRectPixels(APrinter.resolution());
         const double width = size.width() * dpi / 72.0;
         const double height = size.height() * dpi / 72.0;
         const double scale = std::min(area.width() / width, area.height() / height);
-        painter.save();
-        painter.translate((area.width() - width * scale) / 2, (area.height() - height * scale) / 2);
-        painter.scale(scale, scale);
-        ok = ADocument.RenderToPainter(painter, page - 1, dpi, 0) && ok;
-        painter.restore();
+        const QRectF target((area.width() - width * scale) / 2, (area.height() - height * scale) / 2, width * scale,
+            height * scale);
+        const QImage image = ADocument.Render(page - 1, std::min(dpi * scale, KMaxDpi), 0);
+        if (image.isNull()) {
+            ok = false;
+            continue;
+        }
+        painter.drawImage(target, image);
+        DrawTextLayer(painter, ADocument, page - 1, target, size);
     }
     return painter.end() && ok;
 }

@@ -7,7 +7,7 @@ class QWidget;
 class TPdfEngineDocument;
 
 // Prints a PDF document through the system's printer: every page drawn at the printer's
-// resolution, each in its own orientation.
+// resolution (at most 300 dots per inch), each in its own orientation, with its text kept.
 class TLeafviewPrinter {
 public:
     // Shows the print dialog when asked (pages 1..N); false when there is no document or the
