@@ -46,6 +46,8 @@ TCustomLeafview::~TCustomLeafview() = default;
 void TCustomLeafview::LoadFromFile(const QString& AFilename)
 {
     FFilename = AFilename;
+    // The render thread opens its copy while this thread opens its own.
+    const int generation = FRenderer.Open(AFilename, QByteArray(), QByteArray());
     TPdfEngineDocument document;
     auto result = document.LoadFromFile(AFilename);
     QByteArray password;
@@ -56,10 +58,17 @@ void TCustomLeafview::LoadFromFile(const QString& AFilename)
             throw EPdfError(tr("The password for \"%1\" is missing or wrong.").arg(AFilename));
         result = TPdfEngineDocument::lrOk;
     }
-    if (result != TPdfEngineDocument::lrOk)
+    if (result != TPdfEngineDocument::lrOk) {
+        // The document shown so far stays, and so does its render thread's copy.
+        if (FPDFDocument.Active())
+            FGeneration = FRenderer.Open(FRenderFilename, FRenderData, FRenderPassword);
         throw EPdfError(tr("\"%1\" cannot be opened as a PDF document.").arg(AFilename));
+    }
     FPDFDocument.Swap(document);
-    FGeneration = FRenderer.Open(AFilename, QByteArray(), password);
+    FGeneration = password.isEmpty() ? generation : FRenderer.Open(AFilename, QByteArray(), password);
+    FRenderFilename = AFilename;
+    FRenderData.clear();
+    FRenderPassword = password;
     AfterLoadDocument();
 }
 
@@ -79,6 +88,9 @@ void TCustomLeafview::LoadFromData(const QByteArray& AData)
         throw EPdfError(tr("The data is not a PDF document."));
     FPDFDocument.Swap(document);
     FGeneration = FRenderer.Open(QString(), AData, password);
+    FRenderFilename.clear();
+    FRenderData = AData;
+    FRenderPassword = password;
     AfterLoadDocument();
 }
 
@@ -92,6 +104,9 @@ void TCustomLeafview::AfterLoadDocument()
     SetPageCount(FPDFDocument.PageCount());
     ResetSelection();
     LayoutChanged();
+    // Ask for the first pages now rather than at the first paint.
+    CalcPageRects();
+    RequestRenders();
     emit AfterLoad();
 }
 

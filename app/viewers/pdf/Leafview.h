@@ -216,6 +216,9 @@ private:
 
     TLeafviewRenderer FRenderer;
     int FGeneration = 0;
+    QString FRenderFilename;   // what the render thread has open
+    QByteArray FRenderData;
+    QByteArray FRenderPassword;
     QCache<TRenderKey, QImage> FCache;
     QHash<int, TRenderKey> FLastRendered;   // newest image of each page, shown while another renders
     mutable int FCharsPage = -1;

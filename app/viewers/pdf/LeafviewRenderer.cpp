@@ -46,8 +46,13 @@ void TLeafviewRenderer::Request(int AChannel, const QList<TRenderKey>& AKeys)
 {
     {
         std::lock_guard lock(FMutex);
-        auto& pending = FPending[qBound(0, AChannel, 1)];
-        pending.assign(AKeys.begin(), AKeys.end());
+        const int channel = qBound(0, AChannel, 1);
+        auto& pending = FPending[channel];
+        pending.clear();
+        for (const TRenderKey& key : AKeys) {
+            if (!(key == FInProgress[channel]))
+                pending.push_back(key);
+        }
     }
     FWake.notify_all();
 }
@@ -81,6 +86,7 @@ void TLeafviewRenderer::Run()
             channel = FPending[0].empty() ? 1 : 0;
             key = FPending[channel].front();
             FPending[channel].pop_front();
+            FInProgress[channel] = key;
             generation = FGeneration;
         }
         QImage image;
@@ -91,5 +97,7 @@ void TLeafviewRenderer::Run()
         }
         if (!image.isNull())
             emit Rendered(generation, channel, key, image);
+        std::lock_guard lock(FMutex);
+        FInProgress[channel] = TRenderKey();
     }
 }

@@ -63,5 +63,6 @@ private:
     int FGeneration = 0;
     TJob FSource;
     std::deque<TRenderKey> FPending[2];
+    TRenderKey FInProgress[2];   // asked again while rendering, it is not rendered twice
     std::thread FThread;
 };

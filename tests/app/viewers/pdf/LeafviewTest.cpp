@@ -358,3 +358,25 @@ TEST_F(LeafviewTest, SavesACopy)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(LeafviewTest, AFailedLoadKeepsTheDocumentShown)
+{
+    FView.LoadFromFile(Write("text.pdf", LetterPages({ "still here", "two" })));
+    const QString junk = FDir.filePath("junk.pdf");
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a pdf at all");
+    file.close();
+    EXPECT_THROW(FView.LoadFromFile(junk), EPdfError);
+    EXPECT_EQ(FView.PageCount(), 2);
+    EXPECT_EQ(FView.SearchAll("still"), 1);
+    FView.GoToPage(1, true);
+    EXPECT_TRUE(WaitFor([&] {
+        FView.viewport()->repaint();
+        return FView.HasRenderedImage(1);
+    })) << "pages still render after the failed load";
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QTimer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -117,7 +118,9 @@ inline bool WaitFor(const std::function<bool()>& ACondition)
     while (!ACondition()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
