@@ -197,8 +197,8 @@ public:
     QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr);
     TInkoryTextPosition PixelsToTextPosition(int X, int Y);
     TInkoryTextPosition TextPosition(); // the caret
-    void SetTextPosition(const TInkoryTextPosition& AValue);
-    void SetViewPosition(const TInkoryViewPosition& AValue);
+    void SetTextPosition(const TInkoryTextPosition& AValue); // an empty selection moves with the caret
+    void SetViewPosition(const TInkoryViewPosition& AValue); // likewise
     bool CaretInView();
     bool GetTextPositionOfMouse(TInkoryTextPosition& ATextPosition);
     bool IsWordBreakChar(QChar AChar) const;
@@ -496,6 +496,11 @@ private:
     int YToRow(int Y);
     int ColumnsInRow(int ARow, const QString* AText = nullptr);
     void SetTextPositionLimited(TInkoryTextPosition AValue);
+    // Move the caret alone: the anchor stays, as a drag, Shift+click or an operation
+    // that sets the selection itself needs. SetTextPosition is the caret for hosts.
+    void PlaceCaret(const TInkoryTextPosition& AValue);
+    void PlaceCaretInView(const TInkoryViewPosition& AValue);
+    void CollapseSelectionAtCaret();
     int LeadingIndentation(const QString& AText) const;
     int IndentationInColumns(const QString& AText, int ALimit) const;
     bool OnlyWhiteSpaceBefore(int AChar, const QString& AText, int ACount) const;

@@ -85,7 +85,7 @@ void TCustomInkory::MoveCaretAndSelection(
         SetSelectionEndPosition(ATo);
     } else
         SetSelectionStartPosition(ATo);
-    SetTextPosition(ATo);
+    PlaceCaret(ATo);
 }
 
 void TCustomInkory::MoveCaretHorizontally(int ACount, bool ASelect)
@@ -334,7 +334,7 @@ void TCustomInkory::SelectWordAtPosition(const TInkoryTextPosition& ATextPositio
     TInkoryTextPosition p { std::max(ATextPosition.Char, 1), std::clamp(ATextPosition.Line, 0, FLines->Count() - 1) };
     const QString line = FLines->Strings(p.Line) + QChar(0); // the NUL ends the last word
     if (p.Char > line.size()) {
-        SetTextPosition({ int(line.size()), p.Line });
+        PlaceCaret({ int(line.size()), p.Line });
         return;
     }
     FState.ExecutingSelectionCommand = true;
@@ -356,7 +356,7 @@ void TCustomInkory::SelectWordAtPosition(const TInkoryTextPosition& ATextPositio
     if (FSelection->Options().Contains(soExpandPrefix))
         while (start > 1 && FSelection->PrefixCharacters().contains(line.at(start - 2)))
             --start;
-    SetTextPosition({ end, p.Line });
+    PlaceCaret({ end, p.Line });
     SetSelectionStartPosition({ start, p.Line });
     SetSelectionEndPosition({ end, p.Line });
     Invalidate();
@@ -592,7 +592,7 @@ void TCustomInkory::ReplayEditOnCarets(
         const int lineLength = int(FLines->Strings(before.Line).size());
         FPosition.SelectionStart = before;
         FPosition.SelectionEnd = before;
-        SetTextPosition(before);
+        PlaceCaret(before);
         ExecuteCommand(ACommand, AChar, AData);
         const TInkoryTextPosition after = TextPosition();
         const int lineShift = FLines->Count() - lineCount;

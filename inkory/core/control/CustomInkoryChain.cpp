@@ -219,7 +219,7 @@ void TCustomInkory::RestoreOwnPlace()
     };
     FPosition.SelectionStart = limited(FOriginal.SelectionStart);
     FPosition.SelectionEnd = limited(FOriginal.SelectionEnd);
-    SetTextPosition(limited(FOriginal.Caret));
+    PlaceCaret(limited(FOriginal.Caret));
     SetTopLine(FOriginal.TopLine);
     SetModified(FOriginal.Modified);
     Invalidate();

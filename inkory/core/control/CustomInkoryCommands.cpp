@@ -190,8 +190,8 @@ void TCustomInkory::HandleTypedChar(QChar& AKey)
 
 void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void* AData)
 {
-    // Without a selection the anchor belongs with the caret, wherever the host put the
-    // caret: a command's records and selections start there, not at an old place.
+    // Without a selection the anchor belongs with the caret, also after an internal move
+    // that placed the caret alone: a command's records and selections start there.
     if (FPosition.SelectionStart == FPosition.SelectionEnd) {
         const TInkoryTextPosition caret = TextPosition();
         FPosition.SelectionStart = caret;

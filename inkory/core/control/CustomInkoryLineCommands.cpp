@@ -193,7 +193,7 @@ void TCustomInkory::DoChangeCase(TInkoryCommand ACommand)
     const TInkoryTextPosition start = FPosition.SelectionStart;
     const TInkoryTextPosition end = FPosition.SelectionEnd;
     auto restore = qScopeGuard([&] {
-        SetTextPosition(caret);
+        PlaceCaret(caret);
         FPosition.SelectionStart = start;
         FPosition.SelectionEnd = end;
     });
@@ -309,7 +309,7 @@ void TCustomInkory::DoToggleLineComment()
         FPosition.SelectionStart = s0;
         FPosition.SelectionEnd = e0;
         if (selection)
-            SetTextPosition(p);
+            PlaceCaret(p);
         EndUpdate();
     });
     TInkoryTextPosition first = p;
@@ -327,7 +327,7 @@ void TCustomInkory::DoToggleLineComment()
         if (!step.Added.isEmpty())
             AddUndoInsert(p, { 1, i }, { int(step.Added.size()) + 1, i }, QString(), smNormal, 0);
         if (!selection)
-            SetTextPosition({ p.Char, std::min(i + 1, FLines->Count() - 1) });
+            PlaceCaret({ p.Char, std::min(i + 1, FLines->Count() - 1) });
     }
 }
 
@@ -352,7 +352,7 @@ void TCustomInkory::DoToggleBlockComment()
     FUndoList->BeginBlock(0);
     auto closing = qScopeGuard([&] {
         FUndoList->EndBlock();
-        SetTextPosition(p);
+        PlaceCaret(p);
         FPosition.SelectionStart = s0;
         FPosition.SelectionEnd = e0;
         EndUpdate();

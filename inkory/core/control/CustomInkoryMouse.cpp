@@ -139,7 +139,7 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
         if (rulerHeight == 0 || Y >= rulerHeight)
             MouseDownInText(AButton, AShift, X, p, positioned, selectionWas, clickRow);
         else {
-            SetTextPosition(p);
+            PlaceCaret(p);
             FRulerMovePosition = -1;
             FRuler->Moving = FRuler->Options().Contains(roShowGuideLine);
             ShowRulerMoveHint(X, Y);
@@ -198,7 +198,7 @@ void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, in
             TrimTrailingSpacesOfLine(FLast.Row - 1, false);
         FLast.Row = AClickRow;
         AddCaretRecord(crCaret, TextPosition(), FSelection->ActiveMode());
-        SetTextPosition(APosition);
+        PlaceCaret(APosition);
         FMouseCaptured = true;
         FState.Flags.Exclude(sfWaitForDragging);
         if (ASelectionWas && FOptions.Contains(eoDragDropEditing) && X > FLeftMarginWidth
@@ -210,14 +210,14 @@ void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, in
             return;
         Invalidate();
         FPosition.SelectionEnd = FPosition.SelectionStart;
-        SetTextPosition(APosition);
+        PlaceCaret(APosition);
     }
     if (FState.Flags.Contains(sfWaitForDragging) || FState.Flags.Contains(sfInSelection))
         return;
     if (AShift.Contains(ssShift))
         SetSelectionEndPosition(TextPosition());
     else if (APositioned) {
-        SetTextPosition(APosition);
+        PlaceCaret(APosition);
         SetSelectionStartPosition(APosition);
     }
 }
@@ -227,7 +227,7 @@ void TCustomInkory::LeftMarginClick(TMouseButton AButton, TShiftState AShift, in
     const int row = YToRow(Y);
     const int lineNumber = RowToLine(row);
     const TInkoryTextPosition start = ViewToTextPosition({ 1, row });
-    SetTextPosition(start);
+    PlaceCaret(start);
     if (AShift.Contains(ssShift))
         SetSelectionEndPosition(start);
     else
@@ -309,7 +309,7 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
             // Typing after a mouse selection starts a new undo group.
             if (FUndo->Options().Contains(uoGroupUndo) && CanUndo())
                 FUndoList->AddGroupBreak();
-            SetTextPosition(t);
+            PlaceCaret(t);
         }
         FState.ExecutingSelectionCommand = FPosition.SelectionEnd != t;
         if (FPosition.SelectionEnd != t)
@@ -347,7 +347,7 @@ void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int
         return;
     }
     if (FRuler->Moving && FRuler->Visible() && !FSimpleMode) {
-        SetTextPosition(PixelsToTextPosition(X, Y));
+        PlaceCaret(PixelsToTextPosition(X, Y));
         QToolTip::hideText();
         FRuler->Moving = false;
         FRulerMovePosition = -1;
@@ -360,7 +360,7 @@ void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int
     if (FState.Flags.Contains(sfWaitForDragging) && !FState.Flags.Contains(sfDblClicked)) {
         // A press inside the selection that never became a drag: collapse at the pointer.
         const TInkoryTextPosition t = PixelsToTextPosition(X, Y);
-        SetTextPosition(t);
+        PlaceCaret(t);
         if (!AShift.Contains(ssShift))
             SetSelectionStartPosition(t);
         SetSelectionEndPosition(t);
@@ -474,7 +474,7 @@ void TCustomInkory::AutoScrollTimerTick()
         const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
         const TInkoryTextPosition t = PixelsToTextPosition(pointer.x(), pointer.y());
         if (t != TextPosition()) {
-            SetTextPosition(t);
+            PlaceCaret(t);
             if (FMouseCaptured)
                 SetSelectionEndPosition(t);
         }
@@ -580,7 +580,7 @@ void TCustomInkory::MinimapClick(int Y)
         }
         SetTopLine(row);
     } else
-        SetViewPosition({ FViewPosition.Column, row });
+        PlaceCaretInView({ FViewPosition.Column, row });
     FMinimapClickOffset = row - FLineNumbers.TopLine;
 }
 

@@ -224,7 +224,7 @@ void TCustomInkory::SetTextPositionAndSelection(const TInkoryTextPosition& AText
 {
     const TInkorySelectionMode mode = FSelection->ActiveMode();
     IncPaintLock();
-    SetTextPosition(ATextPosition);
+    PlaceCaret(ATextPosition);
     SetSelectionStartPosition(ABlockBeginPosition);
     SetSelectionEndPosition(ABlockEndPosition);
     DecPaintLock();
@@ -240,7 +240,7 @@ void TCustomInkory::SelectAll()
     else
         target.Char = 1 + FLines->GetLengthOfLongestLine();
     SetTextPositionAndSelection(TextPosition(), { 1, 0 }, target);
-    SetTextPosition(target);
+    PlaceCaret(target);
     Invalidate();
 }
 
@@ -301,7 +301,7 @@ bool TCustomInkory::IsWordSelected() const
 void TCustomInkory::GoToLine(int ALine)
 {
     const TInkoryTextPosition position { 1, ALine - 1 };
-    SetTextPosition(position);
+    PlaceCaret(position);
     SetSelectionStartPosition(position);
     Invalidate();
 }
@@ -311,7 +311,7 @@ void TCustomInkory::GoToLineAndSetPosition(int ALine, int AChar, TInkoryResultPo
     if (!FSimpleMode && FCodeFolding->Visible())
         ExpandFoldRangesUpTo(ALine + 1);
     const TInkoryTextPosition position { AChar, ALine };
-    SetTextPosition(position);
+    PlaceCaret(position);
     const int row = TextToViewPosition(position).Row;
     if (FLineNumbers.VisibleCount == 0)
         FLineNumbers.VisibleCount = viewport()->height() / LineHeight();
@@ -369,7 +369,7 @@ void TCustomInkory::GoToOriginalLineAndSetPosition(
 void TCustomInkory::MoveCaretToBeginning()
 {
     const TInkoryTextPosition position { 1, 0 };
-    SetTextPosition(position);
+    PlaceCaret(position);
     FPosition.SelectionStart = FPosition.SelectionEnd = position;
 }
 
@@ -377,7 +377,7 @@ void TCustomInkory::MoveCaretToEnd()
 {
     const int last = qMax(0, FLines->Count() - 1);
     const TInkoryTextPosition position { FLines->StringLength(last) + 1, last };
-    SetTextPosition(position);
+    PlaceCaret(position);
     FPosition.SelectionStart = FPosition.SelectionEnd = position;
 }
 

@@ -71,7 +71,7 @@ void TCustomInkory::ReplaceSelectionAt(TInkorySelectionMode ASelectionMode, cons
     BeginUpdate();
     TInkoryTextPosition p = ATextPosition;
     auto closing = qScopeGuard([this, &p] {
-        SetTextPosition(p);
+        PlaceCaret(p);
         EndUpdate();
     });
     const TInkoryTextPosition start = SelectionStartPosition();
@@ -235,7 +235,7 @@ void TCustomInkory::SetSelectedTextEmpty(const QString& AChangeString)
             const int to = std::max(caret.Char, it->AnchorChar);
             FPosition.SelectionStart = { from, it->AnchorLine };
             FPosition.SelectionEnd = { to, it->AnchorLine };
-            SetTextPosition(FPosition.SelectionEnd);
+            PlaceCaret(FPosition.SelectionEnd);
             ReplaceSelectionOfOneCaret(AChangeString);
         }
     } else

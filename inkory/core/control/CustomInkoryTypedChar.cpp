@@ -58,7 +58,7 @@ void TCustomInkory::DoInsertChar(QChar AChar)
         FLines->SetStrings(p.Line, line);
         const TInkoryTextPosition caret { p.Char + 1, p.Line };
         AddUndoInsert(caret, p, caret, old, smNormal, 0);
-        SetTextPosition(caret);
+        PlaceCaret(caret);
     } else {
         int gap = p.Char - 1 - length;
         if (gap > 0 && FOvertypeMode == omOverwrite)
@@ -78,7 +78,7 @@ void TCustomInkory::DoInsertChar(QChar AChar)
             AddUndoInsert(p, p, { caret.Char + int(close.size()), p.Line }, QString(), smNormal, 0);
         }
         FUndoList->AddChange(crSelection, caret, p, p, QString(), smNormal, 0);
-        SetTextPosition(caret);
+        PlaceCaret(caret);
     }
     FLines->ExcludeFlag(p.Line, sfEmptyLine);
     FPosition.SelectionStart = TextPosition();
@@ -115,9 +115,9 @@ void TCustomInkory::DoBackspace()
     const int length = int(line.size());
     if (length + 1 < p.Char) {
         if (length > 0)
-            SetTextPosition({ length + 1, p.Line });
+            PlaceCaret({ length + 1, p.Line });
         else
-            SetTextPosition({ p.Char - 1, p.Line });
+            PlaceCaret({ p.Char - 1, p.Line });
     } else if (p.Char == 1) {
         if (p.Line == 0)
             return;
@@ -127,7 +127,7 @@ void TCustomInkory::DoBackspace()
             = FLines->Strings(p.Line - 1) + (FOptions.Contains(eoTrimTrailingSpaces) ? TextTrimRight(line) : line);
         FLines->SetStrings(p.Line - 1, joined);
         FLines->Delete(p.Line);
-        SetTextPosition(q);
+        PlaceCaret(q);
     } else if (DoBackspaceUnindent(p)) {
         // right after the leading white space: back to the indentation of a line above
     } else {
@@ -138,7 +138,7 @@ void TCustomInkory::DoBackspace()
         const TInkoryTextPosition from { p.Char - count, p.Line };
         AddUndoDelete(p, from, p, line.mid(from.Char - 1, count), smNormal, 0);
         FLines->SetStrings(p.Line, line.left(from.Char - 1) + line.mid(p.Char - 1));
-        SetTextPosition(from);
+        PlaceCaret(from);
     }
     FPosition.SelectionStart = TextPosition();
     FPosition.SelectionEnd = FPosition.SelectionStart;

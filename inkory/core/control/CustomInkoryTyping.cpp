@@ -210,7 +210,7 @@ void TCustomInkory::DoDeleteLine()
     UpdateCharacterCount(text, false);
     const int now = std::max(0, std::min(l, FLines->Count() - 1));
     const TInkoryTextPosition newCaret { FLines->StringLength(now) + 1, now };
-    SetTextPosition(newCaret);
+    PlaceCaret(newCaret);
     AddUndoDelete(newCaret, start, end, removed, smNormal, 0);
     FPosition.SelectionStart = newCaret;
     FPosition.SelectionEnd = newCaret;
@@ -301,7 +301,7 @@ bool TCustomInkory::DoBackspaceUnindent(const TInkoryTextPosition& APosition)
     if (result.InsertSpaces > 0)
         AddUndoInsert(from, from, { from.Char + result.InsertSpaces, from.Line }, QString(), smNormal, 0);
     FLines->SetStrings(APosition.Line, text);
-    SetTextPosition({ from.Char + result.InsertSpaces, APosition.Line });
+    PlaceCaret({ from.Char + result.InsertSpaces, APosition.Line });
     FLineNumbers.ResetCache = true;
     return true;
 }
@@ -431,7 +431,7 @@ void TCustomInkory::ApplySyncEdit()
                 items[j].Char += delta;
     }
     FSyncEdit->SetEditWidth(FSyncEdit->EditEndPosition().Char - FSyncEdit->EditBeginPosition().Char);
-    SetTextPosition(caret);
+    PlaceCaret(caret);
 }
 
 // Starts the tokenizer on a line in the range stored with the line before it.

@@ -271,7 +271,7 @@ void TCustomInkory::RestoreUndoStep(const TInkoryUndoStepBackup& ABackup)
     FLines->EndUpdate();
     FPosition.SelectionStart = ABackup.SelectionStart;
     FPosition.SelectionEnd = ABackup.SelectionEnd;
-    SetTextPosition(ABackup.Caret);
+    PlaceCaret(ABackup.Caret);
 }
 
 void TCustomInkory::UndoItem(TInkoryUndoItem& AItem)
@@ -310,7 +310,7 @@ void TCustomInkory::UndoItem(TInkoryUndoItem& AItem)
         break;
     }
     case crLineBreak: {
-        SetTextPosition(caret);
+        PlaceCaret(caret);
         QString line = FLines->Strings(begin.Line);
         if (line.size() < begin.Char - 1 && (text.isEmpty() || text.at(0).unicode() > 32))
             line += QString(begin.Char - 1 - line.size(), u' ');
@@ -335,7 +335,7 @@ void TCustomInkory::UndoItem(TInkoryUndoItem& AItem)
     }
     case crCaret:
         FRedoList->AddChange(crCaret, caret, begin, end, QString(), FSelection->ActiveMode(), block);
-        SetTextPosition(caret);
+        PlaceCaret(caret);
         SetSelectionStartPosition(begin);
         SetSelectionEndPosition(end);
         break;
@@ -374,7 +374,7 @@ void TCustomInkory::RedoItem(TInkoryUndoItem& AItem)
         UpdateCharacterCount(text, true);
         const TInkoryTextPosition insertedEnd = text.isEmpty() ? begin : TextPosition();
         FUndoList->AddChange(reason, caret, begin, insertedEnd, restored, mode, block);
-        SetTextPosition(savedCaret);
+        PlaceCaret(savedCaret);
         SetSelectionStartPosition(savedStart);
         SetSelectionEndPosition(savedEnd);
         break;
@@ -388,7 +388,7 @@ void TCustomInkory::RedoItem(TInkoryUndoItem& AItem)
         FPosition.SelectionEnd = end;
         UpdateCharacterCount(removed, false);
         FUndoList->AddChange(reason, caret, begin, end, removed, mode, block);
-        SetTextPosition(caret);
+        PlaceCaret(caret);
         SetSelectionStartPosition(savedStart);
         SetSelectionEndPosition(savedEnd);
         break;
@@ -406,7 +406,7 @@ void TCustomInkory::RedoItem(TInkoryUndoItem& AItem)
         break;
     case crCaret:
         FUndoList->AddChange(crCaret, caret, begin, end, QString(), FSelection->ActiveMode(), block);
-        SetTextPosition(caret);
+        PlaceCaret(caret);
         SetSelectionStartPosition(begin);
         SetSelectionEndPosition(end);
         break;
@@ -470,7 +470,7 @@ void TCustomInkory::RedoUnindent(const TInkoryUndoItem& AItem)
     const TInkoryTextPosition end = AItem.ChangeEndPosition();
     const TInkorySelectionMode mode = AItem.ChangeSelectionMode();
     const QString& text = AItem.ChangeString();
-    SetTextPosition({ TextPosition().Char, begin.Line });
+    PlaceCaret({ TextPosition().Char, begin.Line });
     const int column = mode == smColumn ? std::min(begin.Char, end.Char) : 1;
     int line = begin.Line;
     int lastPiece = 0;

@@ -662,19 +662,44 @@ TInkoryTextPosition TCustomInkory::TextPosition()
     return FPosition.Text;
 }
 
+// A caret placed from outside takes an empty selection's anchor along, so that the
+// selection start the host reads, and the next command's undo records, are at the caret.
 void TCustomInkory::SetTextPosition(const TInkoryTextPosition& AValue)
 {
+    const bool collapsed = FPosition.SelectionStart == FPosition.SelectionEnd;
+    PlaceCaret(AValue);
+    if (collapsed)
+        CollapseSelectionAtCaret();
+}
+
+void TCustomInkory::SetViewPosition(const TInkoryViewPosition& AValue)
+{
+    const bool collapsed = FPosition.SelectionStart == FPosition.SelectionEnd;
+    PlaceCaretInView(AValue);
+    if (collapsed)
+        CollapseSelectionAtCaret();
+}
+
+void TCustomInkory::CollapseSelectionAtCaret()
+{
+    const TInkoryTextPosition caret = TextPosition();
+    FPosition.SelectionStart = caret;
+    FPosition.SelectionEnd = caret;
+}
+
+void TCustomInkory::PlaceCaret(const TInkoryTextPosition& AValue)
+{
     FPosition.Text = AValue;
-    SetViewPosition(TextToViewPosition(AValue));
+    PlaceCaretInView(TextToViewPosition(AValue));
 }
 
 void TCustomInkory::SetTextPositionLimited(TInkoryTextPosition AValue)
 {
     AValue.Line = qMin(AValue.Line, FLines->Count() - 1);
-    SetTextPosition(AValue);
+    PlaceCaret(AValue);
 }
 
-void TCustomInkory::SetViewPosition(const TInkoryViewPosition& AValue)
+void TCustomInkory::PlaceCaretInView(const TInkoryViewPosition& AValue)
 {
     IncPaintLock();
     TInkoryViewPosition value = AValue;

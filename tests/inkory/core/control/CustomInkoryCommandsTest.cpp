@@ -464,3 +464,32 @@ TEST(CustomInkoryCommands, UndoReturnsToTheCaretTheHostSetAndSkipsReadOnlyMoves)
     editor.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(editor.Line(0), QStringLiteral("abc")) << "the first undo takes back the typing";
 }
+
+// A caret the host places takes an empty selection along: what the host reads back as
+// the selection is at the caret, and Shift+arrow extends from there. A real selection
+// stays as it is.
+TEST(CustomInkoryCommands, CaretSetByTheHostCarriesAnEmptySelection)
+{
+    TEditor editor("abc def\nxyz");
+    editor->SetTextPosition({ 2, 1 });
+    editor->SetTextPosition({ 5, 0 });
+    EXPECT_EQ(editor->SelectionStartPosition(), TPos(5, 0));
+    EXPECT_EQ(editor->SelectionEndPosition(), TPos(5, 0));
+    EXPECT_EQ(editor->SelectionStart(), 4);
+    EXPECT_FALSE(editor->SelectionAvailable());
+
+    editor->SetViewPosition({ 3, 2 });
+    EXPECT_EQ(editor->SelectionStartPosition(), TPos(3, 1));
+    editor->SetCaretLine(0);
+    EXPECT_EQ(editor->SelectionStartPosition(), TPos(3, 0));
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(editor->SelectedText(), QStringLiteral("c"));
+
+    // Past the end of a line the caret stops at the end, and so does the anchor.
+    editor->SetTextPosition({ 9, 1 });
+    EXPECT_EQ(editor->SelectionStartPosition(), TPos(3, 0)) << "a selection is kept";
+    editor->SetSelectionStartPosition(editor->TextPosition());
+    editor->SetTextPosition({ 20, 0 });
+    EXPECT_EQ(editor->TextPosition(), TPos(8, 0));
+    EXPECT_EQ(editor->SelectionStartPosition(), TPos(8, 0));
+}
