@@ -322,11 +322,13 @@ void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition
 }
 
 // A token that ends left of the text area (scrolled out) is only measured: it moves the
-// next batch's start and the column counter, and draws nothing.
+// next batch's start and the column counter, and draws nothing. Only while no batch is
+// pending: FLeft is where the pending batch starts, not where this token does, and a
+// batch is only begun by a token that reaches into view, so what follows it shows.
 bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText)
 {
     TCustomInkory* c = FControl;
-    if (FMinimap || FLeft >= c->FLeftMarginWidth)
+    if (FMinimap || !FBatchEmpty || FLeft >= c->FLeftMarginWidth)
         return false;
     TInkoryPaintHelper* helper = c->FPaintHelper.get();
     const TFontStyles style = AAttribute ? AAttribute->FontStyles : FontStyleOf(c->FFonts->Text()->Font());
@@ -355,10 +357,6 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
     // Italic ink may reach a few pixels past the advance into the visible area.
     if (FLeft + width + 3 >= c->FLeftMarginWidth)
         return false;
-    if (!FBatchEmpty) {
-        PaintTokenBuffer(false);
-        FHiddenStyle = -1;
-    }
     FLeft += width;
     FColumn = column;
     return true;
