@@ -1,5 +1,6 @@
 #include "app/foundation/dialogs/ClipboardHistoryDialog.h"
 
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
@@ -77,6 +78,10 @@ TClipboardHistoryDialog::TClipboardHistoryDialog()
     layout->setContentsMargins(6, 0, 6, 6);
     layout->addWidget(FClickrow);
     layout->addWidget(FTree, 1);
+    for (const char* extension : { ".lng", ".override" }) {
+        UpdateLanguage(this, QString(), QLatin1String(extension));
+        UpdateActionsLanguage(this, QLatin1String(extension), QString(), false);
+    }
 
     resize(ReadDialogSize(SettingsName, QSize(471, 458)));
     SetFormPosition(this, ReadDialogPosition(SettingsName));

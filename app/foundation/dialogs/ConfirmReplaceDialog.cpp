@@ -1,5 +1,6 @@
 #include "app/foundation/dialogs/ConfirmReplaceDialog.h"
 
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
@@ -45,6 +46,8 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* AOwner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
+    UpdateLanguage(this, QString(), QStringLiteral(".lng"));
+    UpdateLanguage(this, QString(), QStringLiteral(".override"));
 }
 
 TConfirmReplaceDialog::~TConfirmReplaceDialog()

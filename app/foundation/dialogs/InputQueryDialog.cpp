@@ -1,5 +1,6 @@
 #include "app/foundation/dialogs/InputQueryDialog.h"
 
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
 #include <QCheckBox>
@@ -40,6 +41,8 @@ TInputQueryDialog::TInputQueryDialog(QWidget* AOwner)
     layout->addWidget(FCheckBoxAdmin);
     layout->addWidget(FSpinEdit);
     layout->addWidget(buttons);
+    UpdateLanguage(this, QString(), QStringLiteral(".lng"));
+    UpdateLanguage(this, QString(), QStringLiteral(".override"));
 }
 
 std::function<int(TInputQueryDialog*)>& TInputQueryDialog::Runner()

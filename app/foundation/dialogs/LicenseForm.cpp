@@ -1,6 +1,7 @@
 #include "app/foundation/dialogs/LicenseForm.h"
 
 #include "app/foundation/ErrorReport.h"
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -77,6 +78,8 @@ TLicenseForm::TLicenseForm(QWidget* AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FInkory, 1);
     layout->addLayout(buttons);
+    UpdateLanguage(this, QString(), QStringLiteral(".lng"));
+    UpdateLanguage(this, QString(), QStringLiteral(".override"));
 }
 
 void TLicenseForm::showEvent(QShowEvent* AEvent)

@@ -1,5 +1,6 @@
 #include "app/foundation/dialogs/ProgressDialog.h"
 
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
 #include <QApplication>
@@ -88,6 +89,7 @@ void TProgressDialog::Build(QWidget* AOwner, bool AShowOutput, bool AShowButton)
             window->setEnabled(false);
             FDisabledWindows.append(window);
         }
+    UpdateLanguage(this, QString(), QStringLiteral(".lng")); // no override file here
     setWindowModality(Qt::ApplicationModal);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FCursorOverridden = true;
