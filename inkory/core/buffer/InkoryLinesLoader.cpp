@@ -381,10 +381,14 @@ bool TInkoryLinesLoader::ReadInPieces(
     const TInkoryLoadTuning& tuning = Tuning();
     const int codePage = AReadEncoding->CodePage();
     const int unit = codePage == 1200 || codePage == 1201 ? 2 : 1;
-    qsizetype pieceBytes = tuning.PieceBytes > 0 ? tuning.PieceBytes : qsizetype(ABlockSize);
+    // Small pieces, several per thread and round: a thread that the system holds back
+    // then delays the round by one small piece only.
+    constexpr qint64 defaultPieceBytes = 128 * 1024;
+    constexpr int piecesPerThread = 4;
+    qsizetype pieceBytes = tuning.PieceBytes > 0 ? tuning.PieceBytes : qsizetype(qMin(ABlockSize, defaultPieceBytes));
     pieceBytes = qMax<qsizetype>(unit, (pieceBytes + unit - 1) / unit * unit);
     const int threads = tuning.Threads > 0 ? tuning.Threads : qMax(1, QThread::idealThreadCount());
-    const qsizetype roundBytes = pieceBytes * threads;
+    const qsizetype roundBytes = pieceBytes * threads * piecesPerThread;
 
     QByteArray data;
     qsizetype carried = 0; // bytes at the front of data left from the last round

@@ -8,7 +8,7 @@ class TInkoryLines;
 
 // Settings of the loader that tests and benchmarks change; the defaults serve the editor.
 struct TInkoryLoadTuning {
-    qsizetype PieceBytes = 0; // bytes per decoded piece; 0 = the buffer's BufferSize
+    qsizetype PieceBytes = 0; // bytes per decoded piece; 0 = BufferSize, at most 128 KiB
     int Threads = 0; // pieces decoded side by side; 0 = one per core
     bool Parallel = true; // false: one decoder reads the stream from start to end
 };
