@@ -75,9 +75,12 @@ grep -rEHo '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' platform inkor
             if (from != "" && to != "" && from != to) print from, to, file
         }' >> "$edges_file"
 
-# Declared link dependencies count as edges too.
+# Declared link dependencies count as edges too; what only a module's test program links
+# (TEST_DEPS, up to the next DEPS) is not a dependency of the library.
 for m in "${modules[@]}"; do
-    for dep in $(tr -s ' \t()' '\n' < "$m/CMakeLists.txt" | grep -E '^(platform|inkory|app)_' || true); do
+    for dep in $(tr -s ' \t()' '\n' < "$m/CMakeLists.txt" |
+            awk '$0 == "TEST_DEPS" { skip = 1 } $0 == "DEPS" { skip = 0 } !skip' |
+            grep -E '^(platform|inkory|app)_' || true); do
         for t in "${modules[@]}"; do
             [[ "${t//\//_}" == "$dep" && "$t" != "$m" ]] && echo "$m $t $m/CMakeLists.txt" >> "$edges_file"
         done

@@ -136,8 +136,6 @@ void TCustomInkory::CreateSubObjects()
     FFonts = std::make_unique<TInkoryFonts>(this);
     FFontStyles = std::make_unique<TInkoryFontStyles>(this);
     FPaintHelper = std::make_unique<TInkoryPaintHelper>(TFontStyles(), &FFonts->Text()->Font());
-    FItalic.Bitmap = std::make_unique<QImage>();
-    FItalic.Offset = 0;
     FUndo = std::make_unique<TInkoryUndo>(this);
     CreateUndoLists();
     FSelection = std::make_unique<TInkorySelection>(this);

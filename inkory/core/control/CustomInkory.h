@@ -2,6 +2,7 @@
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/core/control/InkoryControlTypes.h"
+#include "inkory/core/paint/InkoryPaintSource.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -63,7 +64,7 @@ public:
 // CustomInkory.cpp (construction, copying, properties), CustomInkoryChain.cpp (buffer
 // events and shared views), CustomInkoryCommands.cpp, CustomInkoryInput.cpp,
 // CustomInkoryPaint.cpp and CustomInkoryView.cpp. User-interface thread only.
-class TCustomInkory : public QAbstractScrollArea {
+class TCustomInkory : public QAbstractScrollArea, private TInkoryPaintSource {
     Q_OBJECT
 public:
     explicit TCustomInkory(QWidget* AParent = nullptr);
@@ -125,7 +126,7 @@ public:
     void AddMultipleCarets(const TInkoryViewPosition& AViewPosition);
     bool IsMultiEditCaretFound(int ALine) const; // ALine: a view row
     void ClearCarets();
-    const std::vector<TInkoryMultiCaret>& MultiCarets() const { return FMultiEdit.Carets; }
+    const std::vector<TInkoryMultiCaret>& MultiCarets() const override { return FMultiEdit.Carets; }
 
     // Undo and redo.
     void DoUndo();
@@ -188,20 +189,21 @@ public:
 
     // View model. Rows and view columns count from 1; a text position's Char from 1,
     // its Line from 0; a line number is the line index + 1. Pixels are viewport pixels.
-    void CreateLineNumbersCache(bool AReset);
-    int RowToLine(int ARow); // the line number shown on a row
+    void CreateLineNumbersCache(bool AReset) override;
+    int RowToLine(int ARow) override; // the line number shown on a row
     int LineToRow(int ALineNumber); // the first row that shows a line number
-    TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition);
-    TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition);
+    TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition) override;
+    TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition) override;
     // The top-left corner of a cell; ALineText: the text to measure instead of the line's.
-    QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr);
+    QPoint ViewPositionToPixels(
+        const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr) override;
     TInkoryTextPosition PixelsToTextPosition(int X, int Y);
     TInkoryTextPosition TextPosition(); // the caret
     void SetTextPosition(const TInkoryTextPosition& AValue); // an empty selection moves with the caret
     void SetViewPosition(const TInkoryViewPosition& AValue); // likewise
     bool CaretInView();
     bool GetTextPositionOfMouse(TInkoryTextPosition& ATextPosition);
-    bool IsWordBreakChar(QChar AChar) const;
+    bool IsWordBreakChar(QChar AChar) const override;
     QString WordAtTextPosition(
         const TInkoryTextPosition& ATextPosition, bool ASelect = false, const TInkoryCharSet& AAllowedBreakChars = {});
     QString WordAtCursor();
@@ -221,11 +223,11 @@ public:
     int GetCompareLineNumberOffsetCache(int ALine) const;
     bool FoldingOnCurrentLine();
     qreal CharWidth() const;
-    int LineHeight() const;
-    int LeftMarginWidth() const { return FLeftMarginWidth; } // everything left of the text, pixels
+    int LineHeight() const override;
+    int LeftMarginWidth() const override { return FLeftMarginWidth; } // everything left of the text, pixels
     int PageWidth() const { return FScrollHelper.PageWidth; }
     const TInkoryWordWrapLine& WordWrapLine() const { return FWordWrapLine; } // per row, from 1
-    bool WordWrapActive() const;
+    bool WordWrapActive() const override;
 
     // Update lock and scrolling. While the paint lock is held nothing paints and the
     // scroll bars and the caret wait; the outermost EndUpdate does deferred work once.
@@ -237,7 +239,7 @@ public:
     void SetHorizontalScrollPosition(int AValue); // pixels
     void UpdateScrollBars();
     void EnsureCursorPositionVisible(bool AForceToMiddle = false, bool AEvenIfVisible = false);
-    void UpdateCaret();
+    void UpdateCaret() override;
     void Zoom(int APercentage);
     void ChangeObjectScale(int AMultiplier, int ADivider, bool AIsDpiChange);
     void ChangeScale(int AMultiplier, int ADivider, bool AIsDpiChange);
@@ -305,51 +307,51 @@ public:
     QRect CaretRectangle();
 
     // Option objects: the setters copy into the owned object.
-    TInkoryActiveLine* ActiveLine() const { return FActiveLine.get(); }
+    TInkoryActiveLine* ActiveLine() const override { return FActiveLine.get(); }
     void SetActiveLine(TInkoryActiveLine* AValue);
-    TInkoryCaret* Caret() const { return FCaret.get(); }
+    TInkoryCaret* Caret() const override { return FCaret.get(); }
     TInkoryCodeFolding* CodeFolding() const { return FCodeFolding.get(); }
     void SetCodeFolding(TInkoryCodeFolding* AValue);
-    TInkoryColors* Colors() const { return FColors.get(); }
-    TInkoryFonts* Fonts() const { return FFonts.get(); }
+    TInkoryColors* Colors() const override { return FColors.get(); }
+    TInkoryFonts* Fonts() const override { return FFonts.get(); }
     TInkoryFontStyles* FontStyles() const { return FFontStyles.get(); }
-    TInkoryHighlightLine* HighlightLine() const { return FHighlightLine.get(); }
+    TInkoryHighlightLine* HighlightLine() const override { return FHighlightLine.get(); }
     void SetHighlightLine(TInkoryHighlightLine* AValue);
-    TInkoryHighlighter* Highlighter() const { return FHighlighter.get(); }
+    TInkoryHighlighter* Highlighter() const override { return FHighlighter.get(); }
     TInkoryLeftMargin* LeftMargin() const { return FLeftMargin.get(); }
     void SetLeftMargin(TInkoryLeftMargin* AValue);
     TInkoryMatchingPairs* MatchingPairs() const { return FMatchingPairs.get(); }
-    TInkoryMinimap* Minimap() const { return FMinimap.get(); }
-    TInkoryRightMargin* RightMargin() const { return FRightMargin.get(); }
+    TInkoryMinimap* Minimap() const override { return FMinimap.get(); }
+    TInkoryRightMargin* RightMargin() const override { return FRightMargin.get(); }
     void SetRightMargin(TInkoryRightMargin* AValue);
-    TInkoryRuler* Ruler() const { return FRuler.get(); }
-    TInkoryScroll* Scroll() const { return FScroll.get(); }
+    TInkoryRuler* Ruler() const override { return FRuler.get(); }
+    TInkoryScroll* Scroll() const override { return FScroll.get(); }
     void SetScroll(TInkoryScroll* AValue);
-    TInkorySelection* Selection() const { return FSelection.get(); }
+    TInkorySelection* Selection() const override { return FSelection.get(); }
     void SetSelection(TInkorySelection* AValue);
-    TInkorySpecialChars* SpecialChars() const { return FSpecialChars.get(); }
+    TInkorySpecialChars* SpecialChars() const override { return FSpecialChars.get(); }
     void SetSpecialChars(TInkorySpecialChars* AValue);
-    TInkorySyncEdit* SyncEdit() const { return FSyncEdit.get(); }
+    TInkorySyncEdit* SyncEdit() const override { return FSyncEdit.get(); }
     void SetSyncEdit(TInkorySyncEdit* AValue);
-    TInkoryTabs* Tabs() const { return FTabs.get(); }
+    TInkoryTabs* Tabs() const override { return FTabs.get(); }
     void SetTabs(TInkoryTabs* AValue);
     TInkoryUndo* Undo() const { return FUndo.get(); }
     void SetUndo(TInkoryUndo* AValue);
-    TInkoryUnknownChars* UnknownChars() const { return FUnknownChars.get(); }
+    TInkoryUnknownChars* UnknownChars() const override { return FUnknownChars.get(); }
     void SetUnknownChars(TInkoryUnknownChars* AValue);
     TInkoryWordWrap* WordWrap() const { return FWordWrap.get(); }
     void SetWordWrap(TInkoryWordWrap* AValue);
     TInkoryKeyCommands* KeyCommands() const { return FKeyCommands.get(); }
     void SetKeyCommands(TInkoryKeyCommands* AValue); // nullptr clears the bindings
     TInkoryKeyboardHandler* KeyboardHandler() const { return FKeyboardHandler.get(); }
-    TInkoryPaintHelper* PaintHelper() const { return FPaintHelper.get(); }
+    TInkoryPaintHelper* PaintHelper() const override { return FPaintHelper.get(); }
     QObject* MacroRecorder() const { return FMacroRecorder; }
     void SetMacroRecorder(QObject* AValue) { FMacroRecorder = AValue; }
     QObject* SpellCheck() const { return FSpellCheck; }
     void SetSpellCheck(QObject* AValue) { FSpellCheck = AValue; }
 
     // The buffer shown (the own one, or a chained control's).
-    TInkoryLines* Lines() const { return FLines; }
+    TInkoryLines* Lines() const override { return FLines; }
     void SetLines(TInkoryLines* AValue);
     TInkoryUndoList* UndoList() const { return FUndoList; }
     TInkoryUndoList* RedoList() const { return FRedoList; }
@@ -361,7 +363,7 @@ public:
     void SetFileMaxReadBufferSize(int AValue); // 1024 or less stores 1024
     qint64 FileMinShowProgressSize() const { return FFile.MinShowProgressSize; }
     void SetFileMinShowProgressSize(qint64 AValue); // 1024 or less stores 1024
-    int LineSpacing() const { return FLineSpacing; }
+    int LineSpacing() const override { return FLineSpacing; }
     void SetLineSpacing(int AValue) { FLineSpacing = AValue; }
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int AValue) { FMaxLength = AValue; }
@@ -370,10 +372,10 @@ public:
     TInkoryOptions Options() const { return FOptions; }
     void SetOptions(TInkoryOptions AValue);
     void SetOption(TInkoryOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
-    TInkoryOvertypeMode OvertypeMode() const { return FOvertypeMode; }
+    TInkoryOvertypeMode OvertypeMode() const override { return FOvertypeMode; }
     void SetOvertypeMode(TInkoryOvertypeMode AValue);
     bool ReadOnly() const { return GetReadOnly(); }
-    bool SimpleMode() const { return FSimpleMode; }
+    bool SimpleMode() const override { return FSimpleMode; }
     void SetSimpleMode(bool AValue);
     bool WantReturns() const { return FState.WantReturns; }
     void SetWantReturns(bool AValue) { FState.WantReturns = AValue; }
@@ -381,7 +383,7 @@ public:
     void SetZoomPercentage(int AValue) { FZoom.Percentage = AValue; }
     int ZoomDivider() const { return FZoom.Divider; }
     void SetZoomDivider(int AValue) { FZoom.Divider = AValue; }
-    bool AlwaysShowCaret() const { return FCaretHelper.ShowAlways; }
+    bool AlwaysShowCaret() const override { return FCaretHelper.ShowAlways; }
     void SetAlwaysShowCaret(bool AValue) { FCaretHelper.ShowAlways = AValue; }
     bool CanChangeSize() const { return FState.CanChangeSize; }
     void SetCanChangeSize(bool AValue) { FState.CanChangeSize = AValue; }
@@ -403,16 +405,16 @@ public:
     void SetPaintLock(int AValue) { FPaintLock = AValue; }
     bool IsScrolling() const { return FScrollHelper.IsScrolling; }
     bool ReplaceCanceled() const { return FState.ReplaceCanceled; }
-    int LineNumbersCount() const { return FLineNumbers.Count; }
-    int VisibleLineCount() const { return FLineNumbers.VisibleCount; }
-    int TopLine() const { return FLineNumbers.TopLine; }
-    int HorizontalScrollPosition() const { return FScrollHelper.HorizontalPosition; }
+    int LineNumbersCount() const override { return FLineNumbers.Count; }
+    int VisibleLineCount() const override { return FLineNumbers.VisibleCount; }
+    int TopLine() const override { return FLineNumbers.TopLine; }
+    int HorizontalScrollPosition() const override { return FScrollHelper.HorizontalPosition; }
     Qt::CursorShape MouseScrollCursors(int AIndex) const;
     void SetMouseScrollCursors(int AIndex, Qt::CursorShape AValue); // indexes outside 0..7 are ignored
     // The earlier and the later of the selection anchor and end.
     TInkoryTextPosition SelectionStartPosition() const;
     TInkoryTextPosition SelectionEndPosition() const;
-    TInkoryViewPosition ViewPosition() const { return FViewPosition; }
+    TInkoryViewPosition ViewPosition() const override { return FViewPosition; }
     // Whether dropped files are accepted now (switched by eoDropFiles through Options).
     bool AcceptsDroppedFiles() const { return FDropFilesAccepted; }
 
@@ -437,7 +439,7 @@ public:
     void DblClick(int X);
     bool DoMouseWheel(TShiftState AShift, int AWheelDelta); // delta: 120 per notch
     void SearchMapClick(int Y); // viewport Y on the search map
-    bool IsMouseScrolling() const { return FMouse.IsScrolling; } // wheel-click scrolling
+    bool IsMouseScrolling() const override { return FMouse.IsScrolling; } // wheel-click scrolling
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -685,9 +687,33 @@ private:
     void SortOrTrim(const std::function<void(TInkoryLines*, int, int)>& AChange);
     void DeleteBlankLineRun(int AFirst, int ACount);
     // The frame passes, the text rows and the painted carets (inkory/core/paint).
-    friend class TInkoryPainter;
-    friend class TInkoryTextRowPainter;
     TInkoryPainter* Painter();
+    // What the painters read beyond the public getters (CustomInkoryPaint.cpp).
+    bool ShowsNullCharacters() const override;
+    bool ShowsControlCharacters() const override;
+    bool ShowsNonBreakingSpaceAsSpace() const override;
+    bool HasTrailingLineBreak() const override;
+    void UnsortedSelection(TInkoryTextPosition& AAnchor, TInkoryTextPosition& AEnd) const override;
+    bool MultiCaretsDrawn() const override { return FMultiEdit.Draw; }
+    void SetMultiCaretsDrawn(bool AValue) override { FMultiEdit.Draw = AValue; }
+    TInkoryViewPosition MultiEditPointer() const override { return FMultiEdit.Position; }
+    bool Dragging() const override;
+    bool CaretPlaced() const override;
+    QPoint CaretPoint() const override { return FCaretPoint; }
+    QPoint CaretOffset() const override { return FCaretHelper.Offset; }
+    int RightMarginMovePosition() const override { return FRightMarginMovePosition; }
+    int RulerMovePosition() const override { return FRulerMovePosition; }
+    QPoint MouseScrollingPoint() const override { return FMouse.ScrollingPoint; }
+    bool Destroying() const override { return FDestroying; }
+    const std::vector<int>& WrapRowLengths() const override { return FWordWrapLine.Length; }
+    void FramePainted(int ARowCount) override;
+    bool ReportLoadingProgress(bool& ACancelled) override;
+    bool HasPaintEvent() const override { return bool(FEvents.OnPaint); }
+    void DoPaintEvent(QPainter* ACanvas) override;
+    void DoAfterLinePaint(QPainter* ACanvas, const QRect& ARect, int ALineIndex, bool AMinimap) override;
+    void DoCustomLineColors(int ALineIndex, bool& ACustom, TColor& AForeground, TColor& ABackground) override;
+    void DoCustomTokenAttribute(const QString& AText, int ALineIndex, int ACharIndex, TColor& AForeground,
+        TColor& ABackground, TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AUnderlineColor) override;
 
     std::unique_ptr<TInkoryActiveLine> FActiveLine;
     TBorderStyle FBorderStyle = bsSingle;
@@ -714,7 +740,6 @@ private:
     std::unique_ptr<TInkoryControlHighlighterHost> FHighlighterHost;
     std::vector<std::unique_ptr<TInkoryHookedCommandHandler>> FHookedCommandHandlers;
     std::unique_ptr<TInkoryInternalImage> FImagesBookmark;
-    TInkoryItalic FItalic;
     std::unique_ptr<TInkoryKeyboardHandler> FKeyboardHandler;
     std::unique_ptr<TInkoryKeyCommands> FKeyCommands;
     TInkoryLast FLast;

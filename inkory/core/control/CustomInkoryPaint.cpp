@@ -2,6 +2,8 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPainter.h"
@@ -12,7 +14,7 @@
 TInkoryPainter* TCustomInkory::Painter()
 {
     if (!FPainter)
-        FPainter = new TInkoryPainter(this);
+        FPainter = new TInkoryPainter(this, this);
     return FPainter;
 }
 
@@ -61,4 +63,85 @@ void TCustomInkory::FillRect(const QRect& ARect)
 QRect TCustomInkory::CaretRectangle()
 {
     return Painter()->CaretRectangle();
+}
+
+// The paint source
+
+bool TCustomInkory::ShowsNullCharacters() const
+{
+    return FOptions.Contains(eoShowNullCharacters);
+}
+
+bool TCustomInkory::ShowsControlCharacters() const
+{
+    return FOptions.Contains(eoShowControlCharacters);
+}
+
+bool TCustomInkory::ShowsNonBreakingSpaceAsSpace() const
+{
+    return FOptions.Contains(eoShowNonBreakingSpaceAsSpace);
+}
+
+bool TCustomInkory::HasTrailingLineBreak() const
+{
+    return FOptions.Contains(eoTrailingLineBreak);
+}
+
+void TCustomInkory::UnsortedSelection(TInkoryTextPosition& AAnchor, TInkoryTextPosition& AEnd) const
+{
+    AAnchor = FPosition.SelectionStart;
+    AEnd = FPosition.SelectionEnd;
+}
+
+bool TCustomInkory::Dragging() const
+{
+    return FState.Flags.Contains(sfDragging);
+}
+
+bool TCustomInkory::CaretPlaced() const
+{
+    return FState.Flags.Contains(sfCaretVisible);
+}
+
+void TCustomInkory::FramePainted(int ARowCount)
+{
+    // The caret of the next frame and the input method's cursor rectangle.
+    if (!FCaret->NonBlinking()->Active() && FMultiEdit.Carets.empty())
+        UpdateCaret();
+    FLast.TopLine = FLineNumbers.TopLine;
+    FLast.LineNumberCount = ARowCount;
+}
+
+bool TCustomInkory::ReportLoadingProgress(bool& ACancelled)
+{
+    if (!FEvents.OnLoadingProgress)
+        return false;
+    FEvents.OnLoadingProgress(this, ACancelled);
+    return true;
+}
+
+void TCustomInkory::DoPaintEvent(QPainter* ACanvas)
+{
+    if (FEvents.OnPaint)
+        FEvents.OnPaint(this, ACanvas);
+}
+
+void TCustomInkory::DoAfterLinePaint(QPainter* ACanvas, const QRect& ARect, int ALineIndex, bool AMinimap)
+{
+    if (FEvents.OnAfterLinePaint)
+        FEvents.OnAfterLinePaint(this, ACanvas, ARect, ALineIndex, AMinimap);
+}
+
+void TCustomInkory::DoCustomLineColors(int ALineIndex, bool& ACustom, TColor& AForeground, TColor& ABackground)
+{
+    if (FEvents.OnCustomLineColors)
+        FEvents.OnCustomLineColors(this, ALineIndex, ACustom, AForeground, ABackground);
+}
+
+void TCustomInkory::DoCustomTokenAttribute(const QString& AText, int ALineIndex, int ACharIndex, TColor& AForeground,
+    TColor& ABackground, TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AUnderlineColor)
+{
+    if (FEvents.OnCustomTokenAttribute)
+        FEvents.OnCustomTokenAttribute(
+            this, AText, ALineIndex, ACharIndex, AForeground, ABackground, AStyles, AUnderline, AUnderlineColor);
 }

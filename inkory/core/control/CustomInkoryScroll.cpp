@@ -21,6 +21,7 @@
 #include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/paint/InkoryPainter.h"
 #include "platform/runtime/Controls.h"
 
 #include <QGuiApplication>
@@ -157,7 +158,8 @@ void TCustomInkory::SizeOrFontChanged(bool AFontChanged)
         visibleRows = qMax(0, visibleRows - 1);
     const bool pageWidthChanged = pageWidth != FScrollHelper.PageWidth;
     if (AFontChanged || pageWidthChanged || visibleRows != FLineNumbers.VisibleCount) {
-        FItalic.OffsetCache.fill(0);
+        if (FPainter) // a painter made later starts with an empty cache
+            FPainter->Rows()->ClearItalicCache();
         FScrollHelper.PageWidth = pageWidth;
         FLineNumbers.VisibleCount = visibleRows;
         if (FMinimap->Visible())

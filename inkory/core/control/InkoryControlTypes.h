@@ -70,7 +70,6 @@ enum TInkoryStateFlag : std::uint8_t {
 };
 using TInkoryStateFlags = TSet<TInkoryStateFlag, 16>;
 
-enum TInkoryOvertypeMode : std::uint8_t { omInsert, omOverwrite };
 enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 // Where a line that is navigated to lands in the visible page.
@@ -153,13 +152,6 @@ struct TInkoryMouse {
     int WheelAccumulator = 0;
 };
 
-// One extra caret: its view position, and the text position where its selection began
-// (valid while TInkoryMultiEdit::SelectionAvailable).
-struct TInkoryMultiCaret : TInkoryViewPosition {
-    int AnchorChar = 1;
-    int AnchorLine = 0;
-};
-
 struct TInkoryMultiEdit {
     std::vector<TInkoryMultiCaret> Carets; // sorted by row, then column
     bool Draw = false;
@@ -232,12 +224,6 @@ struct TInkoryLast {
 struct TInkoryToggleCase {
     int Cycle = 0;
     QString Text;
-};
-
-struct TInkoryItalic {
-    std::unique_ptr<QImage> Bitmap;
-    std::uint8_t Offset = 0;
-    std::array<std::uint8_t, 256> OffsetCache {};
 };
 
 // Event types; the first parameter is always the sender (the control).

@@ -1,11 +1,11 @@
 #include "inkory/core/paint/InkoryPainter.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
@@ -15,9 +15,10 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
-#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/paint/InkoryPaintSource.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -29,16 +30,17 @@
 #include <algorithm>
 #include <cmath>
 
-TInkoryPainter::TInkoryPainter(TCustomInkory* AControl)
-    : QObject(AControl)
-    , FControl(AControl)
+TInkoryPainter::TInkoryPainter(QAbstractScrollArea* AWidget, TInkoryPaintSource* ASource)
+    : QObject(AWidget)
+    , FWidget(AWidget)
+    , FSource(ASource)
     , FBlinkTimer(new QTimer(this))
-    , FRows(AControl)
+    , FRows(AWidget, ASource)
 {
     FBlinkTimer->setTimerType(Qt::CoarseTimer);
     connect(FBlinkTimer, &QTimer::timeout, this, &TInkoryPainter::BlinkCaret);
-    AControl->installEventFilter(this);
-    if (AControl->hasFocus())
+    AWidget->installEventFilter(this);
+    if (AWidget->hasFocus())
         RestartCaretBlink();
 }
 
@@ -46,61 +48,55 @@ TInkoryPainter::~TInkoryPainter() = default;
 
 // The view model
 
-int TInkoryPainter::RowToLine(TCustomInkory* AControl, int ARow)
+int TInkoryPainter::RowToLine(TInkoryPaintSource* AControl, int ARow)
 {
     return AControl->RowToLine(ARow);
 }
 
-int TInkoryPainter::LineHeight(const TCustomInkory* AControl)
+int TInkoryPainter::LineHeight(const TInkoryPaintSource* AControl)
 {
     return AControl->LineHeight();
 }
 
-bool TInkoryPainter::ValidLine(const TCustomInkory* AControl, int ALineIndex)
+bool TInkoryPainter::ValidLine(const TInkoryPaintSource* AControl, int ALineIndex)
 {
-    return ALineIndex >= 0 && ALineIndex < AControl->FLines->Count();
+    return ALineIndex >= 0 && ALineIndex < AControl->Lines()->Count();
 }
 
 int TInkoryPainter::RulerHeight() const
 {
-    return FControl->FRuler->Visible() && !FControl->FSimpleMode ? FControl->FRuler->Height() : 0;
+    return FSource->Ruler()->Visible() && !FSource->SimpleMode() ? FSource->Ruler()->Height() : 0;
 }
 
 // The frame
 
 void TInkoryPainter::Paint(QPainter* ACanvas)
 {
-    TCustomInkory* c = FControl;
-    if (c->FLines->ShowProgress()) {
+    TInkoryPaintSource* c = FSource;
+    if (c->Lines()->ShowProgress()) {
         bool cancelled = false;
-        if (c->FEvents.OnLoadingProgress)
-            c->FEvents.OnLoadingProgress(c, cancelled);
-        else if (c->parentWidget())
+        if (!c->ReportLoadingProgress(cancelled) && FWidget->parentWidget())
             PaintProgress(ACanvas);
         // A cancel is never taken back by a later frame.
         if (cancelled)
-            c->FLines->SetLoadingCancelled(true);
+            c->Lines()->SetLoadingCancelled(true);
         return;
     }
     c->CreateLineNumbersCache(false);
-    const int rowCount = c->FLineNumbers.Count;
-    const int last = qBound(1, c->FLineNumbers.TopLine + c->FLineNumbers.VisibleCount, qMax(rowCount, 1));
-    if (c->FViewPosition != FLastCaretPosition) {
-        FLastCaretPosition = c->FViewPosition;
+    const int rowCount = c->LineNumbersCount();
+    const int last = qBound(1, c->TopLine() + c->VisibleLineCount(), qMax(rowCount, 1));
+    if (c->ViewPosition() != FLastCaretPosition) {
+        FLastCaretPosition = c->ViewPosition();
         RestartCaretBlink();
     }
-    c->FPaintHelper->BeginDrawing(ACanvas);
+    c->PaintHelper()->BeginDrawing(ACanvas);
     struct TClose {
-        TCustomInkory* Control;
+        TInkoryPaintSource* Source;
         int RowCount;
         ~TClose()
         {
-            // The caret of the next frame and the input method's cursor rectangle.
-            if (!Control->FCaret->NonBlinking()->Active() && Control->FMultiEdit.Carets.empty())
-                Control->UpdateCaret();
-            Control->FLast.TopLine = Control->FLineNumbers.TopLine;
-            Control->FLast.LineNumberCount = RowCount;
-            Control->FPaintHelper->EndDrawing();
+            Source->FramePainted(RowCount);
+            Source->PaintHelper()->EndDrawing();
         }
     } close { c, rowCount };
     PaintFrame(ACanvas, last);
@@ -119,64 +115,64 @@ QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, 
 
 void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
 {
-    TCustomInkory* c = FControl;
-    const QRect client = c->viewport()->rect();
-    ACanvas->setBrush(TColorToQColor(c->FColors->EditorBackground()));
+    TInkoryPaintSource* c = FSource;
+    const QRect client = FWidget->viewport()->rect();
+    ACanvas->setBrush(TColorToQColor(c->Colors()->EditorBackground()));
     const int top = RulerHeight();
-    const int topLine = c->FLineNumbers.TopLine;
+    const int topLine = c->TopLine();
 
     // The text font is the base font of every pass but the minimap's.
-    c->FPaintHelper->SetBaseFont(&c->FFonts->Text()->Font());
-    QRect textRect(QPoint(c->FLeftMarginWidth - c->FScrollHelper.HorizontalPosition, top),
+    c->PaintHelper()->SetBaseFont(&c->Fonts()->Text()->Font());
+    QRect textRect(QPoint(c->LeftMarginWidth() - c->HorizontalScrollPosition(), top),
         QPoint(client.width() - 1, client.height() - 1));
-    if (c->FSimpleMode) {
-        textRect.setLeft(c->FLeftMarginWidth);
+    if (c->SimpleMode()) {
+        textRect.setLeft(c->LeftMarginWidth());
         PaintTextLinesSimple(ACanvas, textRect, topLine, ALastRow);
     } else
         FRows.PaintTextLines(ACanvas, textRect, topLine, ALastRow, false);
     PaintRightMargin(ACanvas, textRect);
 
-    if (c->FSyncEdit->Active() && c->FSyncEdit->Visible())
+    if (c->SyncEdit()->Active() && c->SyncEdit()->Visible())
         PaintSyncItems(ACanvas);
-    TInkoryCaret* caret = c->FCaret.get();
+    TInkoryCaret* caret = c->Caret();
     if (caret->Visible()) {
-        if (caret->NonBlinking()->Active() || (!c->FMultiEdit.Carets.empty() && c->FMultiEdit.Draw))
+        if (caret->NonBlinking()->Active() || (!c->MultiCarets().empty() && c->MultiCaretsDrawn()))
             PaintCarets(ACanvas);
-        else if (c->FMultiEdit.Carets.empty())
+        else if (c->MultiCarets().empty())
             PaintBlinkingCaret(ACanvas);
-        if (c->FState.Flags.Contains(sfDragging))
-            PaintCaretBlock(ACanvas, c->FViewPosition, false);
-        if (caret->MultiEdit()->Active() && c->FMultiEdit.Position.Row != -1)
-            PaintCaretBlock(ACanvas, c->FMultiEdit.Position, true);
+        if (c->Dragging())
+            PaintCaretBlock(ACanvas, c->ViewPosition(), false);
+        if (caret->MultiEdit()->Active() && c->MultiEditPointer().Row != -1)
+            PaintCaretBlock(ACanvas, c->MultiEditPointer(), true);
     }
-    if (c->FRightMargin->Moving)
-        PaintMovingEdge(ACanvas, c->FRightMarginMovePosition, c->FColors->RightMovingEdge());
-    if (c->FRuler->Moving && !c->FSimpleMode)
-        PaintMovingEdge(ACanvas, c->FRulerMovePosition, c->FColors->RulerMovingEdge());
-    if (c->FMouse.IsScrolling)
+    if (c->RightMargin()->Moving)
+        PaintMovingEdge(ACanvas, c->RightMarginMovePosition(), c->Colors()->RightMovingEdge());
+    if (c->Ruler()->Moving && !c->SimpleMode())
+        PaintMovingEdge(ACanvas, c->RulerMovePosition(), c->Colors()->RulerMovingEdge());
+    if (c->IsMouseScrolling())
         PaintMouseScrollPoint(ACanvas);
 
     // The left area: until the margin painter draws its numbers, its place is kept
     // in the margin's background so that nothing stale shows there.
-    const int leftArea = c->FLeftMarginWidth;
+    const int leftArea = c->LeftMarginWidth();
     if (leftArea > 0)
         ACanvas->fillRect(
-            QRect(0, top, leftArea, client.height() - top), TColorToQColor(c->FColors->LeftMarginBackground()));
+            QRect(0, top, leftArea, client.height() - top), TColorToQColor(c->Colors()->LeftMarginBackground()));
 
-    if (c->FEvents.OnPaint) {
-        ACanvas->setFont(c->FFonts->Text()->Font());
-        ACanvas->setBrush(TColorToQColor(c->FColors->EditorBackground()));
-        c->FEvents.OnPaint(c, ACanvas);
+    if (c->HasPaintEvent()) {
+        ACanvas->setFont(c->Fonts()->Text()->Font());
+        ACanvas->setBrush(TColorToQColor(c->Colors()->EditorBackground()));
+        c->DoPaintEvent(ACanvas);
     }
 }
 
 void TInkoryPainter::PaintProgress(QPainter* ACanvas)
 {
-    const TCustomInkory* c = FControl;
-    const QRect client = c->viewport()->rect();
+    const TInkoryPaintSource* c = FSource;
+    const QRect client = FWidget->viewport()->rect();
     const int bottom = client.height();
-    const double right = std::nearbyint(client.width() * double(c->FLines->ProgressPosition()) / 100.0) - 8;
-    const QColor color = TColorToQColor(c->FColors->LeftMarginLineNumbers());
+    const double right = std::nearbyint(client.width() * double(c->Lines()->ProgressPosition()) / 100.0) - 8;
+    const QColor color = TColorToQColor(c->Colors()->LeftMarginLineNumbers());
     ACanvas->save();
     ACanvas->setPen(color);
     ACanvas->setBrush(color);
@@ -187,15 +183,16 @@ void TInkoryPainter::PaintProgress(QPainter* ACanvas)
 
 void TInkoryPainter::PaintRightMargin(QPainter* ACanvas, const QRect& ARect)
 {
-    const TCustomInkory* c = FControl;
-    if (!c->FRightMargin->Visible())
+    const TInkoryPaintSource* c = FSource;
+    if (!c->RightMargin()->Visible())
         return;
-    const int x = qFloor(c->FRightMargin->Position() * c->FPaintHelper->CharWidth()) + c->FLeftMarginWidth
-        - c->FScrollHelper.HorizontalPosition;
+    const int x = qFloor(c->RightMargin()->Position() * c->PaintHelper()->CharWidth()) + c->LeftMarginWidth()
+        - c->HorizontalScrollPosition();
     if (x < ARect.left() || x > ARect.left() + ARect.width())
         return;
     const int top = RulerHeight();
-    ACanvas->fillRect(QRect(x, top, 1, c->viewport()->height() - top), TColorToQColor(c->FColors->RightMargin()));
+    ACanvas->fillRect(
+        QRect(x, top, 1, FWidget->viewport()->height() - top), TColorToQColor(c->Colors()->RightMargin()));
 }
 
 void TInkoryPainter::PaintMovingEdge(QPainter* ACanvas, int AX, TColor AColor)
@@ -205,14 +202,14 @@ void TInkoryPainter::PaintMovingEdge(QPainter* ACanvas, int AX, TColor AColor)
     QPen pen(TColorToQColor(AColor), 1, Qt::DotLine);
     ACanvas->setPen(pen);
     ACanvas->setBrush(Qt::NoBrush);
-    ACanvas->drawLine(AX, top, AX, FControl->viewport()->height());
+    ACanvas->drawLine(AX, top, AX, FWidget->viewport()->height());
     ACanvas->restore();
 }
 
 void TInkoryPainter::PaintMouseScrollPoint(QPainter* ACanvas)
 {
-    const TInkoryGlyph* glyph = FControl->FScroll->Indicator();
-    const QPoint point = FControl->FMouse.ScrollingPoint;
+    const TInkoryGlyph* glyph = FSource->Scroll()->Indicator();
+    const QPoint point = FSource->MouseScrollingPoint();
     const int half = glyph->Width() / 2;
     glyph->Draw(ACanvas, point.x() - half, point.y() - half, 0);
 }
@@ -221,53 +218,56 @@ void TInkoryPainter::PaintMouseScrollPoint(QPainter* ACanvas)
 
 void TInkoryPainter::PaintCarets(QPainter* ACanvas)
 {
-    const TCustomInkory* c = FControl;
-    if (!(c->FPosition.SelectionStart == c->FPosition.SelectionEnd))
+    const TInkoryPaintSource* c = FSource;
+    TInkoryTextPosition anchor;
+    TInkoryTextPosition end;
+    c->UnsortedSelection(anchor, end);
+    if (!(anchor == end))
         return;
-    if (c->FMultiEdit.Carets.empty()) {
-        PaintCaretBlock(ACanvas, c->FViewPosition, false);
+    if (c->MultiCarets().empty()) {
+        PaintCaretBlock(ACanvas, c->ViewPosition(), false);
         return;
     }
-    const int top = c->FLineNumbers.TopLine;
-    const int bottom = top + c->FLineNumbers.VisibleCount;
-    for (const TInkoryViewPosition& caret : c->FMultiEdit.Carets)
+    const int top = c->TopLine();
+    const int bottom = top + c->VisibleLineCount();
+    for (const TInkoryViewPosition& caret : c->MultiCarets())
         if (caret.Row >= top && caret.Row <= bottom)
             PaintCaretBlock(ACanvas, caret, true);
 }
 
 bool TInkoryPainter::CaretShown() const
 {
-    const TCustomInkory* c = FControl;
-    return c->FCaret->Visible() && (c->hasFocus() || c->FCaretHelper.ShowAlways);
+    const TInkoryPaintSource* c = FSource;
+    return c->Caret()->Visible() && (FWidget->hasFocus() || c->AlwaysShowCaret());
 }
 
 // The caret that stands in for the system caret: the insert or overwrite shape,
 // shown while the control has the focus (or AlwaysShowCaret), blinking.
 void TInkoryPainter::PaintBlinkingCaret(QPainter* ACanvas)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     if (!CaretShown() || !FCaretBlinkOn)
         return;
     // Where the caret is placed (a position past a wrapped row's end shows on the next
     // row), less the offset of the caret's own settings, which the block adds again.
     c->UpdateCaret();
-    if (!c->FState.Flags.Contains(sfCaretVisible))
+    if (!c->CaretPlaced())
         return;
     const TInkoryCaretStyle style
-        = c->FOvertypeMode == omInsert ? c->FCaret->Styles()->Insert() : c->FCaret->Styles()->Overwrite();
-    const QPoint cell = c->FCaretPoint - c->FCaretHelper.Offset - QPoint(InkoryCaretShape(style, 1, 1).ShiftX, 0);
-    PaintCaretBlock(ACanvas, c->FViewPosition, false, &cell);
+        = c->OvertypeMode() == omInsert ? c->Caret()->Styles()->Insert() : c->Caret()->Styles()->Overwrite();
+    const QPoint cell = c->CaretPoint() - c->CaretOffset() - QPoint(InkoryCaretShape(style, 1, 1).ShiftX, 0);
+    PaintCaretBlock(ACanvas, c->ViewPosition(), false, &cell);
 }
 
 QChar TInkoryPainter::CharacterAt(const TInkoryViewPosition& APosition) const
 {
-    TCustomInkory* c = FControl;
-    if (APosition.Row < 1 || APosition.Row > c->FLineNumbers.Count)
+    TInkoryPaintSource* c = FSource;
+    if (APosition.Row < 1 || APosition.Row > c->LineNumbersCount())
         return QChar();
     const TInkoryTextPosition position = c->ViewToTextPosition(APosition);
     if (!ValidLine(c, position.Line))
         return QChar();
-    const QString& text = c->FLines->TextLines(position.Line);
+    const QString& text = c->Lines()->TextLines(position.Line);
     // Past the end of the line, or a tab: an empty cell.
     if (position.Char < 1 || position.Char > text.size() || text.at(position.Char - 1) == QLatin1Char('\t'))
         return QChar();
@@ -277,17 +277,19 @@ QChar TInkoryPainter::CharacterAt(const TInkoryViewPosition& APosition) const
 void TInkoryPainter::PaintCaretBlock(
     QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit, const QPoint* ACell)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     const QPoint pixels = ACell ? *ACell : c->ViewPositionToPixels(APosition);
-    const TInkoryCaret* caret = c->FCaret.get();
-    const bool multi = AMultiEdit || !c->FMultiEdit.Carets.empty();
+    const TInkoryCaret* caret = c->Caret();
+    const bool multi = AMultiEdit || !c->MultiCarets().empty();
     const TInkoryCaretStyle style = multi ? caret->MultiEdit()->Style()
-        : c->FOvertypeMode == omInsert    ? caret->Styles()->Insert()
+        : c->OvertypeMode() == omInsert   ? caret->Styles()->Insert()
                                           : caret->Styles()->Overwrite();
-    const TColor background = multi ? c->FColors->CaretMultiEditBackground() : c->FColors->CaretNonBlinkingBackground();
-    const TColor foreground = multi ? c->FColors->CaretMultiEditForeground() : c->FColors->CaretNonBlinkingForeground();
+    const TColor background
+        = multi ? c->Colors()->CaretMultiEditBackground() : c->Colors()->CaretNonBlinkingBackground();
+    const TColor foreground
+        = multi ? c->Colors()->CaretMultiEditForeground() : c->Colors()->CaretNonBlinkingForeground();
     const int height = LineHeight(c);
-    const int width = qMax(1, qRound(c->FPaintHelper->CharWidth()));
+    const int width = qMax(1, qRound(c->PaintHelper()->CharWidth()));
     const TInkoryCaretShape shape = InkoryCaretShape(style, height, width);
     if (shape.Width <= 0 || shape.Height <= 0)
         return;
@@ -299,10 +301,10 @@ void TInkoryPainter::PaintCaretBlock(
     const QChar character = CharacterAt(APosition);
     if (!character.isNull() && !character.isSpace()) {
         QPainter cellPainter(&cell);
-        cellPainter.setFont(c->FFonts->Text()->Font());
+        cellPainter.setFont(c->Fonts()->Text()->Font());
         cellPainter.setPen(TColorToQColor(foreground));
         cellPainter.drawText(
-            QPointF(shape.CharX, QFontMetricsF(c->FFonts->Text()->Font()).ascent()), QString(character));
+            QPointF(shape.CharX, QFontMetricsF(c->Fonts()->Text()->Font()).ascent()), QString(character));
     }
     const QPoint target(
         pixels.x() + shape.ShiftX + caret->Offsets()->Left(), pixels.y() + shape.OffsetY + caret->Offsets()->Top());
@@ -311,19 +313,18 @@ void TInkoryPainter::PaintCaretBlock(
 
 QRect TInkoryPainter::CaretRectangle()
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     // Where UpdateCaret placed the caret; it tells the input method after each move.
-    const QPoint point = c->FState.Flags.Contains(sfCaretVisible)
-        ? c->FCaretPoint
-        : c->ViewPositionToPixels(c->FViewPosition) + c->FCaretHelper.Offset;
-    return QRect(point, QSize(qMax(1, qRound(c->FPaintHelper->CharWidth())), LineHeight(c)));
+    const QPoint point
+        = c->CaretPlaced() ? c->CaretPoint() : c->ViewPositionToPixels(c->ViewPosition()) + c->CaretOffset();
+    return QRect(point, QSize(qMax(1, qRound(c->PaintHelper()->CharWidth())), LineHeight(c)));
 }
 
 void TInkoryPainter::RestartCaretBlink()
 {
     FCaretBlinkOn = true;
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-    if (flash > 0 && FControl->hasFocus())
+    if (flash > 0 && FWidget->hasFocus())
         FBlinkTimer->start(flash / 2);
     else
         FBlinkTimer->stop();
@@ -333,26 +334,26 @@ void TInkoryPainter::BlinkCaret()
 {
     FCaretBlinkOn = !FCaretBlinkOn;
     // Extra carets blink in the same phase.
-    FControl->FMultiEdit.Draw = FCaretBlinkOn;
-    if (FControl->FMultiEdit.Carets.empty())
-        FControl->viewport()->update(CaretRectangle().adjusted(-2, -2, 2, 2));
+    FSource->SetMultiCaretsDrawn(FCaretBlinkOn);
+    if (FSource->MultiCarets().empty())
+        FWidget->viewport()->update(CaretRectangle().adjusted(-2, -2, 2, 2));
     else
-        FControl->viewport()->update();
+        FWidget->viewport()->update();
 }
 
 bool TInkoryPainter::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     // Focus can leave while the control is being destroyed: its parts may be gone.
-    if (AWatched == FControl && !FControl->FDestroying) {
+    if (AWatched == FWidget && !FSource->Destroying()) {
         switch (AEvent->type()) {
         case QEvent::FocusIn:
             RestartCaretBlink();
-            FControl->viewport()->update();
+            FWidget->viewport()->update();
             break;
         case QEvent::FocusOut:
             FBlinkTimer->stop();
             FCaretBlinkOn = true;
-            FControl->viewport()->update();
+            FWidget->viewport()->update();
             break;
         case QEvent::KeyPress:
         case QEvent::InputMethod:
@@ -369,19 +370,19 @@ bool TInkoryPainter::eventFilter(QObject* AWatched, QEvent* AEvent)
 
 void TInkoryPainter::PaintSyncItems(QPainter* ACanvas)
 {
-    TCustomInkory* c = FControl;
-    const TInkorySyncEdit* syncEdit = c->FSyncEdit.get();
+    TInkoryPaintSource* c = FSource;
+    const TInkorySyncEdit* syncEdit = c->SyncEdit();
     const std::vector<TInkoryTextPosition>& items = syncEdit->SyncItems();
     if (items.empty())
         return;
     const int width = syncEdit->EditEndPosition().Char - syncEdit->EditBeginPosition().Char;
     ACanvas->save();
     ACanvas->setBrush(Qt::NoBrush);
-    ACanvas->setPen(TColorToQColor(c->FColors->SyncEditEditBorder()));
+    ACanvas->setPen(TColorToQColor(c->Colors()->SyncEditEditBorder()));
     PaintSyncRectangle(ACanvas, syncEdit->EditBeginPosition(), width);
-    ACanvas->setPen(TColorToQColor(c->FColors->SyncEditWordBorder()));
-    const int top = c->FLineNumbers.TopLine;
-    const int bottom = top + c->FLineNumbers.VisibleCount;
+    ACanvas->setPen(TColorToQColor(c->Colors()->SyncEditWordBorder()));
+    const int top = c->TopLine();
+    const int bottom = top + c->VisibleLineCount();
     for (const TInkoryTextPosition& item : items) {
         // Compared by the row that shows the line: lines above may be folded or
         // wrapped, so the line number is not the row.
@@ -397,7 +398,7 @@ void TInkoryPainter::PaintSyncItems(QPainter* ACanvas)
 
 void TInkoryPainter::PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosition& APosition, int AWidth)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     TInkoryViewPosition begin = c->TextToViewPosition(APosition);
     TInkoryViewPosition end = begin;
     end.Column += AWidth;
@@ -410,27 +411,29 @@ void TInkoryPainter::PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosi
 
 void TInkoryPainter::PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow)
 {
-    TCustomInkory* c = FControl;
-    const TInkoryColors* colors = c->FColors.get();
+    TInkoryPaintSource* c = FSource;
+    const TInkoryColors* colors = c->Colors();
     const int height = LineHeight(c);
-    const qreal w = c->FPaintHelper->CharWidth();
+    const qreal w = c->PaintHelper()->CharWidth();
     if (w <= 0)
         return;
-    const int horizontal = c->FScrollHelper.HorizontalPosition;
+    const int horizontal = c->HorizontalScrollPosition();
     const int firstChar = qMax(1, int(horizontal / w)) + (horizontal != 0 ? 1 : 0);
-    const int lastChar = int((c->width() - c->FLeftMarginWidth) / w) + firstChar;
-    const int tabWidth = c->FTabs->Width();
-    const qreal ascent = QFontMetricsF(c->FPaintHelper->CurrentFont()).ascent();
+    const int lastChar = int((FWidget->width() - c->LeftMarginWidth()) / w) + firstChar;
+    const int tabWidth = c->Tabs()->Width();
+    const qreal ascent = QFontMetricsF(c->PaintHelper()->CurrentFont()).ascent();
     ACanvas->fillRect(ARect, TColorToQColor(colors->EditorBackground()));
 
-    TInkoryTextPosition selectionBegin = c->FPosition.SelectionStart;
-    TInkoryTextPosition selectionEnd = c->FPosition.SelectionEnd;
+    TInkoryTextPosition selectionBegin;
+    TInkoryTextPosition selectionEnd;
+    c->UnsortedSelection(selectionBegin, selectionEnd);
     const bool selection = !(selectionBegin == selectionEnd);
     if (selectionEnd.Line < selectionBegin.Line
         || (selectionEnd.Line == selectionBegin.Line && selectionEnd.Char < selectionBegin.Char))
         std::swap(selectionBegin, selectionEnd);
-    const int caretLine = RowToLine(c, c->FViewPosition.Row) - 1;
-    const TColor activeLine = c->hasFocus() ? colors->ActiveLineBackground() : colors->ActiveLineBackgroundUnfocused();
+    const int caretLine = RowToLine(c, c->ViewPosition().Row) - 1;
+    const TColor activeLine
+        = FWidget->hasFocus() ? colors->ActiveLineBackground() : colors->ActiveLineBackgroundUnfocused();
     // A character index of the line (from 0) as an index into its tab-expanded text.
     const auto expandedIndex = [tabWidth](const QString& AText, int AIndex) {
         int result = 0;
@@ -446,12 +449,12 @@ void TInkoryPainter::PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect,
         if (!TInkoryPainter::ValidLine(c, line))
             break;
         const QRectF rowRect(ARect.left(), ARect.top() + (row - AFirstRow) * height, ARect.width(), height);
-        const bool isCaretLine = line == caretLine && c->FActiveLine->Visible() && activeLine != clNone;
+        const bool isCaretLine = line == caretLine && c->ActiveLine()->Visible() && activeLine != clNone;
         if (isCaretLine)
             ACanvas->fillRect(rowRect, TColorToQColor(activeLine));
-        const QString& raw = c->FLines->TextLines(line);
+        const QString& raw = c->Lines()->TextLines(line);
         QString text = raw;
-        if (!c->FLines->Flags(line).Contains(sfHasNoTabs))
+        if (!c->Lines()->Flags(line).Contains(sfHasNoTabs))
             text.replace(QLatin1Char('\t'), QString(tabWidth, QLatin1Char(' ')));
         if (text.size() < firstChar)
             continue;

@@ -7,19 +7,21 @@
 #include <QObject>
 #include <QRect>
 
+class QAbstractScrollArea;
 class QPainter;
 class QTimer;
-class TCustomInkory;
+class TInkoryPaintSource;
 
 // Paints one frame of the control in a fixed order of passes: text rows, right margin,
 // sync-edit boxes, painted carets, moving edges and the mouse-scroll point, then the
 // host's OnPaint; while the buffer loads only a progress bar. It also blinks the
 // caret: there is no system caret, the control draws it, and a timer toggles it.
-// Owned by the control (Qt parent); user-interface thread only.
+// Reads the control through its paint source and draws on its viewport; owned by the
+// control (Qt parent); user-interface thread only.
 class TInkoryPainter : public QObject {
     Q_OBJECT
 public:
-    explicit TInkoryPainter(TCustomInkory* AControl);
+    TInkoryPainter(QAbstractScrollArea* AWidget, TInkoryPaintSource* ASource);
     ~TInkoryPainter() override;
 
     void Paint(QPainter* ACanvas);
@@ -36,9 +38,9 @@ public:
     void RestartCaretBlink();
 
     // Shared by the passes.
-    static int RowToLine(TCustomInkory* AControl, int ARow);
-    static int LineHeight(const TCustomInkory* AControl);
-    static bool ValidLine(const TCustomInkory* AControl, int ALineIndex);
+    static int RowToLine(TInkoryPaintSource* AControl, int ARow);
+    static int LineHeight(const TInkoryPaintSource* AControl);
+    static bool ValidLine(const TInkoryPaintSource* AControl, int ALineIndex);
 
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
@@ -62,7 +64,8 @@ private:
     void BlinkCaret();
     bool CaretShown() const;
 
-    TCustomInkory* FControl;
+    QAbstractScrollArea* FWidget;
+    TInkoryPaintSource* FSource;
     QTimer* FBlinkTimer; // owned (Qt parent)
     bool FCaretBlinkOn = true;
     TInkoryViewPosition FLastCaretPosition { 0, 0 };

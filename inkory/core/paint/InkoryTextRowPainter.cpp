@@ -3,9 +3,9 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryHighlightLine.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkorySelection.h"
@@ -14,12 +14,13 @@
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/encoding/Encoding.h"
 
+#include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -45,8 +46,9 @@ int AdvanceColumn(int AColumn, QStringView AText, int ATabWidth, bool AColumns)
 
 } // namespace
 
-TInkoryTextRowPainter::TInkoryTextRowPainter(TCustomInkory* AControl)
-    : FControl(AControl)
+TInkoryTextRowPainter::TInkoryTextRowPainter(QAbstractScrollArea* AWidget, TInkoryPaintSource* ASource)
+    : FWidget(AWidget)
+    , FSource(ASource)
 {
 }
 
@@ -55,7 +57,7 @@ TInkoryTextRowPainter::TInkoryTextRowPainter(TCustomInkory* AControl)
 qreal TInkoryTextRowPainter::AbbreviationWidth(QChar AChar, int ACount, bool AFixedWidth) const
 {
     const QString name = InkoryControlCharacterName(AChar);
-    const TInkoryPaintHelper* helper = FControl->FPaintHelper.get();
+    const TInkoryPaintHelper* helper = FSource->PaintHelper();
     const qreal width = AFixedWidth || helper->FixedSizeFont()
         ? name.size() * helper->FontStock()->CharWidth()
         : QFontMetricsF(helper->StockFont()).horizontalAdvance(name);
@@ -68,7 +70,7 @@ qreal TInkoryTextRowPainter::GetTokenWidth(
     if (AText.isEmpty() || ACount <= 0)
         return 0;
     ACount = qMin(ACount, int(AText.size()));
-    const TInkoryPaintHelper* helper = FControl->FPaintHelper.get();
+    const TInkoryPaintHelper* helper = FSource->PaintHelper();
     const qreal w = helper->FontStock()->CharWidth();
     const QChar first = AText.at(0);
     const auto allBelow256 = [&] {
@@ -81,20 +83,18 @@ qreal TInkoryTextRowPainter::GetTokenWidth(
     if (!ARightToLeft && !(helper->FixedSizeFont() && first.unicode() > 255)) {
         const char16_t code = first.unicode();
         if (code == 9) {
-            const int tabWidth = FControl->FTabs->Width();
-            const int toStop = FControl->FLines->Columns() ? tabWidth - AColumn % tabWidth : tabWidth;
+            const int tabWidth = FSource->Tabs()->Width();
+            const int toStop = FSource->Lines()->Columns() ? tabWidth - AColumn % tabWidth : tabWidth;
             return ((ACount - 1) * tabWidth + toStop) * w;
         }
         if (code == 26)
-            return FControl->FOptions.Contains(eoShowNullCharacters) ? AbbreviationWidth(first, ACount, AFixedWidth)
-                                                                     : 0;
+            return FSource->ShowsNullCharacters() ? AbbreviationWidth(first, ACount, AFixedWidth) : 0;
         if (code == 32)
             return ACount * w;
         if (code == 10 || code == 13)
             return 0;
         if (code < 32)
-            return FControl->FOptions.Contains(eoShowControlCharacters) ? AbbreviationWidth(first, ACount, AFixedWidth)
-                                                                        : 0;
+            return FSource->ShowsControlCharacters() ? AbbreviationWidth(first, ACount, AFixedWidth) : 0;
         if ((helper->FixedSizeFont() && code < 256) || AFixedWidth)
             return ACount * w;
         return measured();
@@ -114,19 +114,19 @@ TColor TInkoryTextRowPainter::GetMarkBackgroundColor(int) const
 void TInkoryTextRowPainter::PaintTextLines(
     QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AMinimap)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     FCanvas = ACanvas;
     FMinimap = AMinimap;
     FTextRect = ARect;
-    const int lineHeight = qMax(1, c->FPaintHelper->CharHeight() + c->FLineSpacing);
-    FRowHeight = AMinimap ? qMax(1, c->FMinimap->CharHeight) : lineHeight;
-    FAscent = QFontMetricsF(c->FPaintHelper->CurrentFont()).ascent();
-    FRightEdge = c->viewport()->width();
+    const int lineHeight = qMax(1, c->PaintHelper()->CharHeight() + c->LineSpacing());
+    FRowHeight = AMinimap ? qMax(1, c->Minimap()->CharHeight) : lineHeight;
+    FAscent = QFontMetricsF(c->PaintHelper()->CurrentFont()).ascent();
+    FRightEdge = FWidget->viewport()->width();
     FCellWidths.fill(-1);
     PrepareSelection();
 
     ACanvas->save();
-    ACanvas->setClipRect(QRect(QPoint(qMax(ARect.left(), AMinimap ? ARect.left() : c->FLeftMarginWidth), ARect.top()),
+    ACanvas->setClipRect(QRect(QPoint(qMax(ARect.left(), AMinimap ? ARect.left() : c->LeftMarginWidth()), ARect.top()),
         QPoint(ARect.right(), ARect.bottom())));
     FRowRect = QRectF(ARect.left(), ARect.top(), ARect.width(), FRowHeight);
     if (ALastRow >= AFirstRow)
@@ -135,32 +135,33 @@ void TInkoryTextRowPainter::PaintTextLines(
     const int bottom = int(FRowRect.top());
     if (bottom < ARect.bottom() + 1)
         ACanvas->fillRect(QRect(ARect.left(), bottom, ARect.width(), ARect.bottom() + 1 - bottom),
-            TColorToQColor(c->FColors->EditorBackground()));
+            TColorToQColor(c->Colors()->EditorBackground()));
     ACanvas->restore();
 }
 
 void TInkoryTextRowPainter::PrepareSelection()
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     FSelectionAvailable = false;
     FSelectedText.clear();
     FWordAtSelectionEnd.clear();
-    if (FMinimap && !c->FMinimap->Options().Contains(moShowSelection))
+    if (FMinimap && !c->Minimap()->Options().Contains(moShowSelection))
         return;
-    TInkoryTextPosition a = c->FPosition.SelectionStart;
-    TInkoryTextPosition b = c->FPosition.SelectionEnd;
-    if (a == b || !c->FSelection->Visible())
+    TInkoryTextPosition a;
+    TInkoryTextPosition b;
+    c->UnsortedSelection(a, b);
+    if (a == b || !c->Selection()->Visible())
         return;
     if (b.Line < a.Line || (b.Line == a.Line && b.Char < a.Char))
         std::swap(a, b);
-    if (c->FSelection->ActiveMode() == smColumn && b.Char < a.Char)
+    if (c->Selection()->ActiveMode() == smColumn && b.Char < a.Char)
         std::swap(a.Char, b.Char);
     FSelectionAvailable = true;
     FSelectionBegin = a;
     FSelectionEnd = b;
     if (!TInkoryPainter::ValidLine(c, a.Line))
         return;
-    const QString& text = c->FLines->TextLines(a.Line);
+    const QString& text = c->Lines()->TextLines(a.Line);
     const int from = qMin(a.Char, b.Char) - 1;
     const int to = qMax(a.Char, b.Char) - 1;
     if (from >= 0 && from < text.size())
@@ -182,11 +183,11 @@ void TInkoryTextRowPainter::PrepareSelection()
 
 void TInkoryTextRowPainter::PaintRows(int AFirstRow, int ALastRow)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     int row = AFirstRow;
     while (row <= ALastRow) {
         const int lineNumber = TInkoryPainter::RowToLine(c, row);
-        if (lineNumber < 1 || lineNumber > c->FLines->Count())
+        if (lineNumber < 1 || lineNumber > c->Lines()->Count())
             break;
         PaintLine(lineNumber - 1, row, AFirstRow, ALastRow);
     }
@@ -197,33 +198,33 @@ void TInkoryTextRowPainter::PaintRows(int AFirstRow, int ALastRow)
 // that a continuation row at the top of the frame gets the colours of its line.
 void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     const int lineNumber = ALineIndex + 1;
-    const QString& text = c->FLines->TextLines(ALineIndex);
+    const QString& text = c->Lines()->TextLines(ALineIndex);
     FLineIndex = ALineIndex;
     FLineLength = int(text.size());
-    const std::vector<int>& wrapLengths = c->FWordWrapLine.Length;
+    const std::vector<int>& wrapLengths = c->WrapRowLengths();
     const bool wordWrap = c->WordWrapActive() && ARow < int(wrapLengths.size());
     int row = ARow;
     if (wordWrap)
         while (row > 1 && TInkoryPainter::RowToLine(c, row - 1) == lineNumber)
             --row;
     FMarkColor = FMinimap ? clNone : GetMarkBackgroundColor(lineNumber);
-    const int columnsOnScreen = c->FPaintHelper->CharWidth() > 0
-        ? int((FRightEdge - FTextRect.left()) / c->FPaintHelper->CharWidth()) + 1
+    const int columnsOnScreen = c->PaintHelper()->CharWidth() > 0
+        ? int((FRightEdge - FTextRect.left()) / c->PaintHelper()->CharWidth()) + 1
         : 0;
     SetLineSelection(ALineIndex, wordWrap ? FLineLength : qMax(FLineLength, columnsOnScreen));
 
-    TInkoryHighlighter* highlighter = c->FHighlighter.get();
-    auto* previousRange = ALineIndex > 0 ? static_cast<TInkoryRange*>(c->FLines->Ranges(ALineIndex - 1)) : nullptr;
+    TInkoryHighlighter* highlighter = c->Highlighter();
+    auto* previousRange = ALineIndex > 0 ? static_cast<TInkoryRange*>(c->Lines()->Ranges(ALineIndex - 1)) : nullptr;
     if (previousRange)
         highlighter->SetRange(previousRange);
     else
         highlighter->ResetRange();
     highlighter->SetLine(text);
 
-    const bool tabColumns = c->FLines->Columns();
-    const int tabWidth = c->FTabs->Width();
+    const bool tabColumns = c->Lines()->Columns();
+    const int tabWidth = c->Tabs()->Width();
     int position = 0; // characters of the line consumed
     int rowStart = 0;
     int drawnRows = 0;
@@ -264,11 +265,10 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
                 = FLineSelected && FLineSelectionStart <= FLineLength + 1 && FLineLength + 1 < FLineSelectionEnd;
             PaintLineBreakGlyph(ALineIndex, endSelected);
         }
-        if (c->FEvents.OnAfterLinePaint)
-            c->FEvents.OnAfterLinePaint(c, FCanvas, FRowRect.toAlignedRect(), ALineIndex, FMinimap);
+        c->DoAfterLinePaint(FCanvas, FRowRect.toAlignedRect(), ALineIndex, FMinimap);
         FRowRect.translate(0, FRowHeight);
         rowStart = rowEnd;
-        if (++drawnRows > c->FLineNumbers.VisibleCount + 1)
+        if (++drawnRows > c->VisibleLineCount() + 1)
             break;
     }
     ARow = qMax(row, ARow + 1);
@@ -280,15 +280,15 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
 // that needs measuring; the general path takes over from there. Only at a row's start.
 void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition)
 {
-    TCustomInkory* c = FControl;
-    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    TInkoryPaintSource* c = FSource;
+    TInkoryPaintHelper* helper = c->PaintHelper();
     if (FMinimap || !FBatchEmpty || !helper->FixedSizeFont())
         return;
-    TInkoryHighlighter* highlighter = c->FHighlighter.get();
-    const int tabWidth = c->FTabs->Width();
-    const bool columns = c->FLines->Columns();
-    const qreal leftEdge = c->FLeftMarginWidth - 3; // italic ink may reach a few pixels right
-    const int textStyle = int(FontStyleOf(c->FFonts->Text()->Font()).ToBits());
+    TInkoryHighlighter* highlighter = c->Highlighter();
+    const int tabWidth = c->Tabs()->Width();
+    const bool columns = c->Lines()->Columns();
+    const qreal leftEdge = c->LeftMarginWidth() - 3; // italic ink may reach a few pixels right
+    const int textStyle = int(FontStyleOf(c->Fonts()->Text()->Font()).ToBits());
     while (!highlighter->EndOfLine() && FLeft < leftEdge) {
         const int start = qMax(APosition, highlighter->TokenPosition());
         const int end = highlighter->TokenPosition() + highlighter->TokenLength();
@@ -327,18 +327,18 @@ void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition
 // batch is only begun by a token that reaches into view, so what follows it shows.
 bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText)
 {
-    TCustomInkory* c = FControl;
-    if (FMinimap || !FBatchEmpty || FLeft >= c->FLeftMarginWidth)
+    TInkoryPaintSource* c = FSource;
+    if (FMinimap || !FBatchEmpty || FLeft >= c->LeftMarginWidth())
         return false;
-    TInkoryPaintHelper* helper = c->FPaintHelper.get();
-    const TFontStyles style = AAttribute ? AAttribute->FontStyles : FontStyleOf(c->FFonts->Text()->Font());
+    TInkoryPaintHelper* helper = c->PaintHelper();
+    const TFontStyles style = AAttribute ? AAttribute->FontStyles : FontStyleOf(c->Fonts()->Text()->Font());
     // Compared as bits: this runs for every token of a long line scrolled out of view.
     if (FHiddenStyle != int(style.ToBits())) {
         helper->SetStyle(style);
         FHiddenStyle = int(style.ToBits());
     }
-    const int tabWidth = c->FTabs->Width();
-    const bool columns = c->FLines->Columns();
+    const int tabWidth = c->Tabs()->Width();
+    const bool columns = c->Lines()->Columns();
     // With a fixed-size font, a run of printable single-byte characters and tabs is as
     // wide as its columns; anything else is measured like a batch. One pass for both.
     bool cells = helper->FixedSizeFont();
@@ -355,7 +355,7 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
     const qreal width = cells ? (column - FColumn) * helper->FontStock()->CharWidth()
                               : GetTokenWidth(AText.toString(), int(AText.size()), FColumn, false, false);
     // Italic ink may reach a few pixels past the advance into the visible area.
-    if (FLeft + width + 3 >= c->FLeftMarginWidth)
+    if (FLeft + width + 3 >= c->LeftMarginWidth())
         return false;
     FLeft += width;
     FColumn = column;
@@ -364,18 +364,18 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
 
 void TInkoryTextRowPainter::StartRow(int ALineIndex)
 {
-    TCustomInkory* c = FControl;
-    c->FItalic.Offset = 0;
+    TInkoryPaintSource* c = FSource;
+    FItalicOffset = 0;
     FCaretLine = false;
-    if (!c->FMultiEdit.Carets.empty()) {
-        for (const TInkoryViewPosition& caret : c->FMultiEdit.Carets)
+    if (!c->MultiCarets().empty()) {
+        for (const TInkoryViewPosition& caret : c->MultiCarets())
             if (TInkoryPainter::RowToLine(c, caret.Row) - 1 == ALineIndex) {
                 FCaretLine = true;
                 break;
             }
     } else
-        FCaretLine = TInkoryPainter::RowToLine(c, c->FViewPosition.Row) - 1 == ALineIndex;
-    FDefaultForeground = c->FColors->EditorForeground();
+        FCaretLine = TInkoryPainter::RowToLine(c, c->ViewPosition().Row) - 1 == ALineIndex;
+    FDefaultForeground = c->Colors()->EditorForeground();
     FDefaultBackground = GetLineBackgroundColor();
     FCurrentForeground = FDefaultForeground;
     FCurrentBackground = FDefaultBackground;
@@ -383,15 +383,14 @@ void TInkoryTextRowPainter::StartRow(int ALineIndex)
     FCustomLineColors = false;
     FCustomForeground = clNone;
     FCustomBackground = clNone;
-    const QString& text = c->FLines->TextLines(ALineIndex);
+    const QString& text = c->Lines()->TextLines(ALineIndex);
     if (!text.isEmpty())
-        if (const TInkoryHighlightLineItem* item = c->FHighlightLine->MatchingItem(text)) {
+        if (const TInkoryHighlightLineItem* item = c->HighlightLine()->MatchingItem(text)) {
             FCustomLineColors = true;
             FCustomForeground = item->Foreground();
             FCustomBackground = item->Background();
         }
-    if (c->FEvents.OnCustomLineColors)
-        c->FEvents.OnCustomLineColors(c, ALineIndex, FCustomLineColors, FCustomForeground, FCustomBackground);
+    c->DoCustomLineColors(ALineIndex, FCustomLineColors, FCustomForeground, FCustomBackground);
 
     FBatchEmpty = true;
     FHiddenStyle = -1;
@@ -409,7 +408,7 @@ void TInkoryTextRowPainter::SetLineSelection(int ALineIndex, int AVisibleLength)
     FLinePartlySelected = false;
     if (!FSelectionAvailable || ALineIndex < FSelectionBegin.Line || ALineIndex > FSelectionEnd.Line)
         return;
-    const TInkorySelectionMode mode = FControl->FSelection->ActiveMode();
+    const TInkorySelectionMode mode = FSource->Selection()->ActiveMode();
     int start = 1;
     int end = AVisibleLength + 1;
     bool partly = false;
@@ -443,20 +442,20 @@ void TInkoryTextRowPainter::SetLineSelection(int ALineIndex, int AVisibleLength)
 
 void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex)
 {
-    TCustomInkory* c = FControl;
-    TInkoryColors* colors = c->FColors.get();
+    TInkoryPaintSource* c = FSource;
+    TInkoryColors* colors = c->Colors();
     TToken token;
     token.Text = AText;
     token.CharIndex = ACharIndex;
     if (!AAttribute) {
         token.Foreground = FCurrentForeground;
         token.Background = FCurrentBackground;
-        token.Style = FontStyleOf(c->FFonts->Text()->Font());
+        token.Style = FontStyleOf(c->Fonts()->Text()->Font());
         AddTokenToBuffer(token);
         return;
     }
     token.Foreground = AAttribute->Foreground == clNone ? colors->EditorForeground() : AAttribute->Foreground;
-    if (FCaretLine && !FMinimap && c->FActiveLine->Visible() && colors->ActiveLineForeground() != clNone)
+    if (FCaretLine && !FMinimap && c->ActiveLine()->Visible() && colors->ActiveLineForeground() != clNone)
         token.Foreground = colors->ActiveLineForeground();
     token.Background = AAttribute->Background;
     if (FMinimap && colors->MinimapBackground() != clNone)
@@ -465,15 +464,14 @@ void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute
     FCurrentForeground = token.Foreground;
     FCurrentBackground = token.Background;
 
-    if (c->FEvents.OnCustomTokenAttribute)
-        c->FEvents.OnCustomTokenAttribute(c, AText, FLineIndex, ACharIndex, token.Foreground, token.Background,
-            token.Style, token.Underline, token.UnderlineColor);
+    c->DoCustomTokenAttribute(AText, FLineIndex, ACharIndex, token.Foreground, token.Background, token.Style,
+        token.Underline, token.UnderlineColor);
 
-    const TInkorySyncEdit* syncEdit = c->FSyncEdit.get();
+    const TInkorySyncEdit* syncEdit = c->SyncEdit();
     if (syncEdit->BlockSelected() && syncEdit->IsTextPositionInBlock(MakeTextPosition(ACharIndex + 1, FLineIndex)))
         token.Background = colors->SyncEditBackground();
 
-    if (!syncEdit->Visible() && FSelectionAvailable && c->FSelection->Options().Contains(soHighlightSimilarTerms)
+    if (!syncEdit->Visible() && FSelectionAvailable && c->Selection()->Options().Contains(soHighlightSimilarTerms)
         && !FSelectedText.trimmed().isEmpty()) {
         token.CustomColor = IsSimilarTerm(AText);
         if (token.CustomColor) {
@@ -485,7 +483,7 @@ void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute
     }
 
     if (FMarkColor != clNone
-        && !(FCaretLine && c->FActiveLine->Visible() && colors->ActiveLineBackground() != clNone)) {
+        && !(FCaretLine && c->ActiveLine()->Visible() && colors->ActiveLineBackground() != clNone)) {
         token.CustomColor = true;
         token.Background = FMarkColor;
     }
@@ -494,20 +492,20 @@ void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute
 
 bool TInkoryTextRowPainter::IsSimilarTerm(const QString& AToken) const
 {
-    if (FControl->FSelection->Options().Contains(soTermsCaseSensitive))
+    if (FSource->Selection()->Options().Contains(soTermsCaseSensitive))
         return AToken == FWordAtSelectionEnd && AToken == FSelectedText;
     return AToken.compare(FSelectedText, Qt::CaseInsensitive) == 0;
 }
 
 TColor TInkoryTextRowPainter::SpecialCharColor() const
 {
-    const TInkorySpecialChars* specialChars = FControl->FSpecialChars.get();
-    const TInkoryRange* mainRules = FControl->FHighlighter->MainRules();
+    const TInkorySpecialChars* specialChars = FSource->SpecialChars();
+    const TInkoryRange* mainRules = FSource->Highlighter()->MainRules();
     const TInkoryHighlighterAttribute* main = mainRules ? mainRules->Attribute.get() : nullptr;
     const TColor mainForeground
-        = main && main->Foreground != clNone ? main->Foreground : FControl->FColors->EditorForeground();
+        = main && main->Foreground != clNone ? main->Foreground : FSource->Colors()->EditorForeground();
     const TColor mainBackground
-        = main && main->Background != clNone ? main->Background : FControl->FColors->EditorBackground();
+        = main && main->Background != clNone ? main->Background : FSource->Colors()->EditorBackground();
     if (specialChars->Options().Contains(scoMiddleColor))
         return InkoryMiddleColor(mainBackground, mainForeground);
     if (specialChars->Options().Contains(scoTextColor))
@@ -518,11 +516,11 @@ TColor TInkoryTextRowPainter::SpecialCharColor() const
 // Characters the buffer's encoding cannot hold, shown as the replacement character.
 QString TInkoryTextRowPainter::ShownText(const QString& AText) const
 {
-    const TCustomInkory* c = FControl;
-    const int high = c->FLines->UnknownCharHigh();
-    if (!c->FUnknownChars->Visible() || high == 0)
+    const TInkoryPaintSource* c = FSource;
+    const int high = c->Lines()->UnknownCharHigh();
+    if (!c->UnknownChars()->Visible() || high == 0)
         return AText;
-    const bool ansi = c->FLines->Encoding() == TEncoding::ANSI();
+    const bool ansi = c->Lines()->Encoding() == TEncoding::ANSI();
     const bool windows1252 = ansi && TEncoding::ANSICodePage() == 1252;
     const auto shown = [&](QChar AChar) {
         const char16_t code = AChar.unicode();
@@ -534,7 +532,7 @@ QString TInkoryTextRowPainter::ShownText(const QString& AText) const
     QString result = AText;
     for (qsizetype i = 0; i < AText.size(); ++i)
         if (!shown(AText.at(i)))
-            result[i] = QLatin1Char(c->FUnknownChars->ReplaceChar());
+            result[i] = QLatin1Char(c->UnknownChars()->ReplaceChar());
     return result;
 }
 
@@ -557,19 +555,19 @@ bool TInkoryTextRowPainter::AnsiCanEncode(QChar AChar) const
 
 void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
 {
-    TCustomInkory* c = FControl;
-    TInkoryColors* colors = c->FColors.get();
+    TInkoryPaintSource* c = FSource;
+    TInkoryColors* colors = c->Colors();
     if (AToken.Background == clNone
-        || (FCaretLine && c->FActiveLine->Visible() && colors->ActiveLineBackground() != clNone && !AToken.CustomColor))
+        || (FCaretLine && c->ActiveLine()->Visible() && colors->ActiveLineBackground() != clNone
+            && !AToken.CustomColor))
         AToken.Background = FDefaultBackground;
     if (AToken.Foreground == clNone)
         AToken.Foreground = colors->EditorForeground();
-    if (c->FOptions.Contains(eoShowNonBreakingSpaceAsSpace) && !AToken.Text.isEmpty()
-        && AToken.Text.at(0) == QChar(0xA0))
+    if (c->ShowsNonBreakingSpaceAsSpace() && !AToken.Text.isEmpty() && AToken.Text.at(0) == QChar(0xA0))
         AToken.Text[0] = QLatin1Char(' ');
 
-    const bool tabColumns = c->FLines->Columns();
-    const int tabWidth = c->FTabs->Width();
+    const bool tabColumns = c->Lines()->Columns();
+    const int tabWidth = c->Tabs()->Width();
     // A token is drawn in runs of one kind, so that a space inside a token never takes
     // the look of the word beside it.
     int from = 0;
@@ -583,7 +581,7 @@ void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
         from = to;
 
         TColor foreground = AToken.Foreground;
-        if (kind != esNone && c->FSpecialChars->Visible())
+        if (kind != esNone && c->SpecialChars()->Visible())
             foreground = SpecialCharColor();
 
         int moved = 0;
@@ -608,7 +606,7 @@ void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
                     && (AToken.Style == FBatch.Style
                         || (kind != esNone && !AToken.Style.Contains(fsUnderline)
                             && !FBatch.Style.Contains(fsUnderline)));
-            if (join && c->FHighlighter->RightToLeftToken() == FBatch.RightToLeft) {
+            if (join && c->Highlighter()->RightToLeftToken() == FBatch.RightToLeft) {
                 FBatch.Text += ShownText(text);
                 FColumn = AdvanceColumn(FColumn, text, tabWidth, tabColumns);
                 continue;
@@ -621,8 +619,8 @@ void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
         FBatch.CharIndex = charIndex + moved;
         FBatch.Foreground = foreground;
         FBatch.Kind = kind;
-        FBatch.RightToLeft = c->FHighlighter->RightToLeftToken();
-        FBatch.Overhang = !FMinimap && (AToken.Style.Contains(fsItalic) || !c->FPaintHelper->FixedSizeFont());
+        FBatch.RightToLeft = c->Highlighter()->RightToLeftToken();
+        FBatch.Overhang = !FMinimap && (AToken.Style.Contains(fsItalic) || !c->PaintHelper()->FixedSizeFont());
         FBatch.Column = FColumn;
         FBatchEmpty = false;
         FColumn = AdvanceColumn(FColumn, text, tabWidth, tabColumns);
@@ -633,8 +631,8 @@ void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
 
 void TInkoryTextRowPainter::PaintTokenBuffer(bool AFill)
 {
-    TCustomInkory* c = FControl;
-    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    TInkoryPaintSource* c = FSource;
+    TInkoryPaintHelper* helper = c->PaintHelper();
     const TColor savedColor = helper->Color();
     bool lastSelected = false;
     int batchEnd = 0;
@@ -672,7 +670,7 @@ void TInkoryTextRowPainter::PaintTokenBuffer(bool AFill)
             FCanvas->restore();
             FLeft = right;
         }
-        if (c->FSpecialChars->Visible() && batchEnd > FLineLength) {
+        if (c->SpecialChars()->Visible() && batchEnd > FLineLength) {
             FEndOfLineRect = FRowRect;
             FEndOfLineRect.setLeft(FLeft);
         }
@@ -705,39 +703,39 @@ void TInkoryTextRowPainter::PaintBatchPart(const TBatch& ABatch, int AFrom, int 
 
 void TInkoryTextRowPainter::SetDrawingColors(bool ASelected, TColor AForeground, TColor ABackground)
 {
-    TCustomInkory* c = FControl;
-    TInkoryColors* colors = c->FColors.get();
+    TInkoryPaintSource* c = FSource;
+    TInkoryColors* colors = c->Colors();
     if (ASelected) {
         AForeground = colors->SelectionForeground() == clNone ? AForeground : colors->SelectionForeground();
-        ABackground = c->hasFocus() ? colors->SelectionBackground() : colors->SelectionBackgroundUnfocused();
+        ABackground = FWidget->hasFocus() ? colors->SelectionBackground() : colors->SelectionBackgroundUnfocused();
     }
-    c->FPaintHelper->SetForegroundColor(AForeground);
-    c->FPaintHelper->SetBackgroundColor(ABackground);
+    c->PaintHelper()->SetForegroundColor(AForeground);
+    c->PaintHelper()->SetBackgroundColor(ABackground);
 }
 
 void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int ACount, QRectF& ARect, bool ASelected)
 {
-    TCustomInkory* c = FControl;
-    TInkoryPaintHelper* helper = c->FPaintHelper.get();
+    TInkoryPaintSource* c = FSource;
+    TInkoryPaintHelper* helper = c->PaintHelper();
     const QColor background = TColorToQColor(helper->BackgroundColor());
     const QColor foreground = TColorToQColor(helper->Color());
-    bool visible = ARect.right() > c->FLeftMarginWidth;
+    bool visible = ARect.right() > c->LeftMarginWidth();
     if (FMinimap) {
         // A minimap on the left ends at its width; one on the right at the control's.
-        const bool left = c->FMinimap->Align() == maLeft;
-        visible = ARect.left() < (left ? c->FMinimap->Width() : c->width());
-        if (left && ARect.right() > c->FMinimap->Width())
-            ARect.setRight(c->FMinimap->Width());
+        const bool left = c->Minimap()->Align() == maLeft;
+        visible = ARect.left() < (left ? c->Minimap()->Width() : FWidget->width());
+        if (left && ARect.right() > c->Minimap()->Width())
+            ARect.setRight(c->Minimap()->Width());
     }
     // An italic tail of the previous batch reaches into this cell; the fill starts after it.
     QRectF fill = ARect;
-    if (c->FItalic.Offset && !ABatch.Overhang)
-        fill.setLeft(qMin(fill.right(), fill.left() + c->FItalic.Offset - 1));
-    c->FItalic.Offset = 0;
+    if (FItalicOffset && !ABatch.Overhang)
+        fill.setLeft(qMin(fill.right(), fill.left() + FItalicOffset - 1));
+    FItalicOffset = 0;
     if (!visible || ARect.left() > FRightEdge)
         return;
     FCanvas->fillRect(fill, background);
-    const TInkorySpecialChars* specialChars = c->FSpecialChars.get();
+    const TInkorySpecialChars* specialChars = c->SpecialChars();
     const QString text = ABatch.Text.mid(AFrom, ACount);
     switch (ABatch.Kind) {
     case esControlCharacter:
@@ -749,7 +747,7 @@ void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int 
     case esTab: {
         const bool shown = specialChars->Visible()
             && (!specialChars->Options().Contains(scoShowOnlyInSelection) || ASelected)
-            && (!FMinimap || c->FMinimap->Options().Contains(moShowSpecialChars))
+            && (!FMinimap || c->Minimap()->Options().Contains(moShowSpecialChars))
             && (!ASelected || specialChars->Selection()->Visible());
         if (shown) {
             const TColor pen = specialChars->Selection()->Visible() && ASelected ? specialChars->Selection()->Color()
@@ -770,15 +768,15 @@ void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int 
         if (ABatch.Overhang && !FMinimap && !text.isEmpty() && text.at(0) != QLatin1Char(' ')) {
             // How far the last glyph's ink reaches past its advance, cached per code.
             const char16_t last = text.back().unicode();
-            std::uint8_t offset = last < 256 ? c->FItalic.OffsetCache[last] : 0;
+            std::uint8_t offset = last < 256 ? FItalicOffsetCache[last] : 0;
             if (!offset) {
                 const QFontMetricsF metrics(helper->CurrentFont());
                 const qreal ink = metrics.boundingRect(text.back()).right() - metrics.horizontalAdvance(text.back());
                 offset = std::uint8_t(qBound(0, qCeil(ink), 2) + 1);
                 if (last > 0 && last < 256)
-                    c->FItalic.OffsetCache[last] = offset;
+                    FItalicOffsetCache[last] = offset;
             }
-            c->FItalic.Offset = offset;
+            FItalicOffset = offset;
         }
         break;
     }
@@ -832,7 +830,7 @@ void TInkoryTextRowPainter::PaintUnderline(const QRectF& ARect, TInkoryUnderline
 
 void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
 {
-    TCustomInkory* c = FControl;
+    TInkoryPaintSource* c = FSource;
     const qreal right = FRowRect.right();
     if (ALeft >= right)
         return;
@@ -841,9 +839,9 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
         background = FCustomBackground;
     const QColor rowColor = TColorToQColor(background);
     const QColor selectionColor = TColorToQColor(
-        c->hasFocus() ? c->FColors->SelectionBackground() : c->FColors->SelectionBackgroundUnfocused());
-    if (c->FSelection->Mode() == smNormal) {
-        const bool selected = !c->FSelection->Options().Contains(soToEndOfLine) && FLineSelected
+        FWidget->hasFocus() ? c->Colors()->SelectionBackground() : c->Colors()->SelectionBackgroundUnfocused());
+    if (c->Selection()->Mode() == smNormal) {
+        const bool selected = !c->Selection()->Options().Contains(soToEndOfLine) && FLineSelected
             && ((!FLinePartlySelected) || ALastBatchSelected
                 || (FLineSelectionStart <= FLineLength + 1 && FLineSelectionEnd > FLineLength + 1 && FBatchEmpty
                     && FLineLength == 0));
@@ -852,7 +850,7 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
         return;
     }
     // Column selection: the selected columns past the text are drawn too.
-    const qreal w = c->FPaintHelper->CharWidth();
+    const qreal w = c->PaintHelper()->CharWidth();
     qreal from = ALeft;
     qreal to = ALeft;
     if (FLineSelected) {
@@ -868,33 +866,34 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
 // where a search hit or a spelling error already colours them.
 TColor TInkoryTextRowPainter::MinimapRowBackground(TColor ABackground) const
 {
-    const TCustomInkory* c = FControl;
-    if (!FMinimap || c->FMinimap->Indicator()->Options().Contains(ioUseBlending))
+    const TInkoryPaintSource* c = FSource;
+    if (!FMinimap || c->Minimap()->Indicator()->Options().Contains(ioUseBlending))
         return ABackground;
-    const int top = c->FLineNumbers.TopLine;
-    if (FRow < top || FRow >= top + c->FLineNumbers.VisibleCount)
+    const int top = c->TopLine();
+    if (FRow < top || FRow >= top + c->VisibleLineCount())
         return ABackground;
-    if (ABackground == c->FColors->SearchHighlighterBackground() || ABackground == TColor(255))
+    if (ABackground == c->Colors()->SearchHighlighterBackground() || ABackground == TColor(255))
         return ABackground;
-    return c->FColors->MinimapVisibleRows();
+    return c->Colors()->MinimapVisibleRows();
 }
 
 TColor TInkoryTextRowPainter::GetLineBackgroundColor() const
 {
-    const TCustomInkory* c = FControl;
-    const TInkoryColors* colors = c->FColors.get();
-    if (FCaretLine && c->FActiveLine->Visible() && !FMinimap) {
-        const TColor active = c->hasFocus() ? colors->ActiveLineBackground() : colors->ActiveLineBackgroundUnfocused();
+    const TInkoryPaintSource* c = FSource;
+    const TInkoryColors* colors = c->Colors();
+    if (FCaretLine && c->ActiveLine()->Visible() && !FMinimap) {
+        const TColor active
+            = FWidget->hasFocus() ? colors->ActiveLineBackground() : colors->ActiveLineBackgroundUnfocused();
         if (active != clNone)
             return active;
     }
     if (FMarkColor != clNone)
         return FMarkColor;
-    if (c->FSyncEdit->BlockSelected() && c->FSyncEdit->IsTextPositionInBlock(MakeTextPosition(1, FLineIndex)))
+    if (c->SyncEdit()->BlockSelected() && c->SyncEdit()->IsTextPositionInBlock(MakeTextPosition(1, FLineIndex)))
         return colors->SyncEditBackground();
     if (FMinimap && colors->MinimapBackground() != clNone)
         return colors->MinimapBackground();
-    if (const TInkoryHighlighterAttribute* range = c->FHighlighter->RangeAttribute())
+    if (const TInkoryHighlighterAttribute* range = c->Highlighter()->RangeAttribute())
         if (range->Background != clNone)
             return range->Background;
     return colors->EditorBackground();
@@ -915,18 +914,18 @@ void TInkoryTextRowPainter::PaintSpaceDots(const QRectF& ARect, int ACount)
 
 void TInkoryTextRowPainter::PaintTabArrows(const QRectF& ARect, int AColumn)
 {
-    const TCustomInkory* c = FControl;
-    const int tabWidth = c->FTabs->Width();
-    const qreal w = c->FPaintHelper->CharWidth();
+    const TInkoryPaintSource* c = FSource;
+    const int tabWidth = c->Tabs()->Width();
+    const qreal w = c->PaintHelper()->CharWidth();
     const qreal step = tabWidth * w;
     if (step <= 0)
         return;
     qreal end = ARect.left() + step;
-    if (c->FLines->Columns())
+    if (c->Lines()->Columns())
         end -= (AColumn % tabWidth) * w;
     const int middle = qRound(ARect.top() + ARect.height() / 2);
     const int k = qRound(ARect.height()) / 4;
-    const bool dotted = c->FSpecialChars->Style() == scsDot;
+    const bool dotted = c->SpecialChars()->Style() == scsDot;
     qreal start = ARect.left();
     while (end <= ARect.right() + 0.5) {
         const int tip = qRound(end) - 2;
@@ -945,15 +944,15 @@ void TInkoryTextRowPainter::PaintTabArrows(const QRectF& ARect, int AColumn)
 
 void TInkoryTextRowPainter::PaintControlCharacterNames(const QRectF& ARect, QChar AChar, int ACount)
 {
-    const TCustomInkory* c = FControl;
+    const TInkoryPaintSource* c = FSource;
     if (ACount <= 0)
         return;
     const qreal w = ARect.width() / ACount;
     const QString name = InkoryControlCharacterName(AChar);
     FCanvas->save();
-    FCanvas->setFont(c->FPaintHelper->FontStock()->BaseFont());
-    FCanvas->setPen(TColorToQColor(c->FColors->EditorBackground()));
-    const QColor badge = TColorToQColor(c->FColors->EditorForeground());
+    FCanvas->setFont(c->PaintHelper()->FontStock()->BaseFont());
+    FCanvas->setPen(TColorToQColor(c->Colors()->EditorBackground()));
+    const QColor badge = TColorToQColor(c->Colors()->EditorForeground());
     for (int i = 0; i < ACount; ++i) {
         const QRectF box(QPointF(ARect.left() + 1 + i * w, ARect.top() + 1),
             QPointF(ARect.left() + (i + 1) * w, ARect.bottom() - 1));
@@ -968,29 +967,29 @@ void TInkoryTextRowPainter::PaintControlCharacterNames(const QRectF& ARect, QCha
 
 void TInkoryTextRowPainter::PaintLineBreakGlyph(int ALineIndex, bool ASelected)
 {
-    const TCustomInkory* c = FControl;
-    const TInkorySpecialChars* specialChars = c->FSpecialChars.get();
+    const TInkoryPaintSource* c = FSource;
+    const TInkorySpecialChars* specialChars = c->SpecialChars();
     const QRectF& eol = FEndOfLineRect;
-    if (!specialChars->Visible() || eol.left() < 0 || eol.left() > c->viewport()->width())
+    if (!specialChars->Visible() || eol.left() < 0 || eol.left() > FWidget->viewport()->width())
         return;
     if (ASelected ? !specialChars->Selection()->Visible() : specialChars->Options().Contains(scoShowOnlyInSelection))
         return;
     const TInkorySpecialCharsLineBreak* lineBreak = specialChars->LineBreak();
-    if (!lineBreak->Visible() || !(c->FOptions.Contains(eoTrailingLineBreak) || ALineIndex < c->FLines->Count() - 1))
+    if (!lineBreak->Visible() || !(c->HasTrailingLineBreak() || ALineIndex < c->Lines()->Count() - 1))
         return;
     TColor penColor = lineBreak->Color();
     if (ASelected)
         penColor = specialChars->Selection()->Color();
     else if (penColor == clNone)
         penColor = SpecialCharColor();
-    const qreal w = c->FPaintHelper->CharWidth();
-    const int lineHeight = c->FPaintHelper->CharHeight() + c->FLineSpacing;
+    const qreal w = c->PaintHelper()->CharWidth();
+    const int lineHeight = c->PaintHelper()->CharHeight() + c->LineSpacing();
     const TInkorySpecialCharsLineBreakStyle style = lineBreak->Style();
     const bool fullRow = style == eolCRLF || style == eolPilcrow;
     QRectF mark = eol;
     mark.setBottom(fullRow ? eol.bottom() : eol.bottom() - 3);
     mark.setLeft(eol.left() + (style == eolEnter ? 4 : fullRow ? 2 : 0));
-    mark.setWidth(fullRow ? w : c->FTabs->Width() * w - 3);
+    mark.setWidth(fullRow ? w : c->Tabs()->Width() * w - 3);
     FCanvas->save();
     const QColor pen = TColorToQColor(penColor);
     FCanvas->setPen(pen);
@@ -999,20 +998,20 @@ void TInkoryTextRowPainter::PaintLineBreakGlyph(int ALineIndex, bool ASelected)
     const int bottom = qRound(mark.bottom());
     switch (style) {
     case eolCRLF: {
-        const TInkoryStringFlags flags = c->FLines->Flags(ALineIndex);
+        const TInkoryStringFlags flags = c->Lines()->Flags(ALineIndex);
         QString text = flags.Contains(sfLineBreakCR) && flags.Contains(sfLineBreakLF) ? QStringLiteral("CRLF")
             : flags.Contains(sfLineBreakCR)                                           ? QStringLiteral("CR")
             : flags.Contains(sfLineBreakLF)                                           ? QStringLiteral("LF")
                                                                                       : QString();
         if (text.isEmpty()) {
-            const QString defaultBreak = c->FLines->DefaultLineBreak();
+            const QString defaultBreak = c->Lines()->DefaultLineBreak();
             text = defaultBreak == QLatin1String("\r\n") ? QStringLiteral("CRLF")
                 : defaultBreak == QLatin1String("\r")    ? QStringLiteral("CR")
                                                          : QStringLiteral("LF");
         }
         const QRectF badge(mark.left(), mark.top() + 2, text.size() * w + 2, mark.height() - 4);
-        FCanvas->fillRect(badge, TColorToQColor(c->FColors->EditorForeground()));
-        FCanvas->setPen(TColorToQColor(c->FColors->EditorBackground()));
+        FCanvas->fillRect(badge, TColorToQColor(c->Colors()->EditorForeground()));
+        FCanvas->setPen(TColorToQColor(c->Colors()->EditorBackground()));
         FCanvas->setClipRect(badge, Qt::IntersectClip);
         FCanvas->drawText(QPointF(badge.left() + 1, mark.top() - 2 + FAscent), text);
         break;

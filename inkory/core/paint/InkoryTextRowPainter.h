@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+class QAbstractScrollArea;
 class QPainter;
-class TCustomInkory;
+class TInkoryPaintSource;
 class TInkoryHighlighterAttribute;
 
 // Draws the view rows of the text area: runs the highlighter over each visible line,
@@ -21,7 +22,7 @@ class TInkoryHighlighterAttribute;
 // user-interface thread only.
 class TInkoryTextRowPainter {
 public:
-    explicit TInkoryTextRowPainter(TCustomInkory* AControl);
+    TInkoryTextRowPainter(QAbstractScrollArea* AWidget, TInkoryPaintSource* ASource);
     Q_DISABLE_COPY(TInkoryTextRowPainter)
 
     // ARect: the text area (its left edge already moved by the horizontal scroll
@@ -30,6 +31,8 @@ public:
     qreal GetTokenWidth(const QString& AText, int ACount, int AColumn, bool AFixedWidth, bool ARightToLeft) const;
     // Bookmark and mark colour of a line (number from 1); clNone when none.
     TColor GetMarkBackgroundColor(int ALineNumber) const;
+    // Forgets how far italic glyphs reach past their advance (after a font change).
+    void ClearItalicCache() { FItalicOffsetCache.fill(0); }
 
 private:
     // A token as the highlighter and the custom events colour it.
@@ -80,7 +83,8 @@ private:
     bool IsSimilarTerm(const QString& AToken) const;
     TColor SpecialCharColor() const;
 
-    TCustomInkory* FControl;
+    QAbstractScrollArea* FWidget;
+    TInkoryPaintSource* FSource;
     QPainter* FCanvas = nullptr;
     bool FMinimap = false;
     int FRowHeight = 0;
@@ -123,4 +127,8 @@ private:
     mutable int FAnsiCodePage = 0; // the code page FAnsiKnown answers for
     int FHiddenStyle = -1; // bits of the style last set for a scrolled-out token, -1: none
     int FLineLength = 0;
+    // How far the last italic batch's ink reaches into the next cell (pixels + 1, 0: not
+    // at all), and that reach per character code below 256 (0: not yet measured).
+    std::uint8_t FItalicOffset = 0;
+    std::array<std::uint8_t, 256> FItalicOffsetCache {};
 };

@@ -28,6 +28,15 @@ struct TInkoryViewPosition {
     bool operator==(const TInkoryViewPosition&) const = default;
 };
 
+// One extra caret: its view position, and the text position where its selection began
+// (valid while the control's extra carets hold selections).
+struct TInkoryMultiCaret : TInkoryViewPosition {
+    int AnchorChar = 1;
+    int AnchorLine = 0;
+};
+
+enum TInkoryOvertypeMode : std::uint8_t { omInsert, omOverwrite };
+
 // A set of single-byte characters; a character above 255 is never a member.
 class TInkoryCharSet {
 public:
