@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Layer of each module folder, from the bottom up. A folder that calls scrivelle_module()
+# Layer of each module folder, from the bottom up. A folder with a CMakeLists.txt (library or program)
 # and is missing here fails the check, so a new module has to be placed deliberately.
 declare -A LAYER=(
     [platform/runtime]=0
@@ -39,7 +39,7 @@ APP_LAYER=20
 
 modules=()
 while IFS= read -r list; do
-    grep -q 'scrivelle_module' "$list" && modules+=("$(dirname "$list")")
+    modules+=("$(dirname "$list")")
 done < <(find platform inkory app -name CMakeLists.txt 2>/dev/null | sort)
 
 status=0
