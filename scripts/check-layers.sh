@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # Layer of each module folder, from the bottom up. A folder with a CMakeLists.txt (library or program)
-# and is missing here fails the check, so a new module has to be placed deliberately.
+# that is missing here fails the check, so a new module has to be placed deliberately.
 declare -A LAYER=(
     [platform/runtime]=0
     [platform/encoding]=1
