@@ -5,6 +5,7 @@
 #include "inkory/core/options/InkoryUndo.h"
 
 #include "platform/encoding/Encoding.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -29,20 +30,9 @@ protected:
         FParent.show();
     }
 
-    QString Write(const QString& AName, const QByteArray& AContent)
-    {
-        const QString path = FDir.filePath(AName);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(AContent);
-        return path;
-    }
+    QString Write(const QString& AName, const QByteArray& AContent) { return WriteTestFile(FDir, AName, AContent); }
 
-    static QByteArray Read(const QString& APath)
-    {
-        QFile file(APath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& APath) { return ReadTestFile(APath); }
 
     // Opens the file with the caret at the end of its text.
     void Open(const QString& APath)

@@ -4,6 +4,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "tests/support/TestFiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -26,20 +27,9 @@ protected:
         FEditor.show();
     }
 
-    QString Write(const QString& AName, const QByteArray& AContent)
-    {
-        const QString path = FDir.filePath(AName);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(AContent);
-        return path;
-    }
+    QString Write(const QString& AName, const QByteArray& AContent) { return WriteTestFile(FDir, AName, AContent); }
 
-    static QByteArray Read(const QString& APath)
-    {
-        QFile file(APath);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& APath) { return ReadTestFile(APath); }
 
     QTemporaryDir FDir;
     TInkory FEditor;
