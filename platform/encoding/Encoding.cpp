@@ -472,6 +472,8 @@ qsizetype TEncoding::FirstUnencodable(QStringView AText) const
     case TKind::Utf16LE:
     case TKind::Utf16BE:
         return -1; // code units are written as they are
+    case TKind::Hz:
+        return HZFirstUnencodable(AText);
     case TKind::Icu:
         break;
     }

@@ -151,6 +151,24 @@ QByteArray HZEncode(const QString& AText)
     return result;
 }
 
+qsizetype HZFirstUnencodable(QStringView AText)
+{
+    TGBConverter converter;
+    const auto* text = reinterpret_cast<const char16_t*>(AText.utf16());
+    const qsizetype n = AText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] < 0x80)
+            continue;
+        if (!converter && !(converter = OpenGB2312()))
+            return i;
+        const int length = QChar::isHighSurrogate(text[i]) && i + 1 < n && QChar::isLowSurrogate(text[i + 1]) ? 2 : 1;
+        if (GBPair(converter.get(), text + i, length).isEmpty())
+            return i;
+        i += length - 1;
+    }
+    return -1;
+}
+
 std::unique_ptr<TEncodingDecoder> CreateHZDecoder()
 {
     return std::make_unique<THZDecoder>();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <memory>
 
@@ -12,4 +13,6 @@
 // line break joins lines. The encoder opens a GB run only where one is needed and
 // closes it before every line break; characters outside GB 2312 become "?".
 QByteArray HZEncode(const QString& AText);
+// The index of the first character HZEncode would write as "?", -1 when there is none.
+qsizetype HZFirstUnencodable(QStringView AText);
 std::unique_ptr<TEncodingDecoder> CreateHZDecoder();

@@ -95,6 +95,9 @@ TEST_F(EncodingsTest, HZUsesItsEscapesAroundChineseText)
     EXPECT_EQ(hz->GetBytes(QStringLiteral("plain ascii")), QByteArray("plain ascii"));
     // A GB run is closed before a line break; characters outside GB 2312 become "?".
     EXPECT_EQ(hz->GetBytes(QString::fromUtf16(u"中\n€")), QByteArray("~{VP~}\n?"));
+    // The save check stops exactly where the encoder would write "?".
+    EXPECT_EQ(hz->FirstUnencodable(QString::fromUtf16(u"a中b~")), -1);
+    EXPECT_EQ(hz->FirstUnencodable(QString::fromUtf16(u"中\n€")), 2);
     EXPECT_EQ(hz->GetString(QByteArray("~{VP~}x~~y~\nz")), QString::fromUtf16(u"中x~yz"));
 
     // A block boundary inside an escape or a pair is completed by the next block.
