@@ -4,12 +4,14 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/demo/DemoPrintPreview.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -44,11 +46,15 @@ public:
         setCentralWidget(FEditor);
         resize(900, 650);
         setWindowTitle(Title);
-        auto* save = new QAction(QStringLiteral("Save"), this);
+        QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+        QAction* save = file->addAction(QStringLiteral("&Save"));
         save->setShortcut(QKeySequence::Save);
         save->setShortcutContext(Qt::ApplicationShortcut);
         connect(save, &QAction::triggered, this, [this] { Save(); });
-        addAction(save);
+        QAction* preview = file->addAction(QStringLiteral("Print Pre&view..."));
+        preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+        preview->setShortcutContext(Qt::ApplicationShortcut);
+        connect(preview, &QAction::triggered, this, [this] { PrintPreview(); });
         FEditor->Events().OnModified = [this](QObject*) { UpdateTitle(); };
         FEditor->Events().OnLoadingProgress = [this](QObject*, bool& ACancelled) { Progress(ACancelled); };
     }
@@ -58,13 +64,16 @@ public:
         // The window must be on screen first: the load reports its progress while painting.
         QCoreApplication::processEvents();
         const QString definition = DefinitionFor(AFileName);
+        FDefinition.clear();
         try {
             if (!definition.isEmpty() && !QFileInfo::exists(definition))
                 QMessageBox::warning(this, Title,
                     QStringLiteral("The highlighter definition %1 is missing: the text is shown without highlighting.")
                         .arg(definition));
-            else if (!definition.isEmpty())
+            else if (!definition.isEmpty()) {
                 FEditor->Highlighter()->LoadFromFile(definition);
+                FDefinition = definition;
+            }
         } catch (const Exception& AError) {
             QMessageBox::warning(this, Title, QStringLiteral("Cannot read %1: %2").arg(definition, AError.Message()));
         }
@@ -84,6 +93,13 @@ public:
     }
 
 private:
+    void PrintPreview()
+    {
+        const QString title = FEditor->Filename().isEmpty() ? QStringLiteral("Untitled") : FEditor->Filename();
+        TDemoPrintPreview preview(FEditor, FDefinition, title, this);
+        preview.exec();
+    }
+
     void Progress(bool& ACancelled)
     {
         if (!FProgress) {
@@ -121,6 +137,7 @@ private:
     }
 
     TInkory* FEditor;
+    QString FDefinition; // the highlighter definition file in use; empty for none
     QPointer<QProgressDialog> FProgress;
 };
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint8_t CDefaultCharset = 1;
 constexpr std::uint8_t CDefaultPitch = 0;
 constexpr std::uint8_t CFixedPitch = 1;
-}
+} // namespace
 
 QFont InkoryDeviceFont(const TFont& AFont)
 {

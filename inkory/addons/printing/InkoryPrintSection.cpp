@@ -43,8 +43,8 @@ QString IntToRoman(int AValue)
     static const struct {
         int Value;
         const char* Text;
-    } steps[] = { { 1000, "M" }, { 900, "CM" }, { 500, "D" }, { 400, "CD" }, { 100, "C" }, { 90, "XC" },
-        { 50, "L" }, { 40, "XL" }, { 10, "X" }, { 9, "IX" }, { 5, "V" }, { 4, "IV" }, { 1, "I" } };
+    } steps[] = { { 1000, "M" }, { 900, "CM" }, { 500, "D" }, { 400, "CD" }, { 100, "C" }, { 90, "XC" }, { 50, "L" },
+        { 40, "XL" }, { 10, "X" }, { 9, "IX" }, { 5, "V" }, { 4, "IV" }, { 1, "I" } };
     QString result;
     for (const auto& step : steps)
         while (AValue >= step.Value) {
@@ -268,7 +268,8 @@ void TInkorySection::DrawFrame(QPainter* ACanvas)
     ACanvas->setBrush(FFrameTypes.Contains(ftShaded) ? QBrush(TColorToQColor(FShadedColor)) : QBrush(Qt::NoBrush));
     if (FFrameTypes.Contains(ftBox) || FFrameTypes.Contains(ftShaded)) {
         const int height = qMax(FFrameHeight, 0);
-        ACanvas->drawRect(QRect(FMargins->PixelLeft(), BandTop(), FMargins->PixelRight() - FMargins->PixelLeft(), height));
+        ACanvas->drawRect(
+            QRect(FMargins->PixelLeft(), BandTop(), FMargins->PixelRight() - FMargins->PixelLeft(), height));
     }
     if (FFrameTypes.Contains(ftLine)) {
         const int y = FSectionType == stHeader ? FMargins->PixelHeader() : FMargins->PixelFooter();

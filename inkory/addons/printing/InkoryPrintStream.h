@@ -31,4 +31,4 @@ double ReadDouble(QIODevice* AStream);
 QString ReadString(QIODevice* AStream);
 // ACount bytes, after checking that the stream holds them.
 QByteArray ReadBytes(QIODevice* AStream, qint64 ACount);
-}
+} // namespace InkoryPrintStream

@@ -1,5 +1,5 @@
-#include "app/foundation/FileUtils.h"
 #include "app/printing/PrintPreviewForm.h"
+#include "app/foundation/FileUtils.h"
 #include "inkory/addons/printing/InkoryPrint.h"
 #include "inkory/addons/printing/InkoryPrintMargins.h"
 #include "inkory/addons/printing/InkoryPrintPreview.h"

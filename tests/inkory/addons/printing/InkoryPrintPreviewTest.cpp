@@ -1,6 +1,6 @@
+#include "inkory/addons/printing/InkoryPrintPreview.h"
 #include "inkory/addons/printing/InkoryPrint.h"
 #include "inkory/addons/printing/InkoryPrintMargins.h"
-#include "inkory/addons/printing/InkoryPrintPreview.h"
 #include "inkory/addons/printing/InkoryPrinterInfo.h"
 
 #include <QApplication>

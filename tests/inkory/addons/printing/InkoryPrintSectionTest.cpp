@@ -1,5 +1,5 @@
-#include "inkory/addons/printing/InkoryPrintMargins.h"
 #include "inkory/addons/printing/InkoryPrintSection.h"
+#include "inkory/addons/printing/InkoryPrintMargins.h"
 #include "inkory/addons/printing/InkoryPrintStream.h"
 #include "inkory/addons/printing/InkoryPrinterInfo.h"
 #include "platform/runtime/Font.h"
@@ -17,8 +17,8 @@ QString Expand(const QString& AText, int APage, int ACount, bool ARoman = false)
 {
     TInkorySectionItem item;
     item.SetText(AText);
-    return item.GetText(ACount, APage, ARoman, QStringLiteral("notes.txt"), QStringLiteral("10:20:30"),
-        QStringLiteral("16/12/2026"));
+    return item.GetText(
+        ACount, APage, ARoman, QStringLiteral("notes.txt"), QStringLiteral("10:20:30"), QStringLiteral("16/12/2026"));
 }
 
 TEST(InkoryPrintSection, MacrosExpandInAnyCaseAndOtherDollarsStay)

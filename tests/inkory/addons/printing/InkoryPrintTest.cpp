@@ -64,17 +64,17 @@ TEST(InkoryPrint, FindWrapPositions)
         bool Result;
         std::vector<int> Expected;
     } cases[] = {
-        { "short", " ", 10, true, {} },
-        { "aaaa bbbb cccc dddd", " ", 10, true, { 10 } },
-        { "aaaa bbbb cccc dddd eeee", " ", 10, true, { 10, 20 } },
-        { "abcdefghijklmnopqrst", " ", 10, false, {} },
+        { "short", " ", 10, true, {} }, { "aaaa bbbb cccc dddd", " ", 10, true, { 10 } },
+        { "aaaa bbbb cccc dddd eeee", " ", 10, true, { 10, 20 } }, { "abcdefghijklmnopqrst", " ", 10, false, {} },
         { "f(a).g(b).h(c).i(d)", ")", 10, true, { 9 } },
-        { "ab\xc3\xbc" "defghij klmnop", " ", 8, true, { 11 } }, // a run past the limit waits for its break
+        { "ab\xc3\xbc"
+          "defghij klmnop",
+            " ", 8, true, { 11 } }, // a run past the limit waits for its break
     };
     for (const auto& c : cases) {
         std::vector<int> list;
-        EXPECT_EQ(TInkoryPrint::FindWrapPositions(QString::fromUtf8(c.Text), QString::fromUtf8(c.Breaks), list,
-                      c.MaxColumn),
+        EXPECT_EQ(
+            TInkoryPrint::FindWrapPositions(QString::fromUtf8(c.Text), QString::fromUtf8(c.Breaks), list, c.MaxColumn),
             c.Result)
             << c.Text;
         EXPECT_EQ(list, c.Expected) << c.Text;
@@ -269,8 +269,7 @@ protected:
     {
         Engine.SetLines({ QString() });
         Engine.GetPageCount();
-        const int rowsPerPage
-            = (Engine.Margins()->PixelBottom() - Engine.Margins()->PixelTop()) / Engine.LineHeight();
+        const int rowsPerPage = (Engine.Margins()->PixelBottom() - Engine.Margins()->PixelTop()) / Engine.LineHeight();
         Engine.SetLines(NumberedLines(2 * rowsPerPage + 3, QStringLiteral("row")));
         FirstLine = rowsPerPage + 1;
         ASSERT_EQ(Engine.GetPageCount(), 3);
