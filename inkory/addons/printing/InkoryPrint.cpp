@@ -209,7 +209,7 @@ int TInkoryPrint::MaxLineNumber() const
 
 int TInkoryPrint::TextWidth(const QString& AText) const
 {
-    return qRound(QFontMetricsF(FMeasureFont).horizontalAdvance(AText));
+    return qRound(FMeasure ? FMeasure->horizontalAdvance(AText) : QFontMetricsF(FMeasureFont).horizontalAdvance(AText));
 }
 
 void TInkoryPrint::UpdatePages(QPainter* ACanvas)
@@ -232,7 +232,8 @@ void TInkoryPrint::InitPrint()
     FMeasureFont = FontWithStyle(FPrintFont, CWidestStyle);
     if (FCanvas)
         FCanvas->setFont(FMeasureFont);
-    const QFontMetricsF metrics(FMeasureFont);
+    FMeasure.emplace(FMeasureFont);
+    const QFontMetricsF& metrics = *FMeasure;
     FLineHeight = qMax(1, qCeil(metrics.height() + metrics.leading()));
     FAscent = QFontMetricsF(FPrintFont).ascent();
     FPaintHelper->SetBaseFont(&FPrintFont);

@@ -4,11 +4,13 @@
 #include "platform/runtime/Color.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QIODevice;
@@ -173,6 +175,7 @@ private:
     int FMaxColumn = 0;
     int FMaxWidth = 0;
     QFont FMeasureFont; // the print font in every style at once: the widest text
+    std::optional<QFontMetricsF> FMeasure; // of FMeasureFont, made once per layout
     std::unique_ptr<TInkoryPaintHelper> FPaintHelper;
     int FPageCount = 0;
     int FPageOffset = 0;

@@ -94,6 +94,11 @@ TEST_F(InkoryPrintPreviewTest, ScalePercentIsLimitedAndSwitchesToUserScale)
     const int at200 = Preview.PageSize().width();
     Preview.SetScalePercent(100);
     EXPECT_NEAR(Preview.PageSize().width() * 2, at200, 2);
+    // Laying the pages out again keeps the page at the scale in force.
+    Preview.SetScalePercent(200);
+    Preview.UpdatePreview();
+    EXPECT_EQ(Preview.PageSize().width(), at200);
+    EXPECT_EQ(Preview.ScalePercent(), 200);
 }
 
 TEST_F(InkoryPrintPreviewTest, EveryPageChangeIsReportedAndStaysInRange)
