@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// One entry handed to a list dialog: its text (a full file name, a tab's search text)
+// and the caller's object for it (a page index, a tab sheet), which stays with its row.
+struct TListEntry {
+    QString Text;
+    QVariant Object;
+};
+using TListEntries = QList<TListEntry>;
+
+// The modal results the dialogs return.
+enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
+
+// Window opacity from the option AlphaBlendValue (opaque at 255).
+void ApplyAlphaBlend(QWidget* AForm);
+// Centres the form on the program's main window (or its screen without one).
+void CenterOnMainForm(QWidget* AForm);
+
+// The name part and the folder part (with its trailing "/"; empty without one).
+QString FileNamePart(const QString& AFullName);
+QString FolderPart(const QString& AFullName);
+
+// A check-box tree of the list dialogs: no indent, full-row selection, columns as given.
+void SetUpCheckTree(QTreeWidget* ATree, const QStringList& AColumns, const QList<int>& AWidths);
+QTreeWidgetItem* AddCheckRow(QTreeWidget* ATree, const QStringList& ATexts, const QVariant& AData, bool AChecked);
+bool RowChecked(const QTreeWidget* ATree, int ARow);
+void SetAllChecked(QTreeWidget* ATree, bool AChecked);
