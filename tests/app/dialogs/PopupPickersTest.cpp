@@ -1,0 +1,111 @@
+#include "app/dialogs/PopupPickers.h"
+#include "app/foundation/encodings/Encodings.h"
+#include "tests/app/dialogs/DialogsTestSupport.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTreeWidget>
+
+namespace {
+
+class PopupPickers : public DialogsFixture { };
+
+void Key(QWidget* AWidget, int AKey)
+{
+    QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &press);
+}
+
+} // namespace
+
+TEST_F(PopupPickers, EncodingSelectsCurrentAndFiresListIndex)
+{
+    TPopupEncodingDialog popup;
+    popup.OnGetSelectedEncoding = [](TEncoding*& AEncoding) { AEncoding = Encodings()->Encoding(3); };
+    int fired = -1;
+    popup.OnSelectEncoding = [&fired](int AIndex) { fired = AIndex; };
+    popup.Execute(QPoint(0, 0));
+    ASSERT_EQ(popup.Tree()->topLevelItemCount(), TEncodings::Count);
+    EXPECT_EQ(popup.Tree()->indexOfTopLevelItem(popup.Tree()->currentItem()), 3);
+    EXPECT_EQ(popup.Tree()->topLevelItem(6)->text(0), Encodings()->Name(6));
+    popup.Tree()->setCurrentItem(popup.Tree()->topLevelItem(6));
+    Key(popup.Tree(), Qt::Key_Return);
+    EXPECT_EQ(fired, 6);
+    EXPECT_FALSE(popup.isVisible());
+}
+
+TEST_F(PopupPickers, HighlighterSearchAndUpDown)
+{
+    OptionsContainer()->HighlighterStrings = { "Python", "C++", "Cython", "Text", "pyx" };
+    TPopupHighlighterDialog popup;
+    popup.OnGetSelectedHighlighter = [](QString& AName) { AName = QStringLiteral("Text"); };
+    QString fired;
+    popup.OnSelectHighlighter = [&fired](const QString& AName) { fired = AName; };
+    popup.Execute(QPoint(0, 0));
+    EXPECT_EQ(popup.VisibleTexts(), (QStringList { "C++", "Cython", "Python", "pyx", "Text" }));
+    EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("Text"));
+
+    popup.ButtonedEdit()->setText(QStringLiteral("py"));
+    EXPECT_EQ(popup.VisibleTexts(), (QStringList { "Python", "pyx" }));
+    popup.ButtonedEdit()->setText(QStringLiteral(" P"));
+    EXPECT_EQ(popup.VisibleTexts(), QStringList()); // the blank is part of the search
+    popup.ButtonedEdit()->clear();
+    EXPECT_EQ(popup.VisibleTexts().size(), 5);
+
+    // Up from "Text" skips rows the search hid.
+    popup.ButtonedEdit()->setText(QStringLiteral("y"));
+    Key(popup.ButtonedEdit(), Qt::Key_Up);
+    EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("pyx"));
+    Key(popup.ButtonedEdit(), Qt::Key_Up);
+    EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("Python"));
+    popup.ChooseRow(popup.Tree()->indexOfTopLevelItem(popup.Tree()->currentItem()));
+    EXPECT_EQ(fired, QStringLiteral("Python"));
+}
+
+TEST_F(PopupPickers, FilesSortedByNameFirePageIndex)
+{
+    TPopupFilesDialog popup;
+    popup.OnGetFiles = [](TListEntries& AFiles) {
+        AFiles = { { "/p/zeta.txt", 0 }, { "/q/alpha.c", 1 }, { "Untitled", 2 }, { "/alpha/Mid.h", 3 } };
+    };
+    popup.OnGetSelectedFile = [](QString& AFile) { AFile = QStringLiteral("/p/zeta.txt"); };
+    int fired = -1;
+    popup.OnSelectFile = [&fired](int APage) { fired = APage; };
+    popup.Execute(QPoint(0, 0));
+    EXPECT_EQ(popup.VisibleTexts(), (QStringList { "alpha.c (/q/)", "Mid.h (/alpha/)", "Untitled", "zeta.txt (/p/)" }));
+    EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("zeta.txt (/p/)"));
+    popup.ButtonedEdit()->setText(QStringLiteral("ALPHA")); // the file name only, not the folder
+    EXPECT_EQ(popup.VisibleTexts(), QStringList { "alpha.c (/q/)" });
+    popup.ChooseRow(0);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(PopupPickers, HeightLimitsAndCloseReason)
+{
+    QWidget parent;
+    parent.resize(400, 300);
+    parent.show();
+    OptionsContainer()->HighlighterStrings.clear();
+    for (int i = 0; i < 100; ++i)
+        OptionsContainer()->HighlighterStrings.append(QStringLiteral("H%1").arg(i));
+    OptionsContainer()->HighlighterColorStrings = OptionsContainer()->HighlighterStrings;
+
+    TPopupHighlighterDialog highlighters(&parent);
+    highlighters.Execute(QPoint(0, 0));
+    EXPECT_LE(highlighters.height(), 270);
+
+    TPopupHighlighterColorDialog colors(&parent);
+    colors.Execute(QPoint(0, 0));
+    EXPECT_GT(colors.height(), 300);
+    EXPECT_LE(colors.height(), 810);
+    EXPECT_LE(colors.height(), colors.screen()->availableGeometry().height());
+
+    QList<bool> closes;
+    colors.OnPopupClose = [&closes](bool AEsc) { closes.append(AEsc); };
+    Key(colors.Tree(), Qt::Key_Escape);
+    colors.Execute(QPoint(0, 0));
+    colors.hide(); // a click outside
+    EXPECT_EQ(closes, (QList<bool> { true, false }));
+}
