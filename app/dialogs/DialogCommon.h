@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/foundation/forms/Messages.h" // the modal results (mrOk ...)
+
 #include <QString>
 #include <QVariant>
 
@@ -14,9 +16,6 @@ struct TListEntry {
     QVariant Object;
 };
 using TListEntries = QList<TListEntry>;
-
-// The modal results the dialogs return.
-enum : int { mrNone = 0, mrOk = 1, mrCancel = 2, mrYes = 6, mrNo = 7 };
 
 // Window opacity from the option AlphaBlendValue (opaque at 255).
 void ApplyAlphaBlend(QWidget* AForm);
