@@ -1,0 +1,182 @@
+#pragma once
+
+#include "app/documents/EditorOpenParams.h"
+#include "app/documents/SaveChangesList.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QObject;
+class QLabel;
+class QWidget;
+class THexEditor;
+class TInkory;
+class TLeafview;
+class TMyPageControl;
+class TMyProgressBar;
+class TsTabSheet;
+
+// The questions and file dialogs of the document manager, replaceable so that the
+// manager runs without modal windows (tests, a headless host).
+struct TEditorPrompts {
+    std::function<QStringList(const QString& ATitle, const QString& AInitialDir, const QString& AFilter)> OpenFiles;
+    // The chosen name, empty when cancelled.
+    std::function<QString(const QString& ATitle, const QString& ASuggestedName, const QString& AInitialDir,
+        const QString& AFilter, int AFilterIndex)>
+        SaveFile;
+    std::function<int(const QString& AMessage)> AskSaveChanges; // mrYes, mrNo or mrCancel
+    std::function<void(const QString& AMessage)> ShowError;
+    TDocumentListDialogs Lists;
+
+    static TEditorPrompts Default();
+};
+
+// The documents of one editor page control. The page control's last page is always the
+// "new file" button tab; documents are pages 0 to PageCount-2. The manager talks to the
+// main window only through the callbacks below, each optional. User-interface thread only.
+class TEditor {
+public:
+    explicit TEditor(TMyPageControl* AOwner);
+    ~TEditor();
+    Q_DISABLE_COPY(TEditor)
+
+    // The active page and what it shows; nullptr when there is none.
+    TsTabSheet* GetActivePage() const;
+    TInkory* GetActiveEditor() const;
+    TInkory* GetActiveSplitEditor() const;
+    TInkory* GetFocusedEditor() const;
+    THexEditor* GetActiveHexEditor() const;
+    THexEditor* GetActiveSplitHexEditor() const;
+    THexEditor* GetFocusedHexEditor() const;
+    TLeafview* GetLeafview() const;
+    QLabel* GetImageView() const;
+
+    QString ActiveFilename() const;
+    QString ActiveFullFilename() const;
+    QString ActivePageFilename() const;
+    bool CanUndo() const;
+    bool CanRedo() const;
+    QString GetModifiedInfo(TInkory* AEditor) const;
+    void SetActivePageCaptionModified(bool AModified);
+    void HighlightActiveTabSheet();
+    void NextPage();
+    void PreviousPage();
+    void FreeProgressDialog() { }
+
+    // Document pages: 0 .. DocumentCount()-1.
+    int DocumentCount() const;
+    TsTabSheet* Document(int AIndex) const;
+    void SetActivePage(TsTabSheet* ATabSheet);
+    QString GetTabCaption(const QString& AFilename) const;
+    void UpdateModifiedEditors();
+    bool IsAnyModified(bool AIncludeActivePage) const;
+    bool IsDocumentModified(const TsTabSheet* ATabSheet) const; // its text or its hex view
+    bool HasMarkdownPreview(TsTabSheet* ATabSheet) const;
+    bool HasRTFPreview(TsTabSheet* ATabSheet) const;
+    bool HasSVGPreview(TsTabSheet* ATabSheet) const;
+
+    // Opening.
+    void Open(const QString& AFilename, bool ASetActivePage, bool ACreateFileReopenList, bool ATabVisible);
+    void Open(const QString& AFilename, int ALine, int AChar, const QString& AText);
+    void Open(const QString& AFilename, bool ATabVisible = true);
+    void Open(const TEditorOpenParams& AParams);
+    TsTabSheet* New();
+    // Reads every source before the target is written, so a target that is also a
+    // source survives; raises Exception for a source that cannot be read, a target that
+    // cannot be written and a character the target's encoding cannot hold.
+    void CombineFiles(const QString& AFilename, const QStringList& AFiles);
+    TInkory* FindOpenEditor(const QString& AFilename);
+    QLabel* FindOpenImage(const QString& AFilename);
+    TLeafview* FindOpenPDF(const QString& AFilename);
+    static bool IsPDFFile(const QString& AFilename);
+    static bool IsImageFile(const QString& AFilename);
+    TsTabSheet* CreateTabSheet(TEditorOpenParams& AParams);
+    static void AddToFileReopenList(const QString& AFilename);
+    static void AddToMacroReopenList(const QString& AFilename);
+
+    // Saving. SaveTabSheet answers whether the document was written; a cancelled dialog,
+    // a failed backup or write (reported in an error box) answer false and the document
+    // stays modified.
+    void Save();
+    QString SaveAs(const QString& AInitialDirectory = QString());
+    void SaveAll(bool AHotExit = false);
+    bool SaveTabSheet(TsTabSheet* ATabSheet, bool AShowDialog, const QString& AInitialDirectory, QString& AFilename);
+    bool SaveHotCopy(TsTabSheet* ATabSheet);
+
+    // Closing. Close answers mrCancel when the tab stays (protected, cancelled, or its
+    // save failed), else the answer to the question (mrYes, mrNo) or 0 when none was asked.
+    int Close(int ATabIndex = -1);
+    void CloseAll();
+    void CloseAllOtherPages();
+    void CloseModified();
+    void CloseUnmodified();
+    void CloseSelected();
+    bool CanClosePages() const;
+
+    // Handlers of the controls' events.
+    void EditorChange(QObject* ASender);
+    void HexEditorChange(QObject* ASender);
+    void EditorCaretChanged(QObject* ASender);
+
+    TMyPageControl* PageControl() const { return FPageControl; }
+    bool Processing() const { return FProcessing; }
+    bool ModifiedEditors() const { return FModifiedEditors; }
+    qint64 LoadingTime() const { return FLoadingTime; }
+    TEditorPrompts& Prompts() { return FPrompts; }
+
+    // Settings the main window hands over.
+    QString INIPostFix;
+    bool PDFiumDLLFound = false;
+    bool TidyDLLFound = false;
+    TMyProgressBar* ProgressBar = nullptr;
+
+    // Callbacks into the main window.
+    std::function<void()> CreateFileReopenList;
+    std::function<void()> CreateMacroReopenList;
+    std::function<void()> SetTitleBarMenuCaptions;
+    std::function<void()> SetBookmarks;
+    std::function<QString()> GetNewFilename;
+    std::function<void(QObject*)> OnAllTabsClosed;
+    std::function<void(QObject*)> OnCaretChanged;
+    std::function<void()> OnTerminate; // the last tab closed with ExitWhenLastTabIsClosed
+
+private:
+    friend class TEditorBusy;
+    TsTabSheet* TabSheetOf(QObject* AControl) const;
+    void ApplyCaption(TsTabSheet* ATabSheet, bool AModified);
+    void FreeTabSheet(TsTabSheet* ATabSheet);
+    void AfterLastTabClosed();
+    void OpenCore(TEditorOpenParams AParams);
+    void OpenWithDialog(const TEditorOpenParams& AParams);
+    void OpenViewTab(TEditorOpenParams& AParams);
+    void OpenText(TEditorOpenParams& AParams);
+    void SetTabSheetProperties(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    void SetTabCaption(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    void CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& AParams);
+    void SetupHighlighter(TInkory* AEditor, const TEditorOpenParams& AParams);
+    void LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    void SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    void InsertPage(TsTabSheet* ATabSheet);
+    void ShowError(const QString& AMessage) const;
+    bool WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool ANameChosen);
+    void AfterSave();
+    void ResetSaveChanges();
+    QString SaveDialogInitialDir(const QString& AFilePath, const QString& AInitialDirectory) const;
+    QString UniqueHotName(const QString& AFolder, const QString& AName);
+    void SaveModified(bool AHotExit);
+    bool KeepAfterSave(TsTabSheet* ATabSheet, int AAnswer);
+    void ActivateAfterGroupClose(TsTabSheet* ARemembered, bool AToFirst);
+
+    TMyPageControl* FPageControl;
+    QWidget* FTabSheetNew;
+    TEditorPrompts FPrompts;
+    bool FModifiedEditors = false;
+    bool FProcessing = false;
+    qint64 FLoadingTime = 0;
+    QStringList FHotNamesTaken; // names given out by the hot exit running now
+    bool FLastLoadComplete = false; // the last LoadDocument brought the whole file in
+};

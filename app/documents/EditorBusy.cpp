@@ -1,0 +1,36 @@
+#include "app/documents/EditorBusy.h"
+
+#include "app/documents/Editor.h"
+#include "app/foundation/controls/MyProgressBar.h"
+
+#include <QApplication>
+
+TEditorBusy::TEditorBusy(TEditor* AEditor, int ASteps, bool AHourglass)
+    : FEditor(AEditor)
+    , FPrevious(AEditor->FProcessing)
+    , FHourglass(AHourglass)
+{
+    FEditor->FProcessing = true;
+    if (FHourglass)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (ASteps >= 0 && FEditor->ProgressBar) {
+        FEditor->ProgressBar->Show(ASteps);
+        FProgress = true;
+    }
+}
+
+TEditorBusy::~TEditorBusy()
+{
+    if (FProgress)
+        FEditor->ProgressBar->Hide();
+    if (FHourglass)
+        QApplication::restoreOverrideCursor();
+    FEditor->FProcessing = FPrevious;
+}
+
+void TEditorBusy::Step()
+{
+    if (FProgress)
+        FEditor->ProgressBar->StepIt();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

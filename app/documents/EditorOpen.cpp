@@ -1,0 +1,501 @@
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/Editor.h"
+#include "app/documents/EditorBusy.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/encodings/Encodings.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/text/ControlUtils.h"
+#include "app/foundation/utils/AppFileUtils.h"
+#include "app/foundation/utils/Utils.h"
+#include "app/viewers/pdf/Leafview.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/runtime/Exception.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+TEditorOpenParams TEditorOpenParams::New()
+{
+    TEditorOpenParams params;
+    params.ShowBookmarkList = OptionsContainer()->BookmarkListVisible();
+    params.ShowMinimap = OptionsContainer()->MinimapVisible();
+    return params;
+}
+
+namespace {
+
+bool HasFilePart(const QString& AFilename)
+{
+    return !AFilename.isEmpty() && !AFilename.endsWith(u'/') && !QFileInfo(AFilename).isDir();
+}
+
+QString LatestDirectoryDefault(const QString& AInitialDir)
+{
+    if (!AInitialDir.isEmpty())
+        return AInitialDir;
+    const TOptionsContainer* o = OptionsContainer();
+    if (o->DefaultDirectoryLatest())
+        return o->DefaultLatestDirectory();
+    if (o->DefaultDirectoryCurrentWindows())
+        return QDir::currentPath();
+    return o->DefaultCustomDirectory();
+}
+
+void AddToReopenList(QStringList& AList, const QString& AFilename, int AMaxCount)
+{
+    AList.removeAll(AFilename);
+    AList.prepend(AFilename);
+    while (AList.size() > std::max(AMaxCount, 0))
+        AList.removeLast();
+}
+
+} // namespace
+
+void TEditor::Open(const QString& AFilename, bool ASetActivePage, bool ACreateFileReopenList, bool ATabVisible)
+{
+    TEditorOpenParams params = TEditorOpenParams::New();
+    params.Filename = AFilename;
+    params.SetActivePage = ASetActivePage;
+    params.CreateFileReopenList = ACreateFileReopenList;
+    params.TabVisible = ATabVisible;
+    OpenCore(params);
+}
+
+void TEditor::Open(const QString& AFilename, int ALine, int AChar, const QString& AText)
+{
+    TEditorOpenParams params = TEditorOpenParams::New();
+    params.Filename = AFilename;
+    params.Line = ALine;
+    params.Char = AChar;
+    params.Text = AText;
+    OpenCore(params);
+}
+
+void TEditor::Open(const QString& AFilename, bool ATabVisible)
+{
+    TEditorOpenParams params = TEditorOpenParams::New();
+    if (HasFilePart(AFilename))
+        params.Filename = AFilename;
+    else if (OptionsContainer()->DirSelectedPathAsDefaultDirectory())
+        params.InitialDir = AFilename;
+    params.TabVisible = ATabVisible;
+    OpenCore(params);
+}
+
+void TEditor::Open(const TEditorOpenParams& AParams)
+{
+    OpenCore(AParams);
+}
+
+void TEditor::OpenCore(TEditorOpenParams AParams)
+{
+    QElapsedTimer stopwatch;
+    stopwatch.start();
+    TEditorBusy busy(this, -1, false);
+    if (AParams.Filename.isEmpty()) {
+        OpenWithDialog(AParams);
+        return;
+    }
+    if (!QFileInfo(AParams.Filename).isFile()) {
+        if (HasFilePart(AParams.Filename))
+            ShowError(LanguageDataModule()
+                          ->GetErrorMessage(QStringLiteral("FileNotFound"))
+                          .replace(QStringLiteral("%s"), AParams.Filename));
+        return;
+    }
+    const TOptionsContainer* o = OptionsContainer();
+    if (PDFiumDLLFound && o->PDFViewControlEnabled() && IsPDFFile(AParams.Filename)) {
+        if (!FindOpenPDF(AParams.Filename)) {
+            AParams.PDFium = true;
+            OpenViewTab(AParams);
+        }
+    } else if (o->ImageViewEnabled() && IsImageFile(AParams.Filename)) {
+        if (!FindOpenImage(AParams.Filename)) {
+            AParams.Image = true;
+            OpenViewTab(AParams);
+        }
+    } else
+        OpenText(AParams);
+    FLoadingTime = stopwatch.elapsed();
+    if (!AParams.StartUp) {
+        AddToFileReopenList(AParams.Filename);
+        if (AParams.CreateFileReopenList && CreateFileReopenList)
+            CreateFileReopenList();
+    }
+}
+
+void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
+{
+    if (!FPrompts.OpenFiles)
+        return;
+    const QStringList files = FPrompts.OpenFiles(LanguageDataModule()->GetConstant(QStringLiteral("Open")),
+        LatestDirectoryDefault(AParams.InitialDir), OptionsContainer()->Filters());
+    if (files.isEmpty())
+        return;
+    if (OptionsContainer()->DefaultDirectoryLatest())
+        OptionsContainer()->SetDefaultLatestDirectory(QFileInfo(files.first()).absolutePath());
+    TEditorBusy busy(this, int(files.size()));
+    for (const QString& file : files) {
+        Open(file, true);
+        busy.Step();
+    }
+}
+
+void TEditor::OpenViewTab(TEditorOpenParams& AParams)
+{
+    TsTabSheet* page = CreateTabSheet(AParams);
+    page->FCanClose = AParams.CanClose;
+    page->SetUseCloseBtn(AParams.CanClose || !OptionsContainer()->DocHideCloseButtonWhenCanCloseIsNotChecked());
+    page->SetDimPage(OptionsContainer()->DocDimReadOnlyWhenNotActive() && AParams.ReadOnly);
+    const int index = page->PageIndex();
+    if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
+        button->setVisible(page->UseCloseBtn());
+}
+
+void TEditor::OpenText(TEditorOpenParams& AParams)
+{
+    TsTabSheet* page = nullptr;
+    bool loaded = false;
+    if (TInkory* found = FindOpenEditor(AParams.Filename)) {
+        HighlightActiveTabSheet();
+        page = TabSheetOf(found);
+    } else {
+        page = CreateTabSheet(AParams);
+        loaded = FLastLoadComplete;
+        page->FCanClose = AParams.CanClose;
+        page->SetUseCloseBtn(AParams.CanClose || !OptionsContainer()->DocHideCloseButtonWhenCanCloseIsNotChecked());
+        page->SetDimPage(OptionsContainer()->DocDimReadOnlyWhenNotActive() && AParams.ReadOnly);
+        const int index = page->PageIndex();
+        if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
+            button->setVisible(page->UseCloseBtn());
+        if (page->FEditor)
+            page->FEditor->SetReadOnly(AParams.ReadOnly);
+    }
+    TInkory* editor = page ? page->FEditor : nullptr;
+    if (!editor)
+        return;
+    if (!AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile() && loaded) {
+        if (AParams.HotFilename == AParams.Filename)
+            editor->SetFullFilename(QString()); // an unnamed document restored from its copy
+        editor->SetModified(true);
+        ApplyCaption(page, true);
+        UpdateModifiedEditors();
+        // The copy goes only once its text is in the control, and only from HotSaves.
+        QString hotSaves;
+        GetHotSavesPath(hotSaves);
+        if (IsPathInside(AParams.HotFilename, hotSaves))
+            QFile::remove(AParams.HotFilename);
+    }
+    if (AParams.Line >= 0)
+        editor->GoToOriginalLineAndSetPosition(AParams.Line, std::max(AParams.Char, 1), rpMiddle, AParams.Text);
+    if (AParams.SelectionStartChar != AParams.SelectionEndChar
+        || AParams.SelectionStartLine != AParams.SelectionEndLine) {
+        editor->SetSelectionStartPosition({ AParams.SelectionStartChar, AParams.SelectionStartLine });
+        editor->SetSelectionEndPosition({ AParams.SelectionEndChar, AParams.SelectionEndLine });
+    }
+    if (!AParams.SearchText.isEmpty())
+        editor->SetSearchString(AParams.SearchText);
+    editor->setFocus();
+}
+
+TsTabSheet* TEditor::New()
+{
+    TEditorBusy busy(this, -1, false);
+    TEditorOpenParams params = TEditorOpenParams::New();
+    TsTabSheet* page = CreateTabSheet(params);
+    if (page && page->FEditor)
+        page->FEditor->setFocus();
+    return page;
+}
+
+TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
+{
+    TsTabSheet* active = GetActivePage();
+    if (DocumentCount() == 1 && !AParams.PDFium && !AParams.Image && active && active->FEditor
+        && active->FEditor->FullFilename().isEmpty() && active->FEditor->HotFilename().isEmpty()
+        && !active->FEditor->Modified()) {
+        // An untouched new document gives its place to the one being opened.
+        TInkory* editor = active->FEditor;
+        editor->SetFullFilename(AParams.Filename);
+        editor->SetFileDateTime(GetFileTimeStamp(AParams.Filename));
+        SetTabCaption(active, AParams);
+        SetTabSheetProperties(active, AParams);
+        SetupHighlighter(editor, AParams);
+        LoadDocument(active, AParams);
+        SetupPanels(active, AParams);
+        return active;
+    }
+    auto* page = new TsTabSheet();
+    SetTabSheetProperties(page, AParams);
+    SetTabCaption(page, AParams);
+    if (!AParams.PDFium && !AParams.Image)
+        CreateEditorControl(page, AParams);
+    else
+        InsertPage(page);
+    page->SetTabVisible(AParams.TabVisible);
+    if (AParams.PDFium) {
+        auto* view = new TLeafview(page->PanelContent());
+        page->PanelContent()->layout()->addWidget(view);
+        page->FLeafview = view;
+        try {
+            view->LoadFromFile(AParams.Filename);
+        } catch (const Exception& AError) {
+            ShowError(AError.Message());
+        }
+    } else if (AParams.Image) {
+        auto* scroll = new QScrollArea(page->PanelContent());
+        auto* label = new QLabel(scroll);
+        label->setPixmap(QPixmap(AParams.Filename));
+        scroll->setWidget(label);
+        page->PanelContent()->layout()->addWidget(scroll);
+        page->FImage32 = label;
+        page->FBitmap32Filename = AParams.Filename;
+    }
+    if (AParams.TabVisible && AParams.SetActivePage)
+        SetActivePage(page);
+    SetupPanels(page, AParams);
+    return page;
+}
+
+void TEditor::InsertPage(TsTabSheet* ATabSheet)
+{
+    const int at = std::max(FPageControl->count() - 1, 0);
+    FPageControl->insertTab(at, ATabSheet, ATabSheet->Caption());
+    ATabSheet->SetCaption(ATabSheet->BaseCaption(), ATabSheet->CaptionMarked());
+    if (ATabSheet->ImageIndex() >= 0)
+        FPageControl->setTabIcon(at, FileIcon(ATabSheet->ImageIndex()));
+    const int last = FPageControl->count() - 1;
+    const int newTab = FTabSheetNew ? FPageControl->indexOf(FTabSheetNew) : -1;
+    if (newTab >= 0 && newTab != last)
+        FPageControl->tabBar()->moveTab(newTab, last);
+}
+
+void TEditor::SetTabSheetProperties(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
+{
+    ATabSheet->FProcessing = false;
+    ATabSheet->FCanClose = true;
+    ATabSheet->FSaveChanges = true;
+    ATabSheet->FSFTPStream = false;
+    SetTabType(ATabSheet, TTabType::ttTab);
+    int image = -1;
+    if (OptionsContainer()->DocShowImage() && !AParams.Filename.isEmpty())
+        image = GetFileIconIndex(AParams.Filename);
+    ATabSheet->SetImageIndex(image);
+    const int index = ATabSheet->PageIndex();
+    if (index >= 0)
+        FPageControl->setTabIcon(index, image >= 0 ? FileIcon(image) : QIcon());
+}
+
+void TEditor::SetTabCaption(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
+{
+    QString caption = AParams.Caption;
+    if (caption.isEmpty())
+        caption = !AParams.Filename.isEmpty() ? GetTabCaption(AParams.Filename)
+                                              : (GetNewFilename ? GetNewFilename() : QString());
+    ATabSheet->SetCaption(GetDocumentCaption(caption, false), false);
+}
+
+void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& AParams)
+{
+    auto* editor = new TInkory(ATabSheet->PanelContent());
+    ATabSheet->PanelContent()->layout()->addWidget(editor);
+    ATabSheet->FEditor = editor;
+    editor->SetFullFilename(AParams.Filename);
+    editor->SetSearchString(QString());
+    editor->SetFileDateTime(GetFileTimeStamp(AParams.Filename));
+    const int lineBreak = OptionsContainer()->DefaultLineBreak();
+    editor->Lines()->SetLineBreak(lineBreak == 0 ? lbCRLF : (lineBreak == 2 ? lbCR : lbLF));
+    editor->Events().OnChange = [this](QObject* ASender) { EditorChange(ASender); };
+    editor->Events().OnCaretChanged = [this](QObject* ASender, int, int, int) { EditorCaretChanged(ASender); };
+    editor->Events().OnMultiCaretChanged = [this](QObject* ASender) { EditorCaretChanged(ASender); };
+    const bool locked = AParams.StartUp || !AParams.TabVisible;
+    if (locked)
+        editor->SetPaintLock(editor->PaintLock() + 1);
+    try {
+        SetupHighlighter(editor, AParams);
+        InsertPage(ATabSheet);
+        LoadDocument(ATabSheet, AParams);
+    } catch (...) {
+        if (locked)
+            editor->SetPaintLock(editor->PaintLock() - 1);
+        throw;
+    }
+    if (locked)
+        editor->SetPaintLock(editor->PaintLock() - 1);
+}
+
+void TEditor::SetupHighlighter(TInkory* AEditor, const TEditorOpenParams& AParams)
+{
+    const TOptionsContainer* o = OptionsContainer();
+    try {
+        if (!AParams.Filename.isEmpty()) {
+            SetHighlighterColors(AEditor, AParams.Color.isEmpty() ? o->DefaultColor() : AParams.Color);
+            if (!AParams.Highlighter.isEmpty())
+                SetHighlighter(AEditor, AParams.Highlighter);
+            else
+                SetHighlighterByFileName(AEditor, AParams.Filename);
+        } else {
+            if (o->DefaultEncoding() >= 0 && o->DefaultEncoding() < TEncodings::Count)
+                SetEncoding(AEditor, o->DefaultEncoding());
+            SetHighlighterColors(AEditor, o->DefaultColor());
+            SetHighlighter(AEditor, o->DefaultHighlighter());
+        }
+        OptionsContainer()->AssignTo(AEditor);
+    } catch (const Exception& AError) {
+        ShowError(AError.Message());
+    }
+}
+
+void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
+{
+    FLastLoadComplete = false;
+    const bool hot = !AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile();
+    const QString file = hot ? AParams.HotFilename : AParams.Filename;
+    if (file.isEmpty() || !ATabSheet->FEditor)
+        return;
+    TInkory* editor = ATabSheet->FEditor;
+    try {
+        editor->LoadFromFile(file);
+        SetHighlighterByContent(editor);
+        FLastLoadComplete = !editor->LoadIncomplete();
+    } catch (const Exception& AError) {
+        ShowError(AError.Message());
+    }
+}
+
+void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
+{
+    if (SetTitleBarMenuCaptions)
+        SetTitleBarMenuCaptions();
+    if (TInkory* editor = ATabSheet->FEditor) {
+        if (DocumentKind(editor) == dkXML) {
+            const QString text = editor->Text();
+            const qsizetype svg = text.indexOf(QStringLiteral("<svg "));
+            const qsizetype apostrophe = text.indexOf(u'\'');
+            if (svg >= 0 && (apostrophe < 0 || svg < apostrophe))
+                SetDocumentKind(editor, dkSVG);
+        }
+        if (!AParams.StartUp && AParams.TabVisible) {
+            editor->update();
+            FPageControl->update();
+        }
+    }
+    const TOptionsContainer* o = OptionsContainer();
+    if (OnCaretChanged && (o->StatusBarShowCharacterCount() || o->StatusBarShowLineCount()))
+        OnCaretChanged(ATabSheet->FEditor);
+}
+
+TInkory* TEditor::FindOpenEditor(const QString& AFilename)
+{
+    const QString wanted = DocumentPath(AFilename);
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (page && page->FEditor && !page->FEditor->FullFilename().isEmpty()
+            && DocumentPath(page->FEditor->FullFilename()) == wanted) {
+            SetActivePage(page);
+            return page->FEditor;
+        }
+    }
+    return nullptr;
+}
+
+QLabel* TEditor::FindOpenImage(const QString& AFilename)
+{
+    const QString wanted = DocumentPath(AFilename);
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (page && page->FImage32 && DocumentPath(page->FBitmap32Filename) == wanted) {
+            SetActivePage(page);
+            return page->FImage32;
+        }
+    }
+    return nullptr;
+}
+
+TLeafview* TEditor::FindOpenPDF(const QString& AFilename)
+{
+    const QString wanted = DocumentPath(AFilename);
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (page && page->FLeafview && DocumentPath(page->FLeafview->Filename()) == wanted) {
+            SetActivePage(page);
+            return page->FLeafview;
+        }
+    }
+    return nullptr;
+}
+
+bool TEditor::IsPDFFile(const QString& AFilename)
+{
+    return LowerExtension(AFilename) == QLatin1String("pdf");
+}
+
+bool TEditor::IsImageFile(const QString& AFilename)
+{
+    static const QStringList images = { "bmp", "png", "jpg", "jpeg", "tif", "tiff", "gif" };
+    return images.contains(LowerExtension(AFilename));
+}
+
+void TEditor::AddToFileReopenList(const QString& AFilename)
+{
+    TOptionsContainer* o = OptionsContainer();
+    AddToReopenList(o->ReopenFileStrings, AFilename, o->ReopenMaxFileCount());
+}
+
+void TEditor::AddToMacroReopenList(const QString& AFilename)
+{
+    TOptionsContainer* o = OptionsContainer();
+    AddToReopenList(o->MacroReopenFileStrings, AFilename, o->MacroReopenMaxFileCount());
+}
+
+void TEditor::CombineFiles(const QString& AFilename, const QStringList& AFiles)
+{
+    if (AFiles.isEmpty())
+        return;
+    // Every source is read first: the target may be one of them.
+    QString text;
+    TEncoding* encoding = nullptr;
+    for (const QString& source : AFiles) {
+        QFile file(source);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot read \"%1\". %2").arg(source, file.errorString()));
+        TInkoryLines lines(nullptr);
+        lines.LoadFromStream(&file);
+        if (!encoding)
+            encoding = lines.Encoding();
+        text += QStringLiteral("// ") + QFileInfo(source).fileName() + QStringLiteral("\n\n");
+        for (int i = 0; i < lines.Count(); ++i)
+            text += lines.Strings(i) + u'\n';
+        text += u'\n';
+    }
+    if (!encoding)
+        encoding = TEncoding::UTF8();
+    const qsizetype bad = encoding->FirstUnencodable(text);
+    if (bad >= 0) {
+        const int line = int(QStringView(text).left(bad).count(u'\n')) + 1;
+        throw Exception(QStringLiteral("The character \"%1\" on line %2 cannot be written in %3.")
+                            .arg(text.mid(bad, text[bad].isHighSurrogate() ? 2 : 1))
+                            .arg(line)
+                            .arg(encoding->EncodingName()));
+    }
+    QSaveFile target(AFilename);
+    if (!target.open(QIODevice::WriteOnly))
+        throw Exception(QStringLiteral("Cannot create \"%1\". %2").arg(AFilename, target.errorString()));
+    target.write(encoding->GetPreamble());
+    target.write(encoding->GetBytes(text));
+    if (!target.commit())
+        throw Exception(QStringLiteral("Cannot write \"%1\". %2").arg(AFilename, target.errorString()));
+    Open(AFilename, true);
+}

@@ -1,0 +1,246 @@
+#include "app/documents/Backup.h"
+#include "app/documents/DocumentPaths.h"
+#include "app/documents/Editor.h"
+#include "app/documents/EditorBusy.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/text/ControlUtils.h"
+#include "app/foundation/utils/AppFileUtils.h"
+#include "app/foundation/utils/Utils.h"
+#include "app/viewers/hexeditor/HexEditor.h"
+#include "app/viewers/pdf/Leafview.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/runtime/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+bool HasFilePart(const QString& AFilename)
+{
+    return !AFilename.isEmpty() && !AFilename.endsWith(u'/') && !QFileInfo(AFilename).isDir();
+}
+
+QString SaveAsTitle()
+{
+    const QString title = LanguageDataModule()->GetConstant(QStringLiteral("SaveAs"));
+    return title.isEmpty() ? QStringLiteral("Save As") : title;
+}
+
+} // namespace
+
+QString TEditor::SaveDialogInitialDir(const QString& AFilePath, const QString& AInitialDirectory) const
+{
+    if (!AFilePath.isEmpty())
+        return AFilePath;
+    const TOptionsContainer* o = OptionsContainer();
+    if (o->DirSelectedPathAsDefaultDirectory())
+        return AInitialDirectory;
+    if (o->DefaultDirectoryLatest())
+        return o->DefaultLatestDirectory();
+    if (o->DefaultDirectoryCurrentWindows())
+        return QDir::currentPath();
+    return o->DefaultCustomDirectory();
+}
+
+void TEditor::Save()
+{
+    if (TsTabSheet* page = GetActivePage()) {
+        QString name;
+        SaveTabSheet(page, false, QString(), name);
+        FPageControl->update();
+    }
+}
+
+QString TEditor::SaveAs(const QString& AInitialDirectory)
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page)
+        return QString();
+    QString name;
+    if (HasFilePart(AInitialDirectory) && page->FEditor) {
+        // A given name is saved without a dialog, with every step a chosen one takes.
+        if (WriteDocument(page, QFileInfo(AInitialDirectory).absoluteFilePath(), true))
+            AfterSave();
+        return QString();
+    }
+    SaveTabSheet(page, true, AInitialDirectory, name);
+    return name;
+}
+
+bool TEditor::SaveTabSheet(
+    TsTabSheet* ATabSheet, bool AShowDialog, const QString& AInitialDirectory, QString& AFilename)
+{
+    AFilename.clear();
+    if (!ATabSheet)
+        return false;
+    const TOptionsContainer* o = OptionsContainer();
+    if (ATabSheet->FLeafview) {
+        TLeafview* view = ATabSheet->FLeafview;
+        const QString chosen = FPrompts.SaveFile ? FPrompts.SaveFile(SaveAsTitle(),
+                                   QFileInfo(view->Filename()).fileName(), QFileInfo(view->Filename()).absolutePath(),
+                                   o->Filters(), o->GetFilterIndex(u'.' + LowerExtension(view->Filename())))
+                                                 : QString();
+        if (chosen.isEmpty())
+            return false;
+        try {
+            view->SaveToFile(chosen);
+        } catch (const Exception& AError) {
+            ShowError(AError.Message());
+            return false;
+        }
+        view->SetFilename(chosen);
+        ATabSheet->SetCaption(GetDocumentCaption(QFileInfo(chosen).fileName(), false), false);
+        AFilename = chosen;
+        return true;
+    }
+    TInkory* editor = ATabSheet->FEditor;
+    if (!editor)
+        return false;
+    QString target = editor->FullFilename();
+    const bool ask = target.isEmpty() || AShowDialog;
+    if (ask) {
+        const QString suggested = target.isEmpty() ? ATabSheet->BaseCaption() : editor->Filename();
+        const QString highlighter = editor->Highlighter() ? editor->Highlighter()->Name() : QString();
+        const QString chosen = FPrompts.SaveFile
+            ? FPrompts.SaveFile(SaveAsTitle(), suggested, SaveDialogInitialDir(editor->FilePath(), AInitialDirectory),
+                o->Filters(), o->GetFilterIndex(u'.' + LowerExtension(suggested), highlighter))
+            : QString();
+        if (chosen.isEmpty()) {
+            editor->setFocus();
+            return false;
+        }
+        AFilename = chosen;
+        target = QFileInfo(chosen).absoluteFilePath();
+    }
+    const bool written = WriteDocument(ATabSheet, target, ask);
+    AfterSave();
+    return written;
+}
+
+bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool ANameChosen)
+{
+    TInkory* editor = ATabSheet->FEditor;
+    try {
+        if (ATabSheet->FHexEditor) { // a hex view, while shown, is what the user edits
+            ATabSheet->FHexEditor->SaveToFile(ATarget);
+            ATabSheet->FHexEditor->SetModified(false);
+        } else {
+            Backup(ATarget, TBackupSettings::FromOptions());
+            if (!editor->SaveToFile(ATarget))
+                return false;
+        }
+        // The name changes only once the file under it holds the document.
+        if (editor->FullFilename() != ATarget)
+            editor->SetFullFilename(ATarget);
+        if (ANameChosen) {
+            AddToFileReopenList(ATarget);
+            if (CreateFileReopenList)
+                CreateFileReopenList();
+            SetHighlighterByFileName(editor, ATarget);
+            SetHighlighterByContent(editor);
+            if (SetTitleBarMenuCaptions)
+                SetTitleBarMenuCaptions();
+        }
+        if (!OptionsContainer()->UndoAfterSave())
+            editor->ClearUndo();
+        if (OptionsContainer()->DocShowImage()) {
+            ATabSheet->SetImageIndex(GetFileIconIndex(ATarget));
+            const int index = ATabSheet->PageIndex();
+            if (index >= 0)
+                FPageControl->setTabIcon(index, FileIcon(ATabSheet->ImageIndex()));
+        }
+        ATabSheet->SetCaption(GetDocumentCaption(GetTabCaption(ATarget), false), false);
+        editor->SetFileDateTime(GetFileTimeStamp(ATarget));
+        return true;
+    } catch (const Exception& AError) {
+        ShowError(AError.Message());
+        return false;
+    }
+}
+
+void TEditor::AfterSave()
+{
+    UpdateModifiedEditors();
+    if (SetTitleBarMenuCaptions)
+        SetTitleBarMenuCaptions();
+}
+
+void TEditor::SaveAll(bool AHotExit)
+{
+    SaveModified(AHotExit);
+    ResetSaveChanges();
+    if (FPageControl)
+        FPageControl->update();
+}
+
+void TEditor::ResetSaveChanges()
+{
+    // A tick of one list applies to that list's operation only.
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (TsTabSheet* page = Document(i))
+            page->FSaveChanges = true;
+}
+
+QString TEditor::UniqueHotName(const QString& AFolder, const QString& AName)
+{
+    const QFileInfo info(AName);
+    const QString base = info.completeBaseName();
+    const QString suffix = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    QString name = AFolder + AName;
+    for (int n = 2; FHotNamesTaken.contains(name) || QFileInfo::exists(name); ++n)
+        name = AFolder + QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(suffix);
+    FHotNamesTaken.append(name);
+    return name;
+}
+
+bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
+{
+    TInkory* editor = ATabSheet ? ATabSheet->FEditor : nullptr;
+    if (!editor)
+        return false;
+    try {
+        QString folder;
+        GetHotSavesPath(folder);
+        if (!QDir().mkpath(folder))
+            throw Exception(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const bool unnamed = editor->FullFilename().isEmpty();
+        // Only a plain name goes into the folder, whatever the caption holds.
+        QString name = QFileInfo(unnamed ? ATabSheet->BaseCaption() : editor->FullFilename()).fileName();
+        if (name.isEmpty() || name == u'.' || name == QLatin1String(".."))
+            name = QStringLiteral("Untitled");
+        const QString hotName = UniqueHotName(folder, name);
+        QSaveFile file(hotName);
+        if (!file.open(QIODevice::WriteOnly))
+            throw Exception(QStringLiteral("Cannot create \"%1\". %2").arg(hotName, file.errorString()));
+        try {
+            editor->SaveToStream(&file, nullptr, false);
+        } catch (const EInkoryEncodingException&) {
+            // The text outgrew its encoding; it is kept whole in UTF-8 rather than lost.
+            file.cancelWriting();
+            file.open(QIODevice::WriteOnly);
+            editor->SaveToStream(&file, TEncoding::UTF8(), false);
+        }
+        if (!file.commit())
+            throw Exception(QStringLiteral("Cannot write \"%1\". %2").arg(hotName, file.errorString()));
+        QFile::setPermissions(hotName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        // The name is handed on only for a copy that exists.
+        editor->SetHotFilename(hotName);
+        if (unnamed)
+            editor->SetFullFilename(hotName);
+        return true;
+    } catch (const Exception& AError) {
+        ShowError(AError.Message());
+        return false;
+    }
+}

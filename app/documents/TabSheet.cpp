@@ -1,0 +1,65 @@
+#include "app/documents/TabSheet.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TsTabSheet::TsTabSheet(QWidget* AParent)
+    : QWidget(AParent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // A thin accent strip at the top of the page, then the document's own panel.
+    FPanelTop = new QWidget(this);
+    FPanelTop->setFixedHeight(2);
+    FPanelTop->setAutoFillBackground(true);
+    FPanelTop->setBackgroundRole(QPalette::Highlight);
+    FPanelContent = new QWidget(this);
+    auto* content = new QVBoxLayout(FPanelContent);
+    content->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FPanelTop);
+    layout->addWidget(FPanelContent, 1);
+}
+
+TsTabSheet::~TsTabSheet() = default;
+
+QTabWidget* TsTabSheet::PageControl() const
+{
+    for (QWidget* parent = parentWidget(); parent; parent = parent->parentWidget())
+        if (auto* control = qobject_cast<QTabWidget*>(parent))
+            return control;
+    return nullptr;
+}
+
+int TsTabSheet::PageIndex() const
+{
+    const QTabWidget* control = PageControl();
+    return control ? control->indexOf(const_cast<TsTabSheet*>(this)) : -1;
+}
+
+QString TsTabSheet::Caption() const
+{
+    return FMarked ? FCaption + u'~' : FCaption;
+}
+
+void TsTabSheet::SetCaption(const QString& ABase, bool AMarked)
+{
+    FCaption = ABase;
+    FMarked = AMarked;
+    const int index = PageIndex();
+    if (index >= 0)
+        PageControl()->setTabText(index, Caption().replace(u'&', QStringLiteral("&&"))); // no mnemonic
+}
+
+bool TsTabSheet::TabVisible() const
+{
+    const int index = PageIndex();
+    return index >= 0 && PageControl()->isTabVisible(index);
+}
+
+void TsTabSheet::SetTabVisible(bool AValue)
+{
+    const int index = PageIndex();
+    if (index >= 0)
+        PageControl()->setTabVisible(index, AValue);
+}

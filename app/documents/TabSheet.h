@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QTabWidget;
+class TInkory;
+class THexEditor;
+class TLeafview;
+class QLabel;
+
+// One document page of a document manager: a text document (its editor control), a PDF
+// view or an image view. The manager creates and frees every instance; the page sits in
+// the page control's stack, so the page control is found through the parent chain.
+class TsTabSheet : public QWidget {
+    Q_OBJECT
+public:
+    explicit TsTabSheet(QWidget* AParent = nullptr);
+    ~TsTabSheet() override;
+
+    // The page control holding this page, nullptr while it holds none.
+    QTabWidget* PageControl() const;
+    int PageIndex() const; // -1 without a page control
+
+    // The caption shown: the document's name (made by the manager) and the modified mark
+    // "~" behind it when marked. The name is kept apart so the mark never eats a "~"
+    // that belongs to the name.
+    QString Caption() const;
+    QString BaseCaption() const { return FCaption; }
+    bool CaptionMarked() const { return FMarked; }
+    void SetCaption(const QString& ABase, bool AMarked = false);
+    void SetImageIndex(int AValue) { FImageIndex = AValue; }
+    int ImageIndex() const { return FImageIndex; }
+    bool TabVisible() const;
+    void SetTabVisible(bool AValue);
+    bool DimPage() const { return FDimPage; }
+    void SetDimPage(bool AValue) { FDimPage = AValue; }
+    bool UseCloseBtn() const { return FUseCloseBtn; }
+    void SetUseCloseBtn(bool AValue) { FUseCloseBtn = AValue; }
+
+    // The client panel that holds the document's view.
+    QWidget* PanelContent() const { return FPanelContent; }
+
+    QString FBitmap32Filename;
+    bool FCanClose = true;
+    TInkory* FEditor = nullptr;
+    THexEditor* FHexEditor = nullptr;
+    QLabel* FImage32 = nullptr;
+    TLeafview* FLeafview = nullptr;
+    bool FMoveCaretAtTheEndAfterReload = false;
+    bool FProcessing = false;
+    bool FReloadAutomatically = false;
+    bool FReloadAutomaticallyOnLastLine = false;
+    bool FSaveChanges = true;
+    bool FSFTPStream = false;
+    QString FSFTPPath;
+    bool FSplit = false;
+    TInkory* FSplitEditor = nullptr;
+    THexEditor* FSplitHexEditor = nullptr;
+    bool FTrimTrailingSpaces = false;
+
+private:
+    QWidget* FPanelTop;
+    QWidget* FPanelContent;
+    QString FCaption;
+    bool FMarked = false;
+    int FImageIndex = -1;
+    bool FDimPage = false;
+    bool FUseCloseBtn = true;
+};
