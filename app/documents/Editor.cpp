@@ -281,7 +281,7 @@ void TEditor::EditorChange(QObject* ASender)
     TsTabSheet* page = TabSheetOf(editor);
     if (OptionsContainer()->AutoSave()) {
         // Only a document with a name of its own is saved; an unnamed one waits for Save.
-        if (page && editor->Modified() && !editor->FullFilename().isEmpty() && !FProcessing) {
+        if (page && !page->FProcessing && editor->Modified() && !editor->FullFilename().isEmpty() && !FProcessing) {
             QString name;
             SaveTabSheet(page, false, QString(), name);
         }
@@ -298,7 +298,8 @@ void TEditor::HexEditorChange(QObject* ASender)
         FModifiedEditors = hex->Modified();
     TsTabSheet* page = TabSheetOf(hex);
     if (OptionsContainer()->AutoSave()) {
-        if (page && hex->Modified() && page->FEditor && !page->FEditor->FullFilename().isEmpty() && !FProcessing) {
+        if (page && !page->FProcessing && hex->Modified() && page->FEditor && !page->FEditor->FullFilename().isEmpty()
+            && !FProcessing) {
             QString name;
             SaveTabSheet(page, false, QString(), name);
         }

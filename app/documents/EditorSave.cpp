@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
+
+#include <utility>
 
 namespace {
 
@@ -130,6 +133,9 @@ bool TEditor::SaveTabSheet(
 bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool ANameChosen)
 {
     TInkory* editor = ATabSheet->FEditor;
+    // A save may edit the text (trimming); the change it reports must not save again.
+    const bool wasProcessing = std::exchange(ATabSheet->FProcessing, true);
+    const auto restore = qScopeGuard([&] { ATabSheet->FProcessing = wasProcessing; });
     try {
         if (ATabSheet->FHexEditor) { // a hex view, while shown, is what the user edits
             ATabSheet->FHexEditor->SaveToFile(ATarget);

@@ -13,4 +13,4 @@ QUrl OpenableLinkUrl(const QString& ATarget)
     return {};
 }
 
-bool IsOpenableLink(const QString& ATarget) { return !OpenableLinkUrl(ATarget).isEmpty(); }
+bool IsOpenableLinkTarget(const QString& ATarget) { return !OpenableLinkUrl(ATarget).isEmpty(); }

@@ -24,5 +24,5 @@ TEST(LeafviewLinks, OnlyWebAndMailTargetsOpen)
         { "", false },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(IsOpenableLink(QString::fromUtf8(c.Target)), c.Opens) << c.Target;
+        EXPECT_EQ(IsOpenableLinkTarget(QString::fromUtf8(c.Target)), c.Opens) << c.Target;
 }

@@ -1,0 +1,104 @@
+#include "tests/app/documents/DocumentsFixture.h"
+
+#include "app/viewers/hexeditor/HexEditor.h"
+
+using TEditorTabsTest = TDocumentsTest;
+
+TEST_F(TEditorTabsTest, WithOnlyTheNewFileTabNothingIsADocument)
+{
+    EXPECT_EQ(Editor->DocumentCount(), 0);
+    EXPECT_EQ(Editor->GetActivePage(), nullptr);
+    EXPECT_FALSE(Editor->IsAnyModified(true));
+    EXPECT_FALSE(Editor->CanClosePages());
+    Editor->NextPage();
+    Editor->PreviousPage();
+    EXPECT_EQ(Pages->currentWidget(), NewTab);
+    EXPECT_EQ(Editor->Close(-1), mrCancel);
+    Editor->CloseAll();
+    EXPECT_EQ(Pages->count(), 1);
+}
+
+TEST_F(TEditorTabsTest, DocumentsGoBeforeTheNewFileTabAndNavigationWrapsOverThemOnly)
+{
+    const QString a = File("a.txt", "a"), b = File("b.txt", "b"), c = File("c.txt", "c");
+    Editor->Open(a);
+    Editor->Open(b);
+    Editor->Open(c);
+    EXPECT_EQ(Captions(), QStringList({ "a.txt", "b.txt", "c.txt", "+" }));
+    EXPECT_EQ(Editor->GetActivePage(), Page(2));
+
+    Editor->NextPage(); // from the last document to the first
+    EXPECT_EQ(Editor->GetActivePage(), Page(0));
+    Editor->PreviousPage(); // from the first to the last document, never the new-file tab
+    EXPECT_EQ(Editor->GetActivePage(), Page(2));
+
+    // Closing the last document keeps the active page on a document.
+    EXPECT_EQ(Editor->Close(-1), 0);
+    EXPECT_EQ(Pages->currentIndex(), 1);
+    EXPECT_EQ(Pages->indexOf(NewTab), Pages->count() - 1);
+}
+
+TEST_F(TEditorTabsTest, AnEditMarksTheCaptionAndTheFullNameWithoutItsExtension)
+{
+    OptionsContainer()->SetDocShowFileExtension(false);
+    const QString path = File("notes~.txt", "text");
+    Editor->Open(path);
+    EXPECT_EQ(Captions().first(), "notes~"); // a "~" of the name itself is no mark
+    Edit(Text(0));
+    EXPECT_EQ(Captions().first(), "notes~~");
+    EXPECT_TRUE(Editor->ModifiedEditors());
+    EXPECT_EQ(Editor->ActiveFullFilename(), Dir.filePath("notes~") + "~");
+    Text(0)->DoUndo();
+    EXPECT_EQ(Captions().first(), "notes~");
+}
+
+TEST_F(TEditorTabsTest, AutoSaveSavesTheDocumentThatChangedAndNeverAsksForAName)
+{
+    OptionsContainer()->SetAutoSave(true);
+    const QString a = File("a.txt", "a"), b = File("b.txt", "b");
+    Editor->Open(a);
+    Editor->Open(b);
+    Editor->New();
+    ASSERT_EQ(Editor->GetActivePage(), Page(2));
+
+    Edit(Text(0), "1"); // a background document changes
+    EXPECT_EQ(ReadTestFile(a), "1a");
+    EXPECT_EQ(ReadTestFile(b), "b");
+    EXPECT_EQ(Captions()[0], "a.txt");
+
+    Edit(Text(2)); // the unnamed one stays unsaved, without a dialog
+    EXPECT_EQ(SaveDialogs, 0);
+    EXPECT_TRUE(Text(2)->Modified());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+}
+
+TEST_F(TEditorTabsTest, ACaptionIsLeftAloneWhileAGroupOperationRuns)
+{
+    Editor->Open(File("a.txt", "a"));
+    Editor->Open(File("b.txt", "b"));
+    Edit(Text(0));
+    // An edit that arrives while the close question of Close all is up.
+    Editor->Prompts().Lists.SaveChanges = [this](TDocumentList&) {
+        EXPECT_TRUE(Editor->Processing());
+        Edit(Text(1));
+        return int(mrCancel);
+    };
+    Editor->CloseAll();
+    EXPECT_FALSE(Editor->Processing());
+    EXPECT_EQ(Captions()[1], "b.txt");
+}
+
+TEST_F(TEditorTabsTest, AHexViewEditCountsAsAModification)
+{
+    const QString path = File("a.bin", "abc");
+    Editor->Open(path);
+    auto* hex = new THexEditor(Page(0)->PanelContent());
+    hex->LoadFromFile(path);
+    hex->OnChange = [this](QObject* ASender) { Editor->HexEditorChange(ASender); };
+    Page(0)->FHexEditor = hex;
+    hex->SetModified(true);
+    EXPECT_TRUE(Editor->IsAnyModified(true));
+    Answers = { mrNo };
+    EXPECT_EQ(Editor->Close(-1), mrNo);
+    EXPECT_EQ(Questions, 1);
+}
