@@ -476,7 +476,11 @@ void TEditor::CombineFiles(const QString& AFilename, const QStringList& AFiles)
         if (!encoding)
             encoding = lines.Encoding();
         text += QStringLiteral("// ") + QFileInfo(source).fileName() + QStringLiteral("\n\n");
-        for (int i = 0; i < lines.Count(); ++i)
+        // Read as lines of text: a final line break ends the last line, it starts none.
+        int count = lines.Count();
+        if (count > 0 && lines.Strings(count - 1).isEmpty())
+            --count;
+        for (int i = 0; i < count; ++i)
             text += lines.Strings(i) + u'\n';
         text += u'\n';
     }
