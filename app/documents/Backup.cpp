@@ -1,6 +1,7 @@
 #include "app/documents/Backup.h"
 
 #include "app/documents/DocumentPaths.h"
+#include "app/documents/SaveFileCommit.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "platform/runtime/Exception.h"
 
@@ -116,8 +117,7 @@ void CopyComplete(const QString& ASource, const QString& ATarget)
         target.cancelWriting();
         throw Exception(QStringLiteral("Cannot read \"%1\". %2").arg(ASource, source.errorString()));
     }
-    if (!target.commit())
-        throw Exception(QStringLiteral("Cannot write backup \"%1\". %2").arg(ATarget, target.errorString()));
+    CommitSaveFile(target, ATarget);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -499,7 +500,6 @@ void TEditor::CombineFiles(const QString& AFilename, const QStringList& AFiles)
         throw Exception(QStringLiteral("Cannot create \"%1\". %2").arg(AFilename, target.errorString()));
     target.write(encoding->GetPreamble());
     target.write(encoding->GetBytes(text));
-    if (!target.commit())
-        throw Exception(QStringLiteral("Cannot write \"%1\". %2").arg(AFilename, target.errorString()));
+    CommitSaveFile(target, AFilename);
     Open(AFilename, true);
 }

@@ -2,6 +2,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -237,8 +238,7 @@ bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
             file.open(QIODevice::WriteOnly);
             editor->SaveToStream(&file, TEncoding::UTF8(), false);
         }
-        if (!file.commit())
-            throw Exception(QStringLiteral("Cannot write \"%1\". %2").arg(hotName, file.errorString()));
+        CommitSaveFile(file, hotName);
         QFile::setPermissions(hotName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // The name is handed on only for a copy that exists.
         editor->SetHotFilename(hotName);

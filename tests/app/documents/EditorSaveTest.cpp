@@ -1,0 +1,123 @@
+#include "tests/app/documents/DocumentsFixture.h"
+
+#include "app/foundation/utils/Utils.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+
+using TEditorSaveTest = TDocumentsTest;
+
+namespace {
+
+// Writes beyond ABytes fail for this process, whoever runs the test (root ignores
+// folder permissions, not this limit).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t ABytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = ABytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldHandler);
+    }
+
+private:
+    rlimit FOld {};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST_F(TEditorSaveTest, SaveWritesTheFileAndClearsTheMark)
+{
+    const QString path = File("a.txt", "text");
+    Editor->Open(path);
+    Edit(Text(0));
+    Editor->Save();
+    EXPECT_EQ(ReadTestFile(path), "xtext");
+    EXPECT_FALSE(Text(0)->Modified());
+    EXPECT_EQ(Captions().first(), "a.txt");
+    EXPECT_FALSE(Editor->ModifiedEditors());
+}
+
+TEST_F(TEditorSaveTest, AFailedWriteKeepsTheOldFileAndTheModifiedMark)
+{
+    const QString path = File("a.txt", "old text");
+    Editor->Open(path);
+    Edit(Text(0), QString(200, u'y'));
+    {
+        TFileSizeLimit limit(64);
+        Editor->Save();
+    }
+    EXPECT_EQ(ReadTestFile(path), "old text");
+    EXPECT_TRUE(Text(0)->Modified());
+    EXPECT_EQ(Captions().first(), "a.txt~");
+    EXPECT_EQ(Errors.size(), 1);
+}
+
+TEST_F(TEditorSaveTest, AFailedBackupLeavesTheDocumentUnwritten)
+{
+    OptionsContainer()->SetBackupActive(true);
+    const QString path = File("a.txt", "old text");
+    QDir().mkpath(Dir.filePath("a.bak/in")); // the backup's name is taken by a folder
+    Editor->Open(path);
+    Edit(Text(0));
+    QString name;
+    EXPECT_FALSE(Editor->SaveTabSheet(Page(0), false, QString(), name));
+    EXPECT_EQ(ReadTestFile(path), "old text");
+    EXPECT_TRUE(Text(0)->Modified());
+    EXPECT_EQ(Errors.size(), 1);
+}
+
+TEST_F(TEditorSaveTest, AnUnnamedDocumentAsksForANameAndACancelKeepsItUnsaved)
+{
+    TsTabSheet* page = Editor->New();
+    Edit(page->FEditor);
+    QString name;
+    EXPECT_FALSE(Editor->SaveTabSheet(page, false, QString(), name));
+    EXPECT_EQ(SaveDialogs, 1);
+    EXPECT_TRUE(page->FEditor->Modified());
+
+    SaveNames = { Dir.filePath("named.txt") };
+    EXPECT_TRUE(Editor->SaveTabSheet(page, false, QString(), name));
+    EXPECT_EQ(name, Dir.filePath("named.txt"));
+    EXPECT_EQ(ReadTestFile(name), "x");
+    EXPECT_EQ(Captions().first(), "named.txt");
+    EXPECT_EQ(OptionsContainer()->ReopenFileStrings.first(), name);
+}
+
+TEST_F(TEditorSaveTest, SaveAsWithAGivenNameTakesEveryStepOfAChosenOne)
+{
+    Editor->Open(File("a.txt", "text"));
+    const QString target = Dir.filePath("b.json");
+    EXPECT_EQ(Editor->SaveAs(target), QString());
+    EXPECT_EQ(SaveDialogs, 0);
+    EXPECT_EQ(ReadTestFile(target), "text");
+    EXPECT_EQ(Text(0)->FullFilename(), target);
+    EXPECT_EQ(Captions().first(), "b.json");
+    EXPECT_EQ(OptionsContainer()->ReopenFileStrings.first(), target);
+    EXPECT_EQ(DocumentKind(Text(0)), dkJSON); // the highlighter follows the new name
+}
+
+TEST_F(TEditorSaveTest, SaveAllSavesTheTickedDocumentsAndTicksAgainAfterwards)
+{
+    const QString a = File("a.txt", "a"), b = File("b.txt", "b");
+    Editor->Open(a);
+    Editor->Open(b);
+    Edit(Text(0));
+    Edit(Text(1));
+    Page(1)->FSaveChanges = false;
+    Editor->SaveAll();
+    EXPECT_EQ(ReadTestFile(a), "xa");
+    EXPECT_EQ(ReadTestFile(b), "b");
+    EXPECT_TRUE(Page(1)->FSaveChanges);
+    Editor->SaveAll();
+    EXPECT_EQ(ReadTestFile(b), "xb");
+}
