@@ -19,6 +19,7 @@ declare -A LAYER=(
     [inkory/addons/completion]=3
     [inkory/core/buffer]=3
     [inkory/core/options]=4
+    [inkory/addons/search]=4
     [inkory/addons/json]=5
     [inkory/addons/highlighter]=6
     [inkory/core/input]=7

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "inkory/addons/search/InkorySearchBase.h"
+
+#include <array>
+
+// Plain search of a literal pattern with a shift-table scan (one 256-entry table indexed by
+// the low byte of a code unit). With Extended, "\n", "\t" and "\0" in the pattern stand for
+// the line break, a tab and the buffer's NUL placeholder. Without CaseSensitive both the
+// pattern and a private copy of the text are folded by the simple one-to-one case mapping,
+// so every match index is an index into the original text.
+class TInkoryNormalSearch : public TInkorySearchBase {
+public:
+    TInkoryNormalSearch(bool AExtended, const QString& ALineBreak);
+
+    int GetLength(int AIndex) const override;
+    void SetPattern(const QString& AValue) override;
+    using TInkorySearchBase::SearchAll;
+    int SearchAll(const QString& AText, TInkorySearchWalk AWalk = TInkorySearchWalk()) override;
+
+    // Stepwise search over AText: each returns the 1-based index of the next match, 0 when
+    // none. AText must stay alive until the last Next.
+    int FindFirst(const QString& AText);
+    int Next();
+
+    int Count() const { return FCount; }
+    bool Extended() const { return FExtended; }
+    bool Finished() const;
+
+    // The extended escapes of a search pattern (and of its replacement: the same characters).
+    static QString ExpandEscapes(const QString& AValue, const QString& ALineBreak);
+
+protected:
+    void CaseSensitiveChanged() override;
+
+private:
+    void InitShiftTable();
+    bool IsWholeWord(int AStart) const;
+    QChar At(int AIndex) const; // a NUL past the end
+
+    QString FCasedPattern; // as the caller gave it
+    int FCount = 0;
+    bool FExtended;
+    QString FLineBreak;
+    int FLookAt = 1;
+    int FRun = 0; // the text index compared with the pattern's last character
+    int FTextLength = 0;
+    int FPatternLength = 0;
+    std::array<int, 256> FShift {};
+    bool FShiftInitialized = false;
+    QString FTextToSearch; // case-folded copy, or the caller's text shared
+};
+
+// The simple (one-to-one) lower-case mapping of every character: the length never changes.
+QString SimpleCaseFold(const QString& AText);
