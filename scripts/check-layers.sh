@@ -11,12 +11,14 @@ cd "$(dirname "$0")/.."
 declare -A LAYER=(
     [platform/runtime]=0
     [platform/encoding]=1
+    [platform/codecs]=1
     [platform/regex]=1
     [platform/secrets]=1
     [platform/taskbar]=1
     [inkory/core/util]=2
     [inkory/addons/images]=3
     [inkory/addons/completion]=3
+    [inkory/addons/codecs]=3
     [inkory/core/buffer]=3
     [inkory/core/options]=4
     [inkory/addons/search]=4
