@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/core/control/InkoryCommandRecorder.h"
 #include "inkory/core/control/InkoryControlTypes.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 
@@ -345,8 +346,9 @@ public:
     void SetKeyCommands(TInkoryKeyCommands* AValue); // nullptr clears the bindings
     TInkoryKeyboardHandler* KeyboardHandler() const { return FKeyboardHandler.get(); }
     TInkoryPaintHelper* PaintHelper() const override { return FPaintHelper.get(); }
-    QObject* MacroRecorder() const { return FMacroRecorder; }
-    void SetMacroRecorder(QObject* AValue) { FMacroRecorder = AValue; }
+    // Not owned; the control forgets it when it is destroyed.
+    TInkoryCommandRecorder* MacroRecorder() const { return FMacroRecorder; }
+    void SetMacroRecorder(TInkoryCommandRecorder* AValue) { FMacroRecorder = AValue; }
     QObject* SpellCheck() const { return FSpellCheck; }
     void SetSpellCheck(QObject* AValue) { FSpellCheck = AValue; }
 
@@ -749,7 +751,7 @@ private:
     TInkoryLineNumbers FLineNumbers;
     TInkoryLines* FLines = nullptr; // FOriginal.Lines or a chained control's buffer
     int FLineSpacing = 0;
-    QObject* FMacroRecorder = nullptr;
+    QPointer<TInkoryCommandRecorder> FMacroRecorder;
     std::unique_ptr<TInkoryMatchingPairs> FMatchingPairs;
     int FMaxLength = 0;
     std::unique_ptr<TInkoryMinimap> FMinimap;

@@ -5,6 +5,7 @@
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/InkoryCommandRecorder.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryScroll.h"
@@ -223,6 +224,8 @@ void TCustomInkory::DoOnProcessCommand(TInkoryCommand& ACommand, QChar& AChar, v
         = ACommand >= TKeyCommands::UserFirst ? FEvents.OnProcessUserCommand : FEvents.OnProcessCommand;
     if (event)
         event(this, ACommand, AChar, AData);
+    if (FMacroRecorder && FMacroRecorder->Recording())
+        FMacroRecorder->AddEvent(ACommand, AChar, AData);
 }
 
 void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* AData)
