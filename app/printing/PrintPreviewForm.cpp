@@ -75,7 +75,7 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* AParent)
 
     FPrintPreview = new TInkoryPrintPreview(this);
     FPrintPreview->setObjectName(QStringLiteral("PrintPreview"));
-    FPrintPreview->setFrameShape(QFrame::NoFrame);
+    FPrintPreview->SetBorderStyle(bsNone);
     FPrintPreview->SetColor(clBtnFace);
     FPrintPreview->SetScaleMode(pscPageWidth);
 

@@ -256,7 +256,7 @@ int TInkoryPrint::LastPrintedLine() const
 
 void TInkoryPrint::CalcPages()
 {
-    if (FHighlighter && !FLines.isEmpty() && !FHighlighterRangesSet)
+    if (FHighlighter && FHighlighter->Loaded() && !FLines.isEmpty() && !FHighlighterRangesSet)
         SetHighlighterRanges();
     FPages.clear();
     FMaxWidth = FMargins->PixelRight() - FMargins->PixelLeft();

@@ -26,6 +26,7 @@ TInkoryPrintPreview::TInkoryPrintPreview(QWidget* AParent)
     : QAbstractScrollArea(AParent)
 {
     resize(200, 120);
+    SetBorderStyle(bsSingle);
     setFocusPolicy(Qt::StrongFocus);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -58,6 +59,12 @@ void TInkoryPrintPreview::SetEditorPrint(TInkoryPrint* AValue)
 int TInkoryPrintPreview::PageCount()
 {
     return EditorPrint()->GetPageCount();
+}
+
+void TInkoryPrintPreview::SetBorderStyle(TBorderStyle AValue)
+{
+    FBorderStyle = AValue;
+    setFrameStyle(AValue == bsSingle ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
 }
 
 void TInkoryPrintPreview::SetColor(TColor AValue)
@@ -354,6 +361,11 @@ void TInkoryPrintPreview::resizeEvent(QResizeEvent* AEvent)
 
 void TInkoryPrintPreview::keyPressEvent(QKeyEvent* AEvent)
 {
+    // Alt+Backspace would undo in an edit; here it does nothing.
+    if (AEvent->key() == Qt::Key_Backspace && AEvent->modifiers() == Qt::AltModifier) {
+        AEvent->accept();
+        return;
+    }
     const int stepX = viewport()->width() / 10;
     const int stepY = viewport()->height() / 10;
     switch (AEvent->key()) {

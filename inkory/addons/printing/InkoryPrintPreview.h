@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/control/InkoryControlTypes.h"
 #include "platform/runtime/Color.h"
 
 #include <QAbstractScrollArea>
@@ -46,6 +47,9 @@ public:
     TInkoryPrint* EditorPrint();
     void SetEditorPrint(TInkoryPrint* AValue);
     int PageCount();
+    // bsSingle: a sunken frame; bsNone: none.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle AValue);
     int PageNumber() const { return FPageNumber; }
     TColor Color() const { return FColor; }
     void SetColor(TColor AValue);
@@ -82,6 +86,7 @@ private:
     void HorizontalValue(int AValue);
     void VerticalValue(int AValue);
 
+    TBorderStyle FBorderStyle = bsSingle;
     TColor FColor = clAppWorkSpace;
     QPointer<TInkoryPrint> FEditorPrint;
     std::unique_ptr<TInkoryPrint> FOwnPrint;

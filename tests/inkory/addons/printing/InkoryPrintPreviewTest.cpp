@@ -16,7 +16,7 @@ class InkoryPrintPreviewTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        Preview.setFrameShape(QFrame::NoFrame);
+        Preview.SetBorderStyle(bsNone);
         Preview.OnPreviewPage = [this](QObject*, int APage) { Reported << APage; };
         Preview.EditorPrint()->SetLines({ QString() });
         Preview.EditorPrint()->GetPageCount();
