@@ -1,4 +1,5 @@
 #include "inkory/addons/printing/InkoryPrint.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/printing/InkoryPrintMargins.h"
 #include "inkory/addons/printing/InkoryPrintSection.h"
 #include "inkory/addons/printing/InkoryPrintStream.h"
@@ -7,6 +8,8 @@
 #include "platform/runtime/Font.h"
 
 #include <QBuffer>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -327,6 +330,55 @@ TEST_F(InkoryPrintToPdf, SelectedOnlyWithoutSelectionPrintsNothing)
     Engine.Print(1, -1);
     EXPECT_TRUE(Status.isEmpty());
     EXPECT_FALSE(QFile::exists(Printer.outputFileName()));
+}
+
+} // namespace
+
+namespace {
+
+// Dark pixels and coloured (not grey) pixels of page 1 drawn at a quarter of its size.
+struct TInk {
+    int Dark = 0;
+    int Coloured = 0;
+};
+
+TInk PageInk(TInkoryPrint& AEngine)
+{
+    TInkoryPrinterInfo* info = AEngine.PrinterInfo();
+    AEngine.GetPageCount();
+    QImage image(info->PrintableWidth() / 4, info->PrintableHeight() / 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter canvas(&image);
+    canvas.scale(0.25, 0.25);
+    AEngine.PrintToCanvas(&canvas, 1);
+    canvas.end();
+    TInk ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            ink.Dark += qGray(c.rgb()) < 160;
+            ink.Coloured += qMax(qAbs(c.red() - c.green()), qAbs(c.green() - c.blue())) > 60;
+        }
+    return ink;
+}
+
+TEST(InkoryPrintHighlighted, TokensTakeTheirColoursOnlyWithColors)
+{
+    auto* editor = new TInkory;
+    editor->Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+    ASSERT_TRUE(editor->Highlighter()->Loaded());
+    editor->SetText(QStringLiteral("/* a comment\n   over lines */\nint main() { return \"text\"; } // note"));
+    TInkoryPrint engine;
+    engine.SetEditor(editor);
+
+    const TInk black = PageInk(engine);
+    EXPECT_GT(black.Dark, 100);
+    EXPECT_EQ(black.Coloured, 0);
+    engine.SetColors(true);
+    const TInk coloured = PageInk(engine);
+    EXPECT_GT(coloured.Coloured, 20);
+    engine.SetHighlight(false);
+    EXPECT_EQ(PageInk(engine).Coloured, 0);
 }
 
 } // namespace
