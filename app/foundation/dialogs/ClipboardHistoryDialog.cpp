@@ -1,6 +1,5 @@
 #include "app/foundation/dialogs/ClipboardHistoryDialog.h"
 
-#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
@@ -38,11 +37,12 @@ bool TClipboardHistoryDialog::Exists()
 }
 
 TClipboardHistoryDialog::TClipboardHistoryDialog()
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    : TBaseDialog(nullptr)
     , FTree(new QListWidget(this))
     , FClickrow(new QToolBar(this))
 {
     setObjectName(QStringLiteral("ClipboardHistoryDialog"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(DialogText("ClipboardHistory", "Clipboard history"));
     FTree->setObjectName(QStringLiteral("VirtualDrawTree"));
@@ -78,10 +78,7 @@ TClipboardHistoryDialog::TClipboardHistoryDialog()
     layout->setContentsMargins(6, 0, 6, 6);
     layout->addWidget(FClickrow);
     layout->addWidget(FTree, 1);
-    for (const char* extension : { ".lng", ".override" }) {
-        UpdateLanguage(this, QString(), QLatin1String(extension));
-        UpdateActionsLanguage(this, QLatin1String(extension), QString(), false);
-    }
+    Translate();
 
     resize(ReadDialogSize(SettingsName, QSize(471, 458)));
     SetFormPosition(this, ReadDialogPosition(SettingsName));
@@ -129,5 +126,5 @@ void TClipboardHistoryDialog::closeEvent(QCloseEvent* AEvent)
         WriteDialogSize(SettingsName, size());
         WriteDialogPosition(SettingsName, pos());
     }
-    QDialog::closeEvent(AEvent);
+    TBaseDialog::closeEvent(AEvent);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDialog>
+#include "app/foundation/forms/BaseDialog.h"
 
 #include <functional>
 
@@ -15,7 +15,7 @@ using TClipboardHistoryOnInsertInEditor = std::function<void(const QString& ATex
 // insert it into the editor, or clear the caller's list. The window remembers its
 // size and position ("ClipboardHistorySize", "ClipboardHistoryPosition") unless it is
 // closed minimized or maximized, and frees itself on close.
-class TClipboardHistoryDialog : public QDialog {
+class TClipboardHistoryDialog : public TBaseDialog {
     Q_OBJECT
 public:
     // The single window, made on first call.

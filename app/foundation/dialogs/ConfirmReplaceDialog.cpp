@@ -1,6 +1,5 @@
 #include "app/foundation/dialogs/ConfirmReplaceDialog.h"
 
-#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
@@ -15,11 +14,12 @@ const QString SettingsName = QStringLiteral("ConfirmReplace");
 }
 
 TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* AOwner)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint) // a window of its own, whatever the owner
+    : TBaseDialog(nullptr) // a window of its own, whatever the owner
     , FLabelConfirmation(new QLabel(this))
 {
     Q_UNUSED(AOwner)
     setObjectName(QStringLiteral("ConfirmReplaceDialog"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle(DialogText("ConfirmReplace", "Confirm Replace"));
     setModal(true);
     auto* image = new QLabel(this);
@@ -46,8 +46,8 @@ TConfirmReplaceDialog::TConfirmReplaceDialog(QWidget* AOwner)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(buttons);
-    UpdateLanguage(this, QString(), QStringLiteral(".lng"));
-    UpdateLanguage(this, QString(), QStringLiteral(".override"));
+    Translate();
+    adjustSize(); // as large as its contents, not the base dialog's default
 }
 
 TConfirmReplaceDialog::~TConfirmReplaceDialog()
@@ -58,7 +58,7 @@ TConfirmReplaceDialog::~TConfirmReplaceDialog()
 
 void TConfirmReplaceDialog::showEvent(QShowEvent* AEvent)
 {
-    QDialog::showEvent(AEvent);
+    TBaseDialog::showEvent(AEvent);
     if (!FPlaced) {
         FPlaced = true;
         SetFormPosition(this, ReadDialogPosition(SettingsName));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "app/foundation/forms/BaseDialog.h"
 
 class QLabel;
 
 // Asks whether to replace one occurrence: Yes (6), No (7), Yes to all (14) or Cancel
 // (2, also Esc and the title bar). A top-level window that stays on top and keeps its
 // position in "ConfirmReplacePosition".
-class TConfirmReplaceDialog : public QDialog {
+class TConfirmReplaceDialog : public TBaseDialog {
     Q_OBJECT
 public:
     enum : int { mrCancel = 2, mrYes = 6, mrNo = 7, mrYesToAll = 14 };

@@ -6,9 +6,6 @@
 
 class QWidget;
 
-// The common dialogs derive from QDialog directly; the program's base dialog class
-// (Esc closes, translation, skin) is to take its place once it exists.
-//
 // Sizes and positions of dialogs in the main settings file: sections "<Name>Size"
 // (Width, Height) and "<Name>Position" (Left, Top). Nothing is read or written when
 // the program runs without a settings file; a settings folder that cannot be made

@@ -1,6 +1,5 @@
 #include "app/foundation/dialogs/InputQueryDialog.h"
 
-#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
 #include <QCheckBox>
@@ -17,7 +16,7 @@ const QString AdminMark = QStringLiteral("(admin)");
 }
 
 TInputQueryDialog::TInputQueryDialog(QWidget* AOwner)
-    : QDialog(AOwner)
+    : TBaseDialog(AOwner)
     , FEditValue(new QLineEdit(this))
     , FCheckBoxAdmin(new QCheckBox(this))
     , FSpinEdit(new QSpinBox(this))
@@ -41,8 +40,8 @@ TInputQueryDialog::TInputQueryDialog(QWidget* AOwner)
     layout->addWidget(FCheckBoxAdmin);
     layout->addWidget(FSpinEdit);
     layout->addWidget(buttons);
-    UpdateLanguage(this, QString(), QStringLiteral(".lng"));
-    UpdateLanguage(this, QString(), QStringLiteral(".override"));
+    Translate();
+    adjustSize(); // as large as its contents, not the base dialog's default
 }
 
 std::function<int(TInputQueryDialog*)>& TInputQueryDialog::Runner()

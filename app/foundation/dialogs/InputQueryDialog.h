@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "app/foundation/forms/BaseDialog.h"
+
+#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -8,7 +10,7 @@ class QSpinBox;
 
 // Asks for one text (optionally with an "Admin" box that stands for a trailing
 // " (admin)") or one whole number. Modal results: 1 OK, 2 Cancel.
-class TInputQueryDialog : public QDialog {
+class TInputQueryDialog : public TBaseDialog {
     Q_OBJECT
 public:
     enum : int { mrOk = 1, mrCancel = 2 };

@@ -1,7 +1,6 @@
 #include "app/foundation/dialogs/LicenseForm.h"
 
 #include "app/foundation/ErrorReport.h"
-#include "app/foundation/FormTranslation.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -57,11 +56,12 @@ QString LicenseTextForYear(const QByteArray& AStoredText, int AYear)
 }
 
 TLicenseForm::TLicenseForm(QWidget* AOwner)
-    : QDialog(AOwner, Qt::Dialog | Qt::WindowStaysOnTopHint)
+    : TBaseDialog(AOwner)
     , FInkory(new TInkory(this))
     , FButtonOK(new QPushButton(DialogText("OK", "OK"), this))
 {
     setObjectName(QStringLiteral("LicenseForm"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowTitle(DialogText("License", "License"));
     resize(560, 461);
     FInkory->setObjectName(QStringLiteral("Inkory"));
@@ -78,13 +78,12 @@ TLicenseForm::TLicenseForm(QWidget* AOwner)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(FInkory, 1);
     layout->addLayout(buttons);
-    UpdateLanguage(this, QString(), QStringLiteral(".lng"));
-    UpdateLanguage(this, QString(), QStringLiteral(".override"));
+    Translate();
 }
 
 void TLicenseForm::showEvent(QShowEvent* AEvent)
 {
-    QDialog::showEvent(AEvent);
+    TBaseDialog::showEvent(AEvent);
     FillEditor();
 }
 

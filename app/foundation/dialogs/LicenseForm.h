@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "app/foundation/forms/BaseDialog.h"
 
 class QPushButton;
 class TInkory;
 
 // The program's licence in a read-only editor; Ctrl+click opens its web and mail
 // links (http, https and mailto only). Enter and Esc close it.
-class TLicenseForm : public QDialog {
+class TLicenseForm : public TBaseDialog {
     Q_OBJECT
 public:
     explicit TLicenseForm(QWidget* AOwner = nullptr);

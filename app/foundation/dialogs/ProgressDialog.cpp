@@ -1,6 +1,5 @@
 #include "app/foundation/dialogs/ProgressDialog.h"
 
-#include "app/foundation/FormTranslation.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
 #include <QApplication>
@@ -17,8 +16,9 @@
 TProgressDialog::TProgressDialog(
     QWidget* AOwner, int AMin, int AMax, const QString& AProgressMessage, bool AShowOutput, bool AShowButton)
     // No parent: disabling the owner's window would disable its child windows too.
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : TBaseDialog(nullptr)
 {
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     Build(AOwner, AShowOutput, AShowButton);
     FMin = AMin;
     FValue = AMin;
@@ -89,7 +89,9 @@ void TProgressDialog::Build(QWidget* AOwner, bool AShowOutput, bool AShowButton)
             window->setEnabled(false);
             FDisabledWindows.append(window);
         }
-    UpdateLanguage(this, QString(), QStringLiteral(".lng")); // no override file here
+    FTranslateOverride = false; // the language file only, no override file here
+    Translate();
+    adjustSize(); // as large as its contents, not the base dialog's default
     setWindowModality(Qt::ApplicationModal);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FCursorOverridden = true;
@@ -106,7 +108,7 @@ TProgressDialog::~TProgressDialog()
 
 void TProgressDialog::showEvent(QShowEvent* AEvent)
 {
-    QDialog::showEvent(AEvent);
+    TBaseDialog::showEvent(AEvent);
     // Centred on the owner's window.
     if (QWidget* owner = FOwner ? FOwner->window() : nullptr) {
         QRect frame = frameGeometry();
@@ -274,5 +276,5 @@ bool TProgressDialog::eventFilter(QObject* AObject, QEvent* AEvent)
         else if (AEvent->type() == QEvent::Leave)
             QApplication::changeOverrideCursor(Qt::WaitCursor);
     }
-    return QDialog::eventFilter(AObject, AEvent);
+    return TBaseDialog::eventFilter(AObject, AEvent);
 }

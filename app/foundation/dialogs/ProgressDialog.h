@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "app/foundation/forms/BaseDialog.h"
+
 #include <QList>
 #include <QPointer>
 
@@ -16,7 +17,7 @@ class QWidget;
 // the interface alive through GaugeAddProgress or SetProgress. Cancel turns the
 // button into OK (with ChangeCancelToOK); WaitUntilClosed then waits in an event loop
 // for OK or the end of the program.
-class TProgressDialog : public QDialog {
+class TProgressDialog : public TBaseDialog {
     Q_OBJECT
 public:
     TProgressDialog(

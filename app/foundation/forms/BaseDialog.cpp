@@ -29,9 +29,11 @@ void TBaseDialog::Translate()
     TFormSkinData skin;
     skin.SkinActive = SkinManager()->Active();
     UpdateLanguage(this, QString(), QStringLiteral(".lng"), &skin);
-    UpdateLanguage(this, QString(), QStringLiteral(".override"), &skin);
+    if (FTranslateOverride)
+        UpdateLanguage(this, QString(), QStringLiteral(".override"), &skin);
     UpdateActionsLanguage(this, QStringLiteral(".lng"), QString(), false);
-    UpdateActionsLanguage(this, QStringLiteral(".override"), QString(), false);
+    if (FTranslateOverride)
+        UpdateActionsLanguage(this, QStringLiteral(".override"), QString(), false);
     SetFormCaption(this, windowTitle());
     FOrigCaption = windowTitle();
 }

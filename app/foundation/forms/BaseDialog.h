@@ -27,6 +27,7 @@ protected:
     QString FOrigCaption;
     int FOrigHeight = 0;
     int FOrigWidth = 0;
+    bool FTranslateOverride = true; // false: the language file only, no override file
 
 private:
     bool FTranslated = false;

@@ -8,14 +8,18 @@
 #include "app/foundation/dialogs/ProgressDialog.h"
 
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/IniFile.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "platform/encoding/Encoding.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -275,4 +279,42 @@ TEST_F(DialogsTest, FormPopupMenuPlacesTheForm)
     menu->Popup(50, 60);
     EXPECT_TRUE(form.isVisible());
     SetMainFormWidget(nullptr);
+}
+
+TEST_F(DialogsTest, TranslatedThroughTheBaseDialog)
+{
+    const QString program = FDir.filePath(QStringLiteral("scrivelle"));
+    SetApplicationFilename(program);
+    QDir(FDir.path()).mkpath(QStringLiteral("Languages"));
+    auto write = [&](const QString& AName, const QString& AText) {
+        QFile file(FDir.filePath(QStringLiteral("Languages/") + AName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TEncoding::Unicode()->GetPreamble() + TEncoding::Unicode()->GetBytes(AText));
+    };
+    write(QStringLiteral("Test.lng"),
+        QStringLiteral("[ConfirmReplaceDialog]\r\nCaption=Ersetzen?\r\n[ProgressDialog]\r\nCaption=Bitte warten\r\n"));
+    write(QStringLiteral("Test.override"),
+        QStringLiteral("[ConfirmReplaceDialog]\r\nCaption=Ersetzen!\r\n[ProgressDialog]\r\nCaption=Warten!\r\n"));
+    const TFormTranslationOptions saved = FormTranslationOptions();
+    FormTranslationOptions().Language = [] { return QStringLiteral("Test"); };
+    {
+        TConfirmReplaceDialog confirm;
+        EXPECT_EQ(confirm.windowTitle(), QStringLiteral("Ersetzen!")); // the override wins
+        EXPECT_LT(confirm.width(), 533); // its own size, not the base dialog's default
+        TProgressDialog progress(nullptr, QStringLiteral("Working"), false, true);
+        EXPECT_EQ(progress.windowTitle(), QStringLiteral("Bitte warten")); // no override file here
+    }
+    FormTranslationOptions() = saved;
+    SetApplicationFilename(QString());
+}
+
+TEST_F(DialogsTest, EscClosesTheLicenceFormOverItsEditor)
+{
+    TLicenseForm form;
+    QTimer::singleShot(0, [&form] {
+        form.Inkory()->setFocus();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(form.Inkory(), &press);
+    });
+    EXPECT_EQ(form.exec(), QDialog::Rejected);
 }
