@@ -6,6 +6,7 @@
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/InkoryControlHighlighterHost.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
@@ -129,15 +130,18 @@ void TCustomInkory::CreateSubObjects()
     FMatchingPairs = std::make_unique<TInkoryMatchingPairs>(this);
     FSpecialChars = std::make_unique<TInkorySpecialChars>(this);
     FCaret = std::make_unique<TInkoryCaret>(this);
-    FOwnLines = std::make_unique<TInkoryLines>(this);
-    FOriginal.Lines = FOwnLines.get();
-    FLines = FOriginal.Lines;
+    // The document's buffer and lists are owned by this control in name (their Owner()),
+    // and heard from once HookSubObjects attaches the control as a watcher.
+    FOwnDocument = std::make_unique<TInkoryDocument>(this);
+    FDocument = FOwnDocument.get();
+    FLines = FDocument->Lines();
+    FUndoList = FDocument->UndoList();
+    FRedoList = FDocument->RedoList();
     FUnknownChars = std::make_unique<TInkoryUnknownChars>(this);
     FFonts = std::make_unique<TInkoryFonts>(this);
     FFontStyles = std::make_unique<TInkoryFontStyles>(this);
     FPaintHelper = std::make_unique<TInkoryPaintHelper>(TFontStyles(), &FFonts->Text()->Font());
     FUndo = std::make_unique<TInkoryUndo>(this);
-    CreateUndoLists();
     FSelection = std::make_unique<TInkorySelection>(this);
     FRightMargin = std::make_unique<TInkoryRightMargin>(this);
     FRuler = std::make_unique<TInkoryRuler>(this);
@@ -172,7 +176,7 @@ void TCustomInkory::HookSubObjects()
     HookChange(FColors.get(), [this](QObject* ASender) { ColorsChanged(ASender); });
     HookChange(FSpecialChars.get(), [this](QObject* ASender) { SpecialCharsChanged(ASender); });
     HookChange(FCaret.get(), [this](QObject* ASender) { CaretSettingsChanged(ASender); });
-    HookOwnLines();
+    ShowDocument(FOwnDocument.get());
     HookChange(FUnknownChars.get(), [this](QObject* ASender) { UnknownCharsChanged(ASender); });
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
         FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = [this](QObject* ASender) { FontChanged(ASender); };
@@ -191,21 +195,15 @@ void TCustomInkory::HookSubObjects()
 TCustomInkory::~TCustomInkory()
 {
     FDestroying = true;
-    // Views of this control's buffer let go of it before it is freed, and this
-    // control lets go of a buffer it only borrows.
+    // Views chained to this control let go of it, and this control lets go of a
+    // document it only shows.
     RemoveChainedEditor();
     UnhookEditorLines();
     ReleaseChainedViews();
     ClearCodeFolding();
-    FOwnLines->OnChange = nullptr;
-    FOwnLines->OnChanging = nullptr;
-    FOwnLines->OnCleared = nullptr;
-    FOwnLines->OnDeleted = nullptr;
-    FOwnLines->OnInserted = nullptr;
-    FOwnLines->OnPutted = nullptr;
-    FOwnLines->OnBeforeSetText = nullptr;
-    FOwnLines->OnAfterSetText = nullptr;
-    FOwnLines->PaintProgress = nullptr;
+    // Views still on this document (chained through another view) go back to their own.
+    FOwnDocument->RemoveWatcher(this);
+    FOwnDocument.reset();
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
         FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = nullptr;
     FHighlighter.reset(); // before the host it calls
@@ -271,7 +269,7 @@ void TCustomInkory::Notification(QObject* AComponent)
         return;
     if (AComponent == FChainedEditor)
         RemoveChainedEditor();
-    else if (FLines != FOriginal.Lines && FLines && FLines->Owner() == AComponent)
+    else if (FDocument != FOwnDocument.get() && FLines && FLines->Owner() == AComponent)
         UnhookEditorLines();
 }
 

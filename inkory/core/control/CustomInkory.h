@@ -3,6 +3,7 @@
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/core/control/InkoryCommandRecorder.h"
 #include "inkory/core/control/InkoryControlTypes.h"
+#include "inkory/core/document/InkoryDocumentWatcher.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 
 #include <QAbstractScrollArea>
@@ -14,6 +15,7 @@
 class TInkoryActiveLine;
 class TInkoryCaret;
 class TInkoryCodeFolding;
+class TInkoryDocument;
 class TInkoryColors;
 class TInkoryFonts;
 class TInkoryFontStyles;
@@ -59,13 +61,13 @@ public:
     using Exception::Exception;
 };
 
-// The editor control. It owns its buffer, settings objects, fonts, colours, paint
-// helper, key commands and handler chains; a second control can show the same buffer
-// (ChainEditor) without owning it. The class is split over several files by concern:
+// The editor control. It owns its document (text and history), settings objects, fonts,
+// colours, paint helper, key commands and handler chains; a second control can show the
+// same document (ChainEditor) without owning it, and hears its changes directly. The class is split over several files by concern:
 // CustomInkory.cpp (construction, copying, properties), CustomInkoryChain.cpp (buffer
 // events and shared views), CustomInkoryCommands.cpp, CustomInkoryInput.cpp,
 // CustomInkoryPaint.cpp and CustomInkoryView.cpp. User-interface thread only.
-class TCustomInkory : public QAbstractScrollArea, private TInkoryPaintSource {
+class TCustomInkory : public QAbstractScrollArea, private TInkoryPaintSource, private TInkoryDocumentWatcher {
     Q_OBJECT
 public:
     explicit TCustomInkory(QWidget* AParent = nullptr);
@@ -171,10 +173,12 @@ public:
     void AddMouseCursorHandler(const TInkoryMouseCursorEvent& AHandler);
     void RemoveMouseCursorHandler(const TInkoryMouseCursorEvent& AHandler);
 
-    // Shared views: this control shows AEditor's buffer until the chain is removed,
+    // Shared views: this control shows AEditor's document until the chain is removed,
     // either control is destroyed, or another buffer is hooked in.
     void ChainEditor(TCustomInkory* AEditor);
     void RemoveChainedEditor();
+    // Shows a buffer and lists that no control owns (missing lists are made for it);
+    // the buffer's own handlers keep running first.
     void HookEditorLines(TInkoryLines* ALines, TInkoryUndoList* AUndo, TInkoryUndoList* ARedo);
     void UnhookEditorLines();
     TCustomInkory* ChainedEditor() const { return FChainedEditor; }
@@ -352,7 +356,8 @@ public:
     QObject* SpellCheck() const { return FSpellCheck; }
     void SetSpellCheck(QObject* AValue) { FSpellCheck = AValue; }
 
-    // The buffer shown (the own one, or a chained control's).
+    // The document shown (the own one, or a chained control's) and its parts.
+    TInkoryDocument* Document() const { return FDocument; }
     TInkoryLines* Lines() const override { return FLines; }
     void SetLines(TInkoryLines* AValue);
     TInkoryUndoList* UndoList() const { return FUndoList; }
@@ -576,7 +581,18 @@ private:
     void LinesDeleted(QObject* ASender, int AIndex, int ACount);
     void LinesInserted(QObject* ASender, int AIndex, int ACount);
     void LinesPutted(QObject* ASender, int AIndex, int ACount);
-    void HookOwnLines();
+    void ShowDocument(TInkoryDocument* ADocument);
+    void DocumentLinesChanging() override { LinesChanging(nullptr); }
+    void DocumentLinesChanged() override { LinesChanged(nullptr); }
+    void DocumentLinesCleared() override { LinesCleared(nullptr); }
+    void DocumentLinesDeleted(int AIndex, int ACount) override { LinesDeleted(nullptr, AIndex, ACount); }
+    void DocumentLinesInserted(int AIndex, int ACount) override { LinesInserted(nullptr, AIndex, ACount); }
+    void DocumentLinesPutted(int AIndex, int ACount) override { LinesPutted(nullptr, AIndex, ACount); }
+    void DocumentBeforeSetText() override;
+    void DocumentAfterSetText() override;
+    void DocumentLoadProgress() override;
+    void DocumentUndoAdded(TInkoryUndoList* AList) override;
+    void DocumentGone(TInkoryDocument* ADocument) override;
     void AddChainedView(TCustomInkory* AView);
     void RemoveChainedView(TCustomInkory* AView);
     void ReleaseChainedViews();
@@ -604,7 +620,6 @@ private:
     void MultiCaretTimerTick();
     void CaretSettingsChanged(QObject* ASender);
     // Undo, redo and the one path that deletes and inserts text.
-    void CreateUndoLists();
     void UndoOrRedo(bool AUndo);
     void ApplyUndoStep(bool AUndo);
     TInkoryUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem) const;
@@ -722,7 +737,7 @@ private:
     std::unique_ptr<TInkoryCaret> FCaret;
     TInkoryCaretHelper FCaretHelper;
     TCustomInkory* FChainedEditor = nullptr;
-    // Controls that show this control's buffer; told before the buffer goes.
+    // Controls chained to this one; told when it goes, so that the chain ends with it.
     std::vector<QPointer<TCustomInkory>> FChainedViews;
     TInkoryCharacterCount FCharacterCount;
     std::unique_ptr<TInkoryCodeFolding> FCodeFolding;
@@ -749,7 +764,10 @@ private:
     int FLeftMarginCharWidth = 0;
     int FLeftMarginWidth = 0;
     TInkoryLineNumbers FLineNumbers;
-    TInkoryLines* FLines = nullptr; // FOriginal.Lines or a chained control's buffer
+    TInkoryDocument* FDocument = nullptr; // FOwnDocument, FBorrowedDocument or a chained control's
+    std::unique_ptr<TInkoryDocument> FOwnDocument;
+    std::unique_ptr<TInkoryDocument> FBorrowedDocument; // over a buffer that no control owns
+    TInkoryLines* FLines = nullptr; // FDocument's, kept at hand
     int FLineSpacing = 0;
     QPointer<TInkoryCommandRecorder> FMacroRecorder;
     std::unique_ptr<TInkoryMatchingPairs> FMatchingPairs;
@@ -759,13 +777,12 @@ private:
     TInkoryMultiEdit FMultiEdit;
     TInkoryOptions FOptions;
     TInkoryOriginal FOriginal;
-    std::unique_ptr<TInkoryLines> FOwnLines; // owns FOriginal.Lines
     TInkoryOvertypeMode FOvertypeMode = omInsert;
     std::unique_ptr<TInkoryPaintHelper> FPaintHelper;
     TInkoryPainter* FPainter = nullptr; // owned by the control (Qt parent), made on first use
     int FPaintLock = 0;
     TInkoryPosition FPosition;
-    TInkoryUndoList* FRedoList = nullptr;
+    TInkoryUndoList* FRedoList = nullptr; // FDocument's
     std::unique_ptr<TInkoryRightMargin> FRightMargin;
     int FRightMarginMovePosition = 0;
     std::unique_ptr<TInkoryRuler> FRuler;
@@ -785,7 +802,7 @@ private:
     std::unique_ptr<TInkoryTabs> FTabs;
     TInkoryToggleCase FToggleCase;
     std::unique_ptr<TInkoryUndo> FUndo;
-    TInkoryUndoList* FUndoList = nullptr;
+    TInkoryUndoList* FUndoList = nullptr; // FDocument's
     std::unique_ptr<TInkoryUnknownChars> FUnknownChars;
     TInkoryViewPosition FViewPosition;
     std::unique_ptr<TInkoryWordWrap> FWordWrap;

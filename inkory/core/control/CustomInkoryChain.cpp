@@ -1,81 +1,59 @@
-// The control's handlers of buffer events, and shared views: a control that shows
-// another control's buffer.
+// Shared views: a control that shows another control's document.
 //
-// The owner of a buffer keeps its own handlers on the buffer's events and calls the
-// controls that show the same buffer after itself (owner first). Views register
-// with the owner, so no handler of a destroyed control is ever left on a buffer:
-// a view unregisters when it unhooks or is destroyed, and an owner being destroyed
-// tells its views to unhook before its buffer is freed.
+// Every control that shows a document is one of its watchers and hears each change
+// itself, so no control relays events for another. The chain only ties how long a view
+// shows the document to the control it was chained to: that control tells its chained
+// views when it goes, and a document that goes tells every watcher left.
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 
 #include <algorithm>
 
-namespace {
-
-TCustomInkory* OwningControl(TInkoryLines* ALines)
+void TCustomInkory::ShowDocument(TInkoryDocument* ADocument)
 {
-    return ALines ? qobject_cast<TCustomInkory*>(ALines->Owner()) : nullptr;
+    if (FDocument && FDocument != ADocument)
+        FDocument->RemoveWatcher(this);
+    FDocument = ADocument;
+    FDocument->AddWatcher(this, FDocument == FOwnDocument.get());
+    FLines = FDocument->Lines();
+    FUndoList = FDocument->UndoList();
+    FRedoList = FDocument->RedoList();
 }
 
-} // namespace
-
-void TCustomInkory::HookOwnLines()
+void TCustomInkory::DocumentBeforeSetText()
 {
-    TInkoryLines* lines = FOriginal.Lines;
-    // Each event: this control first, then every view that shows this buffer now.
-    auto views = [this] {
-        std::vector<TCustomInkory*> result;
-        for (const auto& view : FChainedViews)
-            if (view && view->FLines == FOriginal.Lines)
-                result.push_back(view.data());
-        return result;
-    };
-    lines->OnChanging = [this, views](QObject* ASender) {
-        LinesChanging(ASender);
-        for (TCustomInkory* view : views())
-            view->LinesChanging(ASender);
-    };
-    lines->OnChange = [this, views](QObject* ASender) {
-        LinesChanged(ASender);
-        for (TCustomInkory* view : views())
-            view->LinesChanged(ASender);
-    };
-    lines->OnCleared = [this, views](QObject* ASender) {
-        LinesCleared(ASender);
-        for (TCustomInkory* view : views())
-            view->LinesCleared(ASender);
-    };
-    lines->OnDeleted = [this, views](QObject* ASender, int AIndex, int ACount) {
-        LinesDeleted(ASender, AIndex, ACount);
-        for (TCustomInkory* view : views())
-            view->LinesDeleted(ASender, AIndex, ACount);
-    };
-    lines->OnInserted = [this, views](QObject* ASender, int AIndex, int ACount) {
-        LinesInserted(ASender, AIndex, ACount);
-        for (TCustomInkory* view : views())
-            view->LinesInserted(ASender, AIndex, ACount);
-    };
-    lines->OnPutted = [this, views](QObject* ASender, int AIndex, int ACount) {
-        LinesPutted(ASender, AIndex, ACount);
-        for (TCustomInkory* view : views())
-            view->LinesPutted(ASender, AIndex, ACount);
-    };
-    lines->OnBeforeSetText = [this](QObject*) { ClearCodeFolding(); };
-    lines->OnAfterSetText = [this](QObject*) { InitCodeFolding(); };
-    lines->PaintProgress = [this](QObject*) { viewport()->repaint(); };
-    // The undo and redo lists likewise: the owner's own handler first, then each view's,
-    // so an edit made in any view marks every view modified.
-    for (TInkoryUndoList* list : { FOriginal.UndoList, FOriginal.RedoList })
-        if (list)
-            list->OnAddedUndo = [this, views, own = std::move(list->OnAddedUndo)](QObject* ASender) {
-                if (own)
-                    own(ASender);
-                for (TCustomInkory* view : views())
-                    view->UndoRedoAdded(ASender);
-            };
+    ClearCodeFolding();
+}
+
+void TCustomInkory::DocumentAfterSetText()
+{
+    InitCodeFolding();
+}
+
+void TCustomInkory::DocumentUndoAdded(TInkoryUndoList* AList)
+{
+    UndoRedoAdded(AList);
+}
+
+void TCustomInkory::DocumentLoadProgress()
+{
+    viewport()->repaint();
+}
+
+// The shown document went (its owner was destroyed, or a borrowed buffer was): this
+// control is detached already and goes back to its own document.
+void TCustomInkory::DocumentGone(TInkoryDocument* ADocument)
+{
+    if (ADocument != FDocument)
+        return;
+    FDocument = nullptr;
+    if (FChainedEditor)
+        RemoveChainedEditor();
+    else
+        UnhookEditorLines();
 }
 
 // Shared views
@@ -84,7 +62,17 @@ void TCustomInkory::ChainEditor(TCustomInkory* AEditor)
 {
     if (!AEditor || AEditor == this)
         return;
-    HookEditorLines(AEditor->Lines(), AEditor->UndoList(), AEditor->RedoList());
+    if (FChainedEditor)
+        RemoveChainedEditor();
+    else
+        UnhookEditorLines();
+    // Read only now: letting go of a borrowed buffer can send AEditor back to its own.
+    TInkoryDocument* document = AEditor->Document();
+    if (document != FDocument) {
+        SaveOwnPlace();
+        ShowDocument(document);
+        BufferSwapped();
+    }
     InitCodeFolding();
     FChainedEditor = AEditor;
     AEditor->AddChainedView(this); // its destruction ends the chain
@@ -93,12 +81,8 @@ void TCustomInkory::ChainEditor(TCustomInkory* AEditor)
 
 void TCustomInkory::RemoveChainedEditor()
 {
-    if (FChainedEditor) {
-        TCustomInkory* editor = FChainedEditor;
-        FChainedEditor = nullptr;
-        if (OwningControl(FLines) != editor)
-            editor->RemoveChainedView(this);
-    }
+    if (TCustomInkory* editor = std::exchange(FChainedEditor, nullptr))
+        editor->RemoveChainedView(this);
     UnhookEditorLines();
 }
 
@@ -108,91 +92,28 @@ void TCustomInkory::HookEditorLines(TInkoryLines* ALines, TInkoryUndoList* AUndo
         RemoveChainedEditor();
     else
         UnhookEditorLines();
-    if (!ALines || ALines == FOriginal.Lines)
+    if (!ALines || ALines == FOwnDocument->Lines())
         return;
     SaveOwnPlace();
-
-    if (TCustomInkory* owner = OwningControl(ALines)) {
-        owner->AddChainedView(this);
+    auto* owner = qobject_cast<TCustomInkory*>(ALines->Owner());
+    if (owner && owner->FOwnDocument && owner->FOwnDocument->Lines() == ALines) {
+        ShowDocument(owner->FOwnDocument.get());
     } else {
-        // A buffer that no control owns: its handlers are kept and called first, and
-        // put back when this control lets go (or forgotten if the buffer goes first).
-        FEvents.OnChainLinesCleared = std::exchange(ALines->OnCleared, [this](QObject* ASender) {
-            if (FEvents.OnChainLinesCleared)
-                FEvents.OnChainLinesCleared(ASender);
-            LinesCleared(ASender);
-        });
-        FEvents.OnChainLinesDeleted
-            = std::exchange(ALines->OnDeleted, [this](QObject* ASender, int AIndex, int ACount) {
-                  if (FEvents.OnChainLinesDeleted)
-                      FEvents.OnChainLinesDeleted(ASender, AIndex, ACount);
-                  LinesDeleted(ASender, AIndex, ACount);
-              });
-        FEvents.OnChainLinesInserted
-            = std::exchange(ALines->OnInserted, [this](QObject* ASender, int AIndex, int ACount) {
-                  if (FEvents.OnChainLinesInserted)
-                      FEvents.OnChainLinesInserted(ASender, AIndex, ACount);
-                  LinesInserted(ASender, AIndex, ACount);
-              });
-        FEvents.OnChainLinesPutted = std::exchange(ALines->OnPutted, [this](QObject* ASender, int AIndex, int ACount) {
-            if (FEvents.OnChainLinesPutted)
-                FEvents.OnChainLinesPutted(ASender, AIndex, ACount);
-            LinesPutted(ASender, AIndex, ACount);
-        });
-        FEvents.OnChainLinesChanging = std::exchange(ALines->OnChanging, [this](QObject* ASender) {
-            if (FEvents.OnChainLinesChanging)
-                FEvents.OnChainLinesChanging(ASender);
-            LinesChanging(ASender);
-        });
-        FEvents.OnChainLinesChanged = std::exchange(ALines->OnChange, [this](QObject* ASender) {
-            if (FEvents.OnChainLinesChanged)
-                FEvents.OnChainLinesChanged(ASender);
-            LinesChanged(ASender);
-        });
-        connect(ALines, &QObject::destroyed, this, [this](QObject* ALinesObject) {
-            if (FLines == ALinesObject) {
-                FEvents.OnChainLinesCleared = nullptr;
-                FEvents.OnChainLinesDeleted = nullptr;
-                FEvents.OnChainLinesInserted = nullptr;
-                FEvents.OnChainLinesPutted = nullptr;
-                FEvents.OnChainLinesChanging = nullptr;
-                FEvents.OnChainLinesChanged = nullptr;
-                FLines = FOriginal.Lines;
-                FUndoList = FOriginal.UndoList;
-                FRedoList = FOriginal.RedoList;
-                if (!FDestroying)
-                    RestoreOwnPlace();
-            }
-        });
+        FBorrowedDocument = std::make_unique<TInkoryDocument>(ALines, AUndo, ARedo);
+        ShowDocument(FBorrowedDocument.get());
     }
-    FLines = ALines;
-    FUndoList = AUndo;
-    FRedoList = ARedo;
     BufferSwapped();
 }
 
 void TCustomInkory::UnhookEditorLines()
 {
-    if (FLines == FOriginal.Lines)
+    if (FDocument == FOwnDocument.get()) {
+        FBorrowedDocument.reset();
         return;
-    TInkoryLines* lines = FLines;
-    if (TCustomInkory* owner = OwningControl(lines)) {
-        if (owner != FChainedEditor)
-            owner->RemoveChainedView(this);
-    } else {
-        disconnect(lines, &QObject::destroyed, this, nullptr);
-        lines->OnCleared = std::exchange(FEvents.OnChainLinesCleared, nullptr);
-        lines->OnDeleted = std::exchange(FEvents.OnChainLinesDeleted, nullptr);
-        lines->OnInserted = std::exchange(FEvents.OnChainLinesInserted, nullptr);
-        lines->OnPutted = std::exchange(FEvents.OnChainLinesPutted, nullptr);
-        lines->OnChanging = std::exchange(FEvents.OnChainLinesChanging, nullptr);
-        lines->OnChange = std::exchange(FEvents.OnChainLinesChanged, nullptr);
-        FEvents.OnChainUndoAdded = nullptr;
-        FEvents.OnChainRedoAdded = nullptr;
     }
-    FLines = FOriginal.Lines;
-    FUndoList = FOriginal.UndoList;
-    FRedoList = FOriginal.RedoList;
+    ShowDocument(FOwnDocument.get());
+    // Gives a borrowed buffer its own handlers back.
+    FBorrowedDocument.reset();
     if (!FDestroying)
         RestoreOwnPlace();
 }
@@ -206,8 +127,8 @@ void TCustomInkory::SaveOwnPlace()
     FOriginal.Modified = FState.Modified;
 }
 
-// Back on its own buffer, the control stands where it stood in it, without the extra
-// carets placed in the other one; the modified flag is its own buffer's again.
+// Back on its own document, the control stands where it stood in it, without the extra
+// carets placed in the other one; the modified flag is its own document's again.
 void TCustomInkory::RestoreOwnPlace()
 {
     ClearCarets();

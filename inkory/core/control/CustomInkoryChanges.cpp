@@ -3,12 +3,14 @@
 // rebuild, the control's own line events, and a repaint. Inside an update bracket the
 // expensive steps wait for the closing EndUpdate.
 //
-// Only the control that owns the buffer stores highlighter ranges in it: a control that
-// shows another control's buffer reads them (the owner is always told first).
+// Only the control that owns the document stores highlighter ranges in its buffer: a
+// control that shows another control's document reads them (the owner is always told
+// first).
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 
@@ -16,7 +18,7 @@
 
 bool TCustomInkory::StoresRanges() const
 {
-    return !FSimpleMode && FHighlighter->Loaded() && FLines == FOriginal.Lines;
+    return !FSimpleMode && FHighlighter->Loaded() && FDocument == FOwnDocument.get();
 }
 
 int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
@@ -62,7 +64,7 @@ int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
 
 void TCustomInkory::RescanHighlighterRanges()
 {
-    if (FSimpleMode || !FHighlighter->Loaded() || FLines != FOriginal.Lines)
+    if (FSimpleMode || !FHighlighter->Loaded() || FDocument != FOwnDocument.get())
         return;
     const int count = FLines->Count();
     FRescanCancelled = false;

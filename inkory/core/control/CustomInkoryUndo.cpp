@@ -34,16 +34,6 @@ struct TInkoryUndoStepBackup {
     TInkoryTextPosition SelectionEnd;
 };
 
-void TCustomInkory::CreateUndoLists()
-{
-    FOriginal.UndoList = new TInkoryUndoList(this);
-    FOriginal.RedoList = new TInkoryUndoList(this);
-    FOriginal.UndoList->OnAddedUndo = [this](QObject* ASender) { UndoRedoAdded(ASender); };
-    FOriginal.RedoList->OnAddedUndo = [this](QObject* ASender) { UndoRedoAdded(ASender); };
-    FUndoList = FOriginal.UndoList;
-    FRedoList = FOriginal.RedoList;
-}
-
 void TCustomInkory::BeginUndoBlock()
 {
     FUndoList->BeginBlock(0);

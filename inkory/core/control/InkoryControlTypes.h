@@ -160,15 +160,9 @@ struct TInkoryMultiEdit {
     TInkoryTimer* Timer = nullptr; // owned by the control (Qt parent)
 };
 
-class TInkoryLines;
-class TInkoryUndoList;
-
+// Where the control stood in its own document while it shows another one; positions
+// taken in the other document mean nothing in its own.
 struct TInkoryOriginal {
-    TInkoryLines* Lines = nullptr;
-    TInkoryUndoList* RedoList = nullptr;
-    TInkoryUndoList* UndoList = nullptr;
-    // Where the control stood in its own buffer while it shows another one; positions
-    // taken in the other buffer mean nothing in its own.
     TInkoryTextPosition Caret { 1, 0 };
     TInkoryTextPosition SelectionStart { 1, 0 };
     TInkoryTextPosition SelectionEnd { 1, 0 };
@@ -252,8 +246,7 @@ using TInkoryReplaceSearchCountEvent = std::function<void(QObject*, int, int)>;
 using TInkoryReplaceTextEvent = std::function<void(QObject*, const TInkoryReplaceTextParams&, TInkoryReplaceAction&)>;
 using TInkoryScrollEvent = std::function<void(QObject*, TScrollBarKind)>;
 
-// The control's 52 events. The eight OnChain... fields are internal: while another
-// control's buffer is shown they hold handlers that buffer had before.
+// The control's events.
 struct TInkoryEvents {
     TInkoryAdditionalKeywordsEvent OnAdditionalKeywords;
     TInkoryBookmarkPlacedEvent OnAfterBookmarkPlaced;
@@ -271,14 +264,6 @@ struct TInkoryEvents {
     TInkoryMarkEvent OnBeforeMarkPlaced;
     TInkorySaveToFileEvent OnBeforeSaveToFile;
     TInkoryCaretChangedEvent OnCaretChanged;
-    TNotifyEvent OnChainLinesChanged;
-    TNotifyEvent OnChainLinesChanging;
-    TNotifyEvent OnChainLinesCleared;
-    TStringListChangeEvent OnChainLinesDeleted;
-    TStringListChangeEvent OnChainLinesInserted;
-    TStringListChangeEvent OnChainLinesPutted;
-    TNotifyEvent OnChainRedoAdded;
-    TNotifyEvent OnChainUndoAdded;
     TNotifyEvent OnChange;
     TInkoryChangeScaleEvent OnChangeScale;
     TInkoryProcessCommandEvent OnCommandProcessed;

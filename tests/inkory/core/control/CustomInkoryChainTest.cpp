@@ -1,10 +1,12 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "tests/support/InkoryUserInput.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -158,4 +160,65 @@ TEST(CustomInkoryChainTest, BufferWithoutAnOwningControl)
     view.HookEditorLines(owned.get(), nullptr, nullptr);
     owned.reset();
     EXPECT_EQ(view.Lines()->Owner(), &view);
+}
+
+// Three controls on one document, the third chained through the second: typing, a line
+// break and undo in any of them reach every other one straight from the document.
+TEST(CustomInkoryChainTest, ViewsOfOneDocumentFollowEachOther)
+{
+    QWidget window;
+    auto* owner = new TInkory(&window);
+    auto* view = new TInkory(&window);
+    auto* third = new TInkory(&window);
+    owner->SetText(QStringLiteral("one\r\ntwo"));
+    view->ChainEditor(owner);
+    third->ChainEditor(view);
+    ASSERT_EQ(third->Document(), owner->Document());
+    EXPECT_EQ(owner->Document()->WatcherCount(), 3);
+    std::array<int, 3> inserted {};
+    Watch(*owner, inserted[0]);
+    Watch(*view, inserted[1]);
+    Watch(*third, inserted[2]);
+
+    third->SetTextPosition({ 4, 1 });
+    TypeText(third, u"!");
+    EXPECT_EQ(third->TextPosition(), (TInkoryTextPosition { 5, 1 }));
+    EXPECT_EQ(owner->TextPosition(), (TInkoryTextPosition { 1, 0 })) << "each view keeps its own caret";
+    view->SetTextPosition({ 4, 0 });
+    PressKey(view, Qt::Key_Return);
+    EXPECT_EQ(owner->Text(), QStringLiteral("one\r\n\r\ntwo!"));
+    EXPECT_EQ(inserted[0], 1);
+    EXPECT_EQ(inserted[1], 1);
+    EXPECT_EQ(inserted[2], 1);
+    for (TInkory* control : { owner, view, third })
+        EXPECT_TRUE(control->Modified());
+
+    PressKey(owner, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(third->Text(), QStringLiteral("one\r\ntwo!"));
+    EXPECT_TRUE(third->CanRedo());
+    PressKey(third, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(view->Text(), QStringLiteral("one\r\ntwo"));
+    PressKey(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(owner->Text(), QStringLiteral("one\r\ntwo!"));
+
+    view->RemoveChainedEditor();
+    EXPECT_EQ(view->Document()->Lines()->Owner(), view);
+    EXPECT_EQ(third->Document(), owner->Document()) << "the third view stays until its chained control goes";
+}
+
+// A buffer hooked in without lists gets lists of its own, so editing it records undo
+// instead of failing on the first keystroke.
+TEST(CustomInkoryChainTest, BufferWithoutListsCanBeEditedAndUndone)
+{
+    QWidget window;
+    TInkoryLines lines(nullptr);
+    lines.SetText(QStringLiteral("ab"));
+    auto* view = new TInkory(&window);
+    view->HookEditorLines(&lines, nullptr, nullptr);
+    view->SetTextPosition({ 3, 0 });
+    TypeText(view, u"c");
+    EXPECT_EQ(lines.Strings(0), QStringLiteral("abc"));
+    ASSERT_TRUE(view->CanUndo());
+    PressKey(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(lines.Strings(0), QStringLiteral("ab"));
 }

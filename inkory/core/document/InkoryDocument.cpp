@@ -1,0 +1,322 @@
+#include "inkory/core/document/InkoryDocument.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocumentWatcher.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+
+#include <algorithm>
+#include <utility>
+
+struct TInkoryDocument::TBorrowedHandlers {
+    TNotifyEvent OnChange;
+    TNotifyEvent OnChanging;
+    TNotifyEvent OnCleared;
+    TStringListChangeEvent OnDeleted;
+    TStringListChangeEvent OnInserted;
+    TStringListChangeEvent OnPutted;
+    TNotifyEvent OnBeforeSetText;
+    TNotifyEvent OnAfterSetText;
+    TNotifyEvent PaintProgress;
+    TNotifyEvent OnUndoAdded;
+    TNotifyEvent OnRedoAdded;
+};
+
+TInkoryDocument::TInkoryDocument(QObject* AOwner)
+    : FOwnLines(std::make_unique<TInkoryLines>(AOwner))
+    , FOwnUndoList(std::make_unique<TInkoryUndoList>(AOwner))
+    , FOwnRedoList(std::make_unique<TInkoryUndoList>(AOwner))
+    , FLines(FOwnLines.get())
+    , FUndoList(FOwnUndoList.get())
+    , FRedoList(FOwnRedoList.get())
+{
+    HookLines();
+    HookList(FUndoList, false);
+    HookList(FRedoList, false);
+}
+
+TInkoryDocument::TInkoryDocument(TInkoryLines* ALines, TInkoryUndoList* AUndoList, TInkoryUndoList* ARedoList)
+    : FLines(ALines)
+    , FUndoList(AUndoList)
+    , FRedoList(ARedoList)
+    , FBorrowed(std::make_unique<TBorrowedHandlers>())
+{
+    if (!FUndoList) {
+        FOwnUndoList = std::make_unique<TInkoryUndoList>();
+        FUndoList = FOwnUndoList.get();
+    }
+    if (!FRedoList) {
+        FOwnRedoList = std::make_unique<TInkoryUndoList>();
+        FRedoList = FOwnRedoList.get();
+    }
+    TBorrowedHandlers& saved = *FBorrowed;
+    saved.OnChange = std::move(FLines->OnChange);
+    saved.OnChanging = std::move(FLines->OnChanging);
+    saved.OnCleared = std::move(FLines->OnCleared);
+    saved.OnDeleted = std::move(FLines->OnDeleted);
+    saved.OnInserted = std::move(FLines->OnInserted);
+    saved.OnPutted = std::move(FLines->OnPutted);
+    saved.OnBeforeSetText = std::move(FLines->OnBeforeSetText);
+    saved.OnAfterSetText = std::move(FLines->OnAfterSetText);
+    saved.PaintProgress = std::move(FLines->PaintProgress);
+    HookLines();
+    HookList(FUndoList, AUndoList != nullptr);
+    HookList(FRedoList, ARedoList != nullptr);
+    connect(FLines, &QObject::destroyed, this, [this] { LinesDestroyed(); });
+}
+
+TInkoryDocument::~TInkoryDocument()
+{
+    Unhook();
+    const auto watchers = std::exchange(FWatchers, {});
+    for (TInkoryDocumentWatcher* watcher : watchers)
+        watcher->DocumentGone(this);
+}
+
+// Gives a borrowed buffer and lists their own handlers back; owned ones lose theirs,
+// so nothing calls into a document that is going.
+void TInkoryDocument::Unhook()
+{
+    if (FLines) {
+        disconnect(FLines, &QObject::destroyed, this, nullptr);
+        TBorrowedHandlers saved = FBorrowed ? std::move(*FBorrowed) : TBorrowedHandlers();
+        FLines->OnChange = std::move(saved.OnChange);
+        FLines->OnChanging = std::move(saved.OnChanging);
+        FLines->OnCleared = std::move(saved.OnCleared);
+        FLines->OnDeleted = std::move(saved.OnDeleted);
+        FLines->OnInserted = std::move(saved.OnInserted);
+        FLines->OnPutted = std::move(saved.OnPutted);
+        FLines->OnBeforeSetText = std::move(saved.OnBeforeSetText);
+        FLines->OnAfterSetText = std::move(saved.OnAfterSetText);
+        FLines->PaintProgress = std::move(saved.PaintProgress);
+        if (FUndoList)
+            FUndoList->OnAddedUndo = std::move(saved.OnUndoAdded);
+        if (FRedoList)
+            FRedoList->OnAddedUndo = std::move(saved.OnRedoAdded);
+    }
+    FLines = nullptr;
+}
+
+// A borrowed buffer went first. Its lists may have gone with it, so only the lists of
+// our own are kept; the watchers let go of the document.
+void TInkoryDocument::LinesDestroyed()
+{
+    FLines = nullptr;
+    FUndoList = FOwnUndoList.get();
+    FRedoList = FOwnRedoList.get();
+    FBorrowed.reset();
+    const auto watchers = std::exchange(FWatchers, {});
+    for (TInkoryDocumentWatcher* watcher : watchers)
+        watcher->DocumentGone(this); // may free this document: nothing follows
+}
+
+template <typename F> void TInkoryDocument::Tell(F ACall)
+{
+    // A watcher may detach itself or another one while it is told.
+    const auto watchers = FWatchers;
+    for (TInkoryDocumentWatcher* watcher : watchers)
+        if (HasWatcher(watcher))
+            ACall(watcher);
+}
+
+void TInkoryDocument::HookLines()
+{
+    // Each handler calls what the borrowed buffer had first (nothing for our own buffer).
+    auto saved = [this]() -> TBorrowedHandlers* { return FBorrowed.get(); };
+    FLines->OnChanging = [this, saved](QObject* ASender) {
+        if (saved() && saved()->OnChanging)
+            saved()->OnChanging(ASender);
+        Tell([](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLinesChanging(); });
+    };
+    FLines->OnChange = [this, saved](QObject* ASender) {
+        if (saved() && saved()->OnChange)
+            saved()->OnChange(ASender);
+        Tell([](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLinesChanged(); });
+    };
+    FLines->OnCleared = [this, saved](QObject* ASender) {
+        if (saved() && saved()->OnCleared)
+            saved()->OnCleared(ASender);
+        Tell([](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLinesCleared(); });
+    };
+    FLines->OnDeleted = [this, saved](QObject* ASender, int AIndex, int ACount) {
+        if (saved() && saved()->OnDeleted)
+            saved()->OnDeleted(ASender, AIndex, ACount);
+        Tell([=](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLinesDeleted(AIndex, ACount); });
+    };
+    FLines->OnInserted = [this, saved](QObject* ASender, int AIndex, int ACount) {
+        if (saved() && saved()->OnInserted)
+            saved()->OnInserted(ASender, AIndex, ACount);
+        Tell([=](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLinesInserted(AIndex, ACount); });
+    };
+    FLines->OnPutted = [this, saved](QObject* ASender, int AIndex, int ACount) {
+        if (saved() && saved()->OnPutted)
+            saved()->OnPutted(ASender, AIndex, ACount);
+        Tell([=](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLinesPutted(AIndex, ACount); });
+    };
+    FLines->OnBeforeSetText = [this, saved](QObject* ASender) {
+        if (saved() && saved()->OnBeforeSetText)
+            saved()->OnBeforeSetText(ASender);
+        Tell([](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentBeforeSetText(); });
+    };
+    FLines->OnAfterSetText = [this, saved](QObject* ASender) {
+        if (saved() && saved()->OnAfterSetText)
+            saved()->OnAfterSetText(ASender);
+        Tell([](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentAfterSetText(); });
+    };
+    FLines->PaintProgress = [this, saved](QObject* ASender) {
+        if (saved() && saved()->PaintProgress)
+            saved()->PaintProgress(ASender);
+        Tell([](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentLoadProgress(); });
+    };
+}
+
+void TInkoryDocument::HookList(TInkoryUndoList* AList, bool ABorrowed)
+{
+    TNotifyEvent own;
+    if (ABorrowed)
+        own = std::move(AList->OnAddedUndo);
+    if (FBorrowed)
+        (AList == FUndoList ? FBorrowed->OnUndoAdded : FBorrowed->OnRedoAdded) = own;
+    AList->OnAddedUndo = [this, AList, own = std::move(own)](QObject* ASender) {
+        if (own)
+            own(ASender);
+        Tell([AList](TInkoryDocumentWatcher* AWatcher) { AWatcher->DocumentUndoAdded(AList); });
+    };
+}
+
+void TInkoryDocument::AddWatcher(TInkoryDocumentWatcher* AWatcher, bool AFirst)
+{
+    if (!AWatcher || HasWatcher(AWatcher))
+        return;
+    if (AFirst)
+        FWatchers.insert(FWatchers.begin(), AWatcher);
+    else
+        FWatchers.push_back(AWatcher);
+}
+
+void TInkoryDocument::RemoveWatcher(TInkoryDocumentWatcher* AWatcher)
+{
+    std::erase(FWatchers, AWatcher);
+}
+
+bool TInkoryDocument::HasWatcher(const TInkoryDocumentWatcher* AWatcher) const
+{
+    return std::find(FWatchers.begin(), FWatchers.end(), AWatcher) != FWatchers.end();
+}
+
+void TInkoryDocument::BeginEdit(int AChangeBlockNumber)
+{
+    FUndoList->BeginBlock(AChangeBlockNumber);
+    ++FEditDepth;
+}
+
+void TInkoryDocument::EndEdit()
+{
+    if (FEditDepth == 0)
+        return;
+    --FEditDepth;
+    FUndoList->EndBlock();
+}
+
+void TInkoryDocument::EnsurePosition(const TInkoryTextPosition& APosition)
+{
+    while (FLines->Count() <= APosition.Line)
+        FLines->Add(QString());
+    const int length = FLines->StringLength(APosition.Line);
+    if (APosition.Char - 1 > length)
+        FLines->SetStrings(
+            APosition.Line, FLines->Strings(APosition.Line) + QString(APosition.Char - 1 - length, u' '));
+}
+
+TInkoryTextPosition TInkoryDocument::InsertText(const TInkoryTextPosition& APosition, const QString& AText)
+{
+    const TInkoryTextPosition at { std::max(APosition.Char, 1), std::max(APosition.Line, 0) };
+    if (AText.isEmpty())
+        return at;
+    EnsurePosition(at);
+    const QString line = FLines->Strings(at.Line);
+    const QString left = line.left(at.Char - 1);
+    const QString right = line.mid(at.Char - 1);
+    // The pieces between breaks; a CR LF is one break.
+    QStringList pieces;
+    int start = 0;
+    for (int i = 0; i < AText.size(); ++i) {
+        if (AText.at(i) != u'\r' && AText.at(i) != u'\n')
+            continue;
+        pieces.append(AText.mid(start, i - start));
+        if (AText.at(i) == u'\r' && i + 1 < AText.size() && AText.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    pieces.append(AText.mid(start));
+    if (pieces.size() == 1) {
+        FLines->SetStrings(at.Line, left + pieces.front() + right);
+        return { at.Char + int(pieces.front().size()), at.Line };
+    }
+    FLines->SetStrings(at.Line, left + pieces.front());
+    const int last = int(pieces.size()) - 1;
+    for (int i = 1; i < last; ++i)
+        FLines->Insert(at.Line + i, pieces.at(i));
+    FLines->Insert(at.Line + last, pieces.at(last) + right);
+    return { int(pieces.at(last).size()) + 1, at.Line + last };
+}
+
+namespace {
+
+void Sort(TInkoryTextPosition& ABegin, TInkoryTextPosition& AEnd)
+{
+    if (AEnd.Line < ABegin.Line || (AEnd.Line == ABegin.Line && AEnd.Char < ABegin.Char))
+        std::swap(ABegin, AEnd);
+}
+
+} // namespace
+
+QString TInkoryDocument::TextBetween(const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd) const
+{
+    TInkoryTextPosition begin = ABegin;
+    TInkoryTextPosition end = AEnd;
+    Sort(begin, end);
+    if (begin.Line == end.Line)
+        return FLines->Strings(begin.Line).mid(begin.Char - 1, end.Char - begin.Char);
+    const QString lineBreak = FLines->DefaultLineBreak();
+    QString result = FLines->Strings(begin.Line).mid(begin.Char - 1);
+    for (int i = begin.Line + 1; i < end.Line; ++i)
+        result += lineBreak + FLines->Strings(i);
+    return result + lineBreak + FLines->Strings(end.Line).left(end.Char - 1);
+}
+
+QString TInkoryDocument::DeleteText(const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd)
+{
+    TInkoryTextPosition begin = ABegin;
+    TInkoryTextPosition end = AEnd;
+    Sort(begin, end);
+    if (begin.Line >= FLines->Count() || (begin.Line == end.Line && begin.Char >= end.Char))
+        return QString();
+    end.Line = std::min(end.Line, FLines->Count() - 1);
+    const QString removed = TextBetween(begin, end);
+    const QString joined
+        = FLines->Strings(begin.Line).left(begin.Char - 1) + FLines->Strings(end.Line).mid(end.Char - 1);
+    if (begin.Line == end.Line) {
+        FLines->SetStrings(begin.Line, joined);
+        return removed;
+    }
+    FLines->SetStrings(begin.Line, joined);
+    FLines->DeleteLines(begin.Line + 1, end.Line - begin.Line);
+    return removed;
+}
+
+void TInkoryDocument::SetLine(int AIndex, const QString& AValue)
+{
+    EnsurePosition({ 1, AIndex });
+    FLines->SetStrings(AIndex, AValue);
+}
+
+void TInkoryDocument::InsertLine(int AIndex, const QString& AValue)
+{
+    FLines->Insert(std::clamp(AIndex, 0, FLines->Count()), AValue);
+}
+
+void TInkoryDocument::DeleteLine(int AIndex)
+{
+    if (AIndex >= 0 && AIndex < FLines->Count())
+        FLines->Delete(AIndex);
+}
