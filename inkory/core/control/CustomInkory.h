@@ -4,6 +4,7 @@
 #include "inkory/core/control/InkoryCommandRecorder.h"
 #include "inkory/core/control/InkoryControlTypes.h"
 #include "inkory/core/document/InkoryDocumentWatcher.h"
+#include "inkory/core/editing/InkoryUndoTarget.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 
 #include <QAbstractScrollArea>
@@ -39,7 +40,6 @@ class TInkoryTabs;
 class TInkoryUndo;
 class TInkoryUndoItem;
 enum TInkoryChangeReason : std::uint8_t;
-struct TInkoryUndoStepBackup;
 enum TInkorySelectionMode : std::uint8_t;
 class TInkoryUnknownChars;
 struct TInkoryTabRules;
@@ -67,7 +67,10 @@ public:
 // CustomInkory.cpp (construction, copying, properties), CustomInkoryChain.cpp (buffer
 // events and shared views), CustomInkoryCommands.cpp, CustomInkoryInput.cpp,
 // CustomInkoryPaint.cpp and CustomInkoryView.cpp. User-interface thread only.
-class TCustomInkory : public QAbstractScrollArea, private TInkoryPaintSource, private TInkoryDocumentWatcher {
+class TCustomInkory : public QAbstractScrollArea,
+                      private TInkoryPaintSource,
+                      private TInkoryDocumentWatcher,
+                      private TInkoryUndoTarget {
     Q_OBJECT
 public:
     explicit TCustomInkory(QWidget* AParent = nullptr);
@@ -619,16 +622,31 @@ private:
     void SortCarets();
     void MultiCaretTimerTick();
     void CaretSettingsChanged(QObject* ASender);
-    // Undo, redo and the one path that deletes and inserts text.
+    // Undo, redo and the one path that deletes and inserts text. The document applies
+    // the records; the control is their target (CustomInkoryUndo.cpp).
     void UndoOrRedo(bool AUndo);
-    void ApplyUndoStep(bool AUndo);
-    TInkoryUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem) const;
-    void RestoreUndoStep(const TInkoryUndoStepBackup& ABackup);
-    void UndoItem(TInkoryUndoItem& AItem);
-    void RedoItem(TInkoryUndoItem& AItem);
-    void RedoLineBreak(const TInkoryTextPosition& APosition);
-    void RedoUnindent(const TInkoryUndoItem& AItem);
-    void ApplyMultiCaretRecord(const TInkoryUndoItem& AItem, TInkoryUndoList* ATarget);
+    void UndoStepBegin(const TInkoryUndoItem& AItem, bool AUndo) override;
+    void UndoStepEnd(bool AUndo) override;
+    TInkoryLines* UndoLines() const override;
+    QString UndoSelectedText() override;
+    void UndoReplaceSelection(
+        TInkorySelectionMode AMode, const QString& AText, const TInkoryTextPosition& AAt, int ABlockNumber) override;
+    void UndoInsertBlock(
+        const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd, const QString& AText) override;
+    void UndoCountCharacters(const QString& AText, bool AInserted) override;
+    TInkoryTextPosition UndoCaret() override;
+    void UndoPlaceCaret(const TInkoryTextPosition& APosition) override;
+    TInkoryTextPosition UndoSelectionStart() const override;
+    TInkoryTextPosition UndoSelectionEnd() const override;
+    void UndoSetSelectionEdges(const TInkoryTextPosition& AStart, const TInkoryTextPosition& AEnd) override;
+    void UndoSelect(const TInkoryTextPosition& AStart, const TInkoryTextPosition& AEnd) override;
+    void UndoSetCaretAndSelection(const TInkoryTextPosition& ACaret, const TInkoryTextPosition& AStart,
+        const TInkoryTextPosition& AEnd) override;
+    void UndoShowCaret() override;
+    TInkorySelectionMode UndoActiveSelectionMode() const override;
+    bool UndoTrimsTrailingSpaces() const override;
+    int UndoTabWidth() const override;
+    void UndoMoveExtraCarets(const TInkoryUndoItem& AItem, TInkoryUndoList& AOther) override;
     void UndoRedoAdded(QObject* ASender);
     void AddUndoDelete(const TInkoryTextPosition& ACaretPosition, const TInkoryTextPosition& ASelectionStartPosition,
         const TInkoryTextPosition& ASelectionEndPosition, const QString& AChangeText,
@@ -825,6 +843,7 @@ private:
     bool FRescanCancelled = false;
     bool FUpdatingScrollBars = false;
     bool FZoomScaling = false;
+    bool FUndoPastEndOfLine = false; // an undo step turned soPastEndOfLine on for itself
 };
 
 // The control as the application places it; it adds nothing.

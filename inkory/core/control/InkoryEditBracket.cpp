@@ -1,17 +1,17 @@
 #include "inkory/core/control/InkoryEditBracket.h"
 
 #include "inkory/core/control/CustomInkory.h"
-#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/document/InkoryDocument.h"
 
 TInkoryEditBracket::TInkoryEditBracket(TCustomInkory* AControl, int AChangeBlockNumber)
     : FControl(AControl)
 {
     FControl->BeginUpdate();
-    FControl->UndoList()->BeginBlock(AChangeBlockNumber);
+    FControl->Document()->BeginEdit(AChangeBlockNumber);
 }
 
 TInkoryEditBracket::~TInkoryEditBracket()
 {
-    FControl->UndoList()->EndBlock();
+    FControl->Document()->EndEdit();
     FControl->EndUpdate();
 }

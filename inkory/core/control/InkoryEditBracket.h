@@ -2,8 +2,9 @@
 
 class TCustomInkory;
 
-// An update bracket with an undo block inside it for the lifetime of the object: the
-// block closes first, then the bracket, also when the edit throws.
+// An update bracket of the control with the document's edit bracket (one undo block)
+// inside it for the lifetime of the object: the edit closes first, then the update
+// bracket, also when the edit throws.
 class TInkoryEditBracket {
 public:
     explicit TInkoryEditBracket(TCustomInkory* AControl, int AChangeBlockNumber = 0);

@@ -3,6 +3,10 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/document/InkoryDocumentWatcher.h"
 #include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/editing/InkoryUndoTarget.h"
+
+#include <QScopeGuard>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <utility>
@@ -111,8 +115,9 @@ void TInkoryDocument::LinesDestroyed()
 
 template <typename F> void TInkoryDocument::Tell(F ACall)
 {
-    // A watcher may detach itself or another one while it is told.
-    const auto watchers = FWatchers;
+    // A watcher may detach itself or another one while it is told. Inline storage: this
+    // runs for every line event, and a document rarely has more than a few views.
+    const QVarLengthArray<TInkoryDocumentWatcher*, 8> watchers(FWatchers.begin(), FWatchers.end());
     for (TInkoryDocumentWatcher* watcher : watchers)
         if (HasWatcher(watcher))
             ACall(watcher);
@@ -319,4 +324,130 @@ void TInkoryDocument::DeleteLine(int AIndex)
 {
     if (AIndex >= 0 && AIndex < FLines->Count())
         FLines->Delete(AIndex);
+}
+
+// Undo and redo
+
+namespace {
+
+// The lines one record can touch, saved before it is applied, so that a step that
+// fails half-way can be put back whole instead of leaving a half-applied change.
+struct TUndoStepBackup {
+    int FirstLine = 0;
+    int LineCount = 0; // buffer line count before the step
+    QStringList Lines; // lines FirstLine.. of the range
+    TInkoryTextPosition Caret;
+    TInkoryTextPosition SelectionStart;
+    TInkoryTextPosition SelectionEnd;
+};
+
+TUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem, TInkoryLines* ALines, TInkoryUndoTarget& ATarget)
+{
+    TUndoStepBackup backup;
+    const TInkoryTextPosition begin = AItem.ChangeBeginPosition();
+    const TInkoryTextPosition end = AItem.ChangeEndPosition();
+    const TInkoryTextPosition caret = AItem.ChangeCaretPosition();
+    backup.LineCount = ALines->Count();
+    backup.FirstLine = std::clamp(std::min({ begin.Line, end.Line, caret.Line }), 0, backup.LineCount);
+    const int last = std::min(std::max({ begin.Line, end.Line, caret.Line }), backup.LineCount - 1);
+    for (int i = backup.FirstLine; i <= last; ++i)
+        backup.Lines.append(ALines->Strings(i));
+    backup.Caret = ATarget.UndoCaret();
+    backup.SelectionStart = ATarget.UndoSelectionStart();
+    backup.SelectionEnd = ATarget.UndoSelectionEnd();
+    return backup;
+}
+
+void RestoreUndoStep(const TUndoStepBackup& ABackup, TInkoryLines* ALines, TInkoryUndoTarget& ATarget)
+{
+    // The step changed only lines of the saved range, so the lines between its start
+    // and its end shifted by the change of the line count are the ones to replace.
+    const int now = ALines->Count() - ABackup.LineCount + int(ABackup.Lines.size());
+    ALines->BeginUpdate();
+    if (now > 0)
+        ALines->DeleteLines(ABackup.FirstLine, std::min(now, ALines->Count() - ABackup.FirstLine));
+    ALines->InsertLines(ABackup.FirstLine, int(ABackup.Lines.size()), &ABackup.Lines, false);
+    ALines->EndUpdate();
+    ATarget.UndoSetSelectionEdges(ABackup.SelectionStart, ABackup.SelectionEnd);
+    ATarget.UndoPlaceCaret(ABackup.Caret);
+}
+
+} // namespace
+
+void TInkoryDocument::UndoOrRedo(bool AUndo, TInkoryUndoTarget& ATarget, bool AGrouped)
+{
+    TInkoryUndoList* source = AUndo ? FUndoList : FRedoList;
+    TInkoryUndoList* target = AUndo ? FRedoList : FUndoList;
+    if (AUndo && source->LastChangeReason() == crGroupBreak) {
+        source->PopItem();
+        target->AddGroupBreak();
+    }
+    if (const TInkoryUndoItem* first = source->PeekItem()) {
+        const int firstBlock = first->ChangeBlockNumber();
+        TInkoryChangeReason previousReason = first->ChangeReason();
+        const QString firstString = first->ChangeString();
+        bool wasPaste = previousReason == crPaste;
+        for (;;) {
+            ApplyUndoStep(AUndo, ATarget);
+            const TInkoryUndoItem* next = source->PeekItem();
+            if (!next || !AGrouped)
+                break;
+            const bool goOn = (wasPaste && next->ChangeString() == firstString)
+                || (next->ChangeReason() == previousReason && next->ChangeBlockNumber() == firstBlock)
+                || (next->ChangeBlockNumber() != 0 && next->ChangeBlockNumber() == firstBlock);
+            previousReason = next->ChangeReason();
+            wasPaste = previousReason == crPaste;
+            if (!goOn)
+                break;
+        }
+    }
+    if (!AUndo && source->LastChangeReason() == crGroupBreak) {
+        source->PopItem();
+        target->AddGroupBreak();
+    }
+}
+
+void TInkoryDocument::ApplyUndoStep(bool AUndo, TInkoryUndoTarget& ATarget)
+{
+    TInkoryUndoList* source = AUndo ? FUndoList : FRedoList;
+    TInkoryUndoList* target = AUndo ? FRedoList : FUndoList;
+    std::unique_ptr<TInkoryUndoItem> item = source->PopItem();
+    if (!item)
+        return;
+    ATarget.UndoStepBegin(*item, AUndo);
+    if (!AUndo)
+        FUndoList->SetInsideRedo(true);
+    auto closing = qScopeGuard([&] {
+        if (!AUndo)
+            FUndoList->SetInsideRedo(false);
+        ATarget.UndoStepEnd(AUndo);
+    });
+
+    const TUndoStepBackup backup = BackupUndoStep(*item, FLines, ATarget);
+    const int targetCount = target->ItemCount();
+    try {
+        if (AUndo)
+            item->Revert(ATarget, *target);
+        else
+            item->Apply(ATarget, *target);
+    } catch (...) {
+        RestoreUndoStep(backup, FLines, ATarget);
+        while (target->ItemCount() > targetCount)
+            target->PopItem();
+        // Put the record back without the added-record handler, which would clear redo.
+        TNotifyEvent added = std::move(source->OnAddedUndo);
+        source->OnAddedUndo = nullptr;
+        source->PushItem(std::move(item));
+        source->OnAddedUndo = std::move(added);
+        throw;
+    }
+    // The other list takes back the record this one came from, which undoes (or redoes)
+    // exactly what this step redid (undid), in the same group; else this record becomes
+    // the origin of the one just written.
+    if (target->ItemCount() > targetCount) {
+        if (std::unique_ptr<TInkoryUndoItem> origin = item->TakeOrigin())
+            target->ReplaceItemsAbove(targetCount, std::move(origin));
+        else if (target->ItemCount() == targetCount + 1)
+            target->PeekItem()->SetOrigin(std::move(item));
+    }
 }

@@ -11,6 +11,7 @@
 class TInkoryDocumentWatcher;
 class TInkoryLines;
 class TInkoryUndoList;
+class TInkoryUndoTarget;
 
 // The text of one or more views and its history: the lines, the undo list and the redo
 // list. Every change of the lines and every record added to either list is told to all
@@ -64,6 +65,13 @@ public:
     void InsertLine(int AIndex, const QString& AValue);
     void DeleteLine(int AIndex);
 
+    // Undoes (AUndo) or redoes the newest record of the undo (redo) list in ATarget, the
+    // view it was asked in, and with AGrouped the records after it of the same group.
+    // Each record writes its reverse on the other list. A record that raises is put back
+    // whole: the lines it could touch, caret, selection and both lists are as they were,
+    // and the exception goes on.
+    void UndoOrRedo(bool AUndo, TInkoryUndoTarget& ATarget, bool AGrouped);
+
 private:
     template <typename F> void Tell(F ACall);
     void HookLines();
@@ -71,6 +79,7 @@ private:
     void LinesDestroyed();
     void Unhook();
     void EnsurePosition(const TInkoryTextPosition& APosition);
+    void ApplyUndoStep(bool AUndo, TInkoryUndoTarget& ATarget);
 
     std::unique_ptr<TInkoryLines> FOwnLines;
     std::unique_ptr<TInkoryUndoList> FOwnUndoList;

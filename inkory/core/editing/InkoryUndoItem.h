@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <memory>
 
+class TInkoryUndoList;
+class TInkoryUndoTarget;
+
 // Why a change record was written. The order is stored by macros and undo consumers.
 enum TInkoryChangeReason : std::uint8_t {
     crInsert,
@@ -40,6 +43,12 @@ public:
     {
     }
     void Assign(TPersistent* ASource) override;
+
+    // Undoes this record in ATarget (Revert) or does it again (Apply), and writes the
+    // record that reverses the step on AOther: the redo list when reverting, the undo
+    // list when applying.
+    void Revert(TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const;
+    void Apply(TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const;
 
     TInkoryTextPosition ChangeBeginPosition() const { return FChangeBeginPosition; }
     void SetChangeBeginPosition(const TInkoryTextPosition& AValue) { FChangeBeginPosition = AValue; }
