@@ -63,10 +63,12 @@ public:
 
 // The editor control. It owns its document (text and history), settings objects, fonts,
 // colours, paint helper, key commands and handler chains; a second control can show the
-// same document (ChainEditor) without owning it, and hears its changes directly. The class is split over several files by concern:
-// CustomInkory.cpp (construction, copying, properties), CustomInkoryChain.cpp (buffer
-// events and shared views), CustomInkoryCommands.cpp, CustomInkoryInput.cpp,
-// CustomInkoryPaint.cpp and CustomInkoryView.cpp. User-interface thread only.
+// same document (ChainEditor) without owning it, and hears its changes directly. The
+// class is split over several files by concern: CustomInkory.cpp (construction,
+// copying, properties), CustomInkoryChain.cpp (document events and shared views),
+// CustomInkoryUndo.cpp (undo commands and the undo target), CustomInkoryCommands.cpp,
+// CustomInkoryInput.cpp, CustomInkoryPaint.cpp and CustomInkoryView.cpp. User-interface
+// thread only.
 class TCustomInkory : public QAbstractScrollArea,
                       private TInkoryPaintSource,
                       private TInkoryDocumentWatcher,

@@ -196,8 +196,11 @@ TEST(CustomInkoryChainTest, ViewsOfOneDocumentFollowEachOther)
     PressKey(owner, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(third->Text(), QStringLiteral("one\r\ntwo!"));
     EXPECT_TRUE(third->CanRedo());
+    const TInkoryTextPosition viewCaret = view->TextPosition();
     PressKey(third, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(view->Text(), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(third->TextPosition(), (TInkoryTextPosition { 4, 1 })) << "the caret of the view that undid moves";
+    EXPECT_EQ(view->TextPosition(), viewCaret);
     PressKey(view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(owner->Text(), QStringLiteral("one\r\ntwo!"));
 
