@@ -1,0 +1,245 @@
+// The document manager over 500 generated files (1 KB to 1 MB, mixed languages) on an
+// offscreen window: opening them one by one as the program does, against the bare
+// buffer load of the same files; switching through the tabs with a paint each; Save all
+// with backups after an edit in each; hot exit and the restore of the copies. Memory per
+// document is measured in child processes (this program run with "--rss open|bare").
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "bench/support/BenchReport.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QProcess>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int FileCount = 500;
+
+const char* const Extensions[] = { "cpp", "py", "json", "xml", "sql", "md", "txt", "js", "html", "css" };
+
+QString Line(int AKind, int AIndex)
+{
+    switch (AKind) {
+    case 0:
+        return QStringLiteral("    int value%1 = compute(%1, \"text\"); // note %1").arg(AIndex);
+    case 1:
+        return QStringLiteral("    value_%1 = compute(%1, 'text')  # note %1").arg(AIndex);
+    case 2:
+        return QStringLiteral("  { \"key%1\": %1, \"name\": \"item %1\", \"on\": true },").arg(AIndex);
+    case 3:
+        return QStringLiteral("  <item id=\"%1\" name=\"item %1\">text %1</item>").arg(AIndex);
+    case 4:
+        return QStringLiteral("SELECT a, b FROM t%1 WHERE id = %1 AND name = 'x';").arg(AIndex);
+    case 5:
+        return QStringLiteral("* item **%1** with `code` and [link](http://example.com/%1)").arg(AIndex);
+    default:
+        return QStringLiteral("plain line %1 of some ordinary text to read").arg(AIndex);
+    }
+}
+
+QStringList GenerateFiles(const QString& AFolder)
+{
+    QDir().mkpath(AFolder);
+    QStringList files;
+    for (int i = 0; i < FileCount; ++i) {
+        // Sizes spread evenly on a log scale from 1 KB to 1 MB.
+        const qint64 size = qint64(1024 * std::pow(1024.0, double(i) / (FileCount - 1)));
+        const int kind = i % 10;
+        const QString path
+            = QStringLiteral("%1/file%2.%3").arg(AFolder).arg(i, 3, 10, QChar(u'0')).arg(Extensions[kind]);
+        files.append(path);
+        if (QFileInfo(path).size() >= size)
+            continue;
+        QByteArray text;
+        for (int n = 0; text.size() < size; ++n)
+            text += Line(std::min(kind, 6), n).toUtf8() + '\n';
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly))
+            qFatal("cannot write %s", qPrintable(path));
+        f.write(text);
+    }
+    return files;
+}
+
+double Ms(const QElapsedTimer& ATimer)
+{
+    return double(ATimer.nsecsElapsed()) / 1e6;
+}
+
+// The window of one document manager, as the main window builds it.
+struct TDocumentsWindow {
+    QWidget Window;
+    TMyPageControl* Pages;
+    std::unique_ptr<TEditor> Editor;
+
+    TDocumentsWindow()
+    {
+        Window.resize(1000, 700);
+        Pages = new TMyPageControl(&Window);
+        Pages->resize(1000, 700);
+        auto* newTab = new QWidget;
+        SetTabType(newTab, TTabType::ttButton);
+        Pages->addTab(newTab, "+");
+        Window.show();
+        Editor = std::make_unique<TEditor>(Pages);
+        Editor->Prompts().ShowError
+            = [](const QString& AMessage) { std::fprintf(stderr, "%s\n", qPrintable(AMessage)); };
+        Editor->Prompts().Lists.SaveChanges = [](TDocumentList&) { return 6; };
+        int n = 0;
+        Editor->GetNewFilename = [n]() mutable { return QStringLiteral("Untitled%1").arg(++n); };
+    }
+};
+
+double BareLoadMs(const QStringList& AFiles)
+{
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        for (const QString& file : AFiles) {
+            TInkoryLines lines(nullptr);
+            lines.LoadFromFile(file);
+        }
+        best = std::min(best, Ms(t));
+    }
+    return best;
+}
+
+// Child mode: the resident growth of holding every file, as documents or bare buffers.
+int ReportResidentGrowth(const QString& AMode, const QStringList& AFiles)
+{
+    const std::int64_t before = BenchResidentBytes();
+    std::vector<std::unique_ptr<TInkoryLines>> buffers;
+    TDocumentsWindow window;
+    if (AMode == QLatin1String("bare"))
+        for (const QString& file : AFiles) {
+            buffers.push_back(std::make_unique<TInkoryLines>(nullptr));
+            buffers.back()->LoadFromFile(file);
+        }
+    else
+        for (const QString& file : AFiles)
+            window.Editor->Open(file);
+    std::printf("%lld\n", static_cast<long long>(BenchResidentBytes() - before));
+    return 0;
+}
+
+double ChildResidentGrowth(const char* AMode)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { "--rss", AMode });
+    child.waitForFinished(-1);
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void Type(TInkory* AEditor)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    QApplication::sendEvent(AEditor, &press);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString scratch = BenchScratchDir() + "/documents";
+    AppParams.IniPath = scratch + "/settings";
+    QDir().mkpath(AppParams.IniPath);
+    OptionsContainer()->NoIni();
+    const QStringList files = GenerateFiles(scratch + "/files");
+    if (argc == 3 && QByteArray(argv[1]) == "--rss")
+        return ReportResidentGrowth(QString::fromLatin1(argv[2]), files);
+
+    const double bare = BareLoadMs(files);
+    double open = 0;
+    auto window = std::make_unique<TDocumentsWindow>();
+    {
+        QElapsedTimer t;
+        t.start();
+        for (const QString& file : files)
+            window->Editor->Open(file);
+        open = Ms(t);
+    }
+    TEditor* editor = window->Editor.get();
+    BenchReport("documents_open_500_total", open, "ms");
+    BenchReport("documents_open_per_file", open / FileCount, "ms");
+    BenchReport("documents_bare_load_500_total", bare, "ms");
+    BenchReport("documents_open_500_vs_bare", open / bare, "x");
+
+    const double openRss = ChildResidentGrowth("open"), bareRss = ChildResidentGrowth("bare");
+    BenchReport("documents_resident_per_document", openRss / FileCount / 1024.0, "KB");
+    BenchReport("documents_resident_vs_bare", bareRss > 0 ? openRss / bareRss : 0, "x");
+
+    // Each switch includes the paint of the page shown.
+    QImage canvas(window->Pages->size(), QImage::Format_ARGB32_Premultiplied);
+    double bestSwitch = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < editor->DocumentCount(); ++i) {
+            editor->SetActivePage(editor->Document(i));
+            window->Pages->render(&canvas);
+        }
+        bestSwitch = std::min(bestSwitch, Ms(t) / editor->DocumentCount());
+    }
+    BenchReport("documents_tab_switch", bestSwitch, "ms");
+
+    OptionsContainer()->SetBackupActive(true);
+    OptionsContainer()->SetBackupPath(1);
+    OptionsContainer()->SetBackupPathCustom(scratch + "/backups");
+    OptionsContainer()->SetBackupPostfix(1);
+    OptionsContainer()->SetAutomaticallyDeleteOldBackups(true);
+    OptionsContainer()->SetNumberOfRecentBackupsToKeep(3);
+    for (int i = 0; i < editor->DocumentCount(); ++i)
+        Type(editor->Document(i)->FEditor);
+    {
+        QElapsedTimer t;
+        t.start();
+        editor->SaveAll();
+        BenchReport("documents_save_all_500_with_backups", Ms(t), "ms");
+    }
+
+    for (int i = 0; i < editor->DocumentCount(); ++i)
+        Type(editor->Document(i)->FEditor);
+    QList<TEditorOpenParams> stored;
+    {
+        QElapsedTimer t;
+        t.start();
+        editor->SaveAll(true);
+        BenchReport("documents_hot_exit_500", Ms(t), "ms");
+    }
+    for (int i = 0; i < editor->DocumentCount(); ++i) {
+        TEditorOpenParams params = TEditorOpenParams::New();
+        params.Filename = editor->Document(i)->FEditor->FullFilename();
+        params.HotFilename = editor->Document(i)->FEditor->HotFilename();
+        params.StartUp = true;
+        stored.append(params);
+    }
+    window = std::make_unique<TDocumentsWindow>();
+    {
+        QElapsedTimer t;
+        t.start();
+        for (const TEditorOpenParams& params : stored)
+            window->Editor->Open(params);
+        BenchReport("documents_hot_restore_500", Ms(t), "ms");
+    }
+    // The generated files were saved with an edit each; they are made again next run.
+    for (const QString& file : files)
+        QFile::remove(file);
+    return 0;
+}
