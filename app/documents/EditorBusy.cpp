@@ -32,5 +32,9 @@ void TEditorBusy::Step()
 {
     if (FProgress)
         FEditor->ProgressBar->StepIt();
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Enough repaints for the progress to show, not one per step.
+    if (!FSinceEvents.isValid() || FSinceEvents.elapsed() >= 40) {
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        FSinceEvents.start();
+    }
 }

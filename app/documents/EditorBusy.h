@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 class TEditor;
 
 // Holds the manager's busy flag for one operation, with the hourglass and, when steps
@@ -21,4 +23,5 @@ private:
     bool FPrevious;
     bool FProgress = false;
     bool FHourglass;
+    QElapsedTimer FSinceEvents;
 };

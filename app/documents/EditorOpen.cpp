@@ -23,7 +23,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -148,6 +150,16 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
     if (OptionsContainer()->DefaultDirectoryLatest())
         OptionsContainer()->SetDefaultLatestDirectory(QFileInfo(files.first()).absolutePath());
     TEditorBusy busy(this, int(files.size()));
+    // The page stack repaints once at the end, not at every page made active (each
+    // switch would otherwise walk every page opened so far).
+    auto* stack = FPageControl->findChild<QStackedWidget*>();
+    const bool updates = stack && stack->updatesEnabled();
+    if (updates)
+        stack->setUpdatesEnabled(false);
+    const auto restore = qScopeGuard([&] {
+        if (updates)
+            stack->setUpdatesEnabled(true);
+    });
     for (const QString& file : files) {
         Open(file, true);
         busy.Step();
@@ -404,7 +416,7 @@ TInkory* TEditor::FindOpenEditor(const QString& AFilename)
     for (int i = 0; i < DocumentCount(); ++i) {
         TsTabSheet* page = Document(i);
         if (page && page->FEditor && !page->FEditor->FullFilename().isEmpty()
-            && DocumentPath(page->FEditor->FullFilename()) == wanted) {
+            && page->DocumentPathOf(page->FEditor->FullFilename()) == wanted) {
             SetActivePage(page);
             return page->FEditor;
         }
@@ -417,7 +429,7 @@ QLabel* TEditor::FindOpenImage(const QString& AFilename)
     const QString wanted = DocumentPath(AFilename);
     for (int i = 0; i < DocumentCount(); ++i) {
         TsTabSheet* page = Document(i);
-        if (page && page->FImage32 && DocumentPath(page->FBitmap32Filename) == wanted) {
+        if (page && page->FImage32 && page->DocumentPathOf(page->FBitmap32Filename) == wanted) {
             SetActivePage(page);
             return page->FImage32;
         }
@@ -430,7 +442,7 @@ TLeafview* TEditor::FindOpenPDF(const QString& AFilename)
     const QString wanted = DocumentPath(AFilename);
     for (int i = 0; i < DocumentCount(); ++i) {
         TsTabSheet* page = Document(i);
-        if (page && page->FLeafview && DocumentPath(page->FLeafview->Filename()) == wanted) {
+        if (page && page->FLeafview && page->DocumentPathOf(page->FLeafview->Filename()) == wanted) {
             SetActivePage(page);
             return page->FLeafview;
         }

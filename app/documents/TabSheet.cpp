@@ -1,5 +1,7 @@
 #include "app/documents/TabSheet.h"
 
+#include "app/documents/DocumentPaths.h"
+
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -62,4 +64,13 @@ void TsTabSheet::SetTabVisible(bool AValue)
     const int index = PageIndex();
     if (index >= 0)
         PageControl()->setTabVisible(index, AValue);
+}
+
+const QString& TsTabSheet::DocumentPathOf(const QString& AFilename) const
+{
+    if (AFilename != FPathName || (FPath.isEmpty() && !AFilename.isEmpty())) {
+        FPathName = AFilename;
+        FPath = DocumentPath(AFilename);
+    }
+    return FPath;
 }

@@ -38,6 +38,10 @@ public:
     bool UseCloseBtn() const { return FUseCloseBtn; }
     void SetUseCloseBtn(bool AValue) { FUseCloseBtn = AValue; }
 
+    // AFilename as DocumentPath gives it, remembered for the last name asked about, so
+    // that looking for an open file does not ask the file system once per tab.
+    const QString& DocumentPathOf(const QString& AFilename) const;
+
     // The client panel that holds the document's view.
     QWidget* PanelContent() const { return FPanelContent; }
 
@@ -63,6 +67,8 @@ private:
     QWidget* FPanelTop;
     QWidget* FPanelContent;
     QString FCaption;
+    mutable QString FPathName;
+    mutable QString FPath;
     bool FMarked = false;
     int FImageIndex = -1;
     bool FDimPage = false;

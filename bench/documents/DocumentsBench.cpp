@@ -166,13 +166,23 @@ int main(int argc, char** argv)
         return ReportResidentGrowth(QString::fromLatin1(argv[2]), files);
 
     const double bare = BareLoadMs(files);
-    double open = 0;
-    auto window = std::make_unique<TDocumentsWindow>();
     {
+        // One Open call per file, as files named on the command line arrive.
+        TDocumentsWindow single;
         QElapsedTimer t;
         t.start();
         for (const QString& file : files)
-            window->Editor->Open(file);
+            single.Editor->Open(file);
+        BenchReport("documents_open_500_one_call_each", Ms(t), "ms");
+    }
+    // The files chosen together in the open dialog, as a user opens many files.
+    double open = 0;
+    auto window = std::make_unique<TDocumentsWindow>();
+    window->Editor->Prompts().OpenFiles = [&files](const QString&, const QString&, const QString&) { return files; };
+    {
+        QElapsedTimer t;
+        t.start();
+        window->Editor->Open(QString());
         open = Ms(t);
     }
     TEditor* editor = window->Editor.get();
@@ -185,15 +195,15 @@ int main(int argc, char** argv)
     BenchReport("documents_resident_per_document", openRss / FileCount / 1024.0, "KB");
     BenchReport("documents_resident_vs_bare", bareRss > 0 ? openRss / bareRss : 0, "x");
 
-    // Each switch includes the paint of the page shown.
-    QImage canvas(window->Pages->size(), QImage::Format_ARGB32_Premultiplied);
+    // Each switch includes the paint of the window: the tab bar and the page shown.
+    QImage canvas(window->Window.size(), QImage::Format_ARGB32_Premultiplied);
     double bestSwitch = 1e30;
     for (int run = 0; run < 3; ++run) {
         QElapsedTimer t;
         t.start();
         for (int i = 0; i < editor->DocumentCount(); ++i) {
             editor->SetActivePage(editor->Document(i));
-            window->Pages->render(&canvas);
+            window->Window.render(&canvas);
         }
         bestSwitch = std::min(bestSwitch, Ms(t) / editor->DocumentCount());
     }
@@ -238,8 +248,5 @@ int main(int argc, char** argv)
             window->Editor->Open(params);
         BenchReport("documents_hot_restore_500", Ms(t), "ms");
     }
-    // The generated files were saved with an edit each; they are made again next run.
-    for (const QString& file : files)
-        QFile::remove(file);
     return 0;
 }
