@@ -1,3 +1,5 @@
+#include "app/dialogs/FilesSelectDialog.h"
+#include "app/dialogs/SaveChangesDialog.h"
 #include "app/documents/Editor.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/Messages.h"
@@ -19,12 +21,6 @@ QString DialogFilter(const QString& AFilter, QStringList* AEntries = nullptr)
     if (AEntries)
         *AEntries = entries;
     return entries.join(QStringLiteral(";;"));
-}
-
-int AskPerDocument(const QString& AName, const QString& AQuestion)
-{
-    return ShowMessageDialog(LanguageDataModule()->GetConstant(QStringLiteral("Confirmation")),
-        AName + QStringLiteral("\n\n") + AQuestion, mtConfirmation, mbYes | mbNo | mbCancel, false);
 }
 
 } // namespace
@@ -51,26 +47,33 @@ TEditorPrompts TEditorPrompts::Default()
 
 TDocumentListDialogs TDocumentListDialogs::Default()
 {
-    // Stand-ins for the list dialogs: one question per document.
+    // Each entry goes into the dialog with its place in the list as its object.
     TDocumentListDialogs dialogs;
     dialogs.SaveChanges = [](TDocumentList& AList) {
-        QString question = LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("SaveChanges"));
-        if (question.isEmpty())
-            question = QStringLiteral("Save changes?");
-        for (TDocumentListEntry& entry : AList) {
-            const int answer = AskPerDocument(entry.Name, question);
-            if (answer != mrYes && answer != mrNo)
-                return int(mrCancel);
-            entry.Checked = answer == mrYes;
-        }
-        return int(mrYes);
+        TListEntries entries;
+        for (qsizetype i = 0; i < AList.size(); ++i)
+            entries.append({ AList[i].Name, int(i) });
+        TSaveChangesDialog dialog(QApplication::activeWindow());
+        const int result = dialog.Execute(entries);
+        if (result == mrYes)
+            for (int row = 0; row < dialog.RowCount(); ++row) {
+                const int index = dialog.RowObject(row).toInt();
+                if (index >= 0 && index < AList.size())
+                    AList[index].Checked = dialog.RowChecked(row);
+            }
+        return result;
     };
     dialogs.SelectFiles = [](TDocumentList& AList) {
-        for (TDocumentListEntry& entry : AList) {
-            const int answer = AskPerDocument(entry.Name, QObject::tr("Close this document?"));
-            if (answer != mrYes && answer != mrNo)
-                return false;
-            entry.Checked = answer == mrYes;
+        TListEntries entries;
+        for (qsizetype i = 0; i < AList.size(); ++i)
+            entries.append({ AList[i].Name, int(i) });
+        TFilesSelectDialog dialog(QApplication::activeWindow());
+        if (!dialog.Execute(entries))
+            return false;
+        for (int row = 0; row < dialog.RowCount(); ++row) {
+            const int index = dialog.RowIndex(row);
+            if (index >= 0 && index < AList.size())
+                AList[index].Checked = dialog.RowChecked(row);
         }
         return true;
     };

@@ -18,8 +18,7 @@ struct TDocumentListEntry {
 };
 using TDocumentList = QList<TDocumentListEntry>;
 
-// The lists the user answers. Until the list dialogs exist, the save-changes list asks
-// one Yes/No/Cancel question per document and the select-files list ticks nothing.
+// The lists the user answers: by default the save-changes and select-files dialogs.
 struct TDocumentListDialogs {
     // Sets the ticks; returns mrYes, mrNo or mrCancel.
     std::function<int(TDocumentList& AList)> SaveChanges;

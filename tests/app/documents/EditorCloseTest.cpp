@@ -1,6 +1,10 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
+#include "app/dialogs/SaveChangesDialog.h"
 #include "app/viewers/hexeditor/HexEditor.h"
+
+#include <QPushButton>
+#include <QTimer>
 
 using TEditorCloseTest = TDocumentsTest;
 
@@ -208,4 +212,29 @@ TEST_F(TGroupCloseTest, HexViewEditsAreListed)
     Editor->CloseAll();
     ASSERT_EQ(Listed.size(), 3);
     EXPECT_EQ(Listed[1].Name, Dir.filePath("b.txt"));
+}
+
+TEST_F(TGroupCloseTest, TheSaveChangesDialogsTicksReachTheDocuments)
+{
+    Editor->Prompts().Lists = TDocumentListDialogs::Default();
+    int rows = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<TSaveChangesDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer.stop();
+        rows = dialog->RowCount();
+        dialog->SetRowChecked(1, false); // c is not saved
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text().contains("Yes"))
+                button->click();
+    });
+    timer.start();
+    Editor->CloseAll();
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(Editor->DocumentCount(), 0);
+    EXPECT_EQ(ReadTestFile(Dir.filePath("a.txt")), "xa.txt");
+    EXPECT_EQ(ReadTestFile(Dir.filePath("c.txt")), "c.txt");
 }
