@@ -65,11 +65,6 @@ QTreeWidgetItem* TPopupListDialog::AddRow(const QString& AText, const QVariant& 
     return item;
 }
 
-QString TPopupListDialog::SearchName(const QTreeWidgetItem* AItem) const
-{
-    return AItem->text(0);
-}
-
 QStringList TPopupListDialog::VisibleTexts() const
 {
     QStringList texts;
@@ -84,7 +79,7 @@ void TPopupListDialog::Search(const QString& AText)
     const QString wanted = AText.toUpper();
     for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = FTree->topLevelItem(i);
-        item->setHidden(!wanted.isEmpty() && !SearchName(item).toUpper().contains(wanted));
+        item->setHidden(!wanted.isEmpty() && !item->text(0).toUpper().contains(wanted));
     }
 }
 

@@ -35,7 +35,6 @@ protected:
     TPopupListDialog(QWidget* AOwner, const QString& AName, bool ASearch, double AMaxHeightFactor);
     virtual void Fill() = 0; // asks for the current value, adds the rows, selects the current one
     virtual void Choose(QTreeWidgetItem* AItem) = 0; // fires the choice event
-    virtual QString SearchName(const QTreeWidgetItem* AItem) const;
     QTreeWidgetItem* AddRow(const QString& AText, const QVariant& AData);
     void Search(const QString& AText);
     void FitSize(int AWidestText);

@@ -4,6 +4,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/text/ControlUtils.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -28,6 +29,41 @@ public:
             APainter->setPen(AOption.palette.color(QPalette::Light));
             APainter->drawLine(AOption.rect.topLeft() + QPoint(0, 1), AOption.rect.topRight() + QPoint(0, 1));
         }
+    }
+};
+
+constexpr int FolderRole = Qt::UserRole + 1;
+
+// Writes " (folder)" after a file's name, in the text colour faded towards the background.
+class TFileRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QStyledItemDelegate::paint(APainter, AOption, AIndex);
+        const QString folder = AIndex.data(FolderRole).toString();
+        if (folder.isEmpty())
+            return;
+        QStyleOptionViewItem option = AOption;
+        initStyleOption(&option, AIndex);
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QColor text
+            = option.palette.color(option.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor back = widget && widget->parentWidget() ? widget->parentWidget()->palette().color(QPalette::Window)
+                                                             : option.palette.color(QPalette::Window);
+        // 100 parts in 255 of the text colour.
+        auto mix = [](int AText, int ABack) { return (AText * 100 + ABack * 155) / 255; };
+        APainter->save();
+        APainter->setPen(
+            QColor(mix(text.red(), back.red()), mix(text.green(), back.green()), mix(text.blue(), back.blue())));
+        APainter->setFont(option.font);
+        const int x = textRect.left() + margin + option.fontMetrics.horizontalAdvance(option.text);
+        APainter->drawText(QRect(x, textRect.top(), textRect.right() - x, textRect.height()),
+            Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, QStringLiteral(" (") + folder + u')');
+        APainter->restore();
     }
 };
 
@@ -85,6 +121,7 @@ void TPopupEncodingDialog::Choose(QTreeWidgetItem* AItem)
 TPopupFilesDialog::TPopupFilesDialog(QWidget* AOwner)
     : TPopupListDialog(AOwner, QStringLiteral("PopupFilesDialog"), true, 0.9)
 {
+    FTree->setItemDelegate(new TFileRowDelegate(FTree));
 }
 
 void TPopupFilesDialog::Fill()
@@ -97,26 +134,16 @@ void TPopupFilesDialog::Fill()
         OnGetSelectedFile(selected);
     int widest = 0;
     for (const TListEntry& file : files) {
-        const QString name = FileNamePart(file.Text);
-        QString folder = FolderPart(file.Text);
-        QString text = name;
-        if (!folder.isEmpty())
-            text += QStringLiteral(" (") + folder + u')';
-        QTreeWidgetItem* item = AddRow(text, file.Object);
-        item->setData(0, Qt::UserRole + 1, name);
+        QTreeWidgetItem* item = AddRow(FileNamePart(file.Text), file.Object);
+        item->setData(0, FolderRole, FolderPart(file.Text));
         item->setToolTip(0, file.Text);
         item->setIcon(0, FileIcon(std::max(GetIconIndex(file.Text), 0)));
         widest = std::max(widest, TextWidth(this, file.Text));
         if (file.Text == selected)
             FTree->setCurrentItem(item);
     }
-    SortRows(FTree, [this](const QTreeWidgetItem* AItem) { return SearchName(AItem); });
+    SortRows(FTree, [](const QTreeWidgetItem* AItem) { return AItem->text(0); });
     FitSize(widest);
-}
-
-QString TPopupFilesDialog::SearchName(const QTreeWidgetItem* AItem) const
-{
-    return AItem->data(0, Qt::UserRole + 1).toString();
 }
 
 void TPopupFilesDialog::Choose(QTreeWidgetItem* AItem)

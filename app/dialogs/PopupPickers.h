@@ -20,8 +20,8 @@ protected:
     void Choose(QTreeWidgetItem* AItem) override;
 };
 
-// The open documents by file name (folder in brackets after it), searchable by file
-// name; fires the page index of the chosen one.
+// The open documents by file name (the folder in brackets after it, in a fainter colour),
+// searchable by file name; fires the page index of the chosen one.
 class TPopupFilesDialog : public TPopupListDialog {
     Q_OBJECT
 public:
@@ -34,7 +34,6 @@ public:
 protected:
     void Fill() override;
     void Choose(QTreeWidgetItem* AItem) override;
-    QString SearchName(const QTreeWidgetItem* AItem) const override;
 };
 
 // The highlighters of the options container, sorted and searchable.

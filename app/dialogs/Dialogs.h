@@ -1,0 +1,21 @@
+#pragma once
+
+// What the documents and the main window open of this folder, in one include:
+// - TSaveChangesDialog::Execute (entries: full name + the caller's object) -> mrYes, mrNo, mrCancel
+// - TChangedFilesDialog::Execute (TChangedFile list, updated in place) -> reload the ticked rows?
+// - TFilesSelectDialog / TTabsSelectDialog::Execute -> walk ticked rows from the last
+// - TInformationDialog::ClassShowModal, TAboutDialog::ClassShowModal, TCompareOptionsDialog::ClassShowModal
+// - TItemListDialog, TExecuteDialog::Execute (ExecuteFileStrings replaced only on OK)
+// - the drop-down pickers TPopupEncodingDialog, TPopupFilesDialog, TPopupHighlighterDialog,
+//   TPopupHighlighterColorDialog (placed by the caller with Execute)
+// - OptionsMenuBarItemsDialog, OptionsToolbarItemsDialog
+#include "app/dialogs/AboutDialog.h"
+#include "app/dialogs/ChangedFilesDialog.h"
+#include "app/dialogs/CompareOptionsDialog.h"
+#include "app/dialogs/ExecuteDialog.h"
+#include "app/dialogs/FilesSelectDialog.h"
+#include "app/dialogs/InformationDialog.h"
+#include "app/dialogs/ItemListDialog.h"
+#include "app/dialogs/OptionsBarItemsDialog.h"
+#include "app/dialogs/PopupPickers.h"
+#include "app/dialogs/SaveChangesDialog.h"
