@@ -227,17 +227,17 @@ bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
         if (name.isEmpty() || name == u'.' || name == QLatin1String(".."))
             name = QStringLiteral("Untitled");
         const QString hotName = UniqueHotName(folder, name);
+        // Text that outgrew its encoding is kept whole in UTF-8 rather than lost.
+        TEncoding* encoding = nullptr;
+        try {
+            editor->Lines()->CheckEncoding();
+        } catch (const EInkoryEncodingException&) {
+            encoding = TEncoding::UTF8();
+        }
         QSaveFile file(hotName);
         if (!file.open(QIODevice::WriteOnly))
             throw Exception(QStringLiteral("Cannot create \"%1\". %2").arg(hotName, file.errorString()));
-        try {
-            editor->SaveToStream(&file, nullptr, false);
-        } catch (const EInkoryEncodingException&) {
-            // The text outgrew its encoding; it is kept whole in UTF-8 rather than lost.
-            file.cancelWriting();
-            file.open(QIODevice::WriteOnly);
-            editor->SaveToStream(&file, TEncoding::UTF8(), false);
-        }
+        editor->SaveToStream(&file, encoding, false);
         CommitSaveFile(file, hotName);
         QFile::setPermissions(hotName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         // The name is handed on only for a copy that exists.

@@ -91,3 +91,15 @@ TEST_F(THotExitTest, AFailedCopyIsReportedAndNotHandedOn)
     EXPECT_TRUE(Text(0)->HotFilename().isEmpty());
     EXPECT_TRUE(Text(0)->Modified());
 }
+
+TEST_F(THotExitTest, TextItsEncodingCannotHoldIsKeptInUTF8)
+{
+    Editor->Open(File("latin.txt", "caf\xe9\n")); // not UTF-8: read by the ANSI code page
+    Edit(Text(0), QStringLiteral("\u03b1"));
+    Editor->SaveAll(true);
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    const QByteArray copy = ReadTestFile(Text(0)->HotFilename());
+    EXPECT_TRUE(copy.startsWith("\xef\xbb\xbf\xce\xb1"
+                                "caf\xc3\xa9"))
+        << copy.toStdString();
+}
