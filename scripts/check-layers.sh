@@ -29,6 +29,7 @@ declare -A LAYER=(
     [inkory/core/editing]=8
     [inkory/core/view]=9
     [inkory/core/paint]=10
+    [inkory/addons/spelling]=11
     [inkory/core/control]=12
     [inkory/addons/folding]=13
     [inkory/addons/macros]=13

@@ -12,6 +12,8 @@ PACKAGES=(
     libicu-dev libpcre2-dev
     # HTML Tidy: headers to build against, the library loaded at run time
     libtidy-dev libtidy5deb1
+    # spell checking: the library loaded at run time (tests bring their own dictionary)
+    libhunspell-1.7-0
     # XML formatting and validation
     libxml2-dev
     # PDF viewer; qpdf and poppler-utils make and check PDF files in its tests

@@ -1,10 +1,12 @@
 // Construction, destruction, copying and the properties of the editor control.
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
 #include "inkory/core/control/InkoryControlHighlighterHost.h"
 #include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/options/InkoryActiveLine.h"
@@ -158,6 +160,8 @@ void TCustomInkory::CreateViewSubObjects()
     FMouse.ScrollTimer = new TInkoryTimer(this);
     FMouse.ScrollTimer->setInterval(100);
     FCompletionProposalTimer = new TInkoryTimer(this);
+    connect(FCompletionProposalTimer, &QTimer::timeout, this, [this] { CompletionTimerTick(); });
+    FCompletionProposal = std::make_unique<TInkoryCompletionProposal>();
     FScroll = std::make_unique<TInkoryScroll>(this);
     FMinimap = std::make_unique<TInkoryMinimap>(this);
     FActiveLine = std::make_unique<TInkoryActiveLine>(this);
@@ -195,6 +199,7 @@ void TCustomInkory::HookSubObjects()
 TCustomInkory::~TCustomInkory()
 {
     FDestroying = true;
+    FreeCompletionProposalPopup();
     // Views chained to this control let go of it, and this control lets go of a
     // document it only shows.
     RemoveChainedEditor();
@@ -243,6 +248,7 @@ void TCustomInkory::Assign(QObject* ASource)
     AssignInto(FScroll.get(), source->FScroll.get());
     AssignInto(FSelection.get(), source->FSelection.get());
     AssignInto(FSpecialChars.get(), source->FSpecialChars.get());
+    FCompletionProposal->Assign(source->FCompletionProposal.get());
     FSpellCheck = source->FSpellCheck;
     AssignInto(FSyncEdit.get(), source->FSyncEdit.get());
     AssignInto(FTabs.get(), source->FTabs.get());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/spelling/InkorySpellCheck.h"
 #include "inkory/core/control/InkoryCommandRecorder.h"
 #include "inkory/core/control/InkoryControlTypes.h"
 #include "inkory/core/document/InkoryDocumentWatcher.h"
@@ -16,6 +17,10 @@
 class TInkoryActiveLine;
 class TInkoryCaret;
 class TInkoryCodeFolding;
+class TInkoryCompletionProposal;
+class TInkoryCompletionProposalPopupWindow;
+class TInkoryCompletionProposalSnippetItem;
+struct TInkoryCompletionProposalItem;
 class TInkoryDocument;
 class TInkoryColors;
 class TInkoryFonts;
@@ -164,6 +169,34 @@ public:
     // same time; every way text comes in passes through it.
     QString FitToMaxLength(const QString& AText, qint64 ARemovedLength);
 
+    // Completion list and snippets (CustomInkoryCompletion.cpp).
+    void ShowCompletionProposal(bool ATriggered);
+    void FreeCompletionProposalPopup();
+    // Hides the list without inserting anything and fires OnCompletionProposalCanceled.
+    void CancelCompletionProposal();
+    TInkoryCompletionProposalPopupWindow* CompletionProposalPopupWindow() const
+    {
+        return FCompletionProposalPopupWindow.get();
+    }
+    QString GetLastWordBeforeCaret();
+    // A snippet whose ExecuteWith is AExecuteWith and whose keyword ends just before
+    // ATextPosition replaces the keyword; false when there is none.
+    bool ExecuteSnippetAtPosition(std::uint8_t AExecuteWith, const TInkoryTextPosition& ATextPosition);
+    // The word (or character) at ATextPosition is replaced by the snippet.
+    void InsertSnippet(const TInkoryCompletionProposalSnippetItem* AItem, const TInkoryTextPosition& ATextPosition);
+    // The selection is replaced by the snippet, indented to the selection start, and the
+    // snippet's caret or selection is placed; one undo step.
+    void ReplaceSelectionWithSnippet(const TInkoryCompletionProposalSnippetItem* AItem);
+
+    // Spell checking (CustomInkorySpellCheck.cpp), while eoSpellCheck is set and an
+    // open checker is assigned. A recheck leaves the caret where it is.
+    void DoSpellCheck();
+    void SpellCheckFindNextError(); // caret to the end of the next misspelled word, wrapping
+    void SpellCheckFindPreviousError();
+    // ACount 0: line ALine changed; above 0: lines inserted at ALine; below: deleted.
+    void SpellCheckLinesChanged(int ALine, int ACount);
+    const TInkorySpellCheckItems& SpellCheckItems() const { return *FSpellCheckItems; }
+
     // Handler chains of add-ons.
     void AddKeyDownHandler(const TInkoryKeyEvent& AHandler);
     void RemoveKeyDownHandler(const TInkoryKeyEvent& AHandler);
@@ -205,8 +238,7 @@ public:
     TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition) override;
     TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition) override;
     // The top-left corner of a cell; ALineText: the text to measure instead of the line's.
-    QPoint ViewPositionToPixels(
-        const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr) override;
+    QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr) override;
     TInkoryTextPosition PixelsToTextPosition(int X, int Y);
     TInkoryTextPosition TextPosition(); // the caret
     void SetTextPosition(const TInkoryTextPosition& AValue); // an empty selection moves with the caret
@@ -321,6 +353,8 @@ public:
     void SetActiveLine(TInkoryActiveLine* AValue);
     TInkoryCaret* Caret() const override { return FCaret.get(); }
     TInkoryCodeFolding* CodeFolding() const { return FCodeFolding.get(); }
+    TInkoryCompletionProposal* CompletionProposal() const { return FCompletionProposal.get(); }
+    void SetCompletionProposal(TInkoryCompletionProposal* AValue);
     void SetCodeFolding(TInkoryCodeFolding* AValue);
     TInkoryColors* Colors() const override { return FColors.get(); }
     TInkoryFonts* Fonts() const override { return FFonts.get(); }
@@ -358,8 +392,9 @@ public:
     // Not owned; the control forgets it when it is destroyed.
     TInkoryCommandRecorder* MacroRecorder() const { return FMacroRecorder; }
     void SetMacroRecorder(TInkoryCommandRecorder* AValue) { FMacroRecorder = AValue; }
-    QObject* SpellCheck() const { return FSpellCheck; }
-    void SetSpellCheck(QObject* AValue) { FSpellCheck = AValue; }
+    // Not owned; may serve other controls too. Assigning one clears this control's errors.
+    TInkorySpellCheck* SpellCheck() const { return FSpellCheck; }
+    void SetSpellCheck(TInkorySpellCheck* AValue);
 
     // The document shown (the own one, or a chained control's) and its parts.
     TInkoryDocument* Document() const { return FDocument; }
@@ -670,6 +705,19 @@ private:
     void ReplaceSelectionOfOneCaret(const QString& AChangeString);
     void TrimTrailingSpacesOfLine(int AIndex, bool AForce);
     QString GapFilling(int AGap, bool ALineIsBlank) const; // tabs only on a blank line
+    // Completion (CustomInkoryCompletion.cpp). CompletionKeyDown: true when the key
+    // opened the list and was consumed.
+    bool CompletionKeyDown(std::uint16_t& AKey, TShiftState AShift);
+    void CompletionCharTyped(QChar AChar);
+    void CompletionTimerTick();
+    void RepositionCompletionProposalPopup();
+    void AddTextWordsToItems(std::vector<TInkoryCompletionProposalItem>& AItems, bool AShowDescription);
+    void AddKeywordsToItems(std::vector<TInkoryCompletionProposalItem>& AItems, bool AShowDescription);
+    void AddSnippetsToItems(std::vector<TInkoryCompletionProposalItem>& AItems, bool AShowDescription);
+    bool SpellChecking() const;
+    void SpellCheckLines(int AFirstLine, int ALastLine);
+    void MoveCaretToSpellCheckError(int AIndex);
+    bool SpellingErrorAt(int ALineIndex, int ACharIndex, TInkoryUnderline& AUnderline, TColor& AColor) override;
     // Typing commands.
     void DoInsertChar(QChar AChar);
     void DoBackspace();
@@ -764,6 +812,8 @@ private:
     TInkoryCodeFoldings FCodeFoldings;
     std::unique_ptr<TInkoryColors> FColors;
     std::vector<int> FCompareLineNumberOffsetCache;
+    std::unique_ptr<TInkoryCompletionProposal> FCompletionProposal;
+    std::unique_ptr<TInkoryCompletionProposalPopupWindow> FCompletionProposalPopupWindow;
     TInkoryTimer* FCompletionProposalTimer = nullptr;
     bool FDestroying = false;
     int FDoubleClickTime = 0;
@@ -815,7 +865,8 @@ private:
     std::unique_ptr<TInkorySelection> FSelection;
     bool FSimpleMode = false;
     std::unique_ptr<TInkorySpecialChars> FSpecialChars;
-    QObject* FSpellCheck = nullptr;
+    QPointer<TInkorySpellCheck> FSpellCheck;
+    std::unique_ptr<TInkorySpellCheckItems> FSpellCheckItems = std::make_unique<TInkorySpellCheckItems>();
     TInkoryState FState;
     std::unique_ptr<TInkorySyncEdit> FSyncEdit;
     TInkorySystemMetrics FSystemMetrics;

@@ -115,6 +115,7 @@ void TCustomInkory::LinesCleared(QObject*)
     ClearCodeFolding();
     ClearUndoAndRedo();
     ResetCharacterCount();
+    FSpellCheckItems->Clear();
     FLineNumbers.ResetCache = true;
     SetModified(false);
 }
@@ -124,6 +125,8 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
     if (FEvents.OnLinesDeleted)
         FEvents.OnLinesDeleted(this, AIndex, ACount);
     FLineNumbers.ResetCache = true;
+    // The errors move with their lines also inside an update bracket.
+    SpellCheckLinesChanged(AIndex, -ACount);
     if (FLines->Updating()) {
         ShiftCollapsedFoldLines(AIndex, -ACount);
         return;
@@ -141,6 +144,8 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
     if (FEvents.OnLinesInserted)
         FEvents.OnLinesInserted(this, AIndex, ACount);
     FLineNumbers.ResetCache = true;
+    if (!FLines->Streaming())
+        SpellCheckLinesChanged(AIndex, ACount);
     if (FLines->Updating() && !FLines->Streaming()) {
         ShiftCollapsedFoldLines(AIndex, ACount);
         return;
@@ -156,6 +161,8 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
     // A changed line may wrap into a different number of rows.
     if (WordWrapActive())
         FLineNumbers.ResetCache = true;
+    for (int line = AIndex; line < AIndex + ACount; ++line)
+        SpellCheckLinesChanged(line, 0);
     if (FLines->Updating())
         return;
     RescanChangedLines(AIndex, ACount);

@@ -2,6 +2,7 @@
 // every caret move goes through CommandProcessor.
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -141,6 +142,8 @@ void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
         FScroll->SetOption(soPastEndOfLine, FSaveScrollOption);
         FState.AltDown = false;
     }
+    if (CompletionKeyDown(AKey, AShift))
+        return;
 }
 
 TInkoryCommand TCustomInkory::TranslateKeyCode(std::uint16_t ACode, TShiftState AShift)
@@ -172,6 +175,7 @@ void TCustomInkory::KeyUp(std::uint16_t& AKey, TShiftState AShift)
 void TCustomInkory::ProcessCharMessage(QChar AChar)
 {
     QChar key = AChar;
+    CompletionCharTyped(AChar);
     if (FEvents.OnKeyPressW)
         FEvents.OnKeyPressW(this, key);
     if (!key.isNull())
@@ -322,6 +326,9 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* A
         SetOvertypeMode(FOvertypeMode == omInsert ? omOverwrite : omInsert);
         break;
     case TKeyCommands::Char:
+        // A snippet keyword followed by a space expands instead of taking the space.
+        if (AChar == u' ' && ExecuteSnippetAtPosition(seSpace, TextPosition()))
+            break;
         if (AChar.unicode() > 31 && AChar.unicode() != 127)
             DoInsertChar(AChar);
         break;
@@ -345,7 +352,8 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* A
             DoDeleteLine();
         break;
     case TKeyCommands::LineBreak:
-        DoLineBreak(true);
+        if (!ExecuteSnippetAtPosition(seEnter, TextPosition()))
+            DoLineBreak(true);
         break;
     case TKeyCommands::InsertLine:
         DoInsertLine();

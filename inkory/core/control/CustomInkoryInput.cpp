@@ -1,7 +1,9 @@
 // Qt's key, input-method, mouse and drop events delivered to the control's handlers.
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
 
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
@@ -44,15 +46,21 @@ bool TCustomInkory::event(QEvent* AEvent)
         TShiftState shift;
         const bool mapped = KeyEventToVirtualKey(*keyEvent, key, shift);
         // A key is bound when a binding starts with it or completes a pending first key.
+        // While the completion list shows, every key is its own.
         if ((mapped
                 && (FKeyCommands->FindShortcut(ShortCut(key, shift)) >= 0
-                    || FKeyCommands->FindKeyCodes(FLast.Key, FLast.ShiftState, key, shift) >= 0))
-            || IsTypedText(keyEvent)) {
+                    || FKeyCommands->FindKeyCodes(FLast.Key, FLast.ShiftState, key, shift) >= 0
+                    || ShortCut(key, shift) == FCompletionProposal->ShortCut))
+            || IsTypedText(keyEvent)
+            || (FCompletionProposalPopupWindow && FCompletionProposalPopupWindow->isVisible())) {
             AEvent->accept();
             return true;
         }
         break;
     }
+    case QEvent::FocusOut:
+        FreeCompletionProposalPopup();
+        break;
     case QEvent::KeyPress: {
         // Tab and Shift+Tab are editing keys here, not focus moves.
         auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
@@ -105,6 +113,7 @@ void TCustomInkory::inputMethodEvent(QInputMethodEvent* AEvent)
         QChar key = c;
         CommandProcessor(TKeyCommands::Char, key, nullptr);
     }
+    RepositionCompletionProposalPopup();
     AEvent->accept();
 }
 

@@ -6,6 +6,7 @@
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/input/InkoryLinks.h"
 #include "inkory/core/options/InkoryCaret.h"
@@ -84,6 +85,8 @@ bool TCustomInkory::LinkAtPixels(int X, int Y, QString& ALink)
 
 void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, int Y)
 {
+    if (AButton == mbLeft || AButton == mbRight)
+        FreeCompletionProposalPopup();
     FSystemMetrics.HorizontalDrag = QApplication::startDragDistance();
     FSystemMetrics.VerticalDrag = QApplication::startDragDistance();
     FDoubleClickTime = QApplication::doubleClickInterval();
@@ -390,6 +393,10 @@ void TCustomInkory::TripleClick()
 
 bool TCustomInkory::DoMouseWheel(TShiftState AShift, int AWheelDelta)
 {
+    if (FCompletionProposalPopupWindow && FCompletionProposalPopupWindow->isVisible()) {
+        FCompletionProposalPopupWindow->MouseWheel(AShift, AWheelDelta);
+        return true;
+    }
     int lines;
     if (AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt)) {
         lines = FLineNumbers.VisibleCount;

@@ -8,6 +8,7 @@
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryCaret.h"
@@ -400,6 +401,7 @@ void TCustomInkory::HookScrollBars()
 
 void TCustomInkory::VerticalScrollAction(int AAction)
 {
+    FreeCompletionProposalPopup();
     QScrollBar* bar = verticalScrollBar();
     FInScrollAction = true;
     switch (AAction) {
@@ -490,6 +492,7 @@ void TCustomInkory::EndScrolling(TScrollBarKind AKind)
 
 void TCustomInkory::HorizontalScrollAction(int AAction)
 {
+    FreeCompletionProposalPopup();
     QScrollBar* bar = horizontalScrollBar();
     const int charWidth = qMax(1, int(std::lround(CharWidth())));
     FInScrollAction = true;

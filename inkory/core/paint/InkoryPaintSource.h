@@ -119,6 +119,9 @@ public:
     virtual void DoCustomTokenAttribute(const QString& AText, int ALineIndex, int ACharIndex, TColor& AForeground,
         TColor& ABackground, TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AUnderlineColor)
         = 0;
+    // Whether a misspelled word starts at the 0-based ACharIndex of the line, and how
+    // to underline it.
+    virtual bool SpellingErrorAt(int ALineIndex, int ACharIndex, TInkoryUnderline& AUnderline, TColor& AColor) = 0;
 
 protected:
     virtual ~TInkoryPaintSource() = default;

@@ -467,6 +467,18 @@ void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute
     c->DoCustomTokenAttribute(AText, FLineIndex, ACharIndex, token.Foreground, token.Background, token.Style,
         token.Underline, token.UnderlineColor);
 
+    TInkoryUnderline spellingUnderline = ulNone;
+    TColor spellingColor = clNone;
+    if (c->SpellingErrorAt(FLineIndex, ACharIndex, spellingUnderline, spellingColor)) {
+        if (FMinimap) {
+            token.CustomColor = true;
+            token.Background = 0x000000FF;
+        } else {
+            token.Underline = spellingUnderline;
+            token.UnderlineColor = spellingColor;
+        }
+    }
+
     const TInkorySyncEdit* syncEdit = c->SyncEdit();
     if (syncEdit->BlockSelected() && syncEdit->IsTextPositionInBlock(MakeTextPosition(ACharIndex + 1, FLineIndex)))
         token.Background = colors->SyncEditBackground();
