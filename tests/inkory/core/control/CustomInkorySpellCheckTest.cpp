@@ -3,6 +3,9 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/spelling/InkorySpellCheck.h"
 
+#include <QApplication>
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -89,4 +92,34 @@ TEST(CustomInkorySpellCheck, ControlsSharingACheckerKeepTheirOwnErrors)
     first->SetOption(eoSpellCheck, false);
     first->DoSpellCheck();
     EXPECT_TRUE(first.Errors().empty());
+}
+
+TEST(CustomInkorySpellCheck, MisspelledWordsAreUnderlinedInRed)
+{
+    TSpellEditor editor("hello wrld");
+    editor->setAttribute(Qt::WA_DontShowOnScreen);
+    editor.Parent.setAttribute(Qt::WA_DontShowOnScreen);
+    editor.Parent.show();
+    QApplication::processEvents();
+    editor->DoSpellCheck();
+    const auto redColumns = [&] {
+        const QImage shown = editor->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QList<int> columns;
+        for (int x = 0; x < shown.width(); ++x)
+            for (int y = 0; y < shown.height(); ++y)
+                if (shown.pixel(x, y) == qRgb(255, 0, 0)) {
+                    columns.append(x);
+                    break;
+                }
+        return columns;
+    };
+    const QList<int> underlined = redColumns();
+    ASSERT_FALSE(underlined.isEmpty());
+    const int wordLeft = editor->ViewPositionToPixels({ 7, 1 }).x();
+    const int wordRight = editor->ViewPositionToPixels({ 11, 1 }).x();
+    EXPECT_GE(underlined.first(), wordLeft - 1);
+    EXPECT_LE(underlined.last(), wordRight + 1);
+    editor->SetOption(eoSpellCheck, false);
+    editor->Invalidate();
+    EXPECT_TRUE(redColumns().isEmpty());
 }
