@@ -227,3 +227,16 @@ TEST(CustomInkoryCompletion, ListNearTheScreenBottomOpensAboveTheCaretLine)
     EXPECT_LE(popup->y() + popup->height(), caretTop);
     EXPECT_GE(popup->y(), screen.y());
 }
+
+TEST(CustomInkoryCompletion, HighlighterKeywordsAreListedInTheKeywordCase)
+{
+    const std::pair<TInkoryCompletionProposalKeywordCase, const char*> cases[]
+        = { { kcUpperCase, "WHILE" }, { kcLowerCase, "while" }, { kcSentenceCase, "While" } };
+    for (const auto& [keywordCase, expected] : cases) {
+        TInkoryLinesEditor editor("whi", { 4, 0 });
+        editor->Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+        editor->CompletionProposal()->KeywordCase = keywordCase;
+        OpenList(editor.Control);
+        EXPECT_TRUE(ShownKeywords(editor.Control).contains(expected)) << expected;
+    }
+}
