@@ -30,6 +30,7 @@ declare -A LAYER=(
     [inkory/core/view]=9
     [inkory/core/paint]=10
     [inkory/addons/spelling]=11
+    [inkory/addons/export]=11
     [inkory/core/control]=12
     [inkory/addons/folding]=13
     [inkory/addons/macros]=13

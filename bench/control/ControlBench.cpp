@@ -1,6 +1,8 @@
 // The control on a 100 MB text of about two million lines: opening it (load to the
 // first painted frame), scrolling to the end, word wrap on and off, and a jump to a
-// line in the middle, each against the bare buffer load of the same file.
+// line in the middle, each against the bare buffer load of the same file. The bare load
+// and the open are each measured alike: in a fresh child process, best of three, so that
+// neither reuses memory pages the other freed.
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -13,8 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -35,28 +39,68 @@ void Frame(TInkory& AEditor)
     AEditor.viewport()->render(&image);
 }
 
+// One measurement in this process, printed for the parent: "bare" loads the buffer
+// alone, "open" loads the control and paints its first frame.
+int RunChild(const QString& AMode, const QString& AInput)
+{
+    double ms = 0;
+    if (AMode == QLatin1String("bare")) {
+        auto lines = std::make_unique<TInkoryLines>(nullptr);
+        ms = Milliseconds([&] { lines->LoadFromFile(AInput); });
+    } else {
+        TInkory editor;
+        editor.resize(1000, 700);
+        editor.show();
+        ms = Milliseconds([&] {
+            editor.LoadFromFile(AInput);
+            Frame(editor);
+        });
+    }
+    std::printf("%.3f\n", ms);
+    std::fflush(stdout);
+    std::_Exit(0); // the time to free the text is not part of either figure
+}
+
+// Best of three child runs of a mode; negative when a child failed.
+double ChildMilliseconds(const QString& AMode, const QString& AInput)
+{
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), AMode, AInput });
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            return -1;
+        bool ok = false;
+        const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+        if (!ok)
+            return -1;
+        best = std::min(best, ms);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--child")
+        return RunChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const QString input = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
 
-    // The bare load, best of three (later runs reuse the memory the earlier ones freed,
-    // as the control does), without the time to free the lines.
-    double bare = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        auto lines = std::make_unique<TInkoryLines>(nullptr);
-        bare = std::min(bare, Milliseconds([&] { lines->LoadFromFile(input); }));
+    const double bare = ChildMilliseconds(QStringLiteral("bare"), input);
+    const double open = ChildMilliseconds(QStringLiteral("open"), input);
+    if (bare < 0 || open < 0) {
+        std::fprintf(stderr, "a child measurement failed\n");
+        return 1;
     }
 
     TInkory editor;
     editor.resize(1000, 700);
     editor.show();
-    const double open = Milliseconds([&] {
-        editor.LoadFromFile(input);
-        Frame(editor);
-    });
+    editor.LoadFromFile(input);
+    Frame(editor);
     const int lines = editor.Lines()->Count();
     const double scroll = Milliseconds([&] {
         editor.SetTopLine(editor.LineNumbersCount());

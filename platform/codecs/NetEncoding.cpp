@@ -109,8 +109,7 @@ QByteArray TURLEncoding::DecodeBytes(const QByteArray& AInput) const
     QByteArray result;
     result.reserve(AInput.size());
     for (qsizetype i = 0; i < AInput.size(); ++i) {
-        if (AInput[i] == '%' && i + 2 < AInput.size() && HexValue(AInput[i + 1]) >= 0
-            && HexValue(AInput[i + 2]) >= 0) {
+        if (AInput[i] == '%' && i + 2 < AInput.size() && HexValue(AInput[i + 1]) >= 0 && HexValue(AInput[i + 2]) >= 0) {
             result.append(char(HexValue(AInput[i + 1]) * 16 + HexValue(AInput[i + 2])));
             i += 2;
         } else

@@ -355,7 +355,7 @@ TBase4096Encoding::TBase4096Encoding()
 {
 }
 
-#define INKORY_SHARED_CODEC(Accessor, Class)                                                                          \
+#define INKORY_SHARED_CODEC(Accessor, Class)                                                                           \
     const TNetEncoding& Accessor()                                                                                     \
     {                                                                                                                  \
         static const Class codec;                                                                                      \
@@ -417,9 +417,9 @@ const TNetEncoding* StringCodec(TInkoryCoding ACoding, TEncoding* AEncoding)
     case eHex:
         return bigEndian ? &HexBigEndianEncoding() : littleEndian ? &HexLittleEndianEncoding() : &HexEncoding();
     case eHexWithoutSpaces:
-        return bigEndian          ? &HexBigEndianWithoutSpacesEncoding()
-            : littleEndian        ? &HexLittleEndianWithoutSpacesEncoding()
-                                  : &HexWithoutSpacesEncoding();
+        return bigEndian   ? &HexBigEndianWithoutSpacesEncoding()
+            : littleEndian ? &HexLittleEndianWithoutSpacesEncoding()
+                           : &HexWithoutSpacesEncoding();
     case eOctal:
         return &OctalEncoding();
     case eRotate5:

@@ -62,6 +62,10 @@ void TInkoryHighlighter::SetLine(const QString& AValue)
     } else if (FRange && !FRange->Prepared)
         PrepareRules();
     FLineText = AValue;
+    // The rules take #0 for the line end: a NUL inside the line is read as the NUL
+    // placeholder, so that the line is tokenized (and painted) to its real end.
+    if (FLineText.contains(QChar(0)))
+        FLineText.replace(QChar(0), QChar(InkoryNulPlaceholder));
     FLine = reinterpret_cast<const QChar*>(FLineText.utf16()); // ends with #0
     FRunPosition = 0;
     FTokenPosition = 0;

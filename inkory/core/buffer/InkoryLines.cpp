@@ -649,6 +649,18 @@ void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecor
             AResult[i] = QChar(0);
 }
 
+QString TInkoryLines::RestoredStrings(int AIndex) const
+{
+    if (!Valid(AIndex))
+        return QString();
+    const TInkoryStringRecord& record = FItems[AIndex];
+    if (!MayHoldPlaceholders(record))
+        return record.TextLine;
+    QString result;
+    AppendRestoredText(result, record, record.TextLine);
+    return result;
+}
+
 void TInkoryLines::AppendLine(QString& AResult, int AIndex) const
 {
     if (!CountsWhenSaving(AIndex))

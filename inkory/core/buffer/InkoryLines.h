@@ -62,6 +62,8 @@ public:
     // expect a valid index.
     QString Strings(int AIndex) const;
     const QString& TextLines(int AIndex) const;
+    // The line with its NUL placeholders given back as NUL (genuine SUBs stay).
+    QString RestoredStrings(int AIndex) const;
     void SetStrings(int AIndex, const QString& AValue);
     QString ExpandedStrings(int AIndex);
     int ExpandedStringLengths(int AIndex);

@@ -53,7 +53,9 @@ enum TInkoryMoveDirection : std::uint8_t;
 class TInkoryWordWrap;
 class TInkoryHighlighterAttribute;
 class QLabel;
+class QMimeData;
 enum TInkoryRangeType : std::uint8_t;
+enum TInkoryCoding : std::uint8_t;
 class TPersistent;
 
 class EInkoryBaseException : public Exception {
@@ -339,6 +341,31 @@ public:
     // Keeps the cached whole-text count current for an inserted or removed text.
     void UpdateCharacterCount(const QString& AText, bool AInserted);
 
+    // Clipboard (CustomInkoryClipboard.cpp): plain text and, for a copy of several lines
+    // with eoAddHTMLCodeToClipboard, HTML as text/html and as "HTML Format" data. NUL
+    // characters travel as they are. No clipboard raises EInkoryOpenClipboardException.
+    void CopyToClipboard(bool AWithLineNumbers = false);
+    void CutToClipboard();
+    void PasteFromClipboard();
+    QString GetClipboardText();
+    void SetClipboardText(const QString& AText, const QString& AHTML = QString());
+    bool CanPaste() const;
+    // What a drag of the selection carries: its text, and the private type that lets an
+    // editor control of this process find this one as the source. The caller owns it.
+    QMimeData* CreateDragData();
+
+    // HTML export (CustomInkoryExport.cpp). The document is written in AEncoding, else the
+    // encoding ACharSet names, else the buffer's; a failed file write raises
+    // EInkoryBaseException and leaves an existing file as it was.
+    void ExportToHTML(const QString& AFilename, const QString& ACharSet = QString(), TEncoding* AEncoding = nullptr);
+    void ExportToHTML(QIODevice* AStream, const QString& ACharSet = QString(), TEncoding* AEncoding = nullptr);
+    QString TextToHTML(bool AClipboardFormat);
+
+    // Replace the selection (all text without one) by its coded form; one undo step.
+    // Nothing happens while read-only. Decoding errors raise and change nothing.
+    void Encode(TInkoryCoding ACoding);
+    void Decode(TInkoryCoding ACoding);
+
     // Painting. GetTokenWidth: pixel width of the first ACount characters of AText in
     // the paint helper's current style, starting at the 0-based view column AColumn
     // (for tab stops); AFixedWidth counts every character one cell (the minimap).
@@ -503,6 +530,9 @@ protected:
     void resizeEvent(QResizeEvent* AEvent) override;
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dropEvent(QDropEvent* AEvent) override;
+    void dragMoveEvent(QDragMoveEvent* AEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent* AEvent) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
     bool viewportEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
@@ -754,6 +784,17 @@ private:
     void UpdateAutoScroll(const QPoint& APoint);
     void AutoScrollTimerTick();
     void BeginSelectionDrag();
+    bool WantsKey(const QKeyEvent* AEvent) const;
+    // Clipboard and drag and drop (CustomInkoryClipboard.cpp, CustomInkoryDrag.cpp).
+    void DoCopyToClipboard(const QString& AText);
+    void DoCutToClipboard();
+    void DoPasteFromClipboard();
+    QString GetMultiCaretSelectedText(); // the extra carets' selections, in list order
+    QString SelectedTextOf(bool AWithNuls); // AWithNuls: NUL placeholders given back as NUL
+    void TransformSelection(TInkoryCoding ACoding, bool AEncode);
+    void DragOver(TCustomInkory* ASource, int X, int Y, bool ALeaving, bool& AAccept);
+    void DragDrop(TCustomInkory* ASource, int X, int Y, bool ACtrl, bool AShift);
+    void DragCanceled();
     // Line and block commands (inkory/core/editing/CustomInkoryLineCommands.cpp).
     TInkoryTabRules TabRules() const;
     void MarkLineModified(int AIndex);

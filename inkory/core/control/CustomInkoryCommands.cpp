@@ -398,6 +398,15 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* A
     case TKeyCommands::ImeStr:
         InsertText(AData ? *static_cast<const QString*>(AData) : QString());
         break;
+    case TKeyCommands::Copy:
+        CopyToClipboard(false);
+        break;
+    case TKeyCommands::Cut:
+        DoCutToClipboard();
+        break;
+    case TKeyCommands::Paste:
+        DoPasteFromClipboard();
+        break;
     case TKeyCommands::Undo:
         DoUndo();
         break;

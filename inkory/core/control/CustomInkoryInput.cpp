@@ -4,6 +4,7 @@
 #include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
+#include "inkory/core/options/InkoryTabs.h"
 
 #include <QDragEnterEvent>
 #include <QInputMethodEvent>
@@ -45,6 +46,8 @@ bool TCustomInkory::event(QEvent* AEvent)
         std::uint16_t key = 0;
         TShiftState shift;
         const bool mapped = KeyEventToVirtualKey(*keyEvent, key, shift);
+        if (!WantsKey(keyEvent))
+            break;
         // A key is bound when a binding starts with it or completes a pending first key.
         // While the completion list shows, every key is its own.
         if ((mapped
@@ -62,9 +65,9 @@ bool TCustomInkory::event(QEvent* AEvent)
         FreeCompletionProposalPopup();
         break;
     case QEvent::KeyPress: {
-        // Tab and Shift+Tab are editing keys here, not focus moves.
+        // Tab and Shift+Tab are editing keys here, not focus moves, while the control wants tabs.
         auto* keyEvent = static_cast<QKeyEvent*>(AEvent);
-        if ((keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)
+        if (FTabs->WantTabs() && (keyEvent->key() == Qt::Key_Tab || keyEvent->key() == Qt::Key_Backtab)
             && !keyEvent->modifiers().testFlag(Qt::ControlModifier)
             && !keyEvent->modifiers().testFlag(Qt::AltModifier)) {
             keyPressEvent(keyEvent);
@@ -81,8 +84,28 @@ bool TCustomInkory::event(QEvent* AEvent)
 // One Qt key event carries both stages of a key: the key down, which may run a bound
 // command, and the characters it typed, which follow as typed characters (dropped once
 // when the key already ran a command).
+// Tab and Enter belong to the control only while it wants them; otherwise they move the
+// focus or press a dialog's default button.
+bool TCustomInkory::WantsKey(const QKeyEvent* AEvent) const
+{
+    switch (AEvent->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return FTabs->WantTabs();
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return FState.WantReturns;
+    default:
+        return true;
+    }
+}
+
 void TCustomInkory::keyPressEvent(QKeyEvent* AEvent)
 {
+    if (!WantsKey(AEvent)) {
+        AEvent->ignore();
+        return;
+    }
     std::uint16_t key = 0;
     TShiftState shift;
     if (KeyEventToVirtualKey(*AEvent, key, shift))
@@ -139,27 +162,12 @@ void TCustomInkory::mouseMoveEvent(QMouseEvent* AEvent)
     MouseMove(ShiftStateFromQt(AEvent->modifiers(), AEvent->buttons()), position.x(), position.y());
 }
 
-void TCustomInkory::dragEnterEvent(QDragEnterEvent* AEvent)
+// The ghost row that shows where Ctrl+click would add a caret belongs to the focused control.
+void TCustomInkory::focusOutEvent(QFocusEvent* AEvent)
 {
-    const QMimeData* data = AEvent->mimeData();
-    if ((FDropFilesAccepted && data->hasUrls()) || (FOptions.Contains(eoDragDropEditing) && data->hasText()))
-        AEvent->acceptProposedAction();
-    else
-        AEvent->ignore();
-}
-
-void TCustomInkory::dropEvent(QDropEvent* AEvent)
-{
-    const QMimeData* data = AEvent->mimeData();
-    if (!FDropFilesAccepted || !data->hasUrls()) {
-        AEvent->ignore();
-        return;
+    if (FMultiEdit.Position.Row != -1) {
+        FMultiEdit.Position.Row = -1;
+        Invalidate();
     }
-    QStringList files;
-    for (const QUrl& url : data->urls())
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    if (!files.isEmpty() && FEvents.OnDropFiles)
-        FEvents.OnDropFiles(this, AEvent->position().toPoint(), files);
-    AEvent->acceptProposedAction();
+    QAbstractScrollArea::focusOutEvent(AEvent);
 }

@@ -490,13 +490,6 @@ void TCustomInkory::AutoScrollTimerTick()
     Invalidate();
 }
 
-void TCustomInkory::BeginSelectionDrag()
-{
-    // The drag itself (data, drop target) belongs to the clipboard code; here the press
-    // has only become a drag.
-    FMouseCaptured = false;
-}
-
 // Qt events
 
 void TCustomInkory::mouseDoubleClickEvent(QMouseEvent* AEvent)

@@ -1,6 +1,8 @@
 // Painting entry points; the passes live in inkory/core/paint.
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/core/options/InkoryFonts.h"
+
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryCaret.h"
@@ -39,6 +41,8 @@ QVariant TCustomInkory::inputMethodQuery(Qt::InputMethodQuery AQuery) const
         const QRect caret = const_cast<TCustomInkory*>(this)->CaretRectangle();
         return QRect(caret.topLeft() + viewport()->geometry().topLeft(), caret.size());
     }
+    if (AQuery == Qt::ImFont) // the composition window shows the text as the control does
+        return FFonts->Text()->Font();
     return QAbstractScrollArea::inputMethodQuery(AQuery);
 }
 

@@ -187,6 +187,12 @@ int TCustomInkory::SelectionLineCount() const
 
 QString TCustomInkory::SelectedText()
 {
+    return SelectedTextOf(false);
+}
+
+QString TCustomInkory::SelectedTextOf(bool AWithNuls)
+{
+    const auto text = [this, AWithNuls](int ALine) { return AWithNuls ? FLines->RestoredStrings(ALine) : FLines->Strings(ALine); };
     if (!SelectionAvailable())
         return {};
     const TInkoryTextPosition start = SelectionStartPosition();
@@ -194,14 +200,14 @@ QString TCustomInkory::SelectedText()
     QString result;
     if (FSelection->ActiveMode() == smNormal) {
         if (start.Line == end.Line)
-            return FLines->Strings(start.Line).mid(start.Char - 1, end.Char - start.Char);
-        result = FLines->Strings(start.Line).mid(start.Char - 1) + FLines->GetLineBreak(start.Line);
+            return text(start.Line).mid(start.Char - 1, end.Char - start.Char);
+        result = text(start.Line).mid(start.Char - 1) + FLines->GetLineBreak(start.Line);
         for (int line = start.Line + 1; line < end.Line; ++line) {
-            result += FLines->TextLines(line);
+            result += text(line);
             if (!FLines->Flags(line).Contains(sfEmptyLine))
                 result += FLines->GetLineBreak(line);
         }
-        return result + FLines->Strings(end.Line).left(end.Char - 1);
+        return result + text(end.Line).left(end.Char - 1);
     }
     const TInkoryViewPosition first = TextToViewPosition(start);
     const TInkoryViewPosition last = TextToViewPosition(end);
@@ -209,7 +215,7 @@ QString TCustomInkory::SelectedText()
     for (int row = first.Row; row <= last.Row; ++row) {
         const TInkoryTextPosition from = ViewToTextPosition({ left, row });
         const TInkoryTextPosition to = ViewToTextPosition({ right, row });
-        QString piece = FLines->Strings(from.Line).mid(from.Char - 1, to.Char - from.Char);
+        QString piece = text(from.Line).mid(from.Char - 1, to.Char - from.Char);
         if (!piece.isEmpty() && !FOptions.Contains(eoTrimTrailingSpaces))
             piece = piece.leftJustified(to.Char - from.Char, u' ');
         result += piece;

@@ -50,10 +50,12 @@ TEST(TBaseNCoderTest, OwnAlphabetsAndBlocks)
 {
     EXPECT_EQ(Base256Coder().Encode(QByteArray("\x00\xFF", 2)), QString::fromUtf16(u"\u2800\u28FF"));
     EXPECT_EQ(Base128Coder().Encode(QByteArray("\xFF", 1)), QString::fromUtf16(u"\u017F\u0140======"));
-    EXPECT_EQ(Base1024Coder().Encode(QByteArray("\xFF\xFF\xFF\xFF\xFF", 5)), QString::fromUtf16(u"\u51FF\u51FF\u51FF\u51FF"));
+    EXPECT_EQ(
+        Base1024Coder().Encode(QByteArray("\xFF\xFF\xFF\xFF\xFF", 5)), QString::fromUtf16(u"\u51FF\u51FF\u51FF\u51FF"));
     EXPECT_EQ(Base4096Coder().Encode(QByteArray("\x00", 1)), QString::fromUtf16(u"\u4E00=="));
     EXPECT_EQ(Base4096Coder().Encode(QByteArray("\x00\x00", 2)), QString::fromUtf16(u"\u4E00\u4E00="));
-    EXPECT_EQ(Base1024Coder().Encode(QByteArray("\xFF\xFF\xFF\xFF", 4)), QString::fromUtf16(u"\u51FF\u51FF\u51FF\u5100="));
+    EXPECT_EQ(
+        Base1024Coder().Encode(QByteArray("\xFF\xFF\xFF\xFF", 4)), QString::fromUtf16(u"\u51FF\u51FF\u51FF\u5100="));
     EXPECT_EQ(Base4096Coder().Encode(QByteArray("\xFF\xFF\xFF", 3)), QString::fromUtf16(u"\u5DFF\u5DFF"));
 }
 
@@ -63,7 +65,8 @@ TEST(TBaseNCoderTest, EveryBaseRoundTripsBytesAndText)
     for (int i = 0; i < 600; ++i)
         bytes.append(char((i * 37 + i / 7) & 0xFF));
     // A lone surrogate and a pair, a NUL and a SUB: text of any kind comes back.
-    const QString text = QString::fromUtf16(u"a\u00E9\u4E2D") + QChar(0xD800) + QString::fromUtf16(u"x\U0001F600") + QChar(0) + QChar(26);
+    const QString text = QString::fromUtf16(u"a\u00E9\u4E2D") + QChar(0xD800) + QString::fromUtf16(u"x\U0001F600")
+        + QChar(0) + QChar(26);
     const TBaseNCoder* coders[] = { &Base32Coder(), &Base64Coder(), &Base85Coder(), &Base91Coder(), &Base128Coder(),
         &Base256Coder(), &Base1024Coder(), &Base4096Coder() };
     for (const TBaseNCoder* coder : coders) {
@@ -85,12 +88,14 @@ TEST(TBaseNCoderTest, DecodingSkipsWhiteSpaceAndRefusesTheRest)
     };
     const Bad cases[] = {
         { Base64Coder, u"Zm9v!", "The text is not valid Base64: the character \"!\" at position 5." },
-        { Base64Coder, u"Zg==Zg==", "The text is not valid Base64: a character after the padding \"Z\" at position 5." },
+        { Base64Coder, u"Zg==Zg==",
+            "The text is not valid Base64: a character after the padding \"Z\" at position 5." },
         { Base64Coder, u"Zm9vY", "The text is not valid Base64: it ends in the middle of a character group." },
         { Base32Coder, u"MZXW6Y==", "The text is not valid Base32: it ends in the middle of a character group." },
         { Base85Coder, u"9jqo^v", "The text is not valid Base85: the character \"v\" at position 6." },
         { Base85Coder, u"9jzo^", "The text is not valid Base85: \"z\" inside a group: \"z\" at position 3." },
-        { Base85Coder, u"s8W-\"", "The text is not valid Base85: a group too large, ending with \"\"\" at position 5." },
+        { Base85Coder, u"s8W-\"",
+            "The text is not valid Base85: a group too large, ending with \"\"\" at position 5." },
         { Base91Coder, u"fP\u00E9", "The text is not valid Base91: the character \"\u00E9\" at position 3." },
         { Base4096Coder, u"\u4E00\u0041", "The text is not valid Base4096: the character \"A\" at position 2." },
     };
@@ -115,7 +120,8 @@ TEST(TNetEncodingTest, Base64UrlAndHtml)
 
     EXPECT_EQ(TNetEncoding::URL().EncodeBytes("a b/c~-._\xC3\xA9"), QByteArray("a%20b%2Fc~-._%C3%A9"));
     EXPECT_EQ(TNetEncoding::URL().DecodeBytes("a%20b+%2f%zz%4"), QByteArray("a b+/%zz%4"));
-    EXPECT_EQ(TNetEncoding::URL().Decode(TNetEncoding::URL().Encode(QString::fromUtf16(u"\u00E9 % \u4E2D"))), QString::fromUtf16(u"\u00E9 % \u4E2D"));
+    EXPECT_EQ(TNetEncoding::URL().Decode(TNetEncoding::URL().Encode(QString::fromUtf16(u"\u00E9 % \u4E2D"))),
+        QString::fromUtf16(u"\u00E9 % \u4E2D"));
 
     EXPECT_EQ(TNetEncoding::HTML().Encode(QStringLiteral("<a href=\"x\">Tom & 'Jerry'</a>")),
         QString::fromUtf16(u"&lt;a href=&quot;x&quot;&gt;Tom &amp; &#39;Jerry&#39;&lt;/a&gt;"));

@@ -15,5 +15,8 @@ TEST(LooseUtf8Test, LoneSurrogatesComeBackAndForeignBytesBecomeReplacements)
     EXPECT_EQ(ToLooseUtf8(lone), QByteArray("\xED\xB0\x80x\xED\xA0\xBD"));
     EXPECT_EQ(FromLooseUtf8(ToLooseUtf8(lone)), lone);
     // A stray continuation byte, a truncated sequence and an overlong form.
-    EXPECT_EQ(FromLooseUtf8(QByteArray("\x80" "a\xC3" "b\xC0\x80")), QString::fromUtf16(u"\uFFFDa\uFFFDb\uFFFD\uFFFD"));
+    EXPECT_EQ(FromLooseUtf8(QByteArray("\x80"
+                                       "a\xC3"
+                                       "b\xC0\x80")),
+        QString::fromUtf16(u"\uFFFDa\uFFFDb\uFFFD\uFFFD"));
 }

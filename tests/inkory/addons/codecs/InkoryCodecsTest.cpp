@@ -57,7 +57,8 @@ TEST(InkoryCodecsTest, Vectors)
 // surrogate, NUL, SUB, line breaks and runs of spaces.
 TEST(InkoryCodecsTest, EveryCodingRoundTripsAnyText)
 {
-    const QString any = U(u"  Hello,\r\n\tW\u00F6rld \u4E2D\U0001F600 ") + QChar(0xDC00) + QChar(0) + QChar(26) + "~ 89";
+    const QString any
+        = U(u"  Hello,\r\n\tW\u00F6rld \u4E2D\U0001F600 ") + QChar(0xDC00) + QChar(0) + QChar(26) + "~ 89";
     const QString latin = QStringLiteral("caf\u00E9 & <b> 100% sure?\r\n");
     for (int c = eASCIIDecimal; c < eNone; ++c) {
         const auto coding = TInkoryCoding(c);
@@ -68,7 +69,8 @@ TEST(InkoryCodecsTest, EveryCodingRoundTripsAnyText)
             const QString text = bytes ? QString(any).remove(QChar(0xDC00)) : any;
             EXPECT_EQ(InkoryDecodeText(coding, InkoryEncodeText(coding, text, encoding), encoding), text);
         }
-        EXPECT_EQ(InkoryDecodeText(coding, InkoryEncodeText(coding, latin, TEncoding::ANSI()), TEncoding::ANSI()), latin);
+        EXPECT_EQ(
+            InkoryDecodeText(coding, InkoryEncodeText(coding, latin, TEncoding::ANSI()), TEncoding::ANSI()), latin);
     }
 }
 
