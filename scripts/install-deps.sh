@@ -29,7 +29,7 @@ PACKAGES=(
 )
 
 if [ "${1:-}" = "--bench" ]; then
-    # kate-syntax-highlighter, the anchor of the highlighter family benchmark
+    # kate-syntax-highlighter, the anchor of the highlighter family and HTML export benchmarks
     PACKAGES+=(libkf5syntaxhighlighting-tools)
     # pg_format, the anchor of the SQL formatter benchmark
     PACKAGES+=(pgformatter)
