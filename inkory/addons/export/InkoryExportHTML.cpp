@@ -162,9 +162,15 @@ QString TInkoryExportHTML::LineNumberTemplate(int ALastIndex) const
 void TInkoryExportHTML::AppendText(QString& ABody, QStringView AText) const
 {
     const bool references = !HoldsEverything(FEncoding);
+    qsizetype plain = 0; // start of the run of characters written as they are
     for (qsizetype i = 0; i < AText.size(); ++i) {
         const QChar c = AText[i];
-        switch (c.unicode()) {
+        const char16_t u = c.unicode();
+        if (u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\'' && u != u' ' && (u < 128 || !references))
+            continue;
+        ABody += AText.mid(plain, i - plain);
+        plain = i + 1;
+        switch (u) {
         case u'&':
             ABody += QLatin1String("&amp;");
             break;
@@ -189,10 +195,12 @@ void TInkoryExportHTML::AppendText(QString& ABody, QStringView AText) const
                 if (c.isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate())
                     code = QChar::surrogateToUcs4(c, AText[++i]);
                 ABody += QStringLiteral("&#%1;").arg(code);
+                plain = i + 1;
             } else
                 ABody += c;
         }
     }
+    ABody += AText.mid(plain);
 }
 
 void TInkoryExportHTML::CreateLines(const TLineSink& AAdd)
@@ -227,7 +235,8 @@ void TInkoryExportHTML::CreateLines(const TLineSink& AAdd)
                 highlighter->ResetRange();
         }
         highlighter->SetLine(lines->ExpandedStrings(i));
-        body = paragraph;
+        body.resize(0); // keeps its capacity for the next line
+        body += paragraph;
         if (FShowLineNumbers)
             body += numberTemplate.arg(i + 1);
         QString element;
