@@ -884,24 +884,6 @@ void TInkoryLines::SetTabWidth(int AValue)
 void TInkoryLines::SetEncoding(TEncoding* AValue)
 {
     FEncoding = AValue ? AValue : TEncoding::ANSI();
-    UpdateUnknownCharHigh();
-}
-
-void TInkoryLines::SetUnknownCharsVisible(bool AValue)
-{
-    FUnknownCharsVisible = AValue;
-    UpdateUnknownCharHigh();
-}
-
-void TInkoryLines::UpdateUnknownCharHigh()
-{
-    FUnknownCharHigh = 0;
-    if (FUnknownCharsVisible) {
-        if (FEncoding == TEncoding::ANSI())
-            FUnknownCharHigh = 255;
-        else if (FEncoding == TEncoding::ASCII())
-            FUnknownCharHigh = 127;
-    }
 }
 
 // NUL placeholders

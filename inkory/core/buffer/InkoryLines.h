@@ -170,8 +170,6 @@ public:
     void SetTrailingLineBreak(bool AValue) { FTrailingLineBreak = AValue; }
     bool TrimTrailingSpaces() const { return FTrimTrailingSpaces; }
     void SetTrimTrailingSpaces(bool AValue) { FTrimTrailingSpaces = AValue; }
-    std::uint8_t UnknownCharHigh() const { return FUnknownCharHigh; }
-    void SetUnknownCharsVisible(bool AValue);
 
     TNotifyEvent OnAfterSetText;
     TStringListChangeEvent OnBeforePutted; // index, count
@@ -213,7 +211,6 @@ private:
     std::vector<bool> NulKinds(const TInkoryStringRecord& ARecord) const;
     bool MayHoldPlaceholders(const TInkoryStringRecord& ARecord) const;
     void RemapNulKinds(TInkoryStringRecord& ARecord, const QString& ANewText);
-    void UpdateUnknownCharHigh();
     void FireInserted(int AIndex, int ACount);
 
     int FBufferSize = 524288;
@@ -243,7 +240,5 @@ private:
     qint64 FTextLength = 0;
     bool FTrailingLineBreak = false;
     bool FTrimTrailingSpaces = false;
-    std::uint8_t FUnknownCharHigh = 0;
-    bool FUnknownCharsVisible = false;
     int FUpdateCount = 0;
 };

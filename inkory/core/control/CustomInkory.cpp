@@ -84,7 +84,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
     FSystemMetrics.VerticalScroll = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     FBorderStyle = bsSingle;
     FDoubleClickTime = QApplication::doubleClickInterval();
-    FLineNumbers.ResetCache = true;
+    FViewModel = std::make_unique<TInkoryViewModel>(static_cast<TInkoryViewHost*>(this));
     FMaxLength = 0;
     FToggleCase.Text.clear();
     FState.URIOpener = false;
@@ -98,7 +98,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
     CreateSubObjects();
 
     FState.WantReturns = true;
-    FLineNumbers.TopLine = 1;
+    FViewModel->LineNumbers().TopLine = 1;
     FViewPosition = { 1, 1 };
     // Line 0, not 1: an empty buffer has only line 0, and the selection may be read
     // before the caret first moves.
@@ -349,7 +349,7 @@ void TCustomInkory::SyncEditChanged(QObject*)
 void TCustomInkory::RightMarginChanged(QObject*)
 {
     if (FWordWrap->Active() && FWordWrap->Width() == wwwRightMargin)
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
     if (!CLoading)
         Invalidate();
 }
@@ -367,13 +367,13 @@ void TCustomInkory::TabsChanged(QObject*)
     FLines->SetTabWidth(FTabs->Width());
     FLines->SetColumns(FTabs->Options().Contains(toColumns));
     if (FWordWrap->Active())
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
     Invalidate();
 }
 
 void TCustomInkory::UnknownCharsChanged(QObject*)
 {
-    FLines->SetUnknownCharsVisible(FUnknownChars->Visible());
+    Invalidate(); // the painters read the visibility through the view model
 }
 
 void TCustomInkory::CodeFoldingChanged(int)

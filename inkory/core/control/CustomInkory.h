@@ -7,6 +7,8 @@
 #include "inkory/core/document/InkoryDocumentWatcher.h"
 #include "inkory/core/editing/InkoryUndoTarget.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
+#include "inkory/core/view/InkoryViewHost.h"
+#include "inkory/core/view/InkoryViewModel.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -74,10 +76,11 @@ public:
 // class is split over several files by concern: CustomInkory.cpp (construction,
 // copying, properties), CustomInkoryChain.cpp (document events and shared views),
 // CustomInkoryUndo.cpp (undo commands and the undo target), CustomInkoryCommands.cpp,
-// CustomInkoryInput.cpp, CustomInkoryPaint.cpp and CustomInkoryView.cpp. User-interface
-// thread only.
+// CustomInkoryInput.cpp, CustomInkoryPaint.cpp and CustomInkoryView.cpp. The view model
+// (rows and positions) is TInkoryViewModel. User-interface thread only.
 class TCustomInkory : public QAbstractScrollArea,
                       private TInkoryPaintSource,
+                      private TInkoryViewHost,
                       private TInkoryDocumentWatcher,
                       private TInkoryUndoTarget {
     Q_OBJECT
@@ -234,20 +237,31 @@ public:
 
     // View model. Rows and view columns count from 1; a text position's Char from 1,
     // its Line from 0; a line number is the line index + 1. Pixels are viewport pixels.
-    void CreateLineNumbersCache(bool AReset) override;
-    int RowToLine(int ARow) override; // the line number shown on a row
-    int LineToRow(int ALineNumber); // the first row that shows a line number
-    TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition) override;
-    TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition) override;
+    // The view model the control owns; the painters read it too.
+    const TInkoryViewModel& ViewModel() const override { return *FViewModel; }
+    void CreateLineNumbersCache(bool AReset) { FViewModel->CreateLineNumbersCache(AReset); }
+    int RowToLine(int ARow) const { return FViewModel->RowToLine(ARow); } // the line number shown on a row
+    int LineToRow(int ALineNumber) const { return FViewModel->LineToRow(ALineNumber); } // its first row
+    TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition) const
+    {
+        return FViewModel->TextToViewPosition(ATextPosition);
+    }
+    TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition) const
+    {
+        return FViewModel->ViewToTextPosition(AViewPosition);
+    }
     // The top-left corner of a cell; ALineText: the text to measure instead of the line's.
-    QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr) override;
-    TInkoryTextPosition PixelsToTextPosition(int X, int Y);
+    QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr) const
+    {
+        return FViewModel->ViewPositionToPixels(AViewPosition, ALineText);
+    }
+    TInkoryTextPosition PixelsToTextPosition(int X, int Y) const { return FViewModel->PixelsToTextPosition(X, Y); }
     TInkoryTextPosition TextPosition(); // the caret
     void SetTextPosition(const TInkoryTextPosition& AValue); // an empty selection moves with the caret
     void SetViewPosition(const TInkoryViewPosition& AValue); // likewise
     bool CaretInView();
     bool GetTextPositionOfMouse(TInkoryTextPosition& ATextPosition);
-    bool IsWordBreakChar(QChar AChar) const override;
+    bool IsWordBreakChar(QChar AChar) const { return FViewModel->IsWordBreakChar(AChar); }
     QString WordAtTextPosition(
         const TInkoryTextPosition& ATextPosition, bool ASelect = false, const TInkoryCharSet& AAllowedBreakChars = {});
     QString WordAtCursor();
@@ -264,14 +278,14 @@ public:
     // Consecutive tokens of one type merged; false (and empty results) when none holds the position.
     bool GetTokenAtTextPosition(const TInkoryTextPosition& ATextPosition, QString& AToken,
         TInkoryHighlighterAttribute*& AAttribute, int& AStart, TInkoryRangeType& ATokenType);
-    int GetCompareLineNumberOffsetCache(int ALine) const;
+    int GetCompareLineNumberOffsetCache(int ALine) const { return FViewModel->GetCompareLineNumberOffsetCache(ALine); }
     bool FoldingOnCurrentLine();
-    qreal CharWidth() const;
-    int LineHeight() const override;
+    qreal CharWidth() const { return FViewModel->CharWidth(); }
+    int LineHeight() const { return FViewModel->LineHeight(); }
     int LeftMarginWidth() const override { return FLeftMarginWidth; } // everything left of the text, pixels
-    int PageWidth() const { return FScrollHelper.PageWidth; }
-    const TInkoryWordWrapLine& WordWrapLine() const { return FWordWrapLine; } // per row, from 1
-    bool WordWrapActive() const override;
+    int PageWidth() const override { return FScrollHelper.PageWidth; }
+    const TInkoryWordWrapLine& WordWrapLine() const { return FViewModel->WordWrapLine(); } // per row, from 1
+    bool WordWrapActive() const { return FViewModel->WordWrapActive(); }
 
     // Update lock and scrolling. While the paint lock is held nothing paints and the
     // scroll bars and the caret wait; the outermost EndUpdate does deferred work once.
@@ -379,7 +393,7 @@ public:
     TInkoryActiveLine* ActiveLine() const override { return FActiveLine.get(); }
     void SetActiveLine(TInkoryActiveLine* AValue);
     TInkoryCaret* Caret() const override { return FCaret.get(); }
-    TInkoryCodeFolding* CodeFolding() const { return FCodeFolding.get(); }
+    TInkoryCodeFolding* CodeFolding() const override { return FCodeFolding.get(); }
     TInkoryCompletionProposal* CompletionProposal() const { return FCompletionProposal.get(); }
     void SetCompletionProposal(TInkoryCompletionProposal* AValue);
     void SetCodeFolding(TInkoryCodeFolding* AValue);
@@ -389,7 +403,7 @@ public:
     TInkoryHighlightLine* HighlightLine() const override { return FHighlightLine.get(); }
     void SetHighlightLine(TInkoryHighlightLine* AValue);
     TInkoryHighlighter* Highlighter() const override { return FHighlighter.get(); }
-    TInkoryLeftMargin* LeftMargin() const { return FLeftMargin.get(); }
+    TInkoryLeftMargin* LeftMargin() const override { return FLeftMargin.get(); }
     void SetLeftMargin(TInkoryLeftMargin* AValue);
     TInkoryMatchingPairs* MatchingPairs() const { return FMatchingPairs.get(); }
     TInkoryMinimap* Minimap() const override { return FMinimap.get(); }
@@ -410,7 +424,7 @@ public:
     void SetUndo(TInkoryUndo* AValue);
     TInkoryUnknownChars* UnknownChars() const override { return FUnknownChars.get(); }
     void SetUnknownChars(TInkoryUnknownChars* AValue);
-    TInkoryWordWrap* WordWrap() const { return FWordWrap.get(); }
+    TInkoryWordWrap* WordWrap() const override { return FWordWrap.get(); }
     void SetWordWrap(TInkoryWordWrap* AValue);
     TInkoryKeyCommands* KeyCommands() const { return FKeyCommands.get(); }
     void SetKeyCommands(TInkoryKeyCommands* AValue); // nullptr clears the bindings
@@ -479,9 +493,9 @@ public:
     void SetPaintLock(int AValue) { FPaintLock = AValue; }
     bool IsScrolling() const { return FScrollHelper.IsScrolling; }
     bool ReplaceCanceled() const { return FState.ReplaceCanceled; }
-    int LineNumbersCount() const override { return FLineNumbers.Count; }
-    int VisibleLineCount() const override { return FLineNumbers.VisibleCount; }
-    int TopLine() const override { return FLineNumbers.TopLine; }
+    int LineNumbersCount() const override { return FViewModel->LineNumbers().Count; }
+    int VisibleLineCount() const override { return FViewModel->LineNumbers().VisibleCount; }
+    int TopLine() const override { return FViewModel->LineNumbers().TopLine; }
     int HorizontalScrollPosition() const override { return FScrollHelper.HorizontalPosition; }
     Qt::CursorShape MouseScrollCursors(int AIndex) const;
     void SetMouseScrollCursors(int AIndex, Qt::CursorShape AValue); // indexes outside 0..7 are ignored
@@ -540,7 +554,7 @@ protected:
 
     // Marks the line numbers (from 1) that collapsed fold ranges hide; AHidden has an
     // entry per line number. Nothing is hidden until code folding fills this in.
-    virtual void MarkCollapsedLines(std::vector<std::uint8_t>& AHidden);
+    void MarkCollapsedLines(std::vector<std::uint8_t>& AHidden) override;
     // Rescans highlighter ranges from line AIndex until a line keeps its stored state;
     // answers the last line index handled.
     int RescanHighlighterRangesFrom(int AIndex);
@@ -548,32 +562,20 @@ protected:
     virtual void Paint(QPainter* ACanvas);
 
 private:
-    // View model (CustomInkoryViewModel.cpp). A view token: a run of a line measured
-    // in one style; Start counts from 0.
-    struct TViewToken {
-        int Start;
-        int Length;
-        TFontStyles Styles;
-        bool RightToLeft;
-    };
-    using TViewTokenVisitor = std::function<bool(const TViewToken&)>; // false stops
-    void ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor);
-    void SetMeasureStyle(TFontStyles AStyles);
-    int ExpandedAdvance(QChar AChar, int AColumn) const; // AColumn from 0
-    int ExpandedLength(QStringView AText, int AColumn) const;
-    qreal MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft);
-    qreal WordWrapWidth() const; // pixels
-    void AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth);
-    void AddWrappedRows(int ALineNumber, int& ARows);
-    int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne);
-    int FirstRowOfLine(int ARow);
-    int RowCharStart(int ARow);
-    int CharOfExpandedColumn(const QString& AText, int AColumn) const;
-    int RulerTop() const;
-    qreal RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn);
-    TInkoryViewPosition PixelsToViewPosition(int X, int ARow, const QString* ALineText = nullptr);
-    int YToRow(int Y);
-    int ColumnsInRow(int ARow, const QString* AText = nullptr);
+    // What the view model asks of the control (CustomInkoryPositions.cpp).
+    int MeasureCharHeight() const override;
+    qreal MeasureCharWidth() const override;
+    bool MeasureFixedSizeFont() const override;
+    void MeasureStyle(TFontStyles AStyles) override;
+    bool MeasureStyleFixedSize() const override;
+    qreal MeasureStyleCharWidth() const override;
+    bool RowsVisible() const override { return isVisible(); }
+    int ViewportWidth() const override;
+    int RulerTop() const { return FViewModel->RulerTop(); }
+    int YToRow(int Y) const { return FViewModel->YToRow(Y); }
+    int ColumnsInRow(int ARow, const QString* AText = nullptr) const { return FViewModel->ColumnsInRow(ARow, AText); }
+    int ExpandedLength(QStringView AText, int AColumn) const { return FViewModel->ExpandedLength(AText, AColumn); }
+    // Caret placement, words and tokens at positions (CustomInkoryPositions.cpp).
     void SetTextPositionLimited(TInkoryTextPosition AValue);
     // Move the caret alone: the anchor stays, as a drag, Shift+click or an operation
     // that sets the selection itself needs. SetTextPosition is the caret for hosts.
@@ -831,7 +833,6 @@ private:
     int RulerMovePosition() const override { return FRulerMovePosition; }
     QPoint MouseScrollingPoint() const override { return FMouse.ScrollingPoint; }
     bool Destroying() const override { return FDestroying; }
-    const std::vector<int>& WrapRowLengths() const override { return FWordWrapLine.Length; }
     void FramePainted(int ARowCount) override;
     bool ReportLoadingProgress(bool& ACancelled) override;
     bool HasPaintEvent() const override { return bool(FEvents.OnPaint); }
@@ -852,7 +853,6 @@ private:
     std::unique_ptr<TInkoryCodeFolding> FCodeFolding;
     TInkoryCodeFoldings FCodeFoldings;
     std::unique_ptr<TInkoryColors> FColors;
-    std::vector<int> FCompareLineNumberOffsetCache;
     std::unique_ptr<TInkoryCompletionProposal> FCompletionProposal;
     std::unique_ptr<TInkoryCompletionProposalPopupWindow> FCompletionProposalPopupWindow;
     TInkoryTimer* FCompletionProposalTimer = nullptr;
@@ -874,7 +874,6 @@ private:
     std::unique_ptr<TInkoryLeftMargin> FLeftMargin;
     int FLeftMarginCharWidth = 0;
     int FLeftMarginWidth = 0;
-    TInkoryLineNumbers FLineNumbers;
     TInkoryDocument* FDocument = nullptr; // FOwnDocument, FBorrowedDocument or a chained control's
     std::unique_ptr<TInkoryDocument> FOwnDocument;
     std::unique_ptr<TInkoryDocument> FBorrowedDocument; // over a buffer that no control owns
@@ -914,11 +913,11 @@ private:
     std::unique_ptr<TInkoryTabs> FTabs;
     TInkoryToggleCase FToggleCase;
     std::unique_ptr<TInkoryUndo> FUndo;
+    std::unique_ptr<TInkoryViewModel> FViewModel; // made first: everything asks it for rows
     TInkoryUndoList* FUndoList = nullptr; // FDocument's
     std::unique_ptr<TInkoryUnknownChars> FUnknownChars;
     TInkoryViewPosition FViewPosition;
     std::unique_ptr<TInkoryWordWrap> FWordWrap;
-    TInkoryWordWrapLine FWordWrapLine;
     TInkoryZoom FZoom;
     bool FMouseCaptured = false; // a press in the text holds the mouse until released
     bool FScrollTimersHooked = false;
@@ -931,8 +930,6 @@ private:
     QLabel* FPreedit = nullptr; // owned by the viewport (Qt parent), made on first use
     int FInSizeChange = 0;
     bool FLoading = false;
-    TFontStyles FMeasureStyle;
-    bool FMeasureStyleSet = false;
     bool FReadOnlyForIncompleteLoad = false;
     bool FRescanCancelled = false;
     bool FUpdatingScrollBars = false;

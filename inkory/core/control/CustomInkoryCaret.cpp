@@ -47,7 +47,7 @@ bool TCustomInkory::TakesNoCell(QChar AChar) const
 int TCustomInkory::CaretRowCount()
 {
     CreateLineNumbersCache(false);
-    return FLineNumbers.Count;
+    return FViewModel->LineNumbers().Count;
 }
 
 void TCustomInkory::AddGroupBreakForCaretMove()
@@ -269,12 +269,12 @@ void TCustomInkory::MoveCaretToLineEnd(bool ASelect)
 
 void TCustomInkory::MoveCaretPage(TInkoryCommand ACommand)
 {
-    int rows = FLineNumbers.VisibleCount;
+    int rows = FViewModel->LineNumbers().VisibleCount;
     if (FScroll->Options().Contains(soHalfPage))
         rows /= 2;
     if (ACommand == TKeyCommands::PageUp || ACommand == TKeyCommands::SelectionPageUp)
         rows = -rows;
-    SetTopLine(FLineNumbers.TopLine + rows);
+    SetTopLine(FViewModel->LineNumbers().TopLine + rows);
     MoveCaretVertically(rows, ACommand == TKeyCommands::SelectionPageUp || ACommand == TKeyCommands::SelectionPageDown);
 }
 
@@ -290,7 +290,7 @@ void TCustomInkory::MoveCaretPageHorizontally(TInkoryCommand ACommand)
 void TCustomInkory::MoveCaretToPageTopOrBottom(TInkoryCommand ACommand)
 {
     const bool top = ACommand == TKeyCommands::PageTop || ACommand == TKeyCommands::SelectionPageTop;
-    const int row = top ? FLineNumbers.TopLine : FLineNumbers.TopLine + FLineNumbers.VisibleCount - 1;
+    const int row = top ? FViewModel->LineNumbers().TopLine : FViewModel->LineNumbers().TopLine + FViewModel->LineNumbers().VisibleCount - 1;
     const TInkoryTextPosition target
         = ViewToTextPosition({ FViewPosition.Column, std::clamp(row, 1, std::max(CaretRowCount(), 1)) });
     MoveCaretAndSelection(TextPosition(), target,
@@ -365,17 +365,17 @@ void TCustomInkory::SelectWordAtPosition(const TInkoryTextPosition& ATextPositio
 void TCustomInkory::ScrollByLine(TInkoryCommand ACommand)
 {
     const int caretRow = FViewPosition.Row;
-    const int top = FLineNumbers.TopLine;
-    if (caretRow >= top && caretRow < top + FLineNumbers.VisibleCount) {
+    const int top = FViewModel->LineNumbers().TopLine;
+    if (caretRow >= top && caretRow < top + FViewModel->LineNumbers().VisibleCount) {
         if (ACommand == TKeyCommands::ScrollUp) {
             SetTopLine(top - 1);
-            const int last = FLineNumbers.TopLine + FLineNumbers.VisibleCount - 1;
+            const int last = FViewModel->LineNumbers().TopLine + FViewModel->LineNumbers().VisibleCount - 1;
             if (caretRow > last)
                 MoveCaretVertically(last - caretRow, false);
         } else {
             SetTopLine(top + 1);
-            if (caretRow < FLineNumbers.TopLine)
-                MoveCaretVertically(FLineNumbers.TopLine - caretRow, false);
+            if (caretRow < FViewModel->LineNumbers().TopLine)
+                MoveCaretVertically(FViewModel->LineNumbers().TopLine - caretRow, false);
         }
     }
     EnsureCursorPositionVisible(false, false);

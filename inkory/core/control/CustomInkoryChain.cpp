@@ -123,7 +123,7 @@ void TCustomInkory::SaveOwnPlace()
     FOriginal.Caret = TextPosition();
     FOriginal.SelectionStart = FPosition.SelectionStart;
     FOriginal.SelectionEnd = FPosition.SelectionEnd;
-    FOriginal.TopLine = FLineNumbers.TopLine;
+    FOriginal.TopLine = FViewModel->LineNumbers().TopLine;
     FOriginal.Modified = FState.Modified;
 }
 
@@ -150,8 +150,8 @@ void TCustomInkory::RestoreOwnPlace()
 // it, and both scroll bars sent again.
 void TCustomInkory::BufferSwapped()
 {
-    FLineNumbers.ResetCache = true;
-    SetTopLine(FLineNumbers.TopLine);
+    FViewModel->ResetRows();
+    SetTopLine(FViewModel->LineNumbers().TopLine);
     SetHorizontalScrollPosition(FScrollHelper.HorizontalPosition);
     FScrollHelper.LastHorizontalPosition = -1;
     FScrollHelper.LastVerticalPosition = -1;

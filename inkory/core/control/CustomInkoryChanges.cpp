@@ -70,7 +70,7 @@ void TCustomInkory::RescanHighlighterRanges()
     FRescanCancelled = false;
     for (int index = 0; index < count && !FRescanCancelled;)
         index = qMax(RescanHighlighterRangesFrom(index), index) + 1;
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
 }
 
 // The changed lines AIndex .. AIndex + ACount - 1 and the lines after them until one
@@ -97,7 +97,7 @@ void TCustomInkory::LinesChanging(QObject*)
 void TCustomInkory::LinesChanged(QObject*)
 {
     FState.Flags.Exclude(sfLinesChanging);
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
     if (!isVisible())
         return;
     if (FLeftMargin->LineNumbers()->Visible() && FLeftMargin->Autosize())
@@ -116,7 +116,7 @@ void TCustomInkory::LinesCleared(QObject*)
     ClearUndoAndRedo();
     ResetCharacterCount();
     FSpellCheckItems->Clear();
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
     SetModified(false);
 }
 
@@ -124,7 +124,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
 {
     if (FEvents.OnLinesDeleted)
         FEvents.OnLinesDeleted(this, AIndex, ACount);
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
     // The errors move with their lines also inside an update bracket.
     SpellCheckLinesChanged(AIndex, -ACount);
     if (FLines->Updating()) {
@@ -143,7 +143,7 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
 {
     if (FEvents.OnLinesInserted)
         FEvents.OnLinesInserted(this, AIndex, ACount);
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
     if (!FLines->Streaming())
         SpellCheckLinesChanged(AIndex, ACount);
     if (FLines->Updating() && !FLines->Streaming()) {
@@ -160,7 +160,7 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
 {
     // A changed line may wrap into a different number of rows.
     if (WordWrapActive())
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
     for (int line = AIndex; line < AIndex + ACount; ++line)
         SpellCheckLinesChanged(line, 0);
     if (FLines->Updating())

@@ -73,7 +73,7 @@ int TCustomInkory::VisibleRowIndexAt(int Y) const
 
 bool TCustomInkory::LinkAtPixels(int X, int Y, QString& ALink)
 {
-    if (X < FLeftMarginWidth || FLineNumbers.TopLine + VisibleRowIndexAt(Y) > FLineNumbers.Count)
+    if (X < FLeftMarginWidth || FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(Y) > FViewModel->LineNumbers().Count)
         return false;
     TInkoryHighlighterAttribute* attribute = nullptr;
     int start = 0;
@@ -171,7 +171,7 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
 void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, int X,
     const TInkoryTextPosition& APosition, bool APositioned, bool ASelectionWas, int AClickRow)
 {
-    FMouse.DownInText = FLineNumbers.TopLine + VisibleRowIndexAt(FMouse.Down.y()) <= FLineNumbers.Count;
+    FMouse.DownInText = FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(FMouse.Down.y()) <= FViewModel->LineNumbers().Count;
     if (!FMouse.DownInText) {
         // Below the last row: after the last character, nothing selected.
         const int last = std::max(0, FLines->Count() - 1);
@@ -305,7 +305,7 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
     FLast.MouseMovePoint = QPoint(X, Y);
     TInkoryTextPosition t = PixelsToTextPosition(X, Y);
     if (!FState.Flags.Contains(sfCodeFoldingCollapseMarkClicked)) {
-        const bool belowText = FLineNumbers.TopLine + VisibleRowIndexAt(Y) > FLineNumbers.Count;
+        const bool belowText = FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(Y) > FViewModel->LineNumbers().Count;
         if (belowText && viewport()->rect().contains(X, Y))
             t.Char = FLines->StringLength(t.Line) + 1;
         if (t != TextPosition()) {
@@ -399,7 +399,7 @@ bool TCustomInkory::DoMouseWheel(TShiftState AShift, int AWheelDelta)
     }
     int lines;
     if (AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt)) {
-        lines = FLineNumbers.VisibleCount;
+        lines = FViewModel->LineNumbers().VisibleCount;
         if (FScroll->Options().Contains(soHalfPage))
             lines /= 2;
     } else {
@@ -411,7 +411,7 @@ bool TCustomInkory::DoMouseWheel(TShiftState AShift, int AWheelDelta)
     // parts of a notch, which are kept until they add up.
     const int sum = AWheelDelta + FMouse.WheelAccumulator;
     FMouse.WheelAccumulator = sum % 120;
-    SetTopLine(FLineNumbers.TopLine - (sum / 120) * std::max(1, lines));
+    SetTopLine(FViewModel->LineNumbers().TopLine - (sum / 120) * std::max(1, lines));
     if (FEvents.OnScroll)
         FEvents.OnScroll(this, sbVertical);
     Invalidate();
@@ -446,7 +446,7 @@ void TCustomInkory::UpdateAutoScroll(const QPoint& APoint)
     }
     if (!FMouseCaptured && !FState.Flags.Contains(sfDragging))
         return;
-    const QRect area(FLeftMarginWidth, 0, FScrollHelper.PageWidth + 4, lineHeight * FLineNumbers.VisibleCount);
+    const QRect area(FLeftMarginWidth, 0, FScrollHelper.PageWidth + 4, lineHeight * FViewModel->LineNumbers().VisibleCount);
     int dx = 0;
     int dy = 0;
     if (APoint.x() < area.left())
@@ -475,7 +475,7 @@ void TCustomInkory::AutoScrollTimerTick()
             std::max(0, FScrollHelper.HorizontalPosition + int(delta.x() * std::max<qreal>(1, CharWidth()))));
     if (delta.y() != 0) {
         const bool page = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-        SetTopLine(FLineNumbers.TopLine + (page ? delta.y() * FLineNumbers.VisibleCount : delta.y()));
+        SetTopLine(FViewModel->LineNumbers().TopLine + (page ? delta.y() * FViewModel->LineNumbers().VisibleCount : delta.y()));
     }
     if (!FMouse.IsScrolling) {
         const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
@@ -566,22 +566,22 @@ void TCustomInkory::MinimapClick(int Y)
 {
     FMinimap->Clicked = true;
     int row = std::max(1, Y / std::max(1, FMinimap->CharHeight) + FMinimap->TopLine);
-    const int top = FLineNumbers.TopLine;
-    if (row < top || row > top + FLineNumbers.VisibleCount) {
+    const int top = FViewModel->LineNumbers().TopLine;
+    if (row < top || row > top + FViewModel->LineNumbers().VisibleCount) {
         // Far away: glide there in a few steps, then centre the row.
-        row = std::max(1, row - FLineNumbers.VisibleCount / 2);
+        row = std::max(1, row - FViewModel->LineNumbers().VisibleCount / 2);
         const int step = std::abs(row - top) / 5;
-        while (step > 0 && std::abs(FLineNumbers.TopLine - row) > step) {
-            const int before = FLineNumbers.TopLine;
+        while (step > 0 && std::abs(FViewModel->LineNumbers().TopLine - row) > step) {
+            const int before = FViewModel->LineNumbers().TopLine;
             SetTopLine(before + (row > before ? step : -step));
-            if (FLineNumbers.TopLine == before)
+            if (FViewModel->LineNumbers().TopLine == before)
                 break;
             viewport()->repaint();
         }
         SetTopLine(row);
     } else
         PlaceCaretInView({ FViewPosition.Column, row });
-    FMinimapClickOffset = row - FLineNumbers.TopLine;
+    FMinimapClickOffset = row - FViewModel->LineNumbers().TopLine;
 }
 
 // 0 up, 1 up-right, 2 right, 3 down-right, 4 down, 5 down-left, 6 left, 7 up-left; -1 in

@@ -112,7 +112,7 @@ void TCustomInkory::FramePainted(int ARowCount)
     // The caret of the next frame and the input method's cursor rectangle.
     if (!FCaret->NonBlinking()->Active() && FMultiEdit.Carets.empty())
         UpdateCaret();
-    FLast.TopLine = FLineNumbers.TopLine;
+    FLast.TopLine = FViewModel->LineNumbers().TopLine;
     FLast.LineNumberCount = ARowCount;
 }
 

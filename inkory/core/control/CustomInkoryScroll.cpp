@@ -92,7 +92,7 @@ void TCustomInkory::EndUpdate()
         return;
     if (FHighlighter->Loaded())
         RescanHighlighterRanges();
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
     InitCodeFolding();
     RestoreCollapsedFoldLines();
     EnsureCursorPositionVisible(false, false);
@@ -146,7 +146,7 @@ void TCustomInkory::SizeOrFontChanged(bool AFontChanged)
     ++FInSizeChange;
     if (AFontChanged) {
         FPaintHelper->SetBaseFont(&FFonts->Text()->Font());
-        FMeasureStyleSet = false;
+        FViewModel->ForgetMeasureStyle();
     }
     // A hidden control has no size to fit; showing it measures again.
     if (CharWidth() <= 0 || !isVisible()) {
@@ -158,11 +158,11 @@ void TCustomInkory::SizeOrFontChanged(bool AFontChanged)
     if (FRuler->Visible() && !FSimpleMode)
         visibleRows = qMax(0, visibleRows - 1);
     const bool pageWidthChanged = pageWidth != FScrollHelper.PageWidth;
-    if (AFontChanged || pageWidthChanged || visibleRows != FLineNumbers.VisibleCount) {
+    if (AFontChanged || pageWidthChanged || visibleRows != FViewModel->LineNumbers().VisibleCount) {
         if (FPainter) // a painter made later starts with an empty cache
             FPainter->Rows()->ClearItalicCache();
         FScrollHelper.PageWidth = pageWidth;
-        FLineNumbers.VisibleCount = visibleRows;
+        FViewModel->LineNumbers().VisibleCount = visibleRows;
         if (FMinimap->Visible())
             UpdateMinimapMetrics();
         if (WordWrapActive() && (pageWidthChanged || AFontChanged)) {
@@ -198,16 +198,16 @@ void TCustomInkory::UpdateMinimapMetrics()
     FMinimap->CharHeight = qMax(1, FPaintHelper->CharHeight() - 1);
     FMinimap->VisibleLineCount = viewport()->height() / FMinimap->CharHeight;
     FPaintHelper->SetBaseFont(&FFonts->Text()->Font());
-    FMeasureStyleSet = false;
-    FMinimap->TopLine = qMax(1, FLineNumbers.TopLine - MinimapOffset());
+    FViewModel->ForgetMeasureStyle();
+    FMinimap->TopLine = qMax(1, FViewModel->LineNumbers().TopLine - MinimapOffset());
 }
 
 // How far the minimap's top line trails the text's, so that both reach the end together.
 int TCustomInkory::MinimapOffset() const
 {
-    const int span = qMax(FLineNumbers.Count - FLineNumbers.VisibleCount, 1);
+    const int span = qMax(FViewModel->LineNumbers().Count - FViewModel->LineNumbers().VisibleCount, 1);
     return std::abs(int(
-        std::trunc(double(FLineNumbers.TopLine) / span * (FMinimap->VisibleLineCount - FLineNumbers.VisibleCount))));
+        std::trunc(double(FViewModel->LineNumbers().TopLine) / span * (FMinimap->VisibleLineCount - FViewModel->LineNumbers().VisibleCount))));
 }
 
 void TCustomInkory::LeftMarginChanged(QObject*)
@@ -230,13 +230,13 @@ void TCustomInkory::UpdateLeftMarginWidth()
     FPaintHelper->SetBaseFont(&FFonts->LineNumbers()->Font());
     FLeftMarginCharWidth = int(std::ceil(FPaintHelper->CharWidth()));
     FPaintHelper->SetBaseFont(&FFonts->Text()->Font());
-    FMeasureStyleSet = false;
+    FViewModel->ForgetMeasureStyle();
     const int width = FLeftMargin->RealLeftMarginWidth(FLeftMarginCharWidth);
     if (width != FLeftMargin->Width() && FLeftMargin->Visible()) {
         FLeftMargin->SetWidth(width); // the guard keeps this from reporting back here
         FScrollHelper.PageWidth = ComputePageWidth();
         if (WordWrapActive()) {
-            FLineNumbers.ResetCache = true;
+            FViewModel->ResetRows();
             UpdateScrollBars();
         }
     }
@@ -247,7 +247,7 @@ void TCustomInkory::UpdateLeftMarginWidth()
 void TCustomInkory::WordWrapChanged(QObject*)
 {
     if (!isVisible() || FLoading) {
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
         return;
     }
     FScrollHelper.PageWidth = ComputePageWidth();
@@ -267,17 +267,17 @@ void TCustomInkory::WordWrapChanged(QObject*)
 void TCustomInkory::SetTopLine(int AValue)
 {
     CreateLineNumbersCache(false);
-    const int rows = qMax(FLineNumbers.Count, 1);
+    const int rows = qMax(FViewModel->LineNumbers().Count, 1);
     int highest;
     if (FScroll->Options().Contains(soPastEndOfFileMarker)
-        && !(FState.Flags.Contains(sfInSelection) && AValue != FLineNumbers.TopLine))
+        && !(FState.Flags.Contains(sfInSelection) && AValue != FViewModel->LineNumbers().TopLine))
         highest = rows;
     else
-        highest = qMax(1, rows - qMax(FLineNumbers.VisibleCount, 1) + 1);
+        highest = qMax(1, rows - qMax(FViewModel->LineNumbers().VisibleCount, 1) + 1);
     const int value = qMax(qMin(AValue, highest), 1);
-    if (value == FLineNumbers.TopLine)
+    if (value == FViewModel->LineNumbers().TopLine)
         return;
-    FLineNumbers.TopLine = value;
+    FViewModel->LineNumbers().TopLine = value;
     if (FMinimap->Visible() && !FScroll->Dragging)
         FMinimap->TopLine = qMax(1, value - MinimapOffset());
     UpdateScrollBars();
@@ -298,9 +298,9 @@ void TCustomInkory::SetHorizontalScrollPosition(int AValue)
 
 int TCustomInkory::VerticalScrollTotal() const
 {
-    int total = FLineNumbers.Count;
+    int total = FViewModel->LineNumbers().Count;
     if (FScroll->Options().Contains(soPastEndOfFileMarker))
-        total += FLineNumbers.VisibleCount - 1;
+        total += FViewModel->LineNumbers().VisibleCount - 1;
     return total;
 }
 
@@ -352,16 +352,16 @@ void TCustomInkory::UpdateScrollBars()
     }
 
     const int total = VerticalScrollTotal();
-    int range = total, page = FLineNumbers.VisibleCount, position = FLineNumbers.TopLine - 1;
+    int range = total, page = FViewModel->LineNumbers().VisibleCount, position = FViewModel->LineNumbers().TopLine - 1;
     if (total > ScrollBarMax) {
         range = ScrollBarMax;
-        page = MulDiv(ScrollBarMax, FLineNumbers.VisibleCount, total);
-        position = MulDiv(ScrollBarMax, FLineNumbers.TopLine, total);
+        page = MulDiv(ScrollBarMax, FViewModel->LineNumbers().VisibleCount, total);
+        position = MulDiv(ScrollBarMax, FViewModel->LineNumbers().TopLine, total);
     }
     if (position != FScrollHelper.LastVerticalPosition || range != FScrollHelper.LastVerticalMax) {
         FScrollHelper.LastVerticalPosition = position;
         FScrollHelper.LastVerticalMax = range;
-        FScrollHelper.VerticalVisible = FLineNumbers.VisibleCount < range;
+        FScrollHelper.VerticalVisible = FViewModel->LineNumbers().VisibleCount < range;
         vertical->setRange(0, qMax(0, range - page));
         vertical->setPageStep(qMax(1, page));
         vertical->setSingleStep(1);
@@ -406,22 +406,22 @@ void TCustomInkory::VerticalScrollAction(int AAction)
     FInScrollAction = true;
     switch (AAction) {
     case QAbstractSlider::SliderSingleStepSub:
-        SetTopLine(FLineNumbers.TopLine - 1);
+        SetTopLine(FViewModel->LineNumbers().TopLine - 1);
         break;
     case QAbstractSlider::SliderSingleStepAdd:
-        SetTopLine(FLineNumbers.TopLine + 1);
+        SetTopLine(FViewModel->LineNumbers().TopLine + 1);
         break;
     case QAbstractSlider::SliderPageStepSub:
-        SetTopLine(FLineNumbers.TopLine - FLineNumbers.VisibleCount);
+        SetTopLine(FViewModel->LineNumbers().TopLine - FViewModel->LineNumbers().VisibleCount);
         break;
     case QAbstractSlider::SliderPageStepAdd:
-        SetTopLine(FLineNumbers.TopLine + FLineNumbers.VisibleCount);
+        SetTopLine(FViewModel->LineNumbers().TopLine + FViewModel->LineNumbers().VisibleCount);
         break;
     case QAbstractSlider::SliderToMinimum:
         SetTopLine(1);
         break;
     case QAbstractSlider::SliderToMaximum:
-        SetTopLine(FLineNumbers.Count);
+        SetTopLine(FViewModel->LineNumbers().Count);
         break;
     case QAbstractSlider::SliderMove:
         VerticalThumb(bar->sliderPosition(), true);
@@ -468,7 +468,7 @@ void TCustomInkory::ShowVerticalScrollHint(int APosition)
     QLabel* hint = ScrollHintWindow();
     hint->setFont(font());
     hint->setText(FScroll->Hint()->HintText(
-        FLineNumbers.TopLine, FLineNumbers.VisibleCount, FLines->Count() - FLineNumbers.TopLine));
+        FViewModel->LineNumbers().TopLine, FViewModel->LineNumbers().VisibleCount, FLines->Count() - FViewModel->LineNumbers().TopLine));
     hint->setMaximumWidth(200);
     hint->adjustSize();
     int y = 4;
@@ -549,17 +549,17 @@ void TCustomInkory::SetMinimapTopLineFromY(int Y, int AClickOffset)
 {
     const int charHeight = qMax(1, FMinimap->CharHeight);
     const int row = qMax(0, Y / charHeight - AClickOffset);
-    const int span = FLineNumbers.Count - FMinimap->VisibleLineCount;
-    int top = int(std::trunc(double(span) / qMax(FMinimap->VisibleLineCount - FLineNumbers.VisibleCount, 1) * row));
+    const int span = FViewModel->LineNumbers().Count - FMinimap->VisibleLineCount;
+    int top = int(std::trunc(double(span) / qMax(FMinimap->VisibleLineCount - FViewModel->LineNumbers().VisibleCount, 1) * row));
     if (top <= 0)
         top = 1;
     if (span > 0)
         top = qMin(top, span);
     FMinimap->TopLine = top;
     const int topLine = qMax(1, row + top);
-    if (topLine != FLineNumbers.TopLine) {
+    if (topLine != FViewModel->LineNumbers().TopLine) {
         SetTopLine(topLine);
-        FMinimap->TopLine = qMax(1, FLineNumbers.TopLine - MinimapOffset());
+        FMinimap->TopLine = qMax(1, FViewModel->LineNumbers().TopLine - MinimapOffset());
         viewport()->repaint();
     }
 }
@@ -572,7 +572,7 @@ void TCustomInkory::EnsureCursorPositionVisible(bool AForceToMiddle, bool AEvenI
     const QPoint point = ViewPositionToPixels(FViewPosition);
     const int leftArea = LeftAreaWidth();
     FScrollHelper.PageWidth = ComputePageWidth();
-    const int row = FViewPosition.Row, top = FLineNumbers.TopLine, visible = FLineNumbers.VisibleCount;
+    const int row = FViewPosition.Row, top = FViewModel->LineNumbers().TopLine, visible = FViewModel->LineNumbers().VisibleCount;
     if (AForceToMiddle) {
         if (row < top - 1)
             SetTopLine(row - visible / 2 < 0 ? 1 : row - visible / 2 + 1);
@@ -617,11 +617,11 @@ void TCustomInkory::UpdateCaret()
     }
     FState.Flags.Exclude(sfCaretChanged);
     TInkoryViewPosition position = FViewPosition;
-    if (WordWrapActive() && position.Row >= 1 && position.Row <= FLineNumbers.Count) {
-        const int length = FWordWrapLine.ViewLength[std::size_t(position.Row)];
+    if (WordWrapActive() && position.Row >= 1 && position.Row <= FViewModel->LineNumbers().Count) {
+        const int length = FViewModel->WordWrapLine().ViewLength[std::size_t(position.Row)];
         if (length == 0)
             position.Column = qMin(position.Column, ColumnsInRow(position.Row) + 1);
-        else if (position.Column > length + 1 && position.Row < FLineNumbers.Count
+        else if (position.Column > length + 1 && position.Row < FViewModel->LineNumbers().Count
             && RowToLine(position.Row + 1) == RowToLine(position.Row)) {
             position.Column -= length;
             ++position.Row;

@@ -319,14 +319,14 @@ void TCustomInkory::GoToLineAndSetPosition(int ALine, int AChar, TInkoryResultPo
     const TInkoryTextPosition position { AChar, ALine };
     PlaceCaret(position);
     const int row = TextToViewPosition(position).Row;
-    if (FLineNumbers.VisibleCount == 0)
-        FLineNumbers.VisibleCount = viewport()->height() / LineHeight();
+    if (FViewModel->LineNumbers().VisibleCount == 0)
+        FViewModel->LineNumbers().VisibleCount = viewport()->height() / LineHeight();
     switch (AResultPosition) {
     case rpBottom:
-        SetTopLine(qMax(row - FLineNumbers.VisibleCount + 1, 1));
+        SetTopLine(qMax(row - FViewModel->LineNumbers().VisibleCount + 1, 1));
         break;
     case rpMiddle:
-        SetTopLine(qMax(row - FLineNumbers.VisibleCount / 2 + 1, 1));
+        SetTopLine(qMax(row - FViewModel->LineNumbers().VisibleCount / 2 + 1, 1));
         break;
     case rpTop:
         SetTopLine(row);

@@ -137,7 +137,7 @@ void TCustomInkory::DoDeleteChar()
 {
     if (SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable)) {
         SetSelectedTextEmpty(QString());
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
         return;
     }
     const TInkoryTextPosition p = TextPosition();
@@ -159,7 +159,7 @@ void TCustomInkory::DoDeleteChar()
         // Trimmed blanks are recorded too, so that undo puts the character back where it was.
         TrimTrailingSpacesOfLine(p.Line, false);
         if (removed == QStringLiteral("\t") || line.isEmpty())
-            FLineNumbers.ResetCache = true;
+            FViewModel->ResetRows();
     } else if (p.Line < FLines->Count() - 1) {
         FUndoList->BeginBlock(0);
         auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
@@ -173,7 +173,7 @@ void TCustomInkory::DoDeleteChar()
         FLines->SetStrings(p.Line, line + FLines->Strings(p.Line + 1));
         MarkLineModified(p.Line);
         FLines->Delete(p.Line + 1);
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
     }
 }
 
@@ -302,7 +302,7 @@ bool TCustomInkory::DoBackspaceUnindent(const TInkoryTextPosition& APosition)
         AddUndoInsert(from, from, { from.Char + result.InsertSpaces, from.Line }, QString(), smNormal, 0);
     FLines->SetStrings(APosition.Line, text);
     PlaceCaret({ from.Char + result.InsertSpaces, APosition.Line });
-    FLineNumbers.ResetCache = true;
+    FViewModel->ResetRows();
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "inkory/core/input/InkoryKeyCommands.h"
 #include "inkory/core/util/InkoryTypes.h"
+#include "inkory/core/view/InkoryViewTypes.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Font.h"
 #include "platform/runtime/Set.h"
@@ -107,23 +108,6 @@ struct TInkoryFile {
     QString Name;
     QString Path;
     bool Saved = false;
-};
-
-struct TInkoryLineNumbers {
-    std::vector<int> Cache; // view row to line number
-    int Count = 0; // view rows
-    bool ResetCache = true;
-    // The rows were laid out with word wrap. Until the cache is rebuilt after word wrap
-    // is switched, positions are read with the layout the rows have, not the new one.
-    bool Wrapped = false;
-    int TopLine = 1; // first visible view row, from 1
-    int VisibleCount = 0; // whole rows that fit
-};
-
-struct TInkoryWordWrapLine {
-    std::vector<int> ViewLength;
-    std::vector<int> Length;
-    std::vector<int> Width;
 };
 
 struct TInkoryScrollHelper {

@@ -28,6 +28,7 @@ class TInkorySpecialChars;
 class TInkorySyncEdit;
 class TInkoryTabs;
 class TInkoryUnknownChars;
+class TInkoryViewModel;
 enum TInkoryUnderline : std::uint8_t;
 
 // What the painters read from the control they draw: its settings objects, the view
@@ -92,18 +93,8 @@ public:
     virtual QPoint MouseScrollingPoint() const = 0;
     virtual bool Destroying() const = 0;
 
-    // View model
-    virtual void CreateLineNumbersCache(bool AReset) = 0;
-    virtual int RowToLine(int ARow) = 0;
-    virtual TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition) = 0;
-    virtual TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition) = 0;
-    virtual QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr)
-        = 0;
-    virtual int LineHeight() const = 0;
-    virtual bool WordWrapActive() const = 0;
-    // Characters of each wrapped row, indexed by row.
-    virtual const std::vector<int>& WrapRowLengths() const = 0;
-    virtual bool IsWordBreakChar(QChar AChar) const = 0;
+    // The rows and the conversions between positions and pixels.
+    virtual const TInkoryViewModel& ViewModel() const = 0;
     // Places the caret for the next frame and the input method.
     virtual void UpdateCaret() = 0;
 

@@ -17,6 +17,7 @@
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
+#include "inkory/core/view/InkoryViewModel.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
@@ -50,12 +51,12 @@ TInkoryPainter::~TInkoryPainter() = default;
 
 int TInkoryPainter::RowToLine(TInkoryPaintSource* AControl, int ARow)
 {
-    return AControl->RowToLine(ARow);
+    return AControl->ViewModel().RowToLine(ARow);
 }
 
 int TInkoryPainter::LineHeight(const TInkoryPaintSource* AControl)
 {
-    return AControl->LineHeight();
+    return AControl->ViewModel().LineHeight();
 }
 
 bool TInkoryPainter::ValidLine(const TInkoryPaintSource* AControl, int ALineIndex)
@@ -82,7 +83,7 @@ void TInkoryPainter::Paint(QPainter* ACanvas)
             c->Lines()->SetLoadingCancelled(true);
         return;
     }
-    c->CreateLineNumbersCache(false);
+    c->ViewModel().CreateLineNumbersCache(false);
     const int rowCount = c->LineNumbersCount();
     const int last = qBound(1, c->TopLine() + c->VisibleLineCount(), qMax(rowCount, 1));
     if (c->ViewPosition() != FLastCaretPosition) {
@@ -264,7 +265,7 @@ QChar TInkoryPainter::CharacterAt(const TInkoryViewPosition& APosition) const
     TInkoryPaintSource* c = FSource;
     if (APosition.Row < 1 || APosition.Row > c->LineNumbersCount())
         return QChar();
-    const TInkoryTextPosition position = c->ViewToTextPosition(APosition);
+    const TInkoryTextPosition position = c->ViewModel().ViewToTextPosition(APosition);
     if (!ValidLine(c, position.Line))
         return QChar();
     const QString& text = c->Lines()->TextLines(position.Line);
@@ -278,7 +279,7 @@ void TInkoryPainter::PaintCaretBlock(
     QPainter* ACanvas, const TInkoryViewPosition& APosition, bool AMultiEdit, const QPoint* ACell)
 {
     TInkoryPaintSource* c = FSource;
-    const QPoint pixels = ACell ? *ACell : c->ViewPositionToPixels(APosition);
+    const QPoint pixels = ACell ? *ACell : c->ViewModel().ViewPositionToPixels(APosition);
     const TInkoryCaret* caret = c->Caret();
     const bool multi = AMultiEdit || !c->MultiCarets().empty();
     const TInkoryCaretStyle style = multi ? caret->MultiEdit()->Style()
@@ -316,7 +317,7 @@ QRect TInkoryPainter::CaretRectangle()
     TInkoryPaintSource* c = FSource;
     // Where UpdateCaret placed the caret; it tells the input method after each move.
     const QPoint point
-        = c->CaretPlaced() ? c->CaretPoint() : c->ViewPositionToPixels(c->ViewPosition()) + c->CaretOffset();
+        = c->CaretPlaced() ? c->CaretPoint() : c->ViewModel().ViewPositionToPixels(c->ViewPosition()) + c->CaretOffset();
     return QRect(point, QSize(qMax(1, qRound(c->PaintHelper()->CharWidth())), LineHeight(c)));
 }
 
@@ -386,7 +387,7 @@ void TInkoryPainter::PaintSyncItems(QPainter* ACanvas)
     for (const TInkoryTextPosition& item : items) {
         // Compared by the row that shows the line: lines above may be folded or
         // wrapped, so the line number is not the row.
-        const int row = c->TextToViewPosition(item).Row;
+        const int row = c->ViewModel().TextToViewPosition(item).Row;
         if (row > bottom)
             break;
         if (row < top)
@@ -399,11 +400,11 @@ void TInkoryPainter::PaintSyncItems(QPainter* ACanvas)
 void TInkoryPainter::PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosition& APosition, int AWidth)
 {
     TInkoryPaintSource* c = FSource;
-    TInkoryViewPosition begin = c->TextToViewPosition(APosition);
+    TInkoryViewPosition begin = c->ViewModel().TextToViewPosition(APosition);
     TInkoryViewPosition end = begin;
     end.Column += AWidth;
-    const QPoint from = c->ViewPositionToPixels(begin);
-    const QPoint to = c->ViewPositionToPixels(end);
+    const QPoint from = c->ViewModel().ViewPositionToPixels(begin);
+    const QPoint to = c->ViewModel().ViewPositionToPixels(end);
     ACanvas->drawRect(QRect(from.x(), from.y(), qMax(1, to.x() - from.x()) - 1, LineHeight(c) - 1));
 }
 

@@ -18,6 +18,7 @@
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/util/InkoryUtils.h"
+#include "inkory/core/view/InkoryViewModel.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QAbstractScrollArea>
@@ -84,7 +85,7 @@ qreal TInkoryTextRowPainter::GetTokenWidth(
         const char16_t code = first.unicode();
         if (code == 9) {
             const int tabWidth = FSource->Tabs()->Width();
-            const int toStop = FSource->Lines()->Columns() ? tabWidth - AColumn % tabWidth : tabWidth;
+            const int toStop = FSource->ViewModel().TabColumns() ? tabWidth - AColumn % tabWidth : tabWidth;
             return ((ACount - 1) * tabWidth + toStop) * w;
         }
         if (code == 26)
@@ -169,10 +170,10 @@ void TInkoryTextRowPainter::PrepareSelection()
     if (a.Line == b.Line) {
         int start = to - 1;
         int end = to - 1;
-        if (start >= 0 && start < text.size() && !c->IsWordBreakChar(text.at(start))) {
-            while (start > 0 && !c->IsWordBreakChar(text.at(start - 1)))
+        if (start >= 0 && start < text.size() && !c->ViewModel().IsWordBreakChar(text.at(start))) {
+            while (start > 0 && !c->ViewModel().IsWordBreakChar(text.at(start - 1)))
                 --start;
-            while (end + 1 < text.size() && !c->IsWordBreakChar(text.at(end + 1)))
+            while (end + 1 < text.size() && !c->ViewModel().IsWordBreakChar(text.at(end + 1)))
                 ++end;
             FWordAtSelectionEnd = text.mid(start, end - start + 1);
         }
@@ -203,8 +204,8 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
     const QString& text = c->Lines()->TextLines(ALineIndex);
     FLineIndex = ALineIndex;
     FLineLength = int(text.size());
-    const std::vector<int>& wrapLengths = c->WrapRowLengths();
-    const bool wordWrap = c->WordWrapActive() && ARow < int(wrapLengths.size());
+    const std::vector<int>& wrapLengths = c->ViewModel().WordWrapLine().Length;
+    const bool wordWrap = c->ViewModel().WordWrapActive() && ARow < int(wrapLengths.size());
     int row = ARow;
     if (wordWrap)
         while (row > 1 && TInkoryPainter::RowToLine(c, row - 1) == lineNumber)
@@ -223,7 +224,7 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
         highlighter->ResetRange();
     highlighter->SetLine(text);
 
-    const bool tabColumns = c->Lines()->Columns();
+    const bool tabColumns = c->ViewModel().TabColumns();
     const int tabWidth = c->Tabs()->Width();
     int position = 0; // characters of the line consumed
     int rowStart = 0;
@@ -286,7 +287,7 @@ void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition
         return;
     TInkoryHighlighter* highlighter = c->Highlighter();
     const int tabWidth = c->Tabs()->Width();
-    const bool columns = c->Lines()->Columns();
+    const bool columns = c->ViewModel().TabColumns();
     const qreal leftEdge = c->LeftMarginWidth() - 3; // italic ink may reach a few pixels right
     const int textStyle = int(FontStyleOf(c->Fonts()->Text()->Font()).ToBits());
     while (!highlighter->EndOfLine() && FLeft < leftEdge) {
@@ -338,7 +339,7 @@ bool TInkoryTextRowPainter::SkipHiddenToken(TInkoryHighlighterAttribute* AAttrib
         FHiddenStyle = int(style.ToBits());
     }
     const int tabWidth = c->Tabs()->Width();
-    const bool columns = c->Lines()->Columns();
+    const bool columns = c->ViewModel().TabColumns();
     // With a fixed-size font, a run of printable single-byte characters and tabs is as
     // wide as its columns; anything else is measured like a batch. One pass for both.
     bool cells = helper->FixedSizeFont();
@@ -529,7 +530,7 @@ TColor TInkoryTextRowPainter::SpecialCharColor() const
 QString TInkoryTextRowPainter::ShownText(const QString& AText) const
 {
     const TInkoryPaintSource* c = FSource;
-    const int high = c->Lines()->UnknownCharHigh();
+    const int high = c->ViewModel().UnknownCharHigh();
     if (!c->UnknownChars()->Visible() || high == 0)
         return AText;
     const bool ansi = c->Lines()->Encoding() == TEncoding::ANSI();
@@ -578,7 +579,7 @@ void TInkoryTextRowPainter::AddTokenToBuffer(TToken& AToken)
     if (c->ShowsNonBreakingSpaceAsSpace() && !AToken.Text.isEmpty() && AToken.Text.at(0) == QChar(0xA0))
         AToken.Text[0] = QLatin1Char(' ');
 
-    const bool tabColumns = c->Lines()->Columns();
+    const bool tabColumns = c->ViewModel().TabColumns();
     const int tabWidth = c->Tabs()->Width();
     // A token is drawn in runs of one kind, so that a space inside a token never takes
     // the look of the word beside it.
@@ -933,7 +934,7 @@ void TInkoryTextRowPainter::PaintTabArrows(const QRectF& ARect, int AColumn)
     if (step <= 0)
         return;
     qreal end = ARect.left() + step;
-    if (c->Lines()->Columns())
+    if (c->ViewModel().TabColumns())
         end -= (AColumn % tabWidth) * w;
     const int middle = qRound(ARect.top() + ARect.height() / 2);
     const int k = qRound(ARect.height()) / 4;

@@ -1,10 +1,6 @@
-// The view model: view rows from buffer lines (hidden fold lines left out, long lines
-// wrapped), and the conversions text position <-> view position <-> pixels.
-//
-// Rows and view columns count from 1, text characters from 1, lines from 0; a line
-// number is the line index + 1. A view column counts expanded columns (a tab takes
-// the columns up to its tab stop) from the start of the row.
-#include "inkory/core/control/CustomInkory.h"
+// The view model: rows from buffer lines and the conversions between text positions,
+// view positions and pixels.
+#include "inkory/core/view/InkoryViewModel.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
@@ -14,12 +10,12 @@
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryRuler.h"
-#include "inkory/core/options/InkoryScroll.h"
-#include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/util/InkoryUtils.h"
+#include "inkory/core/view/InkoryViewHost.h"
+#include "platform/encoding/Encoding.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,46 +43,51 @@ int RunKind(QChar AChar)
 
 } // namespace
 
+TInkoryViewModel::TInkoryViewModel(TInkoryViewHost* AHost)
+    : FHost(AHost)
+{
+}
+
 // Measuring
 
-int TCustomInkory::LineHeight() const
+int TInkoryViewModel::LineHeight() const
 {
-    return qMax(1, FPaintHelper->CharHeight() + FLineSpacing);
+    return qMax(1, FHost->MeasureCharHeight() + FHost->LineSpacing());
 }
 
-qreal TCustomInkory::CharWidth() const
+qreal TInkoryViewModel::CharWidth() const
 {
-    return FPaintHelper->CharWidth();
+    return FHost->MeasureCharWidth();
 }
 
-void TCustomInkory::SetMeasureStyle(TFontStyles AStyles)
+void TInkoryViewModel::SetMeasureStyle(TFontStyles AStyles) const
 {
     if (FMeasureStyleSet && AStyles == FMeasureStyle)
         return;
-    FPaintHelper->SetStyle(AStyles);
+    FHost->MeasureStyle(AStyles);
     FMeasureStyle = AStyles;
     FMeasureStyleSet = true;
 }
 
-int TCustomInkory::ExpandedAdvance(QChar AChar, int AColumn) const
+int TInkoryViewModel::ExpandedAdvance(QChar AChar, int AColumn) const
 {
     if (AChar != u'\t')
         return 1;
-    const int width = qMax(1, FTabs->Width());
-    return FTabs->Options().Contains(toColumns) ? width - AColumn % width : width;
+    const int width = qMax(1, FHost->Tabs()->Width());
+    return FHost->Tabs()->Options().Contains(toColumns) ? width - AColumn % width : width;
 }
 
-int TCustomInkory::ExpandedLength(QStringView AText, int AColumn) const
+int TInkoryViewModel::ExpandedLength(QStringView AText, int AColumn) const
 {
-    const int width = qMax(1, FTabs->Width());
-    const bool tabColumns = FTabs->Options().Contains(toColumns);
+    const int width = qMax(1, FHost->Tabs()->Width());
+    const bool tabColumns = FHost->Tabs()->Options().Contains(toColumns);
     int column = AColumn;
     for (const QChar c : AText)
         column += c != u'\t' ? 1 : tabColumns ? width - column % width : width;
     return column - AColumn;
 }
 
-qreal TCustomInkory::MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft)
+qreal TInkoryViewModel::MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft) const
 {
     qreal result = 0;
     int column = AColumn;
@@ -94,9 +95,8 @@ qreal TCustomInkory::MeasureRun(const QString& AText, int AStart, int ACount, in
     const int end = qMin<int>(AStart + ACount, int(AText.size()));
     // In a fixed-size font GetTokenWidth counts one cell per column for blanks and for
     // text that starts below 256; those runs are counted here without building strings.
-    TInkoryFontStock* stock = FPaintHelper->FontStock();
-    const bool fixedFont = stock->FixedSizeFont();
-    const qreal cell = stock->CharWidth();
+    const bool fixedFont = FHost->MeasureStyleFixedSize();
+    const qreal cell = FHost->MeasureStyleCharWidth();
     while (i < end) {
         const QChar first = AText.at(i);
         const int kind = RunKind(first);
@@ -108,7 +108,7 @@ qreal TCustomInkory::MeasureRun(const QString& AText, int AStart, int ACount, in
         if (fixedFont && !ARightToLeft && (kind == 1 || kind == 2 || (kind == 0 && first.unicode() < 256)))
             result += columns * cell;
         else
-            result += GetTokenWidth(run.toString(), int(run.size()), column, false, ARightToLeft && kind == 0);
+            result += FHost->GetTokenWidth(run.toString(), int(run.size()), column, false, ARightToLeft && kind == 0);
         column += columns;
         i = j;
     }
@@ -119,22 +119,22 @@ qreal TCustomInkory::MeasureRun(const QString& AText, int AStart, int ACount, in
 // on the previous line), else runs of word characters, runs of one blank kind and
 // single break characters.
 
-void TCustomInkory::ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor)
+void TInkoryViewModel::ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor) const
 {
-    if (!FSimpleMode && FHighlighter->Loaded()) {
-        void* range = ALine > 0 && ALine <= FLines->Count() ? FLines->Ranges(ALine - 1) : nullptr;
+    if (!FHost->SimpleMode() && FHost->Highlighter()->Loaded()) {
+        void* range = ALine > 0 && ALine <= FHost->Lines()->Count() ? FHost->Lines()->Ranges(ALine - 1) : nullptr;
         if (range)
-            FHighlighter->SetRange(static_cast<TInkoryRange*>(range));
+            FHost->Highlighter()->SetRange(static_cast<TInkoryRange*>(range));
         else
-            FHighlighter->ResetRange();
-        FHighlighter->SetLine(AText);
-        while (!FHighlighter->EndOfLine()) {
-            const TInkoryHighlighterAttribute* attribute = FHighlighter->TokenAttribute();
-            const TViewToken token { FHighlighter->TokenPosition(), FHighlighter->TokenLength(),
-                attribute ? attribute->FontStyles : TFontStyles(), FHighlighter->RightToLeftToken() };
+            FHost->Highlighter()->ResetRange();
+        FHost->Highlighter()->SetLine(AText);
+        while (!FHost->Highlighter()->EndOfLine()) {
+            const TInkoryHighlighterAttribute* attribute = FHost->Highlighter()->TokenAttribute();
+            const TViewToken token { FHost->Highlighter()->TokenPosition(), FHost->Highlighter()->TokenLength(),
+                attribute ? attribute->FontStyles : TFontStyles(), FHost->Highlighter()->RightToLeftToken() };
             if (token.Length > 0 && !AVisitor(token))
                 return;
-            FHighlighter->Next();
+            FHost->Highlighter()->Next();
         }
         return;
     }
@@ -157,30 +157,28 @@ void TCustomInkory::ForEachViewToken(int ALine, const QString& AText, const TVie
 
 // The view-row cache
 
-qreal TCustomInkory::WordWrapWidth() const
+qreal TInkoryViewModel::WordWrapWidth() const
 {
-    if (FWordWrap->Width() == wwwRightMargin)
-        return FRightMargin->Position() * CharWidth();
-    return FScrollHelper.PageWidth;
+    if (FHost->WordWrap()->Width() == wwwRightMargin)
+        return FHost->RightMargin()->Position() * CharWidth();
+    return FHost->PageWidth();
 }
 
-bool TCustomInkory::WordWrapActive() const
+bool TInkoryViewModel::WordWrapActive() const
 {
-    return FWordWrap->Active();
+    return FHost->WordWrap()->Active();
 }
 
-void TCustomInkory::MarkCollapsedLines(std::vector<std::uint8_t>&) { }
-
-void TCustomInkory::CreateLineNumbersCache(bool AReset)
+void TInkoryViewModel::CreateLineNumbersCache(bool AReset) const
 {
-    if (FLines->Streaming() || FHighlighter->Loading() || !(AReset || FLineNumbers.ResetCache))
+    if (FHost->Lines()->Streaming() || FHost->Highlighter()->Loading() || !(AReset || FLineNumbers.ResetCache))
         return;
     FLineNumbers.ResetCache = false;
-    const int count = FLines->Count();
+    const int count = FHost->Lines()->Count();
     std::vector<std::uint8_t> hidden;
-    if (FCodeFolding->Visible()) {
+    if (FHost->CodeFolding()->Visible()) {
         hidden.assign(std::size_t(count) + 2, 0);
-        MarkCollapsedLines(hidden);
+        FHost->MarkCollapsedLines(hidden);
     }
     const bool wrap = WordWrapActive();
     FLineNumbers.Wrapped = wrap;
@@ -197,13 +195,13 @@ void TCustomInkory::CreateLineNumbersCache(bool AReset)
 
     int rows = 0;
     if (wrap) {
-        const bool breakOnCharset = FHighlighter->BreakTokenOnCharsetChange;
-        FHighlighter->BreakTokenOnCharsetChange = false;
+        const bool breakOnCharset = FHost->Highlighter()->BreakTokenOnCharsetChange;
+        FHost->Highlighter()->BreakTokenOnCharsetChange = false;
         FMeasureStyleSet = false;
         for (int line = 1; line <= count; ++line)
             if (hidden.empty() || !hidden[std::size_t(line)])
                 AddWrappedRows(line, rows);
-        FHighlighter->BreakTokenOnCharsetChange = breakOnCharset;
+        FHost->Highlighter()->BreakTokenOnCharsetChange = breakOnCharset;
         SetMeasureStyle(TFontStyles());
     } else {
         for (int line = 1; line <= count; ++line)
@@ -221,18 +219,18 @@ void TCustomInkory::CreateLineNumbersCache(bool AReset)
     // Placeholder lines counted by line number, so the offsets stay right when fold
     // ranges hide lines (the offset of a line must not depend on what is folded).
     FCompareLineNumberOffsetCache.clear();
-    if (FLeftMargin->LineNumbers()->Options().Contains(lnoCompareMode)) {
+    if (FHost->LeftMargin()->LineNumbers()->Options().Contains(lnoCompareMode)) {
         FCompareLineNumberOffsetCache.assign(std::size_t(count) + 1, 0);
         int placeholders = 0;
         for (int line = 1; line <= count; ++line) {
-            if (FLines->Flags(line - 1).Contains(sfEmptyLine))
+            if (FHost->Lines()->Flags(line - 1).Contains(sfEmptyLine))
                 ++placeholders;
             FCompareLineNumberOffsetCache[std::size_t(line)] = placeholders;
         }
     }
 }
 
-void TCustomInkory::AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth)
+void TInkoryViewModel::AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth) const
 {
     ++ARows;
     if (std::size_t(ARows) >= FLineNumbers.Cache.size()) {
@@ -251,21 +249,21 @@ void TCustomInkory::AddWrapRow(int ALineNumber, int& ARows, int ALength, int AVi
 
 // Breaks at token boundaries; a token wider than the row is cut in whole characters
 // (a base character stays with its combining marks).
-void TCustomInkory::AddWrappedRows(int ALineNumber, int& ARows)
+void TInkoryViewModel::AddWrappedRows(int ALineNumber, int& ARows) const
 {
-    const QString& text = FLines->TextLines(ALineNumber - 1);
+    const QString& text = FHost->Lines()->TextLines(ALineNumber - 1);
     const qreal limit = WordWrapWidth();
     // Hidden or text-only controls and a width with no room give one row per line:
     // a line never loses its row.
-    if (!isVisible() || FSimpleMode || limit <= 0) {
+    if (!FHost->RowsVisible() || FHost->SimpleMode() || limit <= 0) {
         AddWrapRow(ALineNumber, ARows, int(text.size()), ExpandedLength(text, 0), 0);
         return;
     }
     // A line that fits whole is one row, whatever its tokens. Plain single-byte text
     // in a fixed-size font: the width follows from the columns.
-    if (FPaintHelper->FixedSizeFont() && !FHighlighter->Loaded()) {
-        const int tabWidth = qMax(1, FTabs->Width());
-        const bool tabColumns = FTabs->Options().Contains(toColumns);
+    if (FHost->MeasureFixedSizeFont() && !FHost->Highlighter()->Loaded()) {
+        const int tabWidth = qMax(1, FHost->Tabs()->Width());
+        const bool tabColumns = FHost->Tabs()->Options().Contains(toColumns);
         const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
         const int size = int(text.size());
         bool plain = true;
@@ -331,8 +329,8 @@ void TCustomInkory::AddWrappedRows(int ALineNumber, int& ARows)
 
 // The most characters from AStart (whole clusters) whose width stays strictly below
 // ARoom; at least one cluster when AForceOne.
-int TCustomInkory::FittingPrefix(
-    const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne)
+int TInkoryViewModel::FittingPrefix(
+    const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne) const
 {
     std::vector<int> ends; // cluster ends, relative to AStart
     for (int i = 0; i < ALength;) {
@@ -356,7 +354,7 @@ int TCustomInkory::FittingPrefix(
     return AForceOne && !ends.empty() ? ends.front() : 0;
 }
 
-int TCustomInkory::RowToLine(int ARow)
+int TInkoryViewModel::RowToLine(int ARow) const
 {
     CreateLineNumbersCache(false);
     if (ARow >= 1 && ARow <= FLineNumbers.Count)
@@ -364,7 +362,7 @@ int TCustomInkory::RowToLine(int ARow)
     return ARow;
 }
 
-int TCustomInkory::LineToRow(int ALineNumber)
+int TInkoryViewModel::LineToRow(int ALineNumber) const
 {
     const std::vector<int>& cache = FLineNumbers.Cache;
     if (FLineNumbers.ResetCache || cache.empty() || FLineNumbers.Count == 0
@@ -392,7 +390,7 @@ int TCustomInkory::LineToRow(int ALineNumber)
     return ALineNumber;
 }
 
-int TCustomInkory::FirstRowOfLine(int ARow)
+int TInkoryViewModel::FirstRowOfLine(int ARow) const
 {
     const int line = RowToLine(ARow);
     int row = ARow;
@@ -401,7 +399,7 @@ int TCustomInkory::FirstRowOfLine(int ARow)
     return row;
 }
 
-int TCustomInkory::RowCharStart(int ARow)
+int TInkoryViewModel::RowCharStart(int ARow) const
 {
     if (!WordWrapActive() || ARow < 1 || ARow > FLineNumbers.Count)
         return 0;
@@ -413,17 +411,17 @@ int TCustomInkory::RowCharStart(int ARow)
 
 // Conversions
 
-TInkoryViewPosition TCustomInkory::TextToViewPosition(const TInkoryTextPosition& ATextPosition)
+TInkoryViewPosition TInkoryViewModel::TextToViewPosition(const TInkoryTextPosition& ATextPosition) const
 {
     TInkoryViewPosition result { ATextPosition.Char, LineToRow(ATextPosition.Line + 1) };
-    const QString text = FLines->Strings(ATextPosition.Line);
+    const QString text = FHost->Lines()->Strings(ATextPosition.Line);
     if (FLineNumbers.Wrapped) {
         int column = 0; // expanded columns before Char
         const int before = qMin<int>(ATextPosition.Char - 1, int(text.size()));
         for (int i = 0; i < before; ++i)
             column += ExpandedAdvance(text.at(i), column);
         result.Column = column + qMax(0, ATextPosition.Char - 1 - before) + 1;
-        if (FScrollHelper.PageWidth > 0) {
+        if (FHost->PageWidth() > 0) {
             int row = qMin(result.Row, FLineNumbers.Count);
             bool passed = false;
             while (row >= 1 && row < FLineNumbers.Count && RowToLine(row + 1) == RowToLine(row)) {
@@ -454,10 +452,10 @@ TInkoryViewPosition TCustomInkory::TextToViewPosition(const TInkoryTextPosition&
     return result;
 }
 
-TInkoryTextPosition TCustomInkory::ViewToTextPosition(const TInkoryViewPosition& AViewPosition)
+TInkoryTextPosition TInkoryViewModel::ViewToTextPosition(const TInkoryViewPosition& AViewPosition) const
 {
     const int lineNumber = RowToLine(AViewPosition.Row);
-    const QString text = FLines->Strings(lineNumber - 1);
+    const QString text = FHost->Lines()->Strings(lineNumber - 1);
     int column = AViewPosition.Column;
     if (FLineNumbers.Wrapped && AViewPosition.Row >= 1 && AViewPosition.Row <= FLineNumbers.Count) {
         int row = AViewPosition.Row;
@@ -477,7 +475,7 @@ TInkoryTextPosition TCustomInkory::ViewToTextPosition(const TInkoryViewPosition&
 // The character index (from 1) shown at expanded column AColumn (from 1): a column
 // inside a tab's expansion gives the character after the tab; a position never
 // splits a base character from its combining marks, nor a surrogate pair.
-int TCustomInkory::CharOfExpandedColumn(const QString& AText, int AColumn) const
+int TInkoryViewModel::CharOfExpandedColumn(const QString& AText, int AColumn) const
 {
     int column = 1, index = 1;
     const int size = int(AText.size());
@@ -491,32 +489,32 @@ int TCustomInkory::CharOfExpandedColumn(const QString& AText, int AColumn) const
     return index;
 }
 
-int TCustomInkory::RulerTop() const
+int TInkoryViewModel::RulerTop() const
 {
-    return FRuler->Visible() && !FSimpleMode ? FRuler->Height() : 0;
+    return FHost->Ruler()->Visible() && !FHost->SimpleMode() ? FHost->Ruler()->Height() : 0;
 }
 
-QPoint TCustomInkory::ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText)
+QPoint TInkoryViewModel::ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText) const
 {
     int y = (AViewPosition.Row - FLineNumbers.TopLine) * LineHeight();
     const qreal charWidth = CharWidth();
-    const int horizontal = FScrollHelper.HorizontalPosition;
-    if (FSimpleMode) {
-        qreal x = (AViewPosition.Column - 1) * charWidth + FLeftMarginWidth;
+    const int horizontal = FHost->HorizontalScrollPosition();
+    if (FHost->SimpleMode()) {
+        qreal x = (AViewPosition.Column - 1) * charWidth + FHost->LeftMarginWidth();
         if (horizontal > 0)
             x = x - horizontal + std::fmod(qreal(horizontal), charWidth);
         return { int(std::lround(x)), y };
     }
     y += RulerTop();
     const int lineNumber = RowToLine(AViewPosition.Row);
-    const QString text = ALineText ? *ALineText : FLines->Strings(lineNumber - 1);
+    const QString text = ALineText ? *ALineText : FHost->Lines()->Strings(lineNumber - 1);
     const qreal width = RowPrefixWidth(AViewPosition.Row, lineNumber, text, AViewPosition.Column);
-    return { int(std::lround(width)) + FLeftMarginWidth - horizontal, y };
+    return { int(std::lround(width)) + FHost->LeftMarginWidth() - horizontal, y };
 }
 
 // Pixel width of the columns before AColumn on a row: the row's tokens measured at
 // their expanded positions in their styles; columns past the text add CharWidth each.
-qreal TCustomInkory::RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn)
+qreal TInkoryViewModel::RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn) const
 {
     const int rowStart = RowCharStart(ARow);
     const int rowEnd = WordWrapActive() && ARow >= 1 && ARow <= FLineNumbers.Count
@@ -563,20 +561,20 @@ qreal TCustomInkory::RowPrefixWidth(int ARow, int ALineNumber, const QString& AT
     return width;
 }
 
-TInkoryViewPosition TCustomInkory::PixelsToViewPosition(int X, int ARow, const QString* ALineText)
+TInkoryViewPosition TInkoryViewModel::PixelsToViewPosition(int X, int ARow, const QString* ALineText) const
 {
     TInkoryViewPosition result { 1, ARow };
-    const int horizontal = FScrollHelper.HorizontalPosition;
-    if (horizontal == 0 && X < FLeftMarginWidth)
+    const int horizontal = FHost->HorizontalScrollPosition();
+    if (horizontal == 0 && X < FHost->LeftMarginWidth())
         return result;
     const qreal charWidth = CharWidth();
-    const qreal x = horizontal + X + charWidth / 2 - FLeftMarginWidth;
-    if (FSimpleMode) {
+    const qreal x = horizontal + X + charWidth / 2 - FHost->LeftMarginWidth();
+    if (FHost->SimpleMode()) {
         result.Column = int((x + 1) / charWidth) + 1;
         return result;
     }
     const int lineNumber = RowToLine(ARow);
-    const QString text = ALineText ? *ALineText : FLines->Strings(lineNumber - 1);
+    const QString text = ALineText ? *ALineText : FHost->Lines()->Strings(lineNumber - 1);
     const int rowStart = RowCharStart(ARow);
     const int rowEnd = WordWrapActive() && ARow >= 1 && ARow <= FLineNumbers.Count
         ? rowStart + FWordWrapLine.Length[std::size_t(ARow)]
@@ -619,7 +617,7 @@ TInkoryViewPosition TCustomInkory::PixelsToViewPosition(int X, int ARow, const Q
     });
     SetMeasureStyle(TFontStyles());
     if (!inside && !WordWrapActive()) {
-        const qreal rest = X + horizontal - FLeftMarginWidth - width;
+        const qreal rest = X + horizontal - FHost->LeftMarginWidth() - width;
         if (rest > 0)
             column += int((rest + charWidth / 2) / charWidth);
     }
@@ -627,21 +625,22 @@ TInkoryViewPosition TCustomInkory::PixelsToViewPosition(int X, int ARow, const Q
     return result;
 }
 
-int TCustomInkory::YToRow(int Y)
+int TInkoryViewModel::YToRow(int Y) const
 {
     const int row = (Y - RulerTop()) / LineHeight() + FLineNumbers.TopLine;
     return qBound(1, row, qMax(1, FLineNumbers.Count));
 }
 
-int TCustomInkory::ColumnsInRow(int ARow, const QString* AText)
+int TInkoryViewModel::ColumnsInRow(int ARow, const QString* AText) const
 {
-    if (WordWrapActive() && FWordWrap->Width() == wwwRightMargin)
-        return FRightMargin->Position();
-    const int right = viewport()->width() - (FMinimap->Align() == maRight ? FMinimap->GetWidth() : 0);
+    if (WordWrapActive() && FHost->WordWrap()->Width() == wwwRightMargin)
+        return FHost->RightMargin()->Position();
+    const int right
+        = FHost->ViewportWidth() - (FHost->Minimap()->Align() == maRight ? FHost->Minimap()->GetWidth() : 0);
     return PixelsToViewPosition(right, ARow, AText).Column;
 }
 
-TInkoryTextPosition TCustomInkory::PixelsToTextPosition(int X, int Y)
+TInkoryTextPosition TInkoryViewModel::PixelsToTextPosition(int X, int Y) const
 {
     CreateLineNumbersCache(false);
     const int row = qBound(1, YToRow(Y), qMax(FLineNumbers.Count, 1));
@@ -656,365 +655,33 @@ TInkoryTextPosition TCustomInkory::PixelsToTextPosition(int X, int Y)
 
 // The caret
 
-TInkoryTextPosition TCustomInkory::TextPosition()
+int TInkoryViewModel::GetCompareLineNumberOffsetCache(int ALine) const
 {
-    FPosition.Text = ViewToTextPosition(FViewPosition);
-    return FPosition.Text;
-}
-
-// A caret placed from outside takes an empty selection's anchor along, so that the
-// selection start the host reads, and the next command's undo records, are at the caret.
-void TCustomInkory::SetTextPosition(const TInkoryTextPosition& AValue)
-{
-    const bool collapsed = FPosition.SelectionStart == FPosition.SelectionEnd;
-    PlaceCaret(AValue);
-    if (collapsed)
-        CollapseSelectionAtCaret();
-}
-
-void TCustomInkory::SetViewPosition(const TInkoryViewPosition& AValue)
-{
-    const bool collapsed = FPosition.SelectionStart == FPosition.SelectionEnd;
-    PlaceCaretInView(AValue);
-    if (collapsed)
-        CollapseSelectionAtCaret();
-}
-
-void TCustomInkory::CollapseSelectionAtCaret()
-{
-    const TInkoryTextPosition caret = TextPosition();
-    FPosition.SelectionStart = caret;
-    FPosition.SelectionEnd = caret;
-}
-
-void TCustomInkory::PlaceCaret(const TInkoryTextPosition& AValue)
-{
-    FPosition.Text = AValue;
-    PlaceCaretInView(TextToViewPosition(AValue));
-}
-
-void TCustomInkory::SetTextPositionLimited(TInkoryTextPosition AValue)
-{
-    AValue.Line = qMin(AValue.Line, FLines->Count() - 1);
-    PlaceCaret(AValue);
-}
-
-void TCustomInkory::PlaceCaretInView(const TInkoryViewPosition& AValue)
-{
-    IncPaintLock();
-    TInkoryViewPosition value = AValue;
-    CreateLineNumbersCache(false);
-    value.Row = qMax(value.Row, 1);
-    if (value.Row > FLineNumbers.Count) {
-        value.Row = qMax(FLineNumbers.Count, 1);
-        const int line = RowToLine(value.Row) - 1;
-        value.Column = TextToViewPosition({ FLines->StringLength(line) + 1, line }).Column;
-    }
-    if (value.Column < 1)
-        value.Column = 1;
-    else if (!FScroll->Options().Contains(soPastEndOfLine)) {
-        const TInkoryTextPosition text = ViewToTextPosition(value);
-        const int length = FLines->StringLength(text.Line);
-        if (text.Char > length + 1)
-            value.Column = TextToViewPosition({ length + 1, text.Line }).Column;
-    }
-    FViewPosition = value;
-    EnsureCursorPositionVisible(false, false);
-    FState.Flags.Include(sfCaretChanged);
-    DecPaintLock();
-}
-
-bool TCustomInkory::CaretInView()
-{
-    const QPoint point = ViewPositionToPixels(FViewPosition);
-    return viewport()->rect().contains(point);
-}
-
-bool TCustomInkory::GetTextPositionOfMouse(TInkoryTextPosition& ATextPosition)
-{
-    const QPoint point = viewport()->mapFromGlobal(QCursor::pos());
-    if (point.x() < 0 || point.y() < 0 || point.x() > width() || point.y() > height())
-        return false;
-    ATextPosition = PixelsToTextPosition(point.x(), point.y());
-    const int last = FLines->Count() - 1;
-    return !(ATextPosition.Line >= last && ATextPosition.Char > FLines->StringLength(last));
-}
-
-// Words
-
-bool TCustomInkory::IsWordBreakChar(QChar AChar) const
-{
-    const char16_t c = AChar.unicode();
-    return c < 256 && IsBaseWordBreakChar(c) && !FHighlighter->ExludedWordBreakCharacters.Contains(AChar);
-}
-
-QString TCustomInkory::WordAtTextPosition(
-    const TInkoryTextPosition& ATextPosition, bool ASelect, const TInkoryCharSet& AAllowedBreakChars)
-{
-    if (ATextPosition.Line < 0 || ATextPosition.Line >= FLines->Count())
-        return {};
-    const QString& text = FLines->TextLines(ATextPosition.Line);
-    const int length = int(text.size());
-    if (length == 0 || ATextPosition.Char < 1 || ATextPosition.Char > length)
-        return {};
-    if (IsWordBreakChar(text.at(ATextPosition.Char - 1)))
-        return {};
-    auto inWord = [&](QChar AChar) { return !IsWordBreakChar(AChar) || AAllowedBreakChars.Contains(AChar); };
-    int end = ATextPosition.Char; // 1-based index after the word
-    while (end <= length && inWord(text.at(end - 1)))
-        ++end;
-    int start = ATextPosition.Char;
-    while (start > 1 && inWord(text.at(start - 2)))
-        --start;
-    const TInkorySelectionOptions options = FSelection->Options();
-    if (options.Contains(soExpandRealNumbers))
-        while (start > 1) {
-            const QChar c = text.at(start - 2);
-            if (c != u'.' && !(c >= u'0' && c <= u'9') && c != u'E' && c != u'e')
-                break;
-            --start;
-        }
-    if (options.Contains(soExpandPrefix))
-        while (start > 1 && FSelection->PrefixCharacters().contains(text.at(start - 2)))
-            --start;
-    if (ASelect) {
-        FPosition.SelectionStart = { start, ATextPosition.Line };
-        FPosition.SelectionEnd = { end, ATextPosition.Line };
-        Invalidate();
-    }
-    return text.mid(start - 1, end - start);
-}
-
-QString TCustomInkory::WordAtCursor()
-{
-    return WordAtTextPosition(TextPosition(), false, {});
-}
-
-QString TCustomInkory::WordAtMouse(bool ASelect)
-{
-    TInkoryTextPosition position;
-    if (!GetTextPositionOfMouse(position))
-        return {};
-    return WordAtTextPosition(position, ASelect, {});
-}
-
-QString TCustomInkory::GetWordAtPixels(int X, int Y)
-{
-    return WordAtTextPosition(PixelsToTextPosition(X, Y), false, {});
-}
-
-TInkoryTextPosition TCustomInkory::WordStart()
-{
-    return WordStart(TextPosition());
-}
-
-TInkoryTextPosition TCustomInkory::WordStart(const TInkoryTextPosition& ATextPosition)
-{
-    TInkoryTextPosition result = ATextPosition;
-    if (result.Line < 0 || result.Line >= FLines->Count())
-        return result;
-    const QString& text = FLines->TextLines(result.Line);
-    result.Char = qMin<int>(result.Char, int(text.size()));
-    for (int i = result.Char; i >= 2; --i)
-        if (IsWordBreakChar(text.at(i - 2)) && !IsWordBreakChar(text.at(i - 1))) {
-            result.Char = i;
-            return result;
-        }
-    result.Char = 1;
-    return result;
-}
-
-TInkoryTextPosition TCustomInkory::WordEnd()
-{
-    return WordEnd(TextPosition());
-}
-
-TInkoryTextPosition TCustomInkory::WordEnd(const TInkoryTextPosition& ATextPosition)
-{
-    TInkoryTextPosition result = ATextPosition;
-    if (result.Line < 0 || result.Line >= FLines->Count())
-        return result;
-    const QString& text = FLines->TextLines(result.Line);
-    const int length = int(text.size());
-    if (result.Char < 1 || result.Char > length)
-        return result;
-    for (int i = result.Char; i < length; ++i)
-        if (IsWordBreakChar(text.at(i)) && !IsWordBreakChar(text.at(i - 1))) {
-            result.Char = i + 1;
-            return result;
-        }
-    result.Char = length + 1;
-    return result;
-}
-
-TInkoryTextPosition TCustomInkory::GetPreviousBreakPosition(const TInkoryTextPosition& ATextPosition)
-{
-    TInkoryTextPosition result = ATextPosition;
-    // Callers pass a position on a character; anything else is answered unchanged.
-    if (result.Line < 0 || result.Line >= FLines->Count() || result.Char < 1
-        || result.Char > FLines->StringLength(result.Line))
-        return result;
-    const QString& text = FLines->TextLines(result.Line);
-    if (IsWordBreakChar(text.at(result.Char - 1)))
-        return result;
-    while (result.Char > 1 && !IsWordBreakChar(text.at(result.Char - 2)))
-        --result.Char;
-    return result;
-}
-
-TInkoryTextPosition TCustomInkory::GetNextBreakPosition(const TInkoryTextPosition& ATextPosition)
-{
-    TInkoryTextPosition result = ATextPosition;
-    if (result.Line < 0 || result.Line >= FLines->Count() || result.Char <= 1
-        || result.Char > FLines->StringLength(result.Line) + 1)
-        return result;
-    const QString& text = FLines->TextLines(result.Line);
-    if (IsWordBreakChar(text.at(result.Char - 2)))
-        return result;
-    const int length = int(text.size());
-    while (result.Char < length && !IsWordBreakChar(text.at(result.Char - 1)))
-        ++result.Char;
-    --result.Char;
-    return result;
-}
-
-// Comments and tokens
-
-bool TCustomInkory::IsCommentChar(QChar AChar) const
-{
-    if (!FHighlighter->Loaded() || AChar.unicode() > 255)
-        return false;
-    const TInkoryHighlighterComments& comments = FHighlighter->Comments();
-    auto inList = [AChar](const QStringList& AList) {
-        return std::any_of(AList.begin(), AList.end(), [AChar](const QString& AItem) { return AItem.contains(AChar); });
-    };
-    return inList(comments.BlockComments) || inList(comments.LineComments);
-}
-
-bool TCustomInkory::IsCommentAtCaretPosition()
-{
-    const TInkoryHighlighterComments& comments = FHighlighter->Comments();
-    if (FSimpleMode || !FCodeFolding->Visible() || FCodeFolding->TextFolding()->Active()
-        || (comments.BlockComments.isEmpty() && comments.LineComments.isEmpty()) || !FHighlighter->Loaded())
-        return false;
-    const TInkoryTextPosition caret = TextPosition();
-    const QString text = FLines->Strings(caret.Line);
-    int index = caret.Char - 2; // the character before the caret, from 0
-    if (index < 0 || index >= text.size() || !IsCommentChar(text.at(index)))
-        return false;
-    int start = index, end = index + 1;
-    while (start > 0 && IsCommentChar(text.at(start - 1)))
-        --start;
-    while (end < text.size() && IsCommentChar(text.at(end)))
-        ++end;
-    const QString run = text.mid(start, end - start);
-    auto prefixOfRun = [&run](const QStringList& AList) {
-        return std::any_of(AList.begin(), AList.end(),
-            [&run](const QString& AItem) { return !AItem.isEmpty() && run.startsWith(AItem); });
-    };
-    return prefixOfRun(comments.BlockComments) || prefixOfRun(comments.LineComments);
-}
-
-bool TCustomInkory::GetTokenAtTextPosition(const TInkoryTextPosition& ATextPosition, QString& AToken,
-    TInkoryHighlighterAttribute*& AAttribute, int& AStart, TInkoryRangeType& ATokenType)
-{
-    AToken.clear();
-    AAttribute = nullptr;
-    AStart = 0;
-    if (FSimpleMode || ATextPosition.Line < 0 || ATextPosition.Line >= FLines->Count() || !FHighlighter->Loaded())
-        return false;
-    const QString text = FLines->Strings(ATextPosition.Line);
-    void* range = ATextPosition.Line > 0 ? FLines->Ranges(ATextPosition.Line - 1) : nullptr;
-    if (range)
-        FHighlighter->SetRange(static_cast<TInkoryRange*>(range));
-    else
-        FHighlighter->ResetRange();
-    FHighlighter->SetLine(text);
-    while (!FHighlighter->EndOfLine()) {
-        const int start = FHighlighter->TokenPosition() + 1;
-        const TInkoryRangeType type = FHighlighter->TokenType();
-        TInkoryHighlighterAttribute* attribute = FHighlighter->TokenAttribute();
-        QString token;
-        FHighlighter->GetToken(token);
-        FHighlighter->Next();
-        while (!FHighlighter->EndOfLine() && FHighlighter->TokenType() == type) {
-            QString next;
-            FHighlighter->GetToken(next);
-            token += next;
-            FHighlighter->Next();
-        }
-        if (ATextPosition.Char >= start && ATextPosition.Char < start + token.size()) {
-            AToken = token;
-            AAttribute = attribute;
-            AStart = start;
-            ATokenType = type;
-            return true;
-        }
-    }
-    return false;
-}
-
-int TCustomInkory::GetCompareLineNumberOffsetCache(int ALine) const
-{
-    if (!FLeftMargin->LineNumbers()->Options().Contains(lnoCompareMode) || ALine <= 0
+    if (!FHost->LeftMargin()->LineNumbers()->Options().Contains(lnoCompareMode) || ALine <= 0
         || ALine >= int(FCompareLineNumberOffsetCache.size()))
         return 0;
     return FCompareLineNumberOffsetCache[std::size_t(ALine)];
 }
 
-bool TCustomInkory::FoldingOnCurrentLine()
+bool TInkoryViewModel::IsWordBreakChar(QChar AChar) const
 {
-    const int line = TextPosition().Line + 1;
-    return line >= 0 && line < int(FCodeFoldings.RangeFromLine.size())
-        && FCodeFoldings.RangeFromLine[std::size_t(line)];
+    const char16_t c = AChar.unicode();
+    return c < 256 && IsBaseWordBreakChar(c) && !FHost->Highlighter()->ExludedWordBreakCharacters.Contains(AChar);
 }
 
-// Indentation helpers
-
-int TCustomInkory::LeadingIndentation(const QString& AText) const
+bool TInkoryViewModel::TabColumns() const
 {
-    int result = 0;
-    const int width = qMax(1, FTabs->Width());
-    for (const QChar c : AText) {
-        if (c.unicode() > u' ')
-            break;
-        if (c == u'\t')
-            result += FTabs->Options().Contains(toColumns) ? width - result % width : width;
-        else
-            ++result;
-    }
-    return result;
+    return FHost->Tabs()->Options().Contains(toColumns);
 }
 
-int TCustomInkory::IndentationInColumns(const QString& AText, int ALimit) const
+std::uint8_t TInkoryViewModel::UnknownCharHigh() const
 {
-    const int size = ALimit > 0 ? qMin<int>(ALimit, int(AText.size())) : int(AText.size());
-    const int width = qMax(1, FTabs->Width());
-    int result = 0;
-    for (int i = 0; i < size; ++i) {
-        const QChar c = AText.at(i);
-        if (c == u'\t')
-            result += width - result % width;
-        else if (c == u' ' || c == QChar(26))
-            ++result;
-        else
-            break;
-    }
-    return result;
-}
-
-bool TCustomInkory::OnlyWhiteSpaceBefore(int AChar, const QString& AText, int ACount) const
-{
-    for (int i = AChar - 1, n = 0; i >= 1 && (ACount <= 0 || n < ACount); --i, ++n)
-        if (i <= AText.size() && AText.at(i - 1).unicode() > u' ')
-            return false;
-    return true;
-}
-
-int TCustomInkory::FirstLineBreak(const QString& AText) const
-{
-    for (int i = 0; i < AText.size(); ++i)
-        if (AText.at(i) == u'\r' || AText.at(i) == u'\n')
-            return i;
-    return int(AText.size());
+    if (!FHost->UnknownChars()->Visible())
+        return 0;
+    const TEncoding* encoding = FHost->Lines()->Encoding();
+    if (encoding == TEncoding::ANSI())
+        return 255;
+    if (encoding == TEncoding::ASCII())
+        return 127;
+    return 0;
 }

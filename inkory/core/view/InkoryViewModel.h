@@ -1,0 +1,91 @@
+#pragma once
+
+#include "inkory/core/util/InkoryTypes.h"
+#include "inkory/core/view/InkoryViewTypes.h"
+#include "platform/runtime/Font.h"
+
+#include <QPoint>
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TInkoryViewHost;
+
+// The rows a control shows (hidden fold lines left out, long lines wrapped) and the
+// conversions text position <-> view position <-> pixels, for the control and its painters.
+//
+// Rows and view columns count from 1, text characters from 1, lines from 0; a line number
+// is the line index + 1. A view column counts expanded columns (a tab takes the columns
+// up to its tab stop) from the start of the row. The row tables are a cache of the buffer:
+// queries rebuild them on demand, which changes nothing a caller can see, so they are const.
+// User-interface thread only.
+class TInkoryViewModel {
+public:
+    explicit TInkoryViewModel(TInkoryViewHost* AHost);
+    Q_DISABLE_COPY(TInkoryViewModel)
+
+    // Row tables
+    void CreateLineNumbersCache(bool AReset) const; // AReset false: only when marked stale
+    void ResetRows() { FLineNumbers.ResetCache = true; }
+    TInkoryLineNumbers& LineNumbers() { return FLineNumbers; }
+    const TInkoryLineNumbers& LineNumbers() const { return FLineNumbers; }
+    const TInkoryWordWrapLine& WordWrapLine() const { return FWordWrapLine; }
+    int RowToLine(int ARow) const; // the line number shown on a row
+    int LineToRow(int ALineNumber) const; // the first row that shows a line number
+    int FirstRowOfLine(int ARow) const;
+    int RowCharStart(int ARow) const; // characters of the line before the row, from 0
+    int GetCompareLineNumberOffsetCache(int ALine) const;
+
+    // Conversions
+    TInkoryViewPosition TextToViewPosition(const TInkoryTextPosition& ATextPosition) const;
+    TInkoryTextPosition ViewToTextPosition(const TInkoryViewPosition& AViewPosition) const;
+    // The top-left corner of a cell; ALineText: the text to measure instead of the line's.
+    QPoint ViewPositionToPixels(const TInkoryViewPosition& AViewPosition, const QString* ALineText = nullptr) const;
+    TInkoryViewPosition PixelsToViewPosition(int X, int ARow, const QString* ALineText = nullptr) const;
+    TInkoryTextPosition PixelsToTextPosition(int X, int Y) const;
+    int YToRow(int Y) const;
+    int ColumnsInRow(int ARow, const QString* AText = nullptr) const;
+    int RulerTop() const;
+
+    // Measures and the view caches of the settings
+    int LineHeight() const;
+    qreal CharWidth() const;
+    bool WordWrapActive() const;
+    bool IsWordBreakChar(QChar AChar) const;
+    int ExpandedAdvance(QChar AChar, int AColumn) const; // AColumn from 0
+    int ExpandedLength(QStringView AText, int AColumn) const;
+    bool TabColumns() const; // tabs stop at multiples of the tab width
+    // Characters above this code are shown as unknown (0: none).
+    std::uint8_t UnknownCharHigh() const;
+    // The measuring font changed style behind the view model's back.
+    void ForgetMeasureStyle() const { FMeasureStyleSet = false; }
+
+private:
+    // A run of a line measured in one style; Start counts from 0.
+    struct TViewToken {
+        int Start;
+        int Length;
+        TFontStyles Styles;
+        bool RightToLeft;
+    };
+    using TViewTokenVisitor = std::function<bool(const TViewToken&)>; // false stops
+    void ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor) const;
+    void SetMeasureStyle(TFontStyles AStyles) const;
+    qreal MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft) const;
+    qreal WordWrapWidth() const; // pixels
+    void AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth) const;
+    void AddWrappedRows(int ALineNumber, int& ARows) const;
+    int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne) const;
+    int CharOfExpandedColumn(const QString& AText, int AColumn) const;
+    qreal RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn) const;
+
+    TInkoryViewHost* FHost;
+    mutable std::vector<int> FCompareLineNumberOffsetCache;
+    mutable TInkoryLineNumbers FLineNumbers;
+    mutable TFontStyles FMeasureStyle;
+    mutable bool FMeasureStyleSet = false;
+    mutable TInkoryWordWrapLine FWordWrapLine;
+};
