@@ -28,6 +28,7 @@ declare -A LAYER=(
     [inkory/addons/folding]=7
     [inkory/core/document]=8
     [inkory/core/editing]=8
+    [inkory/core/marks]=8
     [inkory/core/view]=9
     [inkory/core/paint]=10
     [inkory/addons/spelling]=11

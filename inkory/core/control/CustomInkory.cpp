@@ -7,6 +7,7 @@
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
+#include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/control/InkoryControlHighlighterHost.h"
 #include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/options/InkoryActiveLine.h"
@@ -139,6 +140,7 @@ void TCustomInkory::CreateSubObjects()
     FLines = FDocument->Lines();
     FUndoList = FDocument->UndoList();
     FRedoList = FDocument->RedoList();
+    CreateMarkLists();
     FUnknownChars = std::make_unique<TInkoryUnknownChars>(this);
     FFonts = std::make_unique<TInkoryFonts>(this);
     FFontStyles = std::make_unique<TInkoryFontStyles>(this);
@@ -476,6 +478,7 @@ void TCustomInkory::SetLines(TInkoryLines* AValue)
     if (!AValue || AValue == FLines)
         return;
     ClearCodeFolding();
+    ClearBookmarks();
     QStringList lines;
     lines.reserve(AValue->Count());
     for (int i = 0; i < AValue->Count(); ++i)

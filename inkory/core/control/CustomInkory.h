@@ -34,6 +34,8 @@ class TInkoryInternalImage;
 class TInkoryLeftMargin;
 class TInkoryLines;
 class TInkoryMatchingPairs;
+class TInkoryMark;
+class TInkoryMarkList;
 class TInkoryMinimap;
 class TInkoryPaintHelper;
 class TInkoryPainter;
@@ -201,6 +203,26 @@ public:
     // ACount 0: line ALine changed; above 0: lines inserted at ALine; below: deleted.
     void SpellCheckLinesChanged(int ALine, int ACount);
     const TInkorySpellCheckItems& SpellCheckItems() const { return *FSpellCheckItems; }
+
+    // Bookmarks (numbered 0-8, unnumbered from 10) and marks. Lines from 0, Char from 1.
+    void SetBookmark(int AIndex, const TInkoryTextPosition& ATextPosition, int AImageIndex = -1);
+    bool GetBookmark(int AIndex, TInkoryTextPosition& ATextPosition) const;
+    void GoToBookmark(int AIndex);
+    void GoToNextBookmark(); // wraps to the first
+    void GoToPreviousBookmark(); // wraps to the last
+    // Deletes the bookmarks on the caret line; sets AIndex at the caret when none of them had it.
+    void ToggleBookmark(int AIndex = -1);
+    void ToggleLineBookmark(int AImageIndex = -1);
+    void SetBookmarkByCommand(TInkoryCommand ACommand, const TInkoryTextPosition* ATextPosition);
+    void DeleteBookmark(TInkoryMark* ABookmark);
+    bool DeleteBookmark(int ALine, int AIndex); // true when one of the line's bookmarks had AIndex
+    void ClearBookmarks();
+    void SetMark(int AIndex, const TInkoryTextPosition& ATextPosition, TColor AColor, int AImageIndex);
+    void DeleteMark(TInkoryMark* AMark);
+    void ClearMarks();
+    void ToggleLineMark();
+    TInkoryMarkList* Bookmarks() const { return FBookmarkList.get(); }
+    TInkoryMarkList* Marks() const { return FMarkList.get(); }
 
     // Handler chains of add-ons.
     void AddKeyDownHandler(const TInkoryKeyEvent& AHandler);
@@ -643,6 +665,12 @@ private:
     void SelectionOptionsChanged(QObject* ASender);
     void SyncEditChanged(QObject* ASender);
     void CreateSubObjects();
+    void CreateMarkLists();
+    // Bookmarks and marks (CustomInkoryBookmarks.cpp).
+    void GoToBookmarkMark(const TInkoryMark* ABookmark);
+    bool ExecuteBookmarkCommand(TInkoryCommand ACommand); // false: not a bookmark command
+    void MoveMarksForInsertedLines(int AIndex, int ACount);
+    void MoveMarksForDeletedLines(int AIndex, int ACount);
     void CreateViewSubObjects();
     void HookSubObjects();
 
@@ -843,6 +871,7 @@ private:
         TColor& ABackground, TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AUnderlineColor) override;
 
     std::unique_ptr<TInkoryActiveLine> FActiveLine;
+    std::unique_ptr<TInkoryMarkList> FBookmarkList;
     TBorderStyle FBorderStyle = bsSingle;
     std::unique_ptr<TInkoryCaret> FCaret;
     TInkoryCaretHelper FCaretHelper;
@@ -880,6 +909,7 @@ private:
     TInkoryLines* FLines = nullptr; // FDocument's, kept at hand
     int FLineSpacing = 0;
     QPointer<TInkoryCommandRecorder> FMacroRecorder;
+    std::unique_ptr<TInkoryMarkList> FMarkList;
     std::unique_ptr<TInkoryMatchingPairs> FMatchingPairs;
     int FMaxLength = 0;
     std::unique_ptr<TInkoryMinimap> FMinimap;

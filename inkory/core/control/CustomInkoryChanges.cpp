@@ -11,6 +11,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/document/InkoryDocument.h"
+#include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 
@@ -113,6 +114,8 @@ void TCustomInkory::LinesCleared(QObject*)
     FPosition.SelectionStart = { 1, 0 };
     FPosition.SelectionEnd = { 1, 0 };
     ClearCodeFolding();
+    FBookmarkList->Clear(); // no events: the text they marked is gone
+    FMarkList->Clear();
     ClearUndoAndRedo();
     ResetCharacterCount();
     FSpellCheckItems->Clear();
@@ -127,6 +130,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
     FViewModel->ResetRows();
     // The errors move with their lines also inside an update bracket.
     SpellCheckLinesChanged(AIndex, -ACount);
+    MoveMarksForDeletedLines(AIndex, ACount);
     if (FLines->Updating()) {
         ShiftCollapsedFoldLines(AIndex, -ACount);
         return;
@@ -146,6 +150,7 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
     FViewModel->ResetRows();
     if (!FLines->Streaming())
         SpellCheckLinesChanged(AIndex, ACount);
+    MoveMarksForInsertedLines(AIndex, ACount);
     if (FLines->Updating() && !FLines->Streaming()) {
         ShiftCollapsedFoldLines(AIndex, ACount);
         return;

@@ -414,6 +414,7 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* A
         DoRedo();
         break;
     default:
+        ExecuteBookmarkCommand(ACommand);
         break;
     }
     Invalidate();

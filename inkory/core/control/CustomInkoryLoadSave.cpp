@@ -45,6 +45,7 @@ void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
     if (wordWrap)
         FWordWrap->SetActive(false);
     ClearCodeFolding();
+    ClearBookmarks();
 
     FLines->SetBufferSize(FFile.MaxReadBufferSize);
     const qint64 size = AStream->isSequential() ? AStream->bytesAvailable() : AStream->size() - AStream->pos();
