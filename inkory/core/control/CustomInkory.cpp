@@ -127,6 +127,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
 void TCustomInkory::CreateSubObjects()
 {
     FCodeFolding = std::make_unique<TInkoryCodeFolding>(this);
+    FCodeFoldings.AllRanges = std::make_unique<TInkoryAllCodeFoldingRanges>();
     FCodeFoldings.DelayTimer = new TInkoryTimer(this);
     FCodeFoldings.DelayTimer->setSingleShot(true);
     FColors = std::make_unique<TInkoryColors>(this);
@@ -287,7 +288,6 @@ void TCustomInkory::DoSearchMatchNotFoundWraparoundDialog() { }
 
 void TCustomInkory::DoSearchStringNotFoundDialog() { }
 
-void TCustomInkory::ScanCodeFoldingRanges() { }
 
 bool TCustomInkory::GetReadOnly() const
 {

@@ -252,6 +252,16 @@ public:
     void SizeOrFontChanged(bool AFontChanged);
     void InitCodeFolding();
     void ClearCodeFolding();
+    // Code folding (CustomInkoryFolding.cpp). Line numbers from 1; -1: the first / last line.
+    void RescanCodeFoldingRanges();
+    void UpdateFoldLineTables();
+    void CollapseCodeFoldingRange(TInkoryCodeFoldingRange* ARange);
+    void ExpandCodeFoldingRange(TInkoryCodeFoldingRange* ARange);
+    TInkoryCodeFoldingRange* GetCollapsableFoldRangeForLine(int ALine) const;
+    void CollapseAll(int AFromLineNumber = -1, int AToLineNumber = -1);
+    void ExpandAll(int AFromLineNumber = -1, int AToLineNumber = -1);
+    int ExpandCodeFoldingRangeAtLine(int ALine); // the lines it showed again, or 0
+    TInkoryAllCodeFoldingRanges* AllCodeFoldingRanges() const { return FCodeFoldings.AllRanges.get(); }
     void RescanHighlighterRanges();
     void UpdateColors();
     void FreeBookmarkImages();
@@ -666,6 +676,10 @@ private:
     void SyncEditChanged(QObject* ASender);
     void CreateSubObjects();
     void CreateMarkLists();
+    bool FoldingActive() const;
+    void SetRangeCollapsed(TInkoryCodeFoldingRange* ARange, bool ACollapsed);
+    void FoldLinesDeleted(int AFirstLine, int ACount);
+    void FoldLinesInserted(int AFirstLine, int ACount);
     // Bookmarks and marks (CustomInkoryBookmarks.cpp).
     void GoToBookmarkMark(const TInkoryMark* ABookmark);
     bool ExecuteBookmarkCommand(TInkoryCommand ACommand); // false: not a bookmark command

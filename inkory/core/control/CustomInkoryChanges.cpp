@@ -135,6 +135,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
         ShiftCollapsedFoldLines(AIndex, -ACount);
         return;
     }
+    FoldLinesDeleted(AIndex + 1, ACount);
     // Lines before AIndex are unchanged, so rescanning from the first line after the
     // removed ones gives every line the state a rescan from the top would.
     if (StoresRanges() && AIndex < FLines->Count())
@@ -155,6 +156,8 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
         ShiftCollapsedFoldLines(AIndex, ACount);
         return;
     }
+    if (!FLines->Streaming())
+        FoldLinesInserted(AIndex + 1, ACount);
     if (!FLines->Streaming() && FHighlighter->BeforePrepare)
         FHighlighter->SetOption(hoExecuteBeforePrepare, true);
     RescanChangedLines(AIndex, ACount);
@@ -180,7 +183,7 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
 
 void TCustomInkory::ShiftCollapsedFoldLines(int AIndex, int ACount)
 {
-    for (int& line : FCodeFoldings.CollapsedBackup)
-        if (line >= AIndex)
+    for (int& line : FCodeFoldings.CollapsedBackup) // line numbers from 1, AIndex from 0
+        if (line >= AIndex + 1)
             line += ACount;
 }

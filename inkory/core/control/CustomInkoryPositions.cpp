@@ -51,7 +51,6 @@ int TCustomInkory::ViewportWidth() const
     return viewport()->width();
 }
 
-void TCustomInkory::MarkCollapsedLines(std::vector<std::uint8_t>&) { }
 
 // The caret
 

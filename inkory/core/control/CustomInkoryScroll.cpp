@@ -100,14 +100,20 @@ void TCustomInkory::EndUpdate()
     Invalidate();
 }
 
+// Collapsed ranges are remembered by their start lines (from 1) across a buffer update.
 void TCustomInkory::SaveCollapsedFoldLines()
 {
-    // Collapsed ranges are remembered by their start lines once folding keeps ranges.
     FCodeFoldings.CollapsedBackup.clear();
+    for (const TInkoryCodeFoldingRange* range : FCodeFoldings.RangeFromLine)
+        if (range && range->Collapsed)
+            FCodeFoldings.CollapsedBackup.push_back(range->FromLine);
 }
 
 void TCustomInkory::RestoreCollapsedFoldLines()
 {
+    for (const int line : FCodeFoldings.CollapsedBackup)
+        if (line >= 1 && line < int(FCodeFoldings.RangeFromLine.size()))
+            CollapseCodeFoldingRange(FCodeFoldings.RangeFromLine[std::size_t(line)]);
     FCodeFoldings.CollapsedBackup.clear();
 }
 

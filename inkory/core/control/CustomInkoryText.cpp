@@ -336,7 +336,6 @@ void TCustomInkory::GoToLineAndSetPosition(int ALine, int AChar, TInkoryResultPo
     Invalidate();
 }
 
-void TCustomInkory::ExpandFoldRangesUpTo(int) { }
 
 int TCustomInkory::FindOriginalLine(int ALine) const
 {

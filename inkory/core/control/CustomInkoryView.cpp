@@ -27,13 +27,6 @@ bool TCustomInkory::viewportEvent(QEvent* AEvent)
     return result;
 }
 
-void TCustomInkory::InitCodeFolding() { }
-
-void TCustomInkory::ClearCodeFolding()
-{
-    FCodeFoldings.AnyCollapsed = false;
-    FCodeFoldings.Exists = false;
-}
 
 void TCustomInkory::FreeBookmarkImages()
 {

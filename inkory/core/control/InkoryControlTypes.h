@@ -3,6 +3,7 @@
 // Types of the editor control object: its options and state sets, the records that
 // group its view state, and the event types of its events record.
 
+#include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "inkory/core/view/InkoryViewTypes.h"
@@ -154,14 +155,17 @@ struct TInkoryOriginal {
     bool Modified = false;
 };
 
+// The control's fold state. The line tables are indexed by line number (from 1) and point
+// into AllRanges; they are rebuilt whenever a range is freed.
 struct TInkoryCodeFoldings {
+    std::unique_ptr<TInkoryAllCodeFoldingRanges> AllRanges;
     bool AnyCollapsed = false;
     std::vector<int> CollapsedBackup;
     TInkoryTimer* DelayTimer = nullptr; // owned by the control (Qt parent)
     bool Exists = false;
-    std::vector<int> RangeFromLine;
-    std::vector<int> RangeToLine;
-    std::vector<int> TreeLine;
+    std::vector<TInkoryCodeFoldingRange*> RangeFromLine;
+    std::vector<TInkoryCodeFoldingRange*> RangeToLine;
+    std::vector<bool> TreeLine;
     bool Rescan = false;
 };
 
