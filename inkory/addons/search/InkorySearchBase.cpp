@@ -15,7 +15,23 @@ void TInkorySearchBase::SetCaseSensitive(bool AValue)
 
 int TInkorySearchBase::SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk)
 {
-    return SearchAll(ALines->Text(), AWalk);
+    return SearchAll(SearchText(ALines), AWalk);
+}
+
+QString TInkorySearchBase::SearchText(TInkoryLines* ALines)
+{
+    qsizetype length = 0;
+    const int count = ALines->Count();
+    for (int i = 0; i < count; ++i)
+        length += ALines->StringLength(i) + ALines->LineBreakLength(i);
+    QString result;
+    result.reserve(length);
+    for (int i = 0; i < count; ++i) {
+        result.append(ALines->TextLines(i));
+        if (ALines->LineBreakLength(i) > 0)
+            result.append(ALines->GetLineBreak(i));
+    }
+    return result;
 }
 
 bool IsSearchWordBreak(QChar AChar)

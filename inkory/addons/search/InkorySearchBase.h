@@ -24,6 +24,9 @@ public:
     int SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk = TInkorySearchWalk());
     virtual int SearchAll(const QString& AText, TInkorySearchWalk AWalk = TInkorySearchWalk()) = 0;
     virtual void Clear() { FResults.clear(); }
+    // The text a buffer is searched in: the lines as stored (a NUL of the file is the
+    // placeholder character), each followed by its own line break.
+    static QString SearchText(TInkoryLines* ALines);
 
     bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool AValue);

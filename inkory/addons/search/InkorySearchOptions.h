@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Set.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <functional>
 
@@ -22,6 +24,7 @@ using TInkorySearchOptions = TSet<TInkorySearchOption, 16>;
 enum TInkorySearchChanges : std::uint8_t { scRefresh, scSearch, scEngineUpdate, scInSelectionActive, scVisible };
 using TInkorySearchChangeEvent = std::function<void(TInkorySearchChanges AEvent)>;
 
+// Where a found line is placed in the view.
 enum TInkoryResultPosition : std::uint8_t { rpBottom, rpMiddle, rpTop };
 
 enum TInkorySearchMapAlign : std::uint8_t { saLeft, saRight };
@@ -44,3 +47,17 @@ using TInkoryReplaceChangeEvent = std::function<void(TInkoryReplaceChanges AEven
 
 // The answer of the host to one prompted replacement.
 enum TInkoryReplaceAction : std::uint8_t { raCancel, raSkip, raReplace, raReplaceAll };
+
+// What the host is told at a replace prompt; Char (from 1) and Line (from 0) are the caret's.
+struct TInkoryReplaceTextParams {
+    bool AddLineBreak = false;
+    bool Backwards = false;
+    int Char = 1;
+    int Line = 0;
+    bool DeleteLine = false;
+    bool Prompt = false;
+    bool ReplaceAll = false;
+    QString ReplaceText;
+    TInkoryReplaceTextAction ReplaceTextAction = rtaReplace;
+    QString SearchText;
+};

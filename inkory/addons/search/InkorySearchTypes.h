@@ -15,6 +15,13 @@ struct TInkorySearchItem {
     TInkoryTextPosition EndTextPosition;
 };
 
+// A comment of the text, for searches that ignore comments: from Begin up to, not
+// including, End.
+struct TInkoryCommentRange {
+    TInkoryTextPosition Begin;
+    TInkoryTextPosition End;
+};
+
 // The budget of one walk over a text (find all, replace all, highlight rules): each
 // regular-expression call is bounded by the library's limits, and the walk as a whole by
 // a deadline and a cancel flag that another thread may raise. A walk that runs out ends

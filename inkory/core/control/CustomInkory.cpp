@@ -3,6 +3,8 @@
 
 #include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/search/InkorySearch.h"
+#include "inkory/addons/search/InkorySearchBase.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -113,6 +115,7 @@ TCustomInkory::TCustomInkory(QWidget* AParent)
     CreateViewSubObjects();
     FMouse.ScrollCursors.fill(Qt::SizeAllCursor);
     HookSubObjects();
+    CreateSearchObjects();
     HookScrollBars();
     HookPreedit();
 
@@ -283,10 +286,6 @@ void TCustomInkory::Notification(QObject* AComponent)
 }
 
 // Virtual operations whose behaviour comes with searching, folding and undo.
-
-void TCustomInkory::DoSearchMatchNotFoundWraparoundDialog() { }
-
-void TCustomInkory::DoSearchStringNotFoundDialog() { }
 
 
 bool TCustomInkory::GetReadOnly() const

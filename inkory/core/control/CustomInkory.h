@@ -1,12 +1,14 @@
 #pragma once
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
+#include "inkory/addons/search/InkorySearchTypes.h"
 #include "inkory/addons/spelling/InkorySpellCheck.h"
 #include "inkory/core/control/InkoryCommandRecorder.h"
 #include "inkory/core/control/InkoryControlTypes.h"
 #include "inkory/core/document/InkoryDocumentWatcher.h"
 #include "inkory/core/editing/InkoryUndoTarget.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
+#include "inkory/core/util/InkoryMatchingPairTypes.h"
 #include "inkory/core/view/InkoryViewHost.h"
 #include "inkory/core/view/InkoryViewModel.h"
 
@@ -42,6 +44,9 @@ class TInkoryPainter;
 class TInkoryRightMargin;
 class TInkoryRuler;
 class TInkoryScroll;
+class TInkorySearch;
+class TInkorySearchBase;
+class TInkoryReplace;
 class TInkorySelection;
 class TInkorySpecialChars;
 class TInkorySyncEdit;
@@ -98,7 +103,8 @@ public:
     void Notification(QObject* AComponent);
 
     // Virtual operations, in the order later code overrides them.
-    virtual void DoSearchMatchNotFoundWraparoundDialog();
+    // The wrap-around question: true to search again from the beginning.
+    virtual bool DoSearchMatchNotFoundWraparoundDialog();
     virtual bool GetReadOnly() const;
     virtual void DoChange();
     virtual void DoOnProcessCommand(TInkoryCommand& ACommand, QChar& AChar, void* AData);
@@ -223,6 +229,43 @@ public:
     void ToggleLineMark();
     TInkoryMarkList* Bookmarks() const { return FBookmarkList.get(); }
     TInkoryMarkList* Marks() const { return FMarkList.get(); }
+
+    // Search and replace (CustomInkorySearch.cpp). Hits are Search()->Items, in text order.
+    TInkorySearch* Search() const override { return FSearch.get(); }
+    void SetSearch(TInkorySearch* AValue);
+    TInkoryReplace* Replace() const { return FReplace.get(); }
+    void SetReplace(TInkoryReplace* AValue);
+    TInkorySearchBase* SearchEngine() const override { return FSearchEngine.get(); }
+    void CreateSearchEngine(TInkorySearchEngine AEngine); // keeps an engine of that kind
+    // Fills the hits: no text searches Search's text with Search's options, a text
+    // searches it with Replace's options. True when a search ran.
+    bool SearchAll(const QString* AText = nullptr);
+    bool FindNext(bool AHandleNotFound = true);
+    bool FindPrevious(bool AHandleNotFound = true);
+    bool FindFirst();
+    bool FindLast();
+    bool GoToSearchItem(int AIndex); // selects the hit; false outside the hits
+    void FindAll(); // one caret per hit (multi-caret editing only)
+    QString SearchStatus() const;
+    bool ReplaceSelectedText(
+        const QString& AReplaceText, const QString& ASearchText, TInkoryReplaceTextAction AAction);
+    // Returns the number of replacements (with a prompt: those made); raises
+    // EInkoryBaseException without an engine.
+    int ReplaceText(const QString& ASearchText, const QString& AReplaceText, int APageIndex = 0, bool AReplaceAll = false);
+    // Start positions of AText in the lines (or the search-in-selection range).
+    void FindTextOccurrences(
+        const QString& AText, std::vector<TInkoryTextPosition>& AList, bool AWholeWordsOnly, bool ACaseSensitive);
+    bool IsPositionInSearchSelection(const TInkoryTextPosition& ATextPosition) const override;
+    // The next frame draws the whole minimap again.
+    void ClearMinimapBuffer();
+
+    // Matching pairs (CustomInkoryMatchingPair.cpp): the partner of the token at the caret.
+    void ScanMatchingPair();
+    void ClearMatchingPair(); // nothing is highlighted
+    TInkoryMatchingTokenResult GetMatchingToken(
+        const TInkoryViewPosition& AViewPosition, TInkoryMatchingPairMatch& AMatch);
+    void ScanTagMatchingPair();
+    const TInkoryMatchingPair& MatchingPair() const override { return FMatchingPair; }
 
     // Handler chains of add-ons.
     void AddKeyDownHandler(const TInkoryKeyEvent& AHandler);
@@ -592,6 +635,9 @@ protected:
     int RescanHighlighterRangesFrom(int AIndex);
 
     virtual void Paint(QPainter* ACanvas);
+    // The pair of a fold range's keywords when the caret is on one (folding fills it in);
+    // false when there is none.
+    virtual bool FoldRangeMatchingPair(TInkoryMatchingPair& APair);
 
 private:
     // What the view model asks of the control (CustomInkoryPositions.cpp).
@@ -810,6 +856,30 @@ private:
     void FindSyncEditOccurrences(const QString& AWord, const TInkoryTextPosition& AEdited);
     void ApplySyncEdit();
     void TokenizeLine(int AIndex); // the highlighter reads line AIndex in its stored range
+    // One token of a line as the matching-pair scans see it.
+    struct TInkoryLineToken {
+        QString Text; // lower-cased and trimmed
+        int Start; // 0-based
+        int Length;
+        TInkoryRangeType Type;
+        TInkoryHighlighterAttribute* Attribute;
+    };
+    void ForEachLineToken(int ALine, const std::function<bool(const TInkoryLineToken&)>& AVisit);
+    // Search and replace (CustomInkorySearch.cpp).
+    void CreateSearchObjects();
+    void SearchChanged(TInkorySearchChanges AEvent);
+    bool IsSearchRangeBreak(QChar AChar) const;
+    void StoreSearchInSelectionRange();
+    QString NearOperatorExpression(const QString& AText) const;
+    void MapSearchResults(const std::vector<TInkoryCommentRange>& AComments, bool AIgnoreComments);
+    std::vector<TInkoryCommentRange> CollectCommentRanges();
+    // After an edit: searches again when the search is on (AChangedText: the changed line).
+    void RefreshSearchResults(const QString& AChangedText = QString());
+    bool InReplaceScope(const TInkorySearchItem& AItem) const;
+    QString ExpandReplacement(const QString& AReplaceText, const QString& ASearchText);
+    int ReplaceAllHits(const QString& ASearchText, const QString& AReplaceText, const TInkoryTextPosition& AFrom,
+        TInkoryReplaceOptions AOptions, bool ABackwards);
+    void FinishReplace(bool AWrapAround, bool APrompt);
     // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
     int VisibleRowIndexAt(int Y) const;
     bool LinkAtPixels(int X, int Y, QString& ALink); // a web or mail link token under the pointer
@@ -979,6 +1049,20 @@ private:
     bool FUpdatingScrollBars = false;
     bool FZoomScaling = false;
     bool FUndoPastEndOfLine = false; // an undo step turned soPastEndOfLine on for itself
+
+    TInkoryMatchingPair FMatchingPair;
+    std::unique_ptr<TInkorySearch> FSearch;
+    std::unique_ptr<TInkoryReplace> FReplace;
+    std::unique_ptr<TInkorySearchBase> FSearchEngine;
+    // The selection a replace in the selection keeps to; its end is kept as a distance from
+    // the text's end, which replacements before it do not change.
+    struct {
+        bool Running = false; // a replace is under way: edits do not refresh the hits
+        bool Active = false;
+        TInkoryTextPosition Begin;
+        int EndLinesFromBottom = 0;
+        int EndCharsFromLineEnd = 0;
+    } FReplaceScope;
 };
 
 // The control as the application places it; it adds nothing.

@@ -99,6 +99,7 @@ void TCustomInkory::LinesChanged(QObject*)
 {
     FState.Flags.Exclude(sfLinesChanging);
     FViewModel->ResetRows();
+    RefreshSearchResults();
     if (!isVisible())
         return;
     if (FLeftMargin->LineNumbers()->Visible() && FLeftMargin->Autosize())
@@ -109,6 +110,7 @@ void TCustomInkory::LinesChanged(QObject*)
 
 void TCustomInkory::LinesCleared(QObject*)
 {
+    ClearMatchingPair();
     FViewPosition = { 1, 1 };
     FPosition.Text = { 1, 0 };
     FPosition.SelectionStart = { 1, 0 };
@@ -141,6 +143,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
     if (StoresRanges() && AIndex < FLines->Count())
         RescanChangedLines(AIndex, 1);
     EnsureCursorPositionVisible(false, false);
+    RefreshSearchResults();
     Invalidate();
 }
 
@@ -161,6 +164,8 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
     if (!FLines->Streaming() && FHighlighter->BeforePrepare)
         FHighlighter->SetOption(hoExecuteBeforePrepare, true);
     RescanChangedLines(AIndex, ACount);
+    if (!FLines->Streaming())
+        RefreshSearchResults();
     Invalidate();
 }
 
@@ -178,6 +183,7 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
         FEvents.OnLinesPutted(this, AIndex, ACount);
     if (FHighlighter->BeforePrepare)
         FHighlighter->SetOption(hoExecuteBeforePrepare, true);
+    RefreshSearchResults(ACount == 1 ? FLines->Strings(AIndex) : QString());
     Invalidate();
 }
 

@@ -215,6 +215,7 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
         // The after-run happens also for a command a before-handler cancelled (with 0).
         RunHookedCommandHandlers(true, ACommand, AData, AChar);
     }
+    ScanMatchingPair();
     if (FEvents.OnCommandProcessed)
         FEvents.OnCommandProcessed(this, ACommand, AChar, AData);
     // An editing command that read-only mode skipped changed nothing: no change event.

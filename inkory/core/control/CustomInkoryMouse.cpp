@@ -139,9 +139,10 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
     }
     setFocus(Qt::MouseFocusReason);
     if (X + 4 > leftArea) {
-        if (rulerHeight == 0 || Y >= rulerHeight)
+        if (rulerHeight == 0 || Y >= rulerHeight) {
             MouseDownInText(AButton, AShift, X, p, positioned, selectionWas, clickRow);
-        else {
+            ScanMatchingPair();
+        } else {
             PlaceCaret(p);
             FRulerMovePosition = -1;
             FRuler->Moving = FRuler->Options().Contains(roShowGuideLine);

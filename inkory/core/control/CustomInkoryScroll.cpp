@@ -96,6 +96,7 @@ void TCustomInkory::EndUpdate()
     InitCodeFolding();
     RestoreCollapsedFoldLines();
     EnsureCursorPositionVisible(false, false);
+    ScanMatchingPair();
     DoChange();
     Invalidate();
 }

@@ -28,6 +28,11 @@ void TInkoryControlHighlighterHost::InitCodeFolding()
     FControl->InitCodeFolding();
 }
 
+void TInkoryControlHighlighterHost::ClearMatchingPair()
+{
+    FControl->ClearMatchingPair();
+}
+
 void TInkoryControlHighlighterHost::ClearHighlightLine()
 {
     FControl->HighlightLine()->DeleteHighlighterItems();

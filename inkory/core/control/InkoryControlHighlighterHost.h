@@ -18,6 +18,7 @@ public:
 
     bool IsTextEmpty() const override;
     void ClearCodeFolding() override;
+    void ClearMatchingPair() override;
     void RescanHighlighterRanges() override;
     void InitCodeFolding() override;
     void ClearHighlightLine() override;

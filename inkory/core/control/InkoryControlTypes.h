@@ -4,6 +4,7 @@
 // group its view state, and the event types of its events record.
 
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
+#include "inkory/addons/search/InkorySearchOptions.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "inkory/core/view/InkoryViewTypes.h"
@@ -31,10 +32,8 @@ class TEncoding;
 class TInkoryTimer;
 class TInkoryMark;
 struct TCompletionProposalParams;
-struct TInkoryReplaceTextParams;
 // Defined with the painting of text rows and with the replace prompt.
 enum TInkoryUnderline : std::uint8_t;
-enum TInkoryReplaceAction : std::uint8_t;
 
 enum TInkoryOption : std::uint8_t {
     eoAddHTMLCodeToClipboard,
@@ -75,7 +74,6 @@ using TInkoryStateFlags = TSet<TInkoryStateFlag, 16>;
 enum TBorderStyle : std::uint8_t { bsNone, bsSingle };
 enum TScrollBarKind : std::uint8_t { sbHorizontal, sbVertical };
 // Where a line that is navigated to lands in the visible page.
-enum TInkoryResultPosition : std::uint8_t { rpBottom, rpMiddle, rpTop };
 
 struct TInkoryState {
     bool AltDown = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/util/InkoryMatchingPairTypes.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Color.h"
 #include "platform/runtime/Font.h"
@@ -22,6 +23,8 @@ class TInkoryMinimap;
 class TInkoryPaintHelper;
 class TInkoryRightMargin;
 class TInkoryRuler;
+class TInkorySearch;
+class TInkorySearchBase;
 class TInkoryScroll;
 class TInkorySelection;
 class TInkorySpecialChars;
@@ -56,6 +59,10 @@ public:
     virtual TInkorySyncEdit* SyncEdit() const = 0;
     virtual TInkoryTabs* Tabs() const = 0;
     virtual TInkoryUnknownChars* UnknownChars() const = 0;
+    virtual TInkorySearch* Search() const = 0;
+    virtual TInkorySearchBase* SearchEngine() const = 0;
+    // The pair found for the caret, which the rows highlight.
+    virtual const TInkoryMatchingPair& MatchingPair() const = 0;
 
     // Settings
     virtual bool SimpleMode() const = 0;
@@ -95,6 +102,8 @@ public:
 
     // The rows and the conversions between positions and pixels.
     virtual const TInkoryViewModel& ViewModel() const = 0;
+    // Whether a position is inside the range of a search in the selection.
+    virtual bool IsPositionInSearchSelection(const TInkoryTextPosition& ATextPosition) const = 0;
     // Places the caret for the next frame and the input method.
     virtual void UpdateCaret() = 0;
 

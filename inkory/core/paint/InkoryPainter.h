@@ -29,6 +29,8 @@ public:
     // (a new one starts in AFill).
     QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill);
     TInkoryTextRowPainter* Rows() { return &FRows; }
+    // The next frame draws the whole minimap instead of only the rows in view.
+    void ClearMinimapBuffer() { FMinimapBuffer = QImage(); }
 
     // The cell of the caret in viewport pixels, as it is (or would be) drawn.
     QRect CaretRectangle();
@@ -71,4 +73,5 @@ private:
     TInkoryViewPosition FLastCaretPosition { 0, 0 };
     TInkoryTextRowPainter FRows;
     QImage FBackBuffer;
+    QImage FMinimapBuffer; // the minimap of the last frame; null: draw it whole
 };
