@@ -480,7 +480,7 @@ public:
     TInkoryHighlighter* Highlighter() const override { return FHighlighter.get(); }
     TInkoryLeftMargin* LeftMargin() const override { return FLeftMargin.get(); }
     void SetLeftMargin(TInkoryLeftMargin* AValue);
-    TInkoryMatchingPairs* MatchingPairs() const { return FMatchingPairs.get(); }
+    TInkoryMatchingPairs* MatchingPairs() const override { return FMatchingPairs.get(); }
     TInkoryMinimap* Minimap() const override { return FMinimap.get(); }
     TInkoryRightMargin* RightMargin() const override { return FRightMargin.get(); }
     void SetRightMargin(TInkoryRightMargin* AValue);

@@ -6,6 +6,8 @@
 // the same way whatever the size of the text.
 #include "inkory/core/control/CustomInkory.h"
 
+#include "inkory/addons/search/InkorySearch.h"
+
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
@@ -123,7 +125,7 @@ void TCustomInkory::RestoreCollapsedFoldLines()
 int TCustomInkory::ComputePageWidth() const
 {
     const int width = viewport()->width() - FLeftMargin->GetWidth() - (FSimpleMode ? 0 : FCodeFolding->GetWidth())
-        - FMinimap->GetWidth() - 2;
+        - FMinimap->GetWidth() - (FSearch ? FSearch->Map()->GetWidth() : 0) - 2;
     return width < 1 ? 0 : width;
 }
 
@@ -134,6 +136,8 @@ int TCustomInkory::LeftAreaWidth() const
         result += FCodeFolding->GetWidth();
     if (FMinimap->Align() == maLeft)
         result += FMinimap->GetWidth();
+    if (FSearch && FSearch->Map()->Align() == saLeft)
+        result += FSearch->Map()->GetWidth();
     return result;
 }
 

@@ -19,6 +19,7 @@ class TInkoryFonts;
 class TInkoryHighlightLine;
 class TInkoryHighlighter;
 class TInkoryLines;
+class TInkoryMatchingPairs;
 class TInkoryMinimap;
 class TInkoryPaintHelper;
 class TInkoryRightMargin;
@@ -59,6 +60,7 @@ public:
     virtual TInkorySyncEdit* SyncEdit() const = 0;
     virtual TInkoryTabs* Tabs() const = 0;
     virtual TInkoryUnknownChars* UnknownChars() const = 0;
+    virtual TInkoryMatchingPairs* MatchingPairs() const = 0;
     virtual TInkorySearch* Search() const = 0;
     virtual TInkorySearchBase* SearchEngine() const = 0;
     // The pair found for the caret, which the rows highlight.
@@ -78,6 +80,7 @@ public:
     virtual int LeftMarginWidth() const = 0;
     virtual int HorizontalScrollPosition() const = 0;
     virtual int TopLine() const = 0;
+    virtual int PageWidth() const = 0; // pixels of the text area
     virtual int VisibleLineCount() const = 0;
     virtual int LineNumbersCount() const = 0;
     virtual TInkoryViewPosition ViewPosition() const = 0;

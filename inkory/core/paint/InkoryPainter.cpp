@@ -8,6 +8,7 @@
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
+#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryRuler.h"
@@ -159,6 +160,15 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
     if (leftArea > 0)
         ACanvas->fillRect(
             QRect(0, top, leftArea, client.height() - top), TColorToQColor(c->Colors()->LeftMarginBackground()));
+
+    if (top > 0)
+        PaintRuler(ACanvas);
+    const TInkorySearchMap* map = c->Search()->Map();
+    if (map->Visible() && map->Width() > 0) {
+        const int width = map->Width();
+        PaintSearchMap(ACanvas,
+            QRect(map->Align() == saLeft ? 0 : client.width() - width, 0, width, client.height()));
+    }
 
     if (c->HasPaintEvent()) {
         ACanvas->setFont(c->Fonts()->Text()->Font());

@@ -51,6 +51,8 @@ private:
     void PaintFrame(QPainter* ACanvas, int ALastRow);
     void PaintProgress(QPainter* ACanvas);
     void PaintRightMargin(QPainter* ACanvas, const QRect& ARect);
+    void PaintRuler(QPainter* ACanvas);
+    void PaintSearchMap(QPainter* ACanvas, const QRect& ARect);
     void PaintMovingEdge(QPainter* ACanvas, int AX, TColor AColor);
     void PaintMouseScrollPoint(QPainter* ACanvas);
     void PaintCarets(QPainter* ACanvas);

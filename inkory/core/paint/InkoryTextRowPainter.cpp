@@ -2,11 +2,13 @@
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
+#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryHighlightLine.h"
+#include "inkory/core/options/InkoryMatchingPairs.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkorySpecialChars.h"
@@ -17,14 +19,20 @@
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
+
 #include "inkory/core/util/InkoryUtils.h"
 #include "inkory/core/view/InkoryViewModel.h"
 #include "platform/encoding/Encoding.h"
+#include <algorithm>
+#include <climits>
 
 #include <QAbstractScrollArea>
 #include <QFontMetricsF>
 #include <QPainter>
+
 #include <QtMath>
+#include <algorithm>
+#include <climits>
 
 #include <climits>
 
@@ -495,12 +503,118 @@ void TInkoryTextRowPainter::PrepareToken(TInkoryHighlighterAttribute* AAttribute
         }
     }
 
+    ApplyMatchingPairColors(token);
+
     if (FMarkColor != clNone
         && !(FCaretLine && c->ActiveLine()->Visible() && colors->ActiveLineBackground() != clNone)) {
         token.CustomColor = true;
         token.Background = FMarkColor;
     }
-    AddTokenToBuffer(token);
+    AddTokenWithSearchResults(token);
+}
+
+void TInkoryTextRowPainter::ApplyMatchingPairColors(TToken& AToken) const
+{
+    const TInkoryPaintSource* c = FSource;
+    const TInkoryMatchingPair& pair = c->MatchingPair();
+    if (!c->MatchingPairs()->Active() || c->SyncEdit()->Visible() || pair.Current == trNotFound)
+        return;
+    const TInkoryTextPosition at { AToken.CharIndex + 1, FLineIndex };
+    if (at != pair.CurrentMatch.OpenTokenPos && at != pair.CurrentMatch.CloseTokenPos)
+        return;
+    const TInkoryMatchingPairOptions options = c->MatchingPairs()->Options();
+    const TInkoryColors* colors = c->Colors();
+    const bool custom = options.Contains(mpoUseMatchedColor) && !options.Contains(mpoUnderline);
+    const bool both = pair.Current == trOpenAndCloseTokenFound || pair.Current == trCloseAndOpenTokenFound;
+    if (both) {
+        if (custom) {
+            AToken.CustomColor = true;
+            if (AToken.Foreground == colors->MatchingPairMatched())
+                AToken.Foreground = colors->EditorBackground();
+            if (!FMinimap && colors->ActiveLineForeground() != clNone)
+                AToken.Foreground = colors->ActiveLineForeground();
+            AToken.Background = colors->MatchingPairMatched();
+        }
+    } else if (options.Contains(mpoHighlightUnmatched)) {
+        if (custom) {
+            AToken.CustomColor = true;
+            if (AToken.Foreground == colors->MatchingPairUnmatched())
+                AToken.Foreground = colors->EditorBackground();
+            AToken.Background = colors->MatchingPairUnmatched();
+        }
+    } else
+        return;
+    if (options.Contains(mpoUnderline)) {
+        AToken.Underline = ulUnderline;
+        AToken.UnderlineColor = colors->MatchingPairUnderline();
+    }
+}
+
+// The index of the first hit that ends after the start of line ALineIndex; -1 when none.
+int TInkoryTextRowPainter::GetFirstVisibleSearchItemIndex(int ALineIndex) const
+{
+    const std::vector<TInkorySearchItem>& items = FSource->Search()->Items;
+    const auto it = std::partition_point(items.begin(), items.end(),
+        [ALineIndex](const TInkorySearchItem& AItem) { return AItem.EndTextPosition.Line < ALineIndex; });
+    return it == items.end() ? -1 : int(it - items.begin());
+}
+
+// Splits a token at the edges of the search hits it overlaps and gives the hit parts the
+// search colours; a hit that lies wholly in the selection is left to the selection.
+void TInkoryTextRowPainter::AddTokenWithSearchResults(TToken& AToken)
+{
+    const TInkoryPaintSource* c = FSource;
+    const TInkorySearch* search = c->Search();
+    if (!search->Options().Contains(soHighlightResults) || search->Items.empty()
+        || (FMinimap && !c->Minimap()->Options().Contains(moShowSearchResults))) {
+        AddTokenToBuffer(AToken);
+        return;
+    }
+    const int tokenEnd = AToken.CharIndex + int(AToken.Text.size()); // 0-based, exclusive
+    int index = GetFirstVisibleSearchItemIndex(FLineIndex);
+    int from = AToken.CharIndex;
+    const TInkoryColors* colors = c->Colors();
+    while (index >= 0 && index < int(search->Items.size()) && from < tokenEnd) {
+        const TInkorySearchItem& item = search->Items[size_t(index++)];
+        if (item.BeginTextPosition.Line > FLineIndex)
+            break;
+        const bool inSelection = FSelectionAvailable && !c->Search()->InSelection()->Active()
+            && !TextPositionBefore(item.BeginTextPosition, FSelectionBegin)
+            && !TextPositionBefore(FSelectionEnd, item.EndTextPosition);
+        if (inSelection)
+            continue;
+        const int hitStart = item.BeginTextPosition.Line < FLineIndex ? 0 : item.BeginTextPosition.Char - 1;
+        const int hitEnd = item.EndTextPosition.Line > FLineIndex ? INT_MAX : item.EndTextPosition.Char - 1;
+        const int start = qMax(hitStart, from);
+        const int end = qMin(hitEnd, tokenEnd);
+        if (start >= end)
+            continue;
+        if (start > from) {
+            TToken before = AToken;
+            before.Text = AToken.Text.mid(from - AToken.CharIndex, start - from);
+            before.CharIndex = from;
+            AddTokenToBuffer(before);
+        }
+        TToken hit = AToken;
+        hit.Text = AToken.Text.mid(start - AToken.CharIndex, end - start);
+        hit.CharIndex = start;
+        hit.CustomColor = true;
+        if (colors->SearchHighlighterForeground() != clNone)
+            hit.Foreground = colors->SearchHighlighterForeground();
+        hit.Background = colors->SearchHighlighterBackground();
+        AddTokenToBuffer(hit);
+        from = end;
+    }
+    if (from == AToken.CharIndex) {
+        AddTokenToBuffer(AToken);
+        return;
+    }
+    if (from < tokenEnd) {
+        TToken after = AToken;
+        after.Text = AToken.Text.mid(from - AToken.CharIndex);
+        after.CharIndex = from;
+        AddTokenToBuffer(after);
+    }
 }
 
 bool TInkoryTextRowPainter::IsSimilarTerm(const QString& AToken) const

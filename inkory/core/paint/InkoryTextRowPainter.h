@@ -65,6 +65,9 @@ private:
     bool SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText);
     void PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex);
     void AddTokenToBuffer(TToken& AToken);
+    void ApplyMatchingPairColors(TToken& AToken) const;
+    int GetFirstVisibleSearchItemIndex(int ALineIndex) const;
+    void AddTokenWithSearchResults(TToken& AToken);
     void PaintTokenBuffer(bool AFill);
     void PaintTokenText(const TBatch& ABatch, int AFrom, int ACount, QRectF& ARect, bool ASelected);
     void PaintBatchPart(const TBatch& ABatch, int AFrom, int ACount, qreal& ALeft, bool ASelected);
