@@ -15,6 +15,11 @@ QString SimpleCaseFold(const QString& AText)
     const qsizetype size = result.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t unit = data[i];
+        if (unit < 0x80) { // the common case, without a table lookup
+            if (unit >= u'A' && unit <= u'Z')
+                data[i] = unit + 32;
+            continue;
+        }
         if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
             const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(unit, data[i + 1]));
             if (QChar::requiresSurrogates(lower)) {

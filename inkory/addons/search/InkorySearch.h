@@ -2,7 +2,6 @@
 
 #include "inkory/addons/search/InkorySearchOptions.h"
 #include "inkory/addons/search/InkorySearchTypes.h"
-#include "inkory/core/util/InkoryUtils.h"
 #include "platform/runtime/Persistent.h"
 
 #include <vector>
@@ -17,8 +16,8 @@ public:
 
     TInkorySearchMapAlign Align() const { return FAlign; }
     void SetAlign(TInkorySearchMapAlign AValue);
-    TCursor Cursor() const { return FCursor; }
-    void SetCursor(TCursor AValue) { FCursor = AValue; }
+    Qt::CursorShape Cursor() const { return FCursor; }
+    void SetCursor(Qt::CursorShape AValue) { FCursor = AValue; }
     TInkorySearchMapOptions Options() const { return FOptions; }
     void SetOptions(TInkorySearchMapOptions AValue);
     bool Visible() const { return FVisible; }
@@ -33,7 +32,7 @@ private:
     void DoChange();
 
     TInkorySearchMapAlign FAlign = saRight;
-    TCursor FCursor = crDefault;
+    Qt::CursorShape FCursor = Qt::ArrowCursor;
     TInkorySearchMapOptions FOptions { moShowActiveLine };
     bool FVisible = false;
     int FWidth = 5;

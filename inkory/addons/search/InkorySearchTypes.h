@@ -1,7 +1,6 @@
 #pragma once
 
 #include "inkory/core/util/InkoryTypes.h"
-#include "inkory/core/util/InkoryUtils.h"
 
 #include <QString>
 

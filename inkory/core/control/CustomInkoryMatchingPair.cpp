@@ -11,8 +11,9 @@
 
 namespace {
 
-// Lines searched before and after the caret line for a partner.
-constexpr int MatchingPairLineWindow = 1000;
+// Lines searched before and after the caret line for a partner: a caret move stays well
+// under a millisecond even when the partner is missing.
+constexpr int MatchingPairLineWindow = 300;
 
 } // namespace
 
