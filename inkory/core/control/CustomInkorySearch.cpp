@@ -12,6 +12,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/util/InkoryTexts.h"
+#include "inkory/core/util/InkoryUtils.h"
 #include "platform/regex/Regex.h"
 
 #include <QApplication>
