@@ -665,7 +665,7 @@ void TCustomInkory::FinishReplace(bool AWrapAround, bool APrompt)
     FPosition.SelectionStart = FPosition.SelectionEnd = start;
     PlaceCaret(start);
     if (APrompt) {
-        FLineNumbers.ResetCache = true;
+        FViewModel->ResetRows();
         EnsureCursorPositionVisible();
         SearchAll();
         DoChange();
