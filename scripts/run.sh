@@ -4,7 +4,7 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$ROOT/scripts/install-deps.sh"
 BUILD="${BUILD_DIR:-$ROOT/build}"
-PROGRAM=inkory-demo
+PROGRAM=scrivelle
 configure_and_build "$BUILD" RelWithDebInfo "$PROGRAM"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "No display found (DISPLAY and WAYLAND_DISPLAY are empty): start this from a desktop session," >&2

@@ -1,0 +1,368 @@
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/TimerActive.h"
+
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/forms/Messages.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/AppFileUtils.h"
+#include "app/mainwindow/CommandLine.h"
+#include "app/mainwindow/ExitWriters.h"
+#include "inkory/core/control/CustomInkory.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
+    : QMainWindow(AParent)
+    , FArguments(AArguments)
+{
+    // Built from here to the middle of the first show: the message hook stays idle.
+    FProcessingEventHandler = true;
+    ReportError = [](const QString& AMessage) { ShowErrorMessage(AMessage); };
+    ExecuteRunCommand = [](const QString& AText) {
+        qWarning("Run commands are not available in this build: %s", qUtf8Printable(AText));
+    };
+    ExecuteRunCommandFile = ExecuteRunCommand;
+    setWindowTitle(QStringLiteral("Scrivelle"));
+    AddFontsFromParams();
+
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FSplitter->setChildrenCollapsible(false);
+    setCentralWidget(FSplitter);
+    statusBar();
+    FTimer = new QTimer(this);
+    FTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
+    connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this] { TrayIconClick(); });
+
+    ReadIniFile();
+    CreateMenus();
+    FPageControlEditor1 = CreatePageControl();
+    FEditor1 = CreateEditor(FPageControlEditor1, QString());
+    FEditor = FEditor1.get();
+    FOutput = CreateEmptyOutput();
+    FDirectory = CreateEmptyDirectory();
+    FDirectory->ReadIniFile();
+    UpdateActionStates();
+
+    if (AppParams.UseIni)
+        ReadWindowSize();
+    const bool opened = OpenParamFiles();
+    if (!opened && FEditor1->DocumentCount() == 0)
+        FEditor1->New();
+    SetLayout(OptionsContainer()->Layout());
+    ReadEditorWidths();
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { ApplicationStateChanged(); });
+    connect(FTimer, &QTimer::timeout, this, [] { /* file-change polling joins here */ });
+    qApp->installEventFilter(this);
+    // Logging out: the session manager asks before it ends the session; the close path
+    // with hot copies runs then, so nothing is lost.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CloseForSessionEnd(); });
+}
+
+TMainForm::~TMainForm()
+{
+    qApp->removeEventFilter(this);
+    FormDestroy();
+    FEditor = nullptr;
+    FEditor3.reset();
+    FEditor2.reset();
+    FEditor1.reset();
+    for (int id : std::as_const(FAddedFonts))
+        QFontDatabase::removeApplicationFont(id);
+}
+
+void TMainForm::AddFontsFromParams()
+{
+    for (const QString& file : AddFontFiles(FArguments)) {
+        const int id = QFontDatabase::addApplicationFont(file);
+        if (id >= 0)
+            FAddedFonts.append(id);
+        else
+            qWarning("Cannot add the font file %s", qUtf8Printable(file));
+    }
+}
+
+void TMainForm::CreateMenus()
+{
+    // A small File menu until the full menus and actions arrive.
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&New"), QKeySequence::New, this, [this] { FEditor->New(); });
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, [this] {
+        TEditorOpenParams params = TEditorOpenParams::New();
+        FEditor->Open(params);
+    });
+    FActionSave = file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { FEditor->Save(); });
+    FActionClose = file->addAction(tr("&Close"), QKeySequence::Close, this, [this] { FEditor->Close(); });
+    file->addSeparator();
+    file->addAction(tr("E&xit"), QKeySequence::Quit, this, [this] { close(); });
+    QMenu* view = menuBar()->addMenu(tr("&View"));
+    ActionViewOutput = view->addAction(tr("&Output"));
+    ActionViewDirectory = view->addAction(tr("&Directory"));
+}
+
+TMyPageControl* TMainForm::CreatePageControl()
+{
+    auto* pages = new TMyPageControl(FSplitter);
+    pages->setTabsClosable(true);
+    pages->SetTabDragDrop(true);
+    auto* newTab = new QWidget;
+    SetTabType(newTab, TTabType::ttButton);
+    pages->addTab(newTab, QStringLiteral("+"));
+    FSplitter->addWidget(pages);
+    return pages;
+}
+
+std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, const QString& APostfix)
+{
+    auto editor = std::make_unique<TEditor>(APageControl);
+    TEditor* raw = editor.get();
+    editor->INIPostFix = APostfix;
+    editor->GetNewFilename = [this] { return GetNewFilename(); };
+    editor->OnCaretChanged = [this](QObject*) { PostUpdateActions(); };
+    editor->OnAllTabsClosed = [this](QObject*) { statusBar()->clearMessage(); };
+    editor->OnTerminate = [this] { close(); };
+    connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
+        FEditor = raw;
+        PostUpdateActions();
+    });
+    connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
+    connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
+        FEditor = raw;
+        if (AIndex == APageControl->count() - 1)
+            raw->New(); // the "+" tab
+    });
+    return editor;
+}
+
+int TMainForm::ColumnCount() const
+{
+    return FEditor3 ? 3 : FEditor2 ? 2 : 1;
+}
+
+QList<TEditor*> TMainForm::Editors() const
+{
+    QList<TEditor*> editors;
+    for (const auto* e : { &FEditor1, &FEditor2, &FEditor3 })
+        if (*e)
+            editors.append(e->get());
+    return editors;
+}
+
+void TMainForm::SetLayout(int ALayout)
+{
+    // Layout 0: one column, 1: two, 2: three. Columns are only added at start.
+    if (ALayout >= 1 && !FEditor2) {
+        FPageControlEditor2 = CreatePageControl();
+        FEditor2 = CreateEditor(FPageControlEditor2, QStringLiteral("2"));
+        FEditor2->New();
+    }
+    if (ALayout >= 2 && !FEditor3) {
+        FPageControlEditor3 = CreatePageControl();
+        FEditor3 = CreateEditor(FPageControlEditor3, QStringLiteral("3"));
+        FEditor3->New();
+    }
+}
+
+bool TMainForm::OpenParamFiles()
+{
+    const TParamFiles files = ParamFiles(FArguments);
+    if (files.Combine) {
+        try {
+            FEditor->CombineFiles(files.Target, files.Sources);
+        } catch (const std::exception& AError) {
+            ReportError(QString::fromUtf8(AError.what()));
+        }
+        return false;
+    }
+    bool opened = false;
+    for (const QString& name : files.Files) {
+        TEditorOpenParams params = TEditorOpenParams::New();
+        params.StartUp = true;
+        params.Filename = name;
+        params.SearchText = AppParams.SearchText;
+        FEditor->Open(params);
+        opened = true;
+    }
+    AppParams.SearchText.clear(); // the search text is for the start-up files only
+    return opened;
+}
+
+void TMainForm::showEvent(QShowEvent* AEvent)
+{
+    QMainWindow::showEvent(AEvent);
+    FormShow();
+}
+
+void TMainForm::FormShow()
+{
+    if (FProgramStarted) {
+        UpdateActionStates();
+        return;
+    }
+    FOutput->ReadOutputFile();
+    FTimer->setInterval(qMax(100, OptionsContainer()->FilePollingInterval()));
+    ReadWindowPlacement();
+    FProcessingEventHandler = false;
+    FEditor = FEditor1.get();
+    if (TInkory* text = FEditor->GetActiveEditor())
+        text->setFocus();
+    UpdateActionStates();
+    SetTimerActive(
+        FTimer, OptionsContainer()->PollFileChanges() && QGuiApplication::applicationState() == Qt::ApplicationActive);
+    FProgramStarted = true;
+    // Texts that a second start handed over while this window was being built.
+    const QStringList early = std::exchange(FEarlyTexts, {});
+    for (const QString& text : early)
+        HandleCopyDataParameter(text);
+}
+
+void TMainForm::HandleCopyDataParameter(const QString& AText)
+{
+    if (AText.isEmpty())
+        return;
+    if (!FProgramStarted) {
+        FEarlyTexts.append(AText);
+        return;
+    }
+    if (AText.startsWith(u':'))
+        ExecuteRunCommand(AText);
+    else if (AText.startsWith(u'~'))
+        ExecuteRunCommandFile(AText);
+    else if (FEditor) {
+        TEditorOpenParams params = TEditorOpenParams::New();
+        params.Filename = AText;
+        params.StartUp = false;
+        FEditor->Open(params);
+    }
+    RestoreInstance();
+}
+
+void TMainForm::RestoreInstance()
+{
+    TrayIconClick();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+}
+
+QString TMainForm::GetNewFilename()
+{
+    QString base = LanguageDataModule()->GetConstant(QStringLiteral("Untitled"));
+    if (base.isEmpty())
+        base = QStringLiteral("Untitled");
+    for (;;) {
+        const QString name = base + QString::number(++FNumberOfNewEditor);
+        bool taken = false;
+        for (TEditor* editor : Editors())
+            for (int i = 0; i < editor->DocumentCount() && !taken; ++i)
+                if (TsTabSheet* page = editor->Document(i); page && page->FEditor)
+                    taken = GetDocumentCaption(page->BaseCaption(), false) == name;
+        if (!taken)
+            return name;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* AEvent)
+{
+    if (OptionsContainer()->CloseMinimizes() && !isMinimized()) {
+        showMinimized();
+        MinimizeToSystemTray();
+        AEvent->ignore();
+        return;
+    }
+    if (FOutput->ProcessingTabSheet()) {
+        if (AskYesOrNo(LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("CancelSearch"))))
+            FOutput->SetCancelSearch(true);
+        AEvent->ignore();
+        return;
+    }
+    if (!AskSaveChanges()) {
+        AEvent->ignore();
+        return;
+    }
+    hide();
+    AEvent->accept();
+}
+
+bool TMainForm::KeepHotCopies()
+{
+    // A copy that could not be written leaves its document without a hot copy: the exit
+    // must not go on and lose it.
+    QStringList lost;
+    for (TEditor* editor : Editors()) {
+        for (int i = 0; i < editor->DocumentCount(); ++i)
+            if (TsTabSheet* page = editor->Document(i); page && page->FEditor && editor->IsDocumentModified(page))
+                page->FEditor->SetHotFilename(QString());
+        editor->SaveAll(true);
+        for (int i = 0; i < editor->DocumentCount(); ++i)
+            if (TsTabSheet* page = editor->Document(i);
+                page && page->FEditor && editor->IsDocumentModified(page) && page->FEditor->HotFilename().isEmpty())
+                lost.append(page->BaseCaption());
+    }
+    if (lost.isEmpty())
+        return true;
+    ReportError(tr("The program stays open: no copy could be kept of %1.").arg(lost.join(QStringLiteral(", "))));
+    return false;
+}
+
+bool TMainForm::CloseForSessionEnd()
+{
+    if (!KeepHotCopies())
+        return false;
+    FormDestroy();
+    return true;
+}
+
+bool TMainForm::AskSaveChanges()
+{
+    bool modified = false;
+    for (TEditor* editor : Editors()) {
+        editor->UpdateModifiedEditors();
+        modified = modified || editor->ModifiedEditors();
+    }
+    if (!modified)
+        return true;
+    if (OptionsContainer()->HotExit())
+        return KeepHotCopies();
+    switch (::AskSaveChanges(true)) {
+    case mrYes:
+        for (TEditor* editor : Editors())
+            editor->SaveAll(false);
+        return true;
+    case mrNo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::FormDestroy()
+{
+    if (FStateWritten)
+        return;
+    FStateWritten = true;
+    if (!AppParams.UseIni)
+        return;
+    QList<TExitWriter> writers;
+    writers.append({ tr("options"), [] { OptionsContainer()->WriteIniFile(); } });
+    writers.append({ tr("directory panel"), [this] { FDirectory->WriteIniFile(); } });
+    writers.append({ tr("output panel"), [this] { FOutput->WriteOutputFile(); } });
+    writers.append({ tr("window settings"), [this] { WriteIniFile(); } });
+    const QStringList failures = RunExitWriters(writers);
+    for (const QString& failure : failures)
+        qWarning("Settings not written: %s", qUtf8Printable(failure));
+    if (!failures.isEmpty() && ReportError)
+        ReportError(tr("Some settings could not be written:\n%1").arg(failures.join(u'\n')));
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "app/mainwindow/PanelServices.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QSplitter;
+class QSystemTrayIcon;
+class QTimer;
+class TEditor;
+class TMyPageControl;
+
+// The program's one main window: one to three document columns side by side, each a
+// page control with its own document manager, in a splitter. It reads its settings when
+// built, places itself at the first show, asks (or keeps hot copies) before closing and
+// writes its state once when destroyed. User-interface thread only.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // AArguments: the command line without the program name.
+    explicit TMainForm(const QStringList& AArguments, QWidget* AParent = nullptr);
+    ~TMainForm() override;
+
+    TEditor* FEditor = nullptr; // the column that last had the focus
+    std::unique_ptr<TEditor> FEditor1, FEditor2, FEditor3; // 2 and 3 only with layouts 1 and 2
+    std::unique_ptr<TOutput> FOutput;
+    std::unique_ptr<TDirectory> FDirectory;
+
+    bool ProgramStarted() const { return FProgramStarted; }
+    int ColumnCount() const;
+
+    // A text handed over by a second start: ":" a run command, "~" a command file, else
+    // a file to open. Texts that arrive before the first show wait for it.
+    void HandleCopyDataParameter(const QString& AText);
+    void RestoreInstance();
+    void TrayIconClick();
+    void MinimizeToSystemTray();
+    QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
+
+    bool AskSaveChanges();
+    QString GetNewFilename();
+
+    // Asks for one refresh of the action states; requests before it runs are merged.
+    void PostUpdateActions();
+    void UpdateActionStates();
+    int ActionStateUpdates() const { return FActionStateUpdates; }
+    QTimer* PollTimer() const { return FTimer; }
+
+    // Writes the exit state (once); the destructor calls it when nobody did.
+    void FormDestroy();
+    // The session ends (logout, SIGTERM, SIGHUP): hot copies, then the exit state. False
+    // when a copy could not be kept; the state is then left alone.
+    bool CloseForSessionEnd();
+
+    // Replaceable for tests and a headless host.
+    std::function<void(const QString&)> ReportError;
+    std::function<void(const QString&)> ExecuteRunCommand;
+    std::function<void(const QString&)> ExecuteRunCommandFile;
+
+    QAction* ActionViewOutput = nullptr;
+    QAction* ActionViewDirectory = nullptr;
+
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    void AddFontsFromParams();
+    void CreateMenus();
+    TMyPageControl* CreatePageControl();
+    std::unique_ptr<TEditor> CreateEditor(TMyPageControl* APageControl, const QString& APostfix);
+    void SetLayout(int ALayout);
+    bool OpenParamFiles();
+    void FormShow();
+    void ApplicationStateChanged();
+    void ReadIniFile();
+    void WriteIniFile();
+    void ReadWindowPlacement();
+    void ReadWindowSize();
+    void ReadEditorWidths();
+    void ConvertOldAIChatSettings();
+    QString GetMonitorLayoutSection() const;
+    QList<TEditor*> Editors() const;
+    bool KeepHotCopies();
+
+    QStringList FArguments;
+    QSplitter* FSplitter = nullptr;
+    TMyPageControl* FPageControlEditor1 = nullptr;
+    TMyPageControl* FPageControlEditor2 = nullptr;
+    TMyPageControl* FPageControlEditor3 = nullptr;
+    QSystemTrayIcon* FTrayIcon = nullptr;
+    QTimer* FTimer = nullptr;
+    QList<int> FAddedFonts; // application font ids, removed at exit
+    QStringList FEarlyTexts; // handed over before the first show
+    int FNumberOfNewEditor = 0;
+    int FActionStateUpdates = 0;
+    bool FProgramStarted = false;
+    bool FProcessingEventHandler = true;
+    bool FUpdatePending = false;
+    bool FStatusBarShowHints = true;
+    bool FStateWritten = false;
+    QAction* FActionSave = nullptr;
+    QAction* FActionClose = nullptr;
+};

@@ -1,0 +1,218 @@
+#include "app/mainwindow/MainForm.h"
+
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/ExitWriters.h"
+#include "app/mainwindow/MonitorLayout.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "platform/runtime/Exception.h"
+#include "tests/support/InkoryUserInput.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainFormTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        AppParams = TAppParams {};
+        Settings = Dir.filePath(QStringLiteral("settings"));
+        AppParams.IniPath = Settings;
+        QDir().mkpath(Settings);
+        GetDataFilename(dfIni, QString(), IniName);
+    }
+
+    void TearDown() override
+    {
+        AppParams = TAppParams {};
+        OptionsContainer()->NoIni();
+    }
+
+    std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
+    {
+        auto form = std::make_unique<TMainForm>(AArguments);
+        form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        form->ExecuteRunCommand = [this](const QString& AText) { Commands.append(AText); };
+        form->ExecuteRunCommandFile = form->ExecuteRunCommand;
+        form->FEditor1->Prompts().ShowError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        return form;
+    }
+
+    void Show(TMainForm& AForm)
+    {
+        AForm.show();
+        QApplication::processEvents();
+        ASSERT_TRUE(AForm.ProgramStarted());
+    }
+
+    void WriteIni(const QByteArray& AText)
+    {
+        QFile f(IniName);
+        f.open(QIODevice::WriteOnly);
+        f.write(AText);
+    }
+    QString IniText() const { return QString::fromUtf8(ReadTestFile(IniName)); }
+    QString File(const QString& AName, const QByteArray& AContent) { return WriteTestFile(Dir, AName, AContent); }
+
+    QTemporaryDir Dir;
+    QString Settings;
+    QString IniName;
+    QStringList Errors;
+    QStringList Commands;
+};
+
+} // namespace
+
+TEST_F(MainFormTest, OpensCommandLineFilesAndWritesStateThatTheNextStartReads)
+{
+    const QString a = File(QStringLiteral("a.txt"), "alpha\n");
+    {
+        auto form = Make({ a });
+        EXPECT_EQ(form->FEditor1->DocumentCount(), 1);
+        EXPECT_EQ(form->FEditor1->ActiveFullFilename(), a);
+        Show(*form);
+        form->resize(640, 480);
+        QApplication::processEvents();
+    }
+    const QString text = IniText();
+    EXPECT_TRUE(text.contains(u'[' + MonitorLayoutSection(CurrentMonitors()) + u']')) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Version=" SCRIVELLE_VERSION)));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+
+    auto second = Make();
+    EXPECT_EQ(second->FEditor1->DocumentCount(), 1); // a new empty document
+    Show(*second);
+    EXPECT_EQ(second->size(), QSize(640, 480));
+}
+
+TEST_F(MainFormTest, NoIniReadsAndWritesNothing)
+{
+    AppParams.UseIni = false;
+    WriteIni("[Options]\r\nLayout=2\r\n");
+    {
+        auto form = Make();
+        EXPECT_EQ(form->ColumnCount(), 1);
+        Show(*form);
+    }
+    EXPECT_EQ(QDir(Settings).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+        QStringList({ QFileInfo(IniName).fileName() }));
+    EXPECT_EQ(IniText(), QStringLiteral("[Options]\r\nLayout=2\r\n"));
+}
+
+TEST_F(MainFormTest, LayoutOptionMakesColumns)
+{
+    WriteIni("[Options]\r\nLayout=2\r\n");
+    auto form = Make();
+    EXPECT_EQ(form->ColumnCount(), 3);
+    EXPECT_EQ(form->FEditor3->DocumentCount(), 1);
+    EXPECT_EQ(form->FEditor3->INIPostFix, QStringLiteral("3"));
+}
+
+TEST_F(MainFormTest, CombineAtStartWritesTheTargetAndOpensNoSource)
+{
+    const QString s1 = File(QStringLiteral("s1.txt"), "one\n");
+    const QString target = Dir.filePath(QStringLiteral("t.txt"));
+    auto form = Make({ QStringLiteral("-combine"), target, s1 });
+    EXPECT_TRUE(ReadTestFile(target).contains("one\n"));
+    for (int i = 0; i < form->FEditor1->DocumentCount(); ++i)
+        EXPECT_NE(form->FEditor1->Document(i)->FEditor->FullFilename(), s1);
+}
+
+TEST_F(MainFormTest, HandedOverTextsWaitForTheFirstShow)
+{
+    const QString b = File(QStringLiteral("b.txt"), "beta\n");
+    auto form = Make();
+    form->HandleCopyDataParameter(b);
+    form->HandleCopyDataParameter(QStringLiteral(":FileNew"));
+    form->HandleCopyDataParameter(QString());
+    EXPECT_EQ(form->FEditor1->DocumentCount(), 1);
+    EXPECT_TRUE(Commands.isEmpty());
+    Show(*form);
+    EXPECT_EQ(form->FEditor1->ActiveFullFilename(), b);
+    EXPECT_EQ(Commands, QStringList({ QStringLiteral(":FileNew") }));
+}
+
+TEST_F(MainFormTest, HotCopyThatCannotBeWrittenStopsTheExit)
+{
+    auto form = Make();
+    ASSERT_TRUE(OptionsContainer()->HotExit());
+    Show(*form);
+    TypeText(form->FEditor1->GetActiveEditor(), u"unsaved");
+    QString hotSaves;
+    GetHotSavesPath(hotSaves);
+    File(QStringLiteral("settings/HotSaves"), "a file where the folder belongs");
+
+    EXPECT_FALSE(form->AskSaveChanges());
+    EXPECT_FALSE(Errors.isEmpty());
+
+    QFile::remove(Dir.filePath(QStringLiteral("settings/HotSaves")));
+    Errors.clear();
+    EXPECT_TRUE(form->AskSaveChanges());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(hotSaves).entryList(QDir::Files).size(), 1);
+}
+
+TEST(ExitWriters, AFailingWriterDoesNotStopTheOthers)
+{
+    QStringList ran;
+    const QStringList failures = RunExitWriters({
+        { QStringLiteral("options"), [&] { ran.append(QStringLiteral("options")); } },
+        { QStringLiteral("documents"), [] { throw Exception(QStringLiteral("disk full")); } },
+        { QStringLiteral("window"), [&] { ran.append(QStringLiteral("window")); } },
+    });
+    EXPECT_EQ(ran, QStringList({ QStringLiteral("options"), QStringLiteral("window") }));
+    EXPECT_EQ(failures, QStringList({ QStringLiteral("documents: disk full") }));
+}
+
+TEST_F(MainFormTest, MessageHookRefreshesOncePerBurstAndOnlyAfterTheFirstShow)
+{
+    auto form = Make();
+    const int built = form->ActionStateUpdates();
+    PressKey(form.get(), Qt::Key_A);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ActionStateUpdates(), built); // idle while being built
+
+    Show(*form);
+    const int shown = form->ActionStateUpdates();
+    for (int i = 0; i < 3; ++i)
+        PressKey(form.get(), Qt::Key_A);
+    form->PostUpdateActions();
+    QApplication::processEvents();
+    EXPECT_EQ(form->ActionStateUpdates(), shown + 1);
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &move);
+    QApplication::processEvents();
+    EXPECT_EQ(form->ActionStateUpdates(), shown + 1);
+    EXPECT_FALSE(form->ActionViewOutput->isEnabled());
+    EXPECT_FALSE(form->ActionViewDirectory->isEnabled());
+}
+
+TEST_F(MainFormTest, WithoutATrayMinimisingStaysOnTheTaskBar)
+{
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable()); // offscreen
+    WriteIni("[Options]\r\nMinimizeToSystemTray=True\r\n");
+    auto form = Make();
+    Show(*form);
+    ASSERT_TRUE(OptionsContainer()->MinimizeToSystemTray());
+    form->showMinimized();
+    form->MinimizeToSystemTray();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->TrayIcon()->isVisible());
+    form->TrayIconClick(); // no tray icon: nothing to restore from
+    EXPECT_TRUE(form->isVisible());
+}
