@@ -3,11 +3,13 @@
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/credentials/Crypt.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/ExitWriters.h"
 #include "app/mainwindow/MonitorLayout.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/runtime/Exception.h"
+#include "platform/secrets/SecretStore.h"
 #include "tests/support/InkoryUserInput.h"
 #include "tests/support/TestFiles.h"
 
@@ -215,4 +217,45 @@ TEST_F(MainFormTest, WithoutATrayMinimisingStaysOnTheTaskBar)
     EXPECT_FALSE(form->TrayIcon()->isVisible());
     form->TrayIconClick(); // no tray icon: nothing to restore from
     EXPECT_TRUE(form->isVisible());
+}
+
+namespace {
+
+class FailingSecretStore : public TSecretStore {
+public:
+    TResult Read(const QString&, QByteArray&, QString&) override { return srNotFound; }
+    TResult Write(const QString&, const QByteArray&, QString& AError) override
+    {
+        AError = QStringLiteral("store refused");
+        return srFailed;
+    }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, LegacyKeyLeavesTheFileOnlyOnceItsProtectedFormIsWritten)
+{
+    struct Case {
+        const char* Name;
+        bool StoreWorks;
+    };
+    for (const Case c : { Case { "store works", true }, Case { "store fails", false } }) {
+        if (c.StoreWorks)
+            SetCredentialSecretStore(std::make_unique<TMemorySecretStore>());
+        else
+            SetCredentialSecretStore(std::make_unique<FailingSecretStore>());
+        WriteIni("[Options]\r\nChatGPTProjectAPIKey=sk-clear-text\r\nChatGPTTopP=5\r\n");
+        {
+            auto form = Make();
+            EXPECT_EQ(OptionsContainer()->AIChatTopP(), 5) << c.Name;
+        }
+        const QString text = IniText();
+        EXPECT_EQ(text.contains(QStringLiteral("sk-clear-text")), !c.StoreWorks) << c.Name << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("ChatGPTTopP")), !c.StoreWorks) << c.Name;
+        if (c.StoreWorks) {
+            ASSERT_FALSE(OptionsContainer()->AIChatAPIKeyOpenAI().isEmpty());
+            EXPECT_NE(OptionsContainer()->AIChatAPIKeyOpenAI(), QStringLiteral("sk-clear-text"));
+        }
+    }
+    SetCredentialSecretStore(std::make_unique<TMemorySecretStore>());
 }
