@@ -45,6 +45,8 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this] { TrayIconClick(); });
 
     ReadIniFile();
+    if (AppParams.UseIni)
+        UpdateExplorerContextMenu();
     CreateMenus();
     FPageControlEditor1 = CreatePageControl();
     FEditor1 = CreateEditor(FPageControlEditor1, QString());

@@ -87,6 +87,7 @@ private:
     void ReadWindowSize();
     void ReadEditorWidths();
     void ConvertOldAIChatSettings();
+    void UpdateExplorerContextMenu();
     QString GetMonitorLayoutSection() const;
     QList<TEditor*> Editors() const;
     bool KeepHotCopies();

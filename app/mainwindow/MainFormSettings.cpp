@@ -2,9 +2,14 @@
 
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MonitorLayout.h"
+#include "app/mainwindow/OpenWithEntry.h"
+
+#include <QCoreApplication>
+#include <QStandardPaths>
 
 #include <QFile>
 #include <QGuiApplication>
@@ -240,4 +245,16 @@ void TMainForm::ReadEditorWidths()
                           : area / columns);
     // The splitter keeps the proportions when the window is resized later.
     FSplitter->setSizes(widths);
+}
+
+void TMainForm::UpdateExplorerContextMenu()
+{
+    const QString name
+        = (LanguageDataModule()->GetConstant(QStringLiteral("OpenWith")) + QStringLiteral(" Scrivelle")).trimmed();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+    if (folder.isEmpty())
+        return;
+    if (!UpdateOpenWithEntry(OptionsContainer()->AddProgramOpeningToContextMenu(), name,
+            QCoreApplication::applicationFilePath(), folder))
+        qWarning("The open-with entry in %s was not updated.", qUtf8Printable(folder));
 }

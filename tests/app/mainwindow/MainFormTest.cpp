@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTemporaryDir>
 
@@ -30,6 +31,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
+        QStandardPaths::setTestModeEnabled(true); // the open-with entry stays out of the user's folders
         AppParams = TAppParams {};
         Settings = Dir.filePath(QStringLiteral("settings"));
         AppParams.IniPath = Settings;
