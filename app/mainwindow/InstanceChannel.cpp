@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QStandardPaths>
+#include <QThread>
 #include <QtEndian>
 
 #include <sys/socket.h>
@@ -175,4 +177,32 @@ bool SendToRunningInstance(const QString& APath, const QStringList& ATexts, QStr
     }
     socket.disconnectFromServer();
     return true;
+}
+
+TInstanceRole DecideInstanceRole(const QString& APath, const QStringList& ATexts,
+    std::unique_ptr<TInstanceServer>& AServer, QString& AError, int ATimeoutMs)
+{
+    QLockFile lock(APath + QStringLiteral(".lock"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0)
+            QThread::msleep(200);
+        if (!lock.tryLock(3000)) {
+            AError = QObject::tr("The instance lock \"%1\" is held too long.").arg(lock.fileName());
+            continue;
+        }
+        if (InstanceRunning(APath)) {
+            lock.unlock();
+            if (SendToRunningInstance(APath, ATexts, AError, ATimeoutMs))
+                return TInstanceRole::HandedOver;
+            continue;
+        }
+        auto server = std::make_unique<TInstanceServer>();
+        const bool listening = server->Listen(APath, AError);
+        lock.unlock();
+        if (listening) {
+            AServer = std::move(server);
+            return TInstanceRole::First;
+        }
+    }
+    return TInstanceRole::First;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QLocalServer;
 class QLocalSocket;
@@ -59,3 +60,12 @@ bool InstanceRunning(const QString& APath, int ATimeoutMs = 200);
 // Sends the restore request, then each text, waiting for each answer. False, with
 // AError, when no instance answered or a frame was not answered in time.
 bool SendToRunningInstance(const QString& APath, const QStringList& ATexts, QString& AError, int ATimeoutMs = 5000);
+
+enum class TInstanceRole { First, HandedOver };
+
+// Check-and-listen runs under a lock file, so two starts at once cannot both listen. A
+// start that finds an instance but cannot hand over retries; when none takes the texts
+// in the end it is the first instance itself (AServer stays empty, AError says why)
+// rather than drop its files. On success as first instance AServer listens on APath.
+TInstanceRole DecideInstanceRole(const QString& APath, const QStringList& ATexts,
+    std::unique_ptr<TInstanceServer>& AServer, QString& AError, int ATimeoutMs = 5000);

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QLockFile>
 #include <QThread>
 #include <QTimer>
 
@@ -33,43 +32,6 @@ void ReadAllowMultipleInstances()
     }
 }
 
-enum class TInstanceRole { First, HandedOver };
-
-// Check-and-listen runs under a lock file, so two starts at once cannot both listen.
-// A start that finds an instance but cannot hand over retries; when none answers in the
-// end, it runs as the first instance itself (saying why) rather than drop its files.
-TInstanceRole DecideRole(const QStringList& AArguments, std::unique_ptr<TInstanceServer>& AServer)
-{
-    const QString path = InstanceChannel::SocketPath();
-    QLockFile lock(path + QStringLiteral(".lock"));
-    const QStringList texts = HandOverTexts(AArguments, QDir::currentPath());
-    QString error;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (attempt > 0)
-            QThread::msleep(200);
-        if (!lock.tryLock(3000)) {
-            error = QObject::tr("The instance lock \"%1\" is held too long.").arg(lock.fileName());
-            continue;
-        }
-        if (InstanceRunning(path)) {
-            lock.unlock();
-            if (SendToRunningInstance(path, texts, error))
-                return TInstanceRole::HandedOver;
-            continue;
-        }
-        auto server = std::make_unique<TInstanceServer>();
-        const bool listening = server->Listen(path, error);
-        lock.unlock();
-        if (listening) {
-            AServer = std::move(server);
-            return TInstanceRole::First;
-        }
-    }
-    std::fprintf(
-        stderr, "scrivelle: no running instance took the files (%s); starting a new one.\n", qUtf8Printable(error));
-    return TInstanceRole::First;
-}
-
 } // namespace
 
 int ProgramMain(int argc, char** argv)
@@ -89,8 +51,16 @@ int ProgramMain(int argc, char** argv)
     ReadAllowMultipleInstances();
 
     std::unique_ptr<TInstanceServer> server;
-    if (!AppParams.AllowMultipleInstances && DecideRole(arguments, server) == TInstanceRole::HandedOver)
-        return 0;
+    if (!AppParams.AllowMultipleInstances) {
+        QString why;
+        if (DecideInstanceRole(
+                InstanceChannel::SocketPath(), HandOverTexts(arguments, QDir::currentPath()), server, why)
+            == TInstanceRole::HandedOver)
+            return 0;
+        if (!server)
+            std::fprintf(stderr, "scrivelle: no running instance took the files (%s); starting a new one.\n",
+                qUtf8Printable(why));
+    }
 
     auto form = std::make_unique<TMainForm>(arguments);
     if (server) {

@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -176,4 +177,23 @@ TEST_F(InstanceChannelTest, BadFramesDropOnlyTheirConnection)
     // The server still serves the next start.
     EXPECT_EQ(RunSecondStart({ QStringLiteral("/z.txt") }, Dir.path()), 0);
     EXPECT_EQ(Received, QStringList({ QStringLiteral("restore"), QStringLiteral("/z.txt") }));
+}
+
+TEST_F(InstanceChannelTest, AStartThatReachesNoWorkingInstanceRunsAsFirstAndSaysWhy)
+{
+    std::unique_ptr<TInstanceServer> server;
+    QString error;
+    EXPECT_EQ(DecideInstanceRole(Path, { QStringLiteral("/a") }, server, error), TInstanceRole::First);
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(InstanceRunning(Path));
+
+    // An instance that accepts but never answers (hung): the texts are not dropped silently.
+    QLocalServer hung;
+    server.reset();
+    ASSERT_TRUE(hung.listen(Path));
+    std::unique_ptr<TInstanceServer> second;
+    error.clear();
+    EXPECT_EQ(DecideInstanceRole(Path, { QStringLiteral("/a") }, second, error, 100), TInstanceRole::First);
+    EXPECT_FALSE(second);
+    EXPECT_FALSE(error.isEmpty());
 }
