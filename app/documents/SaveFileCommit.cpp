@@ -1,17 +1,14 @@
 #include "app/documents/SaveFileCommit.h"
 
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QSaveFile>
 #include <QString>
 
 void CommitSaveFile(QSaveFile& AFile, const QString& AFilename)
 {
-    if (!AFile.flush()) {
-        const QString reason = AFile.errorString();
-        AFile.cancelWriting();
+    QString reason;
+    if (!CommitSaveFile(AFile, reason))
         throw Exception(QStringLiteral("Cannot write \"%1\". %2").arg(AFilename, reason));
-    }
-    if (!AFile.commit())
-        throw Exception(QStringLiteral("Cannot write \"%1\". %2").arg(AFilename, AFile.errorString()));
 }

@@ -1,6 +1,8 @@
 // Files, editing operations, selection and clipboard of the hex editor.
 #include "HexEditor.h"
 
+#include "platform/runtime/SaveFile.h"
+
 #include <QClipboard>
 #include <QFile>
 #include <QFileInfo>
@@ -159,8 +161,9 @@ void TCustomHexEditor::SaveToFile(const QString& AFilename, bool AUnModify)
         throw;
     }
     FStreamFilename.clear();
-    if (!file.commit())
-        throw EFOpenError(QStringLiteral("Cannot save file %1.\r\n(%2.)").arg(AFilename, file.errorString()));
+    QString reason;
+    if (!CommitSaveFile(file, reason))
+        throw EFOpenError(QStringLiteral("Cannot save file %1.\r\n(%2.)").arg(AFilename, reason));
     FHasFile = true;
     if (AUnModify) {
         ClearMarks();

@@ -13,6 +13,8 @@
 #include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/util/InkoryUtils.h"
 
+#include "platform/runtime/SaveFile.h"
+
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -135,15 +137,9 @@ bool TCustomInkory::SaveToFile(const QString& AFilename, TEncoding* AEncoding)
         file.cancelWriting();
         throw EInkoryBaseException(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilename, AError.Message()));
     }
-    // The save file's commit misses a failure of its last buffered write (a full disk),
-    // and would put a cut-short file in place of the old one: flush and check first.
-    if (!file.flush()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
+    QString reason;
+    if (!CommitSaveFile(file, reason))
         throw EInkoryBaseException(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilename, reason));
-    }
-    if (!file.commit())
-        throw EInkoryBaseException(QStringLiteral("Cannot write file \"%1\". %2").arg(AFilename, file.errorString()));
     MarkSaved();
     return true;
 }

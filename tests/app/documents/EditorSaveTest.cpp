@@ -1,39 +1,9 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
 #include "app/foundation/utils/Utils.h"
-
-#include <sys/resource.h>
-
-#include <csignal>
+#include "tests/support/FileSizeLimit.h"
 
 using TEditorSaveTest = TDocumentsTest;
-
-namespace {
-
-// Writes beyond ABytes fail for this process, whoever runs the test (root ignores
-// folder permissions, not this limit).
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t ABytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &FOld);
-        FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = FOld;
-        limit.rlim_cur = ABytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &FOld);
-        std::signal(SIGXFSZ, FOldHandler);
-    }
-
-private:
-    rlimit FOld {};
-    void (*FOldHandler)(int) = nullptr;
-};
-
-} // namespace
 
 TEST_F(TEditorSaveTest, SaveWritesTheFileAndClearsTheMark)
 {

@@ -1,6 +1,9 @@
 #include "HexEditorTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TestFiles.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -325,4 +328,30 @@ TEST(HexEditorFiles, OpenErrorNamesTheFile)
     } catch (const EFOpenError& ex) {
         EXPECT_TRUE(ex.Message().startsWith(QStringLiteral("Cannot open /nonexistent/file.bin.\r\n(")));
     }
+}
+
+TEST(HexEditorFiles, AFailedWriteKeepsTheOldFileAndTheModifiedMark)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTestFile(dir, QStringLiteral("a.bin"), QByteArray("old bytes"));
+    THexEditor e;
+    e.LoadFromFile(path);
+    e.SetInsertMode(true);
+    e.InsertBuffer(QByteArray(200000, 'x').constData(), 200000, 0);
+    // Only the very last bytes run into the limit, which they reach in the save file's
+    // own buffer: a commit that did not check that write would put a cut-short file in
+    // place of the old one.
+    bool raised = false;
+    {
+        const TFileSizeLimit limit(200009 - 1);
+        try {
+            e.SaveToFile(path);
+        } catch (const Exception&) {
+            raised = true;
+        }
+    }
+    EXPECT_TRUE(raised);
+    EXPECT_EQ(ReadTestFile(path), QByteArray("old bytes"));
+    EXPECT_TRUE(e.Modified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("a.bin") });
 }

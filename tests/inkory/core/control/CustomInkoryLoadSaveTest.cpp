@@ -4,6 +4,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
 #include <QBuffer>
@@ -11,8 +12,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 #include <gtest/gtest.h>
 
@@ -93,20 +92,15 @@ TEST_F(LoadSave, SaveFailureLeavesTheOldFile)
     FEditor.SetText(QString(200000, u'x'));
     FEditor.SetModified(true);
     // The write runs into the file-size limit half way; the old file stays as it was.
-    struct rlimit saved { };
-    getrlimit(RLIMIT_FSIZE, &saved);
-    struct rlimit limited = saved;
-    limited.rlim_cur = 65536;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     bool raised = false;
-    try {
-        FEditor.SaveToFile(path);
-    } catch (const Exception&) {
-        raised = true;
+    {
+        const TFileSizeLimit limit(65536);
+        try {
+            FEditor.SaveToFile(path);
+        } catch (const Exception&) {
+            raised = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
     EXPECT_TRUE(raised);
     EXPECT_EQ(Read(path), QByteArray("old text\n"));
     EXPECT_TRUE(FEditor.Modified());
