@@ -5,6 +5,7 @@
 #include "inkory/core/input/InkoryKeyCommands.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "tests/support/ShownInkory.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -17,20 +18,8 @@ namespace {
 
 using TPos = TInkoryTextPosition;
 
-struct TEditor {
-    QWidget Parent;
-    TInkory* Control;
-
-    explicit TEditor(const QString& AText = QString())
-    {
-        Parent.resize(640, 400);
-        Control = new TInkory(&Parent);
-        Control->resize(640, 400);
-        Parent.show();
-        Control->SetText(AText);
-        Control->SetTextPosition({ 1, 0 });
-    }
-    TInkory* operator->() const { return Control; }
+struct TEditor : TShownInkory {
+    using TShownInkory::TShownInkory;
     void Select(TPos AFrom, TPos ATo) { Control->SetTextPositionAndSelection(ATo, AFrom, ATo); }
 };
 

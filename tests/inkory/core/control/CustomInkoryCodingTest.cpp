@@ -4,26 +4,13 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "platform/codecs/BaseNCoder.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/support/ShownInkory.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct TEditor {
-    QWidget Parent;
-    TInkory* Control;
-
-    explicit TEditor(const QString& AText)
-    {
-        Parent.resize(640, 400);
-        Control = new TInkory(&Parent);
-        Control->resize(640, 400);
-        Parent.show();
-        Control->SetText(AText);
-        Control->SetTextPosition({ 1, 0 });
-    }
-    TInkory* operator->() const { return Control; }
-};
+using TEditor = TShownInkory;
 
 } // namespace
 

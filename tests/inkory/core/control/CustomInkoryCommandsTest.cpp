@@ -8,6 +8,7 @@
 #include "inkory/core/options/InkoryWordWrap.h"
 
 #include "tests/support/InkoryUserInput.h"
+#include "tests/support/ShownInkory.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -21,21 +22,8 @@ namespace {
 
 using TPos = TInkoryTextPosition;
 
-// A control inside a parent window (the view rows exist only for a parented control).
-struct TEditor {
-    QWidget Parent;
-    TInkory* Control;
-
-    explicit TEditor(const QString& AText)
-    {
-        Parent.resize(640, 400);
-        Control = new TInkory(&Parent);
-        Control->resize(640, 400);
-        Parent.show();
-        Control->SetText(AText);
-        Control->SetTextPosition({ 1, 0 });
-    }
-    TInkory* operator->() const { return Control; }
+struct TEditor : TShownInkory {
+    using TShownInkory::TShownInkory;
 
     void Key(int AKey, Qt::KeyboardModifiers AModifiers = {}, const QString& AText = {})
     {
