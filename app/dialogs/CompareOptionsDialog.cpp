@@ -1,5 +1,7 @@
 #include "app/dialogs/CompareOptionsDialog.h"
 
+#include "app/dialogs/DialogCommon.h"
+
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "app/foundation/options/OptionsContainer.h"
 
@@ -26,14 +28,7 @@ TCompareOptionsDialog::TCompareOptionsDialog(QWidget* AOwner)
     FCheckBoxIgnoreCase->setObjectName(QStringLiteral("CheckBoxIgnoreCase"));
     FCheckBoxIgnoreBlanks->setObjectName(QStringLiteral("CheckBoxIgnoreBlanks"));
     FCheckBoxShowSpecialChars->setObjectName(QStringLiteral("CheckBoxShowSpecialChars"));
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText("OK", "OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(DialogText("Cancel", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ok, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    auto* buttons = AddOkCancelButtons(this, DialogText("OK", "OK"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(FComboBoxEditorTheme);

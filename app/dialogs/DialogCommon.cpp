@@ -1,11 +1,15 @@
 #include "app/dialogs/DialogCommon.h"
 
 #include "app/foundation/dialogs/DialogSettings.h"
+#include "app/foundation/dialogs/DialogTexts.h"
 #include "app/foundation/forms/MyForm.h"
 #include "app/foundation/options/OptionsContainer.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QPushButton>
 #include <QScreen>
 #include <QTreeWidget>
 #include <QWidget>
@@ -75,4 +79,17 @@ void SetAllChecked(QTreeWidget* ATree, bool AChecked)
 {
     for (int i = 0; i < ATree->topLevelItemCount(); ++i)
         ATree->topLevelItem(i)->setCheckState(0, AChecked ? Qt::Checked : Qt::Unchecked);
+}
+
+QDialogButtonBox* AddOkCancelButtons(QDialog* ADialog, const QString& AOkCaption)
+{
+    auto* buttons = new QDialogButtonBox(ADialog);
+    QPushButton* ok = buttons->addButton(AOkCaption, QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("ButtonOK"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(DialogText("Cancel", "Cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("ButtonCancel"));
+    QObject::connect(ok, &QPushButton::clicked, ADialog, [ADialog] { ADialog->done(mrOk); });
+    QObject::connect(cancel, &QPushButton::clicked, ADialog, [ADialog] { ADialog->done(mrCancel); });
+    return buttons;
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVariant>
 
+class QDialog;
+class QDialogButtonBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
@@ -25,6 +27,10 @@ void CenterOnMainForm(QWidget* AForm);
 // The name part and the folder part (with its trailing "/"; empty without one).
 QString FileNamePart(const QString& AFullName);
 QString FolderPart(const QString& AFullName);
+
+// OK (the default button) and Cancel, closing ADialog with mrOk and mrCancel; the caller
+// places the box in its layout.
+QDialogButtonBox* AddOkCancelButtons(QDialog* ADialog, const QString& AOkCaption);
 
 // A check-box tree of the list dialogs: no indent, full-row selection, columns as given.
 void SetUpCheckTree(QTreeWidget* ATree, const QStringList& AColumns, const QList<int>& AWidths);

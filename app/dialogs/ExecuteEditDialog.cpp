@@ -1,5 +1,7 @@
 #include "app/dialogs/ExecuteEditDialog.h"
 
+#include "app/dialogs/DialogCommon.h"
+
 #include "app/dialogs/ShortcutList.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
@@ -104,14 +106,7 @@ TExecuteEditDialog::TExecuteEditDialog(QWidget* AOwner)
             FEditWorkingDirectory->setText(folder);
     });
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText("OK", "&OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(DialogText("Cancel", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ok, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    auto* buttons = AddOkCancelButtons(this, DialogText("OK", "&OK"));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();

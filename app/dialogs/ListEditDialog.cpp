@@ -1,5 +1,7 @@
 #include "app/dialogs/ListEditDialog.h"
 
+#include "app/dialogs/DialogCommon.h"
+
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -56,14 +58,7 @@ TListEditDialog::TListEditDialog(QWidget* AOwner, const QString& AName)
     });
     connect(FListBox, &QListWidget::currentRowChanged, this, &TListEditDialog::UpdateActions);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText("OK", "&OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(DialogText("Cancel", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ok, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    auto* buttons = AddOkCancelButtons(this, DialogText("OK", "&OK"));
     FLayout->addWidget(FClickrow);
     FLayout->addWidget(FListBox, 1);
     FLayout->addWidget(buttons);

@@ -1,5 +1,7 @@
 #include "app/dialogs/OptionsBarItemsDialog.h"
 
+#include "app/dialogs/DialogCommon.h"
+
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "app/foundation/types/ScrivelleTypes.h"
 
@@ -20,14 +22,7 @@ TOptionsBarItemsDialog::TOptionsBarItemsDialog(QWidget* AOwner, const QString& A
     resize(400, 500);
     SetUpCheckTree(FTree, { DialogText("MenuItem", "Menu Item") }, {});
     FTree->setObjectName(QStringLiteral("VirtualDrawTreeAddItems"));
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(DialogText("OK", "OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("ButtonOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(DialogText("Cancel", "Cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("ButtonCancel"));
-    connect(ok, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    auto* buttons = AddOkCancelButtons(this, DialogText("OK", "OK"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(FTree, 1);
     layout->addWidget(buttons);
