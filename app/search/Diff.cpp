@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -89,12 +88,7 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
                 kept2.push_back(AInts2[i]), index2.push_back(i);
     }
     std::vector<char> keptChanged1(kept1.size(), 0), keptChanged2(kept2.size(), 0);
-    // Only long inputs can have steps wide enough to share; short ones keep to this thread.
-    const int threads = MaxThreads > 0 ? MaxThreads : int(std::max(1u, std::thread::hardware_concurrency()));
-    if (threads > 1 && kept1.size() + kept2.size() >= size_t(2 * MinParallelDiagonals))
-        FSteps = std::make_unique<TParallelSteps>(std::min(threads, 16));
     const bool done = DiffSequences(kept1, kept2, keptChanged1, keptChanged2, ACancel);
-    FSteps.reset();
     FDiagBufferF = {};
     FDiagBufferB = {};
     if (!done)
@@ -158,9 +152,6 @@ bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, 
 
 // Finds a point that a shortest edit path of the range passes through, searching from
 // both ends at once until the paths meet; the two halves are then solved on their own.
-// The diagonals of one step depend only on the step before, so wide steps are shared out
-// among the workers; the meeting point is the highest meeting diagonal, as one thread
-// walking the diagonals downwards would find it, so the rows do not depend on threads.
 bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1,
     int& ASplit2, const std::atomic_bool* ACancel)
 {
@@ -176,67 +167,6 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
     forward[fmid] = off1;
     backward[bmid] = lim1;
 
-    struct TMeeting {
-        bool Found = false;
-        int X = 0, Y = 0;
-    };
-    // Each sweep walks the diagonals from AHigh down to ALow (same parity) and stops at
-    // the first meeting.
-    const auto sweepForward = [&](int AHigh, int ALow, TMeeting& AMeeting) {
-        for (int d = AHigh; d >= ALow; d -= 2) {
-            int x = std::max(forward[d - 1] + 1, forward[d + 1]);
-            int y = x - d;
-            while (x < lim1 && y < lim2 && a[x] == b[y])
-                ++x, ++y;
-            forward[d] = x;
-            if (odd && bmin <= d && d <= bmax && backward[d] <= x) {
-                AMeeting = { true, x, y };
-                return;
-            }
-        }
-    };
-    const auto sweepBackward = [&](int AHigh, int ALow, TMeeting& AMeeting) {
-        for (int d = AHigh; d >= ALow; d -= 2) {
-            int x = std::min(backward[d - 1], backward[d + 1] - 1);
-            int y = x - d;
-            while (x > off1 && y > off2 && a[x - 1] == b[y - 1])
-                --x, --y;
-            backward[d] = x;
-            if (!odd && fmin <= d && d <= fmax && x <= forward[d]) {
-                AMeeting = { true, x, y };
-                return;
-            }
-        }
-    };
-    const int threads = FSteps ? FSteps->Threads() : 1;
-    std::vector<TMeeting> meetings(static_cast<size_t>(threads));
-    const auto step = [&](const auto& ASweep, int AHigh, int ALow) {
-        const int diagonals = (AHigh - ALow) / 2 + 1;
-        TMeeting meeting;
-        if (threads == 1 || diagonals < MinParallelDiagonals || !FSteps->KeepsUp()) {
-            ASweep(AHigh, ALow, meeting);
-        } else {
-            auto part = [&](int APart) {
-                const int first = int(qint64(diagonals) * APart / threads);
-                const int last = int(qint64(diagonals) * (APart + 1) / threads);
-                meetings[size_t(APart)] = {};
-                if (first < last)
-                    ASweep(AHigh - 2 * first, AHigh - 2 * (last - 1), meetings[size_t(APart)]);
-            };
-            FSteps->Run(part);
-            for (const TMeeting& found : meetings)
-                if (found.Found) {
-                    meeting = found;
-                    break;
-                }
-        }
-        if (meeting.Found) {
-            ASplit1 = meeting.X;
-            ASplit2 = meeting.Y;
-        }
-        return meeting.Found;
-    };
-
     for (int cost = 1;; ++cost) {
         if ((cost & 1023) == 0 && Cancelled(ACancel))
             return false;
@@ -248,8 +178,18 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
             forward[++fmax + 1] = -1;
         else
             --fmax;
-        if (step(sweepForward, fmax, fmin))
-            return true;
+        for (int d = fmax; d >= fmin; d -= 2) {
+            int x = std::max(forward[d - 1] + 1, forward[d + 1]);
+            int y = x - d;
+            while (x < lim1 && y < lim2 && a[x] == b[y])
+                ++x, ++y;
+            forward[d] = x;
+            if (odd && bmin <= d && d <= bmax && backward[d] <= x) {
+                ASplit1 = x;
+                ASplit2 = y;
+                return true;
+            }
+        }
 
         if (bmin > dmin)
             backward[--bmin - 1] = INT_MAX;
@@ -259,8 +199,18 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
             backward[++bmax + 1] = INT_MAX;
         else
             --bmax;
-        if (step(sweepBackward, bmax, bmin))
-            return true;
+        for (int d = bmax; d >= bmin; d -= 2) {
+            int x = std::min(backward[d - 1], backward[d + 1] - 1);
+            int y = x - d;
+            while (x > off1 && y > off2 && a[x - 1] == b[y - 1])
+                --x, --y;
+            backward[d] = x;
+            if (!odd && fmin <= d && d <= fmax && x <= forward[d]) {
+                ASplit1 = x;
+                ASplit2 = y;
+                return true;
+            }
+        }
     }
 }
 

@@ -1,13 +1,10 @@
 #pragma once
 
-#include "app/search/ParallelSteps.h"
-
 #include <QtGlobal>
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 enum TChangeKind : uint8_t { ckNone, ckAdd, ckDelete, ckModify };
@@ -29,8 +26,7 @@ struct TCompareRec {
 // into changed rows. Lines that occur on one side only can never be common: they are set
 // aside before the search and come back as additions and deletions, which keeps long
 // texts with many edits fast without giving up the minimal result. The search itself is
-// the linear-space middle-snake method with an explicit stack of sub-ranges; the
-// diagonals of wide search steps are shared among threads.
+// the linear-space middle-snake method with an explicit stack of sub-ranges.
 //
 // Execute may run on a worker thread; the rows belong to the engine until the next
 // Execute or Clear.
@@ -51,14 +47,8 @@ public:
 
     // Optional: the share of the work done, 0 to 100, called from the running thread.
     std::function<void(int)> OnProgress;
-    // Threads a long comparison may use, counting the calling one; 0 means one per core.
-    // The rows are the same for any number.
-    int MaxThreads = 0;
 
 private:
-    // Steps narrower than this stay on one thread: sharing them out costs more than it saves.
-    static constexpr int MinParallelDiagonals = 4096;
-
     struct TRange {
         int Off1, Lim1, Off2, Lim2;
     };
@@ -73,6 +63,5 @@ private:
     std::vector<TCompareRec> FCompareList;
     std::vector<int> FDiagBufferF, FDiagBufferB;
     int FDiagOffset = 0;
-    std::unique_ptr<TParallelSteps> FSteps;
     std::atomic_bool FExecuting { false };
 };

@@ -154,34 +154,6 @@ TEST(Diff, MinimalAgainstPlainLongestCommonSubsequence)
     }
 }
 
-TEST(Diff, RowsDoNotDependOnTheNumberOfThreads)
-{
-    // Random text over a small alphabet has a long edit script, so the search reaches steps
-    // wide enough to be shared out; blocks of one-sided values add unequal halves.
-    std::mt19937 random(3607);
-    std::vector<int> A(12000), B(11000);
-    for (int& v : A)
-        v = int(random() % 4);
-    for (int& v : B)
-        v = random() % 50 == 0 ? 1000 + int(random() % 10) : int(random() % 4);
-    std::vector<std::vector<TCompareRec>> results;
-    for (const int threads : { 1, 3, 8 }) {
-        TDiff diff;
-        diff.MaxThreads = threads;
-        ASSERT_TRUE(diff.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
-        results.push_back(diff.Rows());
-    }
-    ExpectWellFormed(A, B, results[0]);
-    for (size_t k = 1; k < results.size(); ++k) {
-        ASSERT_EQ(results[k].size(), results[0].size());
-        for (size_t i = 0; i < results[0].size(); ++i) {
-            ASSERT_EQ(results[k][i].Kind, results[0][i].Kind) << i;
-            ASSERT_EQ(results[k][i].OldIndex1, results[0][i].OldIndex1) << i;
-            ASSERT_EQ(results[k][i].OldIndex2, results[0][i].OldIndex2) << i;
-        }
-    }
-}
-
 TEST(Diff, SecondExecuteWhileRunningIsRefusedAndCancelStops)
 {
     // A long run with a cancel flag already set stops without rows.
