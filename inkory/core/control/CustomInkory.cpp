@@ -1,5 +1,6 @@
 // Construction, destruction, copying and the properties of the editor control.
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/paint/InkoryPainter.h"
 
 #include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
@@ -205,6 +206,10 @@ void TCustomInkory::HookSubObjects()
 TCustomInkory::~TCustomInkory()
 {
     FDestroying = true;
+    // The widget's own destructor still sends events (hide, focus out) after this class
+    // and the paint source are gone: the painter must not hear them.
+    if (FPainter)
+        removeEventFilter(FPainter);
     FreeCompletionProposalPopup();
     // Views chained to this control let go of it, and this control lets go of a
     // document it only shows.
