@@ -227,8 +227,8 @@ public:
     void DeleteMark(TInkoryMark* AMark);
     void ClearMarks();
     void ToggleLineMark();
-    TInkoryMarkList* Bookmarks() const { return FBookmarkList.get(); }
-    TInkoryMarkList* Marks() const { return FMarkList.get(); }
+    TInkoryMarkList* Bookmarks() const override { return FBookmarkList.get(); }
+    TInkoryMarkList* Marks() const override { return FMarkList.get(); }
 
     // Search and replace (CustomInkorySearch.cpp). Hits are Search()->Items, in text order.
     TInkorySearch* Search() const override { return FSearch.get(); }
@@ -300,7 +300,9 @@ public:
     void UpdateFoldLineTables();
     void CollapseCodeFoldingRange(TInkoryCodeFoldingRange* ARange);
     void ExpandCodeFoldingRange(TInkoryCodeFoldingRange* ARange);
-    TInkoryCodeFoldingRange* GetCollapsableFoldRangeForLine(int ALine) const;
+    TInkoryCodeFoldingRange* GetCollapsableFoldRangeForLine(int ALine) const override;
+    TInkoryCodeFoldingRange* FoldRangeEndingAt(int ALine) const override;
+    bool FoldTreeLineAt(int ALine) const override;
     void CollapseAll(int AFromLineNumber = -1, int AToLineNumber = -1);
     void ExpandAll(int AFromLineNumber = -1, int AToLineNumber = -1);
     int ExpandCodeFoldingRangeAtLine(int ALine); // the lines it showed again, or 0
@@ -308,6 +310,9 @@ public:
     void RescanHighlighterRanges();
     void UpdateColors();
     void FreeBookmarkImages();
+    // Makes the bookmark image strip when missing, at the control's density when scaled.
+    void CreateBookmarkImages();
+    const TInkoryInternalImage* BookmarkImages() override;
     void Invalidate();
 
     // View model. Rows and view columns count from 1; a text position's Char from 1,
@@ -357,6 +362,7 @@ public:
     bool FoldingOnCurrentLine();
     qreal CharWidth() const { return FViewModel->CharWidth(); }
     int LineHeight() const { return FViewModel->LineHeight(); }
+    int LeftMarginCharWidth() const override { return FLeftMarginCharWidth; }
     int LeftMarginWidth() const override { return FLeftMarginWidth; } // everything left of the text, pixels
     int PageWidth() const override { return FScrollHelper.PageWidth; }
     const TInkoryWordWrapLine& WordWrapLine() const { return FViewModel->WordWrapLine(); } // per row, from 1

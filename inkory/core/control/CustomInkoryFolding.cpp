@@ -172,6 +172,18 @@ TInkoryCodeFoldingRange* TCustomInkory::GetCollapsableFoldRangeForLine(int ALine
     return range && range->Collapsable() ? range : nullptr;
 }
 
+TInkoryCodeFoldingRange* TCustomInkory::FoldRangeEndingAt(int ALine) const
+{
+    const auto& table = FCodeFoldings.RangeToLine;
+    return ALine >= 1 && ALine < int(table.size()) ? table[std::size_t(ALine)] : nullptr;
+}
+
+bool TCustomInkory::FoldTreeLineAt(int ALine) const
+{
+    const auto& table = FCodeFoldings.TreeLine;
+    return ALine >= 1 && ALine < int(table.size()) && table[std::size_t(ALine)];
+}
+
 void TCustomInkory::CollapseAll(int AFromLineNumber, int AToLineNumber)
 {
     const int count = FLines->Count();

@@ -2,6 +2,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/images/InkoryInternalImage.h"
+#include "inkory/core/options/InkoryLeftMargin.h"
 
 #include <QEvent>
 #include <QResizeEvent>
@@ -27,10 +28,31 @@ bool TCustomInkory::viewportEvent(QEvent* AEvent)
     return result;
 }
 
-
 void TCustomInkory::FreeBookmarkImages()
 {
     FImagesBookmark.reset();
+}
+
+void TCustomInkory::CreateBookmarkImages()
+{
+    if (FImagesBookmark)
+        return;
+    constexpr int BookmarkImageCount = 14;
+    constexpr int DefaultPixelsPerInch = 96;
+    const QString name = QStringLiteral("INKORYBOOKMARKIMAGES");
+    const int pixelsPerInch = FLeftMargin->Bookmarks()->Scaled() ? logicalDpiY() : DefaultPixelsPerInch;
+    if (FLeftMargin->Bookmarks()->Images())
+        FImagesBookmark
+            = std::make_unique<TInkoryInternalImage>(FLeftMargin->Bookmarks()->Images(), name, pixelsPerInch);
+    else
+        FImagesBookmark
+            = std::make_unique<TInkoryInternalImage>(InkoryImagesModule, name, BookmarkImageCount, pixelsPerInch);
+}
+
+const TInkoryInternalImage* TCustomInkory::BookmarkImages()
+{
+    CreateBookmarkImages();
+    return FImagesBookmark.get();
 }
 
 void TCustomInkory::Invalidate()

@@ -14,6 +14,11 @@
 class QPainter;
 class TInkoryActiveLine;
 class TInkoryCaret;
+class TInkoryCodeFolding;
+class TInkoryCodeFoldingRange;
+class TInkoryInternalImage;
+class TInkoryLeftMargin;
+class TInkoryMarkList;
 class TInkoryColors;
 class TInkoryFonts;
 class TInkoryHighlightLine;
@@ -61,6 +66,12 @@ public:
     virtual TInkoryTabs* Tabs() const = 0;
     virtual TInkoryUnknownChars* UnknownChars() const = 0;
     virtual TInkoryMatchingPairs* MatchingPairs() const = 0;
+    virtual TInkoryLeftMargin* LeftMargin() const = 0;
+    virtual TInkoryCodeFolding* CodeFolding() const = 0;
+    virtual TInkoryMarkList* Bookmarks() const = 0;
+    virtual TInkoryMarkList* Marks() const = 0;
+    // The bookmark image strip, made on first use; the control frees it on rescaling.
+    virtual const TInkoryInternalImage* BookmarkImages() = 0;
     virtual TInkorySearch* Search() const = 0;
     virtual TInkorySearchBase* SearchEngine() const = 0;
     // The pair found for the caret, which the rows highlight.
@@ -83,6 +94,7 @@ public:
     virtual int PageWidth() const = 0; // pixels of the text area
     virtual int VisibleLineCount() const = 0;
     virtual int LineNumbersCount() const = 0;
+    virtual int LeftMarginCharWidth() const = 0; // pixels of a digit in the line-number font
     virtual TInkoryViewPosition ViewPosition() const = 0;
     // The selection's anchor and moving end as they stand (not sorted).
     virtual void UnsortedSelection(TInkoryTextPosition& AAnchor, TInkoryTextPosition& AEnd) const = 0;
@@ -105,6 +117,11 @@ public:
 
     // The rows and the conversions between positions and pixels.
     virtual const TInkoryViewModel& ViewModel() const = 0;
+    // The fold ranges by 1-based line number: the collapsable one starting there, the
+    // one ending there (nullptr: none) and whether the line lies inside some range.
+    virtual TInkoryCodeFoldingRange* GetCollapsableFoldRangeForLine(int ALine) const = 0;
+    virtual TInkoryCodeFoldingRange* FoldRangeEndingAt(int ALine) const = 0;
+    virtual bool FoldTreeLineAt(int ALine) const = 0;
     // Whether a position is inside the range of a search in the selection.
     virtual bool IsPositionInSearchSelection(const TInkoryTextPosition& ATextPosition) const = 0;
     // Places the caret for the next frame and the input method.

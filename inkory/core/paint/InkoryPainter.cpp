@@ -154,12 +154,18 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
     if (c->IsMouseScrolling())
         PaintMouseScrollPoint(ACanvas);
 
-    // The left area: until the margin painter draws its numbers, its place is kept
-    // in the margin's background so that nothing stale shows there.
+    // The left area: the gutter, then the folding column, both ending where the text starts.
     const int leftArea = c->LeftMarginWidth();
-    if (leftArea > 0)
-        ACanvas->fillRect(
-            QRect(0, top, leftArea, client.height() - top), TColorToQColor(c->Colors()->LeftMarginBackground()));
+    const int foldingWidth = c->SimpleMode() ? 0 : c->CodeFolding()->GetWidth();
+    const int marginWidth = c->LeftMargin()->GetWidth();
+    const int marginLeft = leftArea - foldingWidth - marginWidth;
+    const int lastTextRow = qMin(ALastRow, qMax(c->LineNumbersCount(), 1));
+    if (marginWidth > 0)
+        PaintLeftMargin(ACanvas, QRect(marginLeft, top, marginWidth, client.height() - top), topLine, lastTextRow,
+            topLine + c->VisibleLineCount());
+    if (foldingWidth > 0)
+        PaintCodeFoldingColumn(
+            ACanvas, QRect(leftArea - foldingWidth, top, foldingWidth, client.height() - top), topLine, lastTextRow);
 
     if (top > 0)
         PaintRuler(ACanvas);

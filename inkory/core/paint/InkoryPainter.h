@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QRect>
 
+
 class QAbstractScrollArea;
 class QPainter;
 class QTimer;
@@ -51,6 +52,19 @@ private:
     void PaintFrame(QPainter* ACanvas, int ALastRow);
     void PaintProgress(QPainter* ACanvas);
     void PaintRightMargin(QPainter* ACanvas, const QRect& ARect);
+    // The gutter: rows AFirstRow .. ALastRow carry text, numbering may go on to
+    // AAfterLastRow (rows from 1).
+    void PaintLeftMargin(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, int AAfterLastRow);
+    void PaintLineNumbers(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, int AAfterLastRow);
+    void PaintMarksPanel(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintBorder(QPainter* ACanvas, const QRect& ARect);
+    void PaintBookmarksAndMarks(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintLineState(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintCodeFoldingColumn(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintCodeFoldingLine(QPainter* ACanvas, QRect ACell, int ALine);
+    void PaintFoldMark(QPainter* ACanvas, const QRect& ACell, bool ACollapsed, bool AEndMark);
+    int RowTop(int ARow) const; // viewport y of a row's top
+    bool IsActiveLineRow(int ALine) const; // whether a row of line ALine takes the active-line look
     void PaintRuler(QPainter* ACanvas);
     void PaintSearchMap(QPainter* ACanvas, const QRect& ARect);
     void PaintMovingEdge(QPainter* ACanvas, int AX, TColor AColor);

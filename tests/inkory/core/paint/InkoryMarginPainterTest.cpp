@@ -1,0 +1,152 @@
+// The gutter and the folding column painted offscreen and read back by pixel: each case
+// counts the pixels of one colour inside one row's cell of one area.
+#include "inkory/addons/folding/InkoryCodeFoldingRange.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryFonts.h"
+#include "inkory/core/options/InkoryLeftMargin.h"
+#include "inkory/core/paint/InkoryPaintHelper.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
+
+const TColor NumberColor = RGBToColor(0, 0, 200);
+const TColor CaretNumberColor = RGBToColor(200, 0, 0);
+const TColor TickColor = RGBToColor(0, 150, 0);
+const TColor FoldLineColor = RGBToColor(150, 0, 150);
+const TColor PanelColor = RGBToColor(255, 255, 255);
+
+class TInkoryMarginPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FEditor.resize(400, 300);
+        FEditor.setAttribute(Qt::WA_DontShowOnScreen);
+        FEditor.show();
+        FEditor.clearFocus();
+        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
+        font.setStyleStrategy(QFont::NoAntialias);
+        FEditor.Fonts()->Text()->SetFont(font);
+        FEditor.Fonts()->LineNumbers()->SetFont(font);
+        TInkoryColors* colors = FEditor.Colors();
+        colors->SetLeftMarginLineNumbers(NumberColor);
+        colors->SetLeftMarginActiveLineNumber(CaretNumberColor);
+        colors->SetLeftMarginLineNumberLine(TickColor);
+        colors->SetLeftMarginBookmarkPanelBackground(PanelColor);
+        colors->SetLeftMarginActiveLineBackgroundUnfocused(RGBToColor(240, 240, 240));
+        colors->SetCodeFoldingFoldingLine(FoldLineColor);
+        colors->SetCodeFoldingFoldingLineHighlight(FoldLineColor);
+        FEditor.SizeOrFontChanged(true);
+    }
+
+    void SetText(const QString& AText)
+    {
+        FEditor.Lines()->SetText(AText);
+        FEditor.SizeOrFontChanged(false);
+    }
+
+    QImage Frame()
+    {
+        QImage image(FEditor.viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::magenta);
+        QPainter painter(&image);
+        FEditor.Render(&painter);
+        return image;
+    }
+
+    int LineHeight() { return FEditor.PaintHelper()->CharHeight() + FEditor.LineSpacing(); }
+    int MarginWidth() { return FEditor.LeftMargin()->GetWidth(); }
+    int PanelWidth() { return FEditor.LeftMargin()->MarksPanel()->Width(); }
+
+    // Pixels of AColor (or, with AInvert, of any other colour) in columns ALeft..ARight-1 of row ARow (from 1).
+    int Count(const QImage& AImage, int ALeft, int ARight, int ARow, TColor AColor, bool AInvert = false)
+    {
+        const QColor color = TColorToQColor(AColor);
+        int found = 0;
+        for (int y = (ARow - 1) * LineHeight(); y < ARow * LineHeight(); ++y)
+            for (int x = ALeft; x < ARight; ++x)
+                if ((AImage.pixelColor(x, y) == color) != AInvert)
+                    ++found;
+        return found;
+    }
+
+    class TRenderable : public TInkory {
+    public:
+        void Render(QPainter* ACanvas) { Paint(ACanvas); }
+    };
+    TRenderable FEditor;
+};
+
+} // namespace
+
+// Only every tenth line and the caret's line carry a number; the others show a tick,
+// longer at multiples of five. The caret line's number has its own colour.
+TEST_F(TInkoryMarginPainterTest, LineNumbersShowTensTheCaretLineAndTicksBetween)
+{
+    SetText(QString("x\n").repeated(12));
+    FEditor.SetTextPosition({ 1, 2 }); // line number 3
+    const QImage image = Frame();
+    const int left = PanelWidth();
+    const int right = MarginWidth();
+    EXPECT_GT(Count(image, left, right, 3, CaretNumberColor), 5) << "caret line";
+    EXPECT_EQ(Count(image, left, right, 3, NumberColor), 0);
+    EXPECT_GT(Count(image, left, right, 10, NumberColor), 5) << "10";
+    EXPECT_EQ(Count(image, left, right, 10, TickColor), 0);
+    EXPECT_EQ(Count(image, left, right, 4, NumberColor), 0);
+    EXPECT_EQ(Count(image, left, right, 4, TickColor), 1) << "a one-pixel tick";
+    EXPECT_GT(Count(image, left, right, 5, TickColor), 1) << "a longer tick at five";
+
+    FEditor.LeftMargin()->LineNumbers()->SetOptions({});
+    const QImage plain = Frame();
+    EXPECT_GT(Count(plain, left, right, 4, NumberColor), 5) << "every line numbered without ticks";
+}
+
+TEST_F(TInkoryMarginPainterTest, BookmarkImageSitsInThePanelOnItsLine)
+{
+    SetText(QString("x\n").repeated(5));
+    FEditor.SetTextPosition({ 1, 4 });
+    EXPECT_EQ(Count(Frame(), 0, PanelWidth(), 2, PanelColor, true), 0) << "an empty panel";
+
+    FEditor.SetBookmark(0, { 1, 1 }); // line number 2
+    const QImage image = Frame();
+    EXPECT_GT(Count(image, 0, PanelWidth(), 2, PanelColor, true), 20);
+    EXPECT_EQ(Count(image, 0, PanelWidth(), 3, PanelColor, true), 0);
+
+    FEditor.Lines()->Insert(0, QStringLiteral("top")); // the bookmark moves with its line
+    FEditor.SizeOrFontChanged(false);
+    const QImage moved = Frame();
+    EXPECT_EQ(Count(moved, 0, PanelWidth(), 2, PanelColor, true), 0);
+    EXPECT_GT(Count(moved, 0, PanelWidth(), 3, PanelColor, true), 20);
+}
+
+// A range's first line shows a box with a minus, a plus once collapsed; lines inside
+// show the tree line and the last one its corner.
+TEST_F(TInkoryMarginPainterTest, FoldMarksShowTheRangeAndItsState)
+{
+    FEditor.Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
+    FEditor.CodeFolding()->SetVisible(true);
+    FEditor.CodeFolding()->SetOptions(FEditor.CodeFolding()->Options() + cfoShowTreeLine);
+    SetText(QStringLiteral("void f() {\n  if (a) {\n    b();\n  }\n}\ne();"));
+    FEditor.InitCodeFolding();
+    FEditor.SizeOrFontChanged(false);
+    FEditor.SetTextPosition({ 1, 5 });
+    const int right = FEditor.LeftMarginWidth();
+    const int left = right - FEditor.CodeFolding()->GetWidth();
+    const QImage open = Frame();
+    const int openMark = Count(open, left, right, 2, FoldLineColor);
+    EXPECT_GT(openMark, 10) << "box with a minus";
+    EXPECT_GT(Count(open, left, right, 3, FoldLineColor), 0) << "tree line";
+    EXPECT_EQ(Count(open, left, right, 6, FoldLineColor), 0) << "outside every range";
+
+    FEditor.CollapseCodeFoldingRange(FEditor.GetCollapsableFoldRangeForLine(2));
+    const QImage collapsed = Frame();
+    EXPECT_GT(Count(collapsed, left, right, 2, FoldLineColor), openMark) << "the plus adds its vertical";
+}
