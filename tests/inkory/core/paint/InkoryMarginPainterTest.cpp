@@ -9,6 +9,7 @@
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "tests/support/PixelInkory.h"
 
 #include <QPainter>
 
@@ -28,14 +29,9 @@ class TInkoryMarginPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FEditor.resize(400, 300);
-        FEditor.setAttribute(Qt::WA_DontShowOnScreen);
-        FEditor.show();
+        ShowForPixels(FEditor, QSize(400, 300));
         FEditor.clearFocus();
-        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
-        font.setStyleStrategy(QFont::NoAntialias);
-        FEditor.Fonts()->Text()->SetFont(font);
-        FEditor.Fonts()->LineNumbers()->SetFont(font);
+        FEditor.Fonts()->LineNumbers()->SetFont(FEditor.Fonts()->Text()->Font());
         TInkoryColors* colors = FEditor.Colors();
         colors->SetLeftMarginLineNumbers(NumberColor);
         colors->SetLeftMarginActiveLineNumber(CaretNumberColor);
@@ -53,14 +49,7 @@ protected:
         FEditor.SizeOrFontChanged(false);
     }
 
-    QImage Frame()
-    {
-        QImage image(FEditor.viewport()->size(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        QPainter painter(&image);
-        FEditor.Render(&painter);
-        return image;
-    }
+    QImage Frame() { return RenderFrame(FEditor); }
 
     int LineHeight() { return FEditor.PaintHelper()->CharHeight() + FEditor.LineSpacing(); }
     int MarginWidth() { return FEditor.LeftMargin()->GetWidth(); }
@@ -78,11 +67,7 @@ protected:
         return found;
     }
 
-    class TRenderable : public TInkory {
-    public:
-        void Render(QPainter* ACanvas) { Paint(ACanvas); }
-    };
-    TRenderable FEditor;
+    TRenderableInkory FEditor;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryRuler.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "tests/support/PixelInkory.h"
 
 #include <QPainter>
 
@@ -22,32 +23,16 @@ class TInkoryPainterAreasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FEditor.resize(400, 200);
-        FEditor.setAttribute(Qt::WA_DontShowOnScreen);
-        FEditor.show();
+        ShowForPixels(FEditor, QSize(400, 200));
         FEditor.LeftMargin()->SetVisible(false);
         FEditor.CodeFolding()->SetVisible(false);
-        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
-        font.setStyleStrategy(QFont::NoAntialias);
-        FEditor.Fonts()->Text()->SetFont(font);
         FEditor.SizeOrFontChanged(true);
     }
-    QImage Frame()
-    {
-        QImage image(FEditor.viewport()->size(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        QPainter painter(&image);
-        FEditor.Render(&painter);
-        return image;
-    }
+    QImage Frame() { return RenderFrame(FEditor); }
     QColor Color(TColor AColor) { return TColorToQColor(AColor); }
     int LineHeight() { return FEditor.PaintHelper()->CharHeight() + FEditor.LineSpacing(); }
 
-    class TRenderable : public TInkory {
-    public:
-        void Render(QPainter* ACanvas) { Paint(ACanvas); }
-    };
-    TRenderable FEditor;
+    TRenderableInkory FEditor;
 };
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/support/PixelInkory.h"
 
 #include <QPainter>
 
@@ -33,17 +34,10 @@ class TInkoryPainterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FEditor.resize(640, 200);
-        // Word wrap breaks the rows of a visible control only.
-        FEditor.setAttribute(Qt::WA_DontShowOnScreen);
-        FEditor.show();
+        ShowForPixels(FEditor, QSize(640, 200));
         FEditor.clearFocus();
         FEditor.LeftMargin()->SetVisible(false);
         FEditor.CodeFolding()->SetVisible(false);
-        // Without antialiasing a glyph's pixels have exactly the text colour.
-        QFont font(QStringLiteral("DejaVu Sans Mono"), 10);
-        font.setStyleStrategy(QFont::NoAntialias);
-        FEditor.Fonts()->Text()->SetFont(font);
         FEditor.SizeOrFontChanged(true);
     }
 
@@ -53,14 +47,7 @@ protected:
         FEditor.SizeOrFontChanged(false);
     }
 
-    QImage Frame()
-    {
-        QImage image(FEditor.viewport()->size(), QImage::Format_RGB32);
-        image.fill(Qt::magenta);
-        QPainter painter(&image);
-        FEditor.Render(&painter);
-        return image;
-    }
+    QImage Frame() { return RenderFrame(FEditor); }
 
     qreal CharWidth() { return FEditor.PaintHelper()->CharWidth(); }
     int TextLeft() { return FEditor.LeftMarginWidth(); }
@@ -80,11 +67,7 @@ protected:
         return found;
     }
 
-    class TRenderable : public TInkory {
-    public:
-        void Render(QPainter* ACanvas) { Paint(ACanvas); }
-    };
-    TRenderable FEditor;
+    TRenderableInkory FEditor;
 };
 
 } // namespace
