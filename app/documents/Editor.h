@@ -151,6 +151,8 @@ private:
     void FreeTabSheet(TsTabSheet* ATabSheet);
     void AfterLastTabClosed();
     void OpenCore(TEditorOpenParams AParams);
+    template <typename TView, typename TNameOf>
+    TView* FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf);
     void OpenWithDialog(const TEditorOpenParams& AParams);
     void OpenViewTab(TEditorOpenParams& AParams);
     void OpenText(TEditorOpenParams& AParams);

@@ -410,44 +410,38 @@ void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParam
         OnCaretChanged(ATabSheet->FEditor);
 }
 
-TInkory* TEditor::FindOpenEditor(const QString& AFilename)
+// The open page whose AViewOf view shows AFilename (compared by document path), made
+// active; nullptr when none does. ANameOf gives the file a page's view shows.
+template <typename TView, typename TNameOf>
+TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf)
 {
     const QString wanted = DocumentPath(AFilename);
     for (int i = 0; i < DocumentCount(); ++i) {
         TsTabSheet* page = Document(i);
-        if (page && page->FEditor && !page->FEditor->FullFilename().isEmpty()
-            && page->DocumentPathOf(page->FEditor->FullFilename()) == wanted) {
+        if (!page || !(page->*AViewOf))
+            continue;
+        const QString name = ANameOf(page);
+        if (!name.isEmpty() && page->DocumentPathOf(name) == wanted) {
             SetActivePage(page);
-            return page->FEditor;
+            return page->*AViewOf;
         }
     }
     return nullptr;
+}
+
+TInkory* TEditor::FindOpenEditor(const QString& AFilename)
+{
+    return FindOpenView(AFilename, &TsTabSheet::FEditor, [](TsTabSheet* APage) { return APage->FEditor->FullFilename(); });
 }
 
 QLabel* TEditor::FindOpenImage(const QString& AFilename)
 {
-    const QString wanted = DocumentPath(AFilename);
-    for (int i = 0; i < DocumentCount(); ++i) {
-        TsTabSheet* page = Document(i);
-        if (page && page->FImage32 && page->DocumentPathOf(page->FBitmap32Filename) == wanted) {
-            SetActivePage(page);
-            return page->FImage32;
-        }
-    }
-    return nullptr;
+    return FindOpenView(AFilename, &TsTabSheet::FImage32, [](TsTabSheet* APage) { return APage->FBitmap32Filename; });
 }
 
 TLeafview* TEditor::FindOpenPDF(const QString& AFilename)
 {
-    const QString wanted = DocumentPath(AFilename);
-    for (int i = 0; i < DocumentCount(); ++i) {
-        TsTabSheet* page = Document(i);
-        if (page && page->FLeafview && page->DocumentPathOf(page->FLeafview->Filename()) == wanted) {
-            SetActivePage(page);
-            return page->FLeafview;
-        }
-    }
-    return nullptr;
+    return FindOpenView(AFilename, &TsTabSheet::FLeafview, [](TsTabSheet* APage) { return APage->FLeafview->Filename(); });
 }
 
 bool TEditor::IsPDFFile(const QString& AFilename)

@@ -30,18 +30,6 @@ TEncoding* OemEncoding()
     return encoding ? encoding : TEncoding::ASCII();
 }
 
-int HexValue(QChar AChar)
-{
-    const char16_t c = AChar.unicode();
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // The digit of a bookmark key, whether Qt reports it shifted or not (US layout symbols).
 int BookmarkDigit(const QKeyEvent* AEvent)
 {
@@ -503,7 +491,7 @@ void TCustomHexEditor::TypeChar(QChar AChar)
         return;
     }
 
-    const int d = HexValue(AChar);
+    const int d = HexDigitValue(AChar);
     if (d < 0) {
         if (OnInvalidKey)
             OnInvalidKey(this);

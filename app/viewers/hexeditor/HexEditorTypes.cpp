@@ -4,6 +4,7 @@ const QString SDataOutOfBounds = QStringLiteral("Data position/length out of dat
 
 namespace {
 const char* const HexUpper = "0123456789ABCDEF";
+} // namespace
 
 int HexDigitValue(QChar AChar)
 {
@@ -16,7 +17,6 @@ int HexDigitValue(QChar AChar)
         return c - 'A' + 10;
     return -1;
 }
-} // namespace
 
 bool IsValidBytesPerUnit(int AValue)
 {

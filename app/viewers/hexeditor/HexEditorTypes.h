@@ -8,6 +8,9 @@
 #include <array>
 #include <cstdint>
 
+// The value of a hexadecimal digit in either case; -1 for any other character.
+int HexDigitValue(QChar AChar);
+
 // Errors of the hex editor's own checks; the message is shown to the user as is.
 class EHexEditor : public Exception {
 public:
