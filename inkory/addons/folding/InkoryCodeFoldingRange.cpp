@@ -65,6 +65,9 @@ void TInkoryAllCodeFoldingRanges::Delete(TInkoryCodeFoldingRange* AFoldRange)
 {
     for (auto it = FAll.rbegin(); it != FAll.rend(); ++it)
         if (it->get() == AFoldRange) {
+            // Ranges this one hid would otherwise stay hidden by a range that is gone.
+            if (AFoldRange->Collapsed)
+                AFoldRange->SetParentCollapsedOfSubCodeFoldingRanges(false, AFoldRange->FoldRangeLevel);
             Unlink(AFoldRange);
             FAll.erase(std::next(it).base());
             return;

@@ -134,6 +134,7 @@ void TCustomInkory::CreateSubObjects()
     FCodeFoldings.AllRanges = std::make_unique<TInkoryAllCodeFoldingRanges>();
     FCodeFoldings.DelayTimer = new TInkoryTimer(this);
     FCodeFoldings.DelayTimer->setSingleShot(true);
+    connect(FCodeFoldings.DelayTimer, &QTimer::timeout, this, [this] { FoldingDelayTimerTick(); });
     FColors = std::make_unique<TInkoryColors>(this);
     FMatchingPairs = std::make_unique<TInkoryMatchingPairs>(this);
     FSpecialChars = std::make_unique<TInkorySpecialChars>(this);
@@ -382,9 +383,9 @@ void TCustomInkory::UnknownCharsChanged(QObject*)
     Invalidate(); // the painters read the visibility through the view model
 }
 
-void TCustomInkory::CodeFoldingChanged(int)
+void TCustomInkory::CodeFoldingChanged(int AEvent)
 {
-    Invalidate();
+    FoldingOptionsChanged(AEvent);
 }
 
 void TCustomInkory::UpdateColors()

@@ -62,6 +62,8 @@ enum TInkoryMoveDirection : std::uint8_t;
 class TInkoryWordWrap;
 class TInkoryHighlighterAttribute;
 class QLabel;
+class QMenu;
+class TInkoryCodeFoldingHintForm;
 class QMimeData;
 enum TInkoryRangeType : std::uint8_t;
 enum TInkoryCoding : std::uint8_t;
@@ -306,6 +308,28 @@ public:
     void CollapseAll(int AFromLineNumber = -1, int AToLineNumber = -1);
     void ExpandAll(int AFromLineNumber = -1, int AToLineNumber = -1);
     int ExpandCodeFoldingRangeAtLine(int ALine); // the lines it showed again, or 0
+    // Levels count from the first range on the selected lines (all lines without a selection).
+    void CollapseAllByLevel(int AFromLevel, int AToLevel);
+    void ExpandAllByLevel(int AFromLevel, int AToLevel);
+    void FoldingCollapseLine(); // the range starting on the caret line
+    void FoldingExpandLine();
+    void FoldingGoToNext(); // the caret to the next line that starts a range
+    void FoldingGoToPrevious();
+    // Whether a fold keyword stands at the caret; AOpenKeyWord: it opens a range.
+    bool IsKeywordAtCaretPosition(bool* AOpenKeyWord = nullptr);
+    bool IsKeywordAtCaretPositionOrAfter(const TInkoryTextPosition& ATextPosition);
+    void UpdateHighlightedFoldRange();
+    TInkoryCodeFoldingRange* HighlightedFoldRange() const { return FHighlightedFoldRange; }
+    // Expands the collapsed range whose indicator lies under APoint (viewport pixels).
+    bool ClickCollapsedIndicator(const QPoint& APoint);
+    // The hidden lines of the collapsed range under the mouse, in a window beside the text.
+    void ShowCodeFoldingHint(int X, int Y);
+    void FreeCodeFoldingHintForm();
+    TInkoryCodeFoldingHintForm* CodeFoldingHintForm() const { return FCodeFoldings.HintForm; }
+    // The menu of bookmark colours the marks panel offers on a right click; made on first use.
+    QMenu* BookmarkColorsMenu();
+    // A rescan is due once the delay timer fires (after the last key of a burst).
+    bool FoldRescanPending() const { return FCodeFoldings.Rescan; }
     TInkoryAllCodeFoldingRanges* AllCodeFoldingRanges() const { return FCodeFoldings.AllRanges.get(); }
     void RescanHighlighterRanges();
     void UpdateColors();
@@ -732,6 +756,20 @@ private:
     void SetRangeCollapsed(TInkoryCodeFoldingRange* ARange, bool ACollapsed);
     void FoldLinesDeleted(int AFirstLine, int ACount);
     void FoldLinesInserted(int AFirstLine, int ACount);
+    // Folding commands and the delayed rescan (CustomInkoryFoldingCommands.cpp).
+    bool ExecuteFoldingCommand(TInkoryCommand ACommand); // false: not a folding command
+    void ExpandCollapsedRangesOnLines(int AFirst, int ALast); // line indexes from 0
+    bool FoldKeywordsUsable() const;
+    void PrepareFoldingForCommand(TInkoryCommand ACommand, QChar AChar);
+    void AfterProcessCommand(TInkoryCommand ACommand, QChar AChar, void* AData);
+    void RestartFoldingDelayTimer();
+    void FoldingDelayTimerTick();
+    void FoldingOptionsChanged(int AEvent);
+    // Left-area clicks and the fold hint (CustomInkoryMarginClicks.cpp, CustomInkoryFoldingHint.cpp).
+    void ShowBookmarkColorsPopup(const QPoint& AGlobalPoint);
+    bool SyncEditActivatorClicked(int X, int Y, bool ASelectionWas);
+    TInkoryCodeFoldingRange* CollapsedIndicatorRangeAt(const QPoint& APoint); // viewport pixels
+    bool CollapsedIndicatorClicked(TMouseButton AButton, int X, int Y);
     // Bookmarks and marks (CustomInkoryBookmarks.cpp).
     void GoToBookmarkMark(const TInkoryMark* ABookmark);
     bool ExecuteBookmarkCommand(TInkoryCommand ACommand); // false: not a bookmark command
@@ -982,6 +1020,8 @@ private:
     TInkoryFile FFile;
     std::unique_ptr<TInkoryFonts> FFonts;
     std::unique_ptr<TInkoryFontStyles> FFontStyles;
+    QPointer<QMenu> FBookmarkColorsMenu; // owned by the control (Qt parent)
+    TInkoryCodeFoldingRange* FHighlightedFoldRange = nullptr; // cleared whenever ranges are freed
     std::unique_ptr<TInkoryHighlightLine> FHighlightLine;
     std::unique_ptr<TInkoryHighlighter> FHighlighter;
     std::unique_ptr<TInkoryControlHighlighterHost> FHighlighterHost;

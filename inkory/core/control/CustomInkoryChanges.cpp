@@ -11,8 +11,8 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/document/InkoryDocument.h"
-#include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 
 #include <cmath>
@@ -134,7 +134,10 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
     SpellCheckLinesChanged(AIndex, -ACount);
     MoveMarksForDeletedLines(AIndex, ACount);
     if (FLines->Updating()) {
-        ShiftCollapsedFoldLines(AIndex, -ACount);
+        if (FCodeFoldings.KeptThroughUpdate)
+            FoldLinesDeleted(AIndex + 1, ACount);
+        else
+            ShiftCollapsedFoldLines(AIndex, -ACount);
         return;
     }
     FoldLinesDeleted(AIndex + 1, ACount);
@@ -156,7 +159,10 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
         SpellCheckLinesChanged(AIndex, ACount);
     MoveMarksForInsertedLines(AIndex, ACount);
     if (FLines->Updating() && !FLines->Streaming()) {
-        ShiftCollapsedFoldLines(AIndex, ACount);
+        if (FCodeFoldings.KeptThroughUpdate)
+            FoldLinesInserted(AIndex + 1, ACount);
+        else
+            ShiftCollapsedFoldLines(AIndex, ACount);
         return;
     }
     if (!FLines->Streaming())

@@ -13,6 +13,8 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 
+#include <QScopeGuard>
+
 namespace {
 
 bool InRange(TInkoryCommand ACommand, TInkoryCommand AFirst, TInkoryCommand ALast)
@@ -26,6 +28,14 @@ bool IsChangingCommand(TInkoryCommand ACommand)
     return InRange(ACommand, 501, 515) || ACommand == 550 || ACommand == 601 || ACommand == 602 || ACommand == 604
         || ACommand == 605 || InRange(ACommand, 610, 613) || InRange(ACommand, 620, 630) || ACommand == 701
         || ACommand == 702 || ACommand == 900 || ACommand == 901;
+}
+
+// Commands whose change of the text is small enough that the fold ranges follow it
+// line by line (a rescan waits for the delay timer when the keyword rules ask for one).
+bool KeepsFoldRangesWhileEditing(TInkoryCommand ACommand)
+{
+    return ACommand == 501 || InRange(ACommand, 503, 514) || ACommand == 550 || ACommand == 604 || ACommand == 605
+        || ACommand == 612;
 }
 
 // Editing codes the dispatch skips while the control is read-only.
@@ -144,6 +154,7 @@ void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
     }
     if (CompletionKeyDown(AKey, AShift))
         return;
+    RestartFoldingDelayTimer();
 }
 
 TInkoryCommand TCustomInkory::TranslateKeyCode(std::uint16_t ACode, TShiftState AShift)
@@ -165,11 +176,14 @@ TInkoryCommand TCustomInkory::TranslateKeyCode(std::uint16_t ACode, TShiftState 
 void TCustomInkory::KeyUp(std::uint16_t& AKey, TShiftState AShift)
 {
     FMouse.OverURI = false;
+    if (FoldingActive())
+        UpdateHighlightedFoldRange();
     FKeyboardHandler->ExecuteKeyUp(this, AKey, AShift);
     if (FMultiEdit.Position.Row != -1) {
         FMultiEdit.Position.Row = -1;
         Invalidate();
     }
+    RestartFoldingDelayTimer();
 }
 
 void TCustomInkory::ProcessCharMessage(QChar AChar)
@@ -206,6 +220,10 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
     if (ACommand != 0) {
         RunHookedCommandHandlers(false, ACommand, AData, AChar);
         if (ACommand != 0) {
+            PrepareFoldingForCommand(ACommand, AChar);
+            const bool editing = FCodeFoldings.EditingCommand;
+            FCodeFoldings.EditingCommand = KeepsFoldRangesWhileEditing(ACommand);
+            auto restore = qScopeGuard([this, editing] { FCodeFoldings.EditingCommand = editing; });
             if (!FMultiEdit.Carets.empty()) {
                 if (!ReplayOnCarets(ACommand, AChar, AData))
                     return; // copy or tab with selecting carets: the command ends there
@@ -215,9 +233,7 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
         // The after-run happens also for a command a before-handler cancelled (with 0).
         RunHookedCommandHandlers(true, ACommand, AData, AChar);
     }
-    ScanMatchingPair();
-    if (FEvents.OnCommandProcessed)
-        FEvents.OnCommandProcessed(this, ACommand, AChar, AData);
+    AfterProcessCommand(ACommand, AChar, AData);
     // An editing command that read-only mode skipped changed nothing: no change event.
     if (IsChangingCommand(ACommand) && !ReadOnly())
         DoChange();
@@ -415,7 +431,8 @@ void TCustomInkory::ExecuteCommand(TInkoryCommand ACommand, QChar AChar, void* A
         DoRedo();
         break;
     default:
-        ExecuteBookmarkCommand(ACommand);
+        if (!ExecuteBookmarkCommand(ACommand))
+            ExecuteFoldingCommand(ACommand);
         break;
     }
     Invalidate();

@@ -30,6 +30,7 @@ void TCustomInkory::ClearCodeFolding()
 {
     if (FLines && FLines->Updating())
         return;
+    FHighlightedFoldRange = nullptr;
     FCodeFoldings.AllRanges->ClearAll();
     FCodeFoldings.RangeFromLine.clear();
     FCodeFoldings.RangeToLine.clear();
@@ -90,6 +91,7 @@ void TCustomInkory::RescanCodeFoldingRanges()
 void TCustomInkory::UpdateFoldLineTables()
 {
     const int count = FLines->Count();
+    FHighlightedFoldRange = nullptr; // it may have been freed
     FCodeFoldings.Exists = false;
     FCodeFoldings.RangeFromLine.assign(std::size_t(count) + 1, nullptr);
     FCodeFoldings.RangeToLine.assign(std::size_t(count) + 1, nullptr);
@@ -146,8 +148,10 @@ void TCustomInkory::CollapseCodeFoldingRange(TInkoryCodeFoldingRange* ARange)
 {
     if (!ARange || ARange->Collapsed)
         return;
+    ClearMatchingPair();
     SetRangeCollapsed(ARange, true);
     FCodeFoldings.AnyCollapsed = true;
+    UpdateHighlightedFoldRange();
     UpdateScrollBars();
     Invalidate();
 }
@@ -156,7 +160,9 @@ void TCustomInkory::ExpandCodeFoldingRange(TInkoryCodeFoldingRange* ARange)
 {
     if (!ARange || !ARange->Collapsed)
         return;
+    ClearMatchingPair();
     SetRangeCollapsed(ARange, false);
+    UpdateFoldLineTables(); // the ranges it hid enter the tables again
     FCodeFoldings.AnyCollapsed = std::any_of(FCodeFoldings.RangeFromLine.begin(), FCodeFoldings.RangeFromLine.end(),
         [](const TInkoryCodeFoldingRange* ARange) { return ARange && ARange->Collapsed; });
     UpdateScrollBars();
@@ -206,12 +212,18 @@ void TCustomInkory::ExpandAll(int AFromLineNumber, int AToLineNumber)
 {
     const int from = AFromLineNumber == -1 ? 0 : AFromLineNumber;
     const int to = AToLineNumber == -1 ? FLines->Count() : AToLineNumber;
-    for (int line = qMax(1, from); line <= to && line < int(FCodeFoldings.RangeFromLine.size()); ++line) {
-        TInkoryCodeFoldingRange* range = FCodeFoldings.RangeFromLine[std::size_t(line)];
-        if (range && range->Collapsed && range->Collapsable())
+    ClearMatchingPair();
+    // The flat list, not the tables: a range collapsed inside a collapsed one is not in them.
+    TInkoryAllCodeFoldingRanges* all = FCodeFoldings.AllRanges.get();
+    for (int i = 0; i < all->AllCount(); ++i) {
+        TInkoryCodeFoldingRange* range = all->GetItem(i);
+        if (range->Collapsed && range->Collapsable() && range->FromLine >= from && range->FromLine <= to)
             SetRangeCollapsed(range, false);
     }
+    UpdateFoldLineTables();
     FCodeFoldings.AnyCollapsed = false;
+    for (int i = 0; i < all->AllCount(); ++i)
+        FCodeFoldings.AnyCollapsed = FCodeFoldings.AnyCollapsed || all->GetItem(i)->Collapsed;
     CreateLineNumbersCache(true);
     UpdateScrollBars();
     Invalidate();

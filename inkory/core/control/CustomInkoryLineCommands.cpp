@@ -298,6 +298,9 @@ void TCustomInkory::DoToggleLineComment()
     if (!FHighlighter || FHighlighter->Comments().LineComments.isEmpty())
         return;
     const QStringList& tokens = FHighlighter->Comments().LineComments;
+    // Before the bracket: it would only remember collapsed ranges and fold them again.
+    ExpandCollapsedRangesOnLines(SelectionAvailable() ? SelectionStartPosition().Line : TextPosition().Line,
+        SelectionAvailable() ? SelectionEndPosition().Line : TextPosition().Line);
     BeginUpdate();
     FUndoList->BeginBlock(0);
     const TInkoryTextPosition p = TextPosition();
@@ -348,6 +351,7 @@ void TCustomInkory::DoToggleBlockComment()
     if (from.Line >= FLines->Count())
         return;
     const int lastLine = std::min(to.Line, FLines->Count() - 1);
+    ExpandCollapsedRangesOnLines(from.Line, lastLine);
     BeginUpdate();
     FUndoList->BeginBlock(0);
     auto closing = qScopeGuard([&] {

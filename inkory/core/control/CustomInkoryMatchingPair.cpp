@@ -59,11 +59,6 @@ void TCustomInkory::ScanMatchingPair()
     }
 }
 
-bool TCustomInkory::FoldRangeMatchingPair(TInkoryMatchingPair&)
-{
-    return false;
-}
-
 TInkoryMatchingTokenResult TCustomInkory::GetMatchingToken(
     const TInkoryViewPosition& AViewPosition, TInkoryMatchingPairMatch& AMatch)
 {

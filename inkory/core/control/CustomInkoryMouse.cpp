@@ -10,6 +10,7 @@
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/input/InkoryLinks.h"
 #include "inkory/core/options/InkoryCaret.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
@@ -121,6 +122,8 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
             }
         }
     }
+    if (SyncEditActivatorClicked(X, Y, selectionWas))
+        return;
     const int leftArea = FLeftMarginWidth;
     // Only the left and the right button place the caret: a middle press never moves it
     // to a position that was not computed.
@@ -137,6 +140,8 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
         FRightMarginMovePosition = RightMarginX() + FScrollHelper.HorizontalPosition;
         return;
     }
+    if (CollapsedIndicatorClicked(AButton, X, Y))
+        return;
     setFocus(Qt::MouseFocusReason);
     if (X + 4 > leftArea) {
         if (rulerHeight == 0 || Y >= rulerHeight) {
@@ -226,20 +231,6 @@ void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, in
     }
 }
 
-void TCustomInkory::LeftMarginClick(TMouseButton AButton, TShiftState AShift, int X, int Y)
-{
-    const int row = YToRow(Y);
-    const int lineNumber = RowToLine(row);
-    const TInkoryTextPosition start = ViewToTextPosition({ 1, row });
-    PlaceCaret(start);
-    if (AShift.Contains(ssShift))
-        SetSelectionEndPosition(start);
-    else
-        SetTextPositionAndSelection(start, start, start);
-    if (FEvents.OnLeftMarginClick && lineNumber >= 1 && lineNumber <= FLines->Count())
-        FEvents.OnLeftMarginClick(this, AButton, X, Y, lineNumber - 1, nullptr);
-}
-
 void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
 {
     if (FState.Flags.Contains(sfDragging))
@@ -287,6 +278,10 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
         return;
     }
     FRulerMovePosition = -1;
+    if (!AShift.Contains(ssLeft) && !AShift.Contains(ssRight) && !AShift.Contains(ssMiddle) && !AShift.Contains(ssShift)
+        && !AShift.Contains(ssCtrl) && !AShift.Contains(ssAlt) && FoldingActive() && FCodeFolding->Hint()->Visible()
+        && FCodeFolding->Hint()->Indicator()->Visible())
+        ShowCodeFoldingHint(X, Y);
     if (!FMouseCaptured) {
         UpdateMouseCursor(X, Y);
         return;
@@ -330,6 +325,8 @@ void TCustomInkory::MouseUp(TMouseButton AButton, TShiftState AShift, int X, int
     FMinimap->Clicked = false;
     FState.Flags.Exclude(sfInSelection);
     FKeyboardHandler->ExecuteMouseUp(this, AButton, AShift, X, Y);
+    if (FoldingActive())
+        UpdateHighlightedFoldRange();
     QString link;
     if (FMouse.OverURI && AButton == mbLeft && X > FLeftMarginWidth && LinkAtPixels(X, Y, link)) {
         FMouseCaptured = false;
@@ -623,6 +620,8 @@ void TCustomInkory::UpdateMouseCursor(int X, int Y)
         shape = FRuler->Cursor();
     else if (FMouse.OverURI)
         shape = Qt::PointingHandCursor;
+    else if (FCodeFolding->MouseOverHint)
+        shape = FCodeFolding->Hint()->Cursor();
     if (viewport()->cursor().shape() != shape)
         viewport()->setCursor(shape);
 }

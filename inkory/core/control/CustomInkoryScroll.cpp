@@ -80,8 +80,11 @@ void TCustomInkory::BeginUpdate()
 {
     IncPaintLock();
     if (!FLines->Updating()) {
-        SaveCollapsedFoldLines();
-        ClearCodeFolding();
+        FCodeFoldings.KeptThroughUpdate = FCodeFoldings.EditingCommand && FoldingActive();
+        if (!FCodeFoldings.KeptThroughUpdate) {
+            SaveCollapsedFoldLines();
+            ClearCodeFolding();
+        }
     }
     FLines->BeginUpdate();
 }
@@ -95,8 +98,12 @@ void TCustomInkory::EndUpdate()
     if (FHighlighter->Loaded())
         RescanHighlighterRanges();
     FViewModel->ResetRows();
-    InitCodeFolding();
-    RestoreCollapsedFoldLines();
+    if (FCodeFoldings.KeptThroughUpdate)
+        FCodeFoldings.KeptThroughUpdate = false; // the ranges moved with the lines; a rescan waits for the delay
+    else {
+        InitCodeFolding();
+        RestoreCollapsedFoldLines();
+    }
     EnsureCursorPositionVisible(false, false);
     ScanMatchingPair();
     DoChange();

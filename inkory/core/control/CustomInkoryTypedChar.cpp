@@ -121,6 +121,9 @@ void TCustomInkory::DoBackspace()
     } else if (p.Char == 1) {
         if (p.Line == 0)
             return;
+        // Joined onto the last line of a collapsed range: it opens, so that the caret
+        // lands on a shown row at the joint rather than on a hidden line.
+        ExpandFoldRangesUpTo(p.Line);
         const TInkoryTextPosition q { int(FLines->Strings(p.Line - 1).size()) + 1, p.Line - 1 };
         AddUndoDelete(p, q, p, FLines->GetLineBreak(p.Line), smNormal, 0);
         const QString joined

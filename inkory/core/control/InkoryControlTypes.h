@@ -3,6 +3,7 @@
 // Types of the editor control object: its options and state sets, the records that
 // group its view state, and the event types of its events record.
 
+#include "inkory/addons/folding/InkoryCodeFoldingHintForm.h"
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/search/InkorySearchOptions.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
@@ -16,6 +17,7 @@
 #include <QDateTime>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -161,10 +163,15 @@ struct TInkoryCodeFoldings {
     std::vector<int> CollapsedBackup;
     TInkoryTimer* DelayTimer = nullptr; // owned by the control (Qt parent)
     bool Exists = false;
+    QPointer<TInkoryCodeFoldingHintForm> HintForm; // shown while the mouse rests on an indicator
     std::vector<TInkoryCodeFoldingRange*> RangeFromLine;
     std::vector<TInkoryCodeFoldingRange*> RangeToLine;
     std::vector<bool> TreeLine;
     bool Rescan = false;
+    // An editing command is running whose update bracket keeps the ranges (they follow
+    // the inserted and deleted lines) instead of rescanning the whole text at its end.
+    bool EditingCommand = false;
+    bool KeptThroughUpdate = false;
 };
 
 struct TInkoryCaretHelper {

@@ -4,6 +4,9 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,4 +84,96 @@ TEST(CustomInkoryFolding, DeletingLinesAcrossCollapsedRanges)
     EXPECT_EQ(editor.Ranges(), "2-6 3-4");
     editor->RescanCodeFoldingRanges(); // the "  }" left of the second block now closes the first
     EXPECT_EQ(editor.Ranges(), "2-6 3-5");
+}
+
+namespace {
+
+// Ranges 1-7 (level 0) > 2-6 (level 1) > 3-5 (level 2), and 8-10 (level 0).
+const char* const CNested = "void f() {|  if (a) {|    if (b) {|      x();|    }|  }|}|void g() {|  y();|}";
+
+// Runs the posted events until the delayed rescan has run (or a generous time passed).
+bool WaitForRescan(TFoldingEditor& AEditor)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (AEditor->FoldRescanPending() && timer.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return !AEditor->FoldRescanPending();
+}
+
+} // namespace
+
+TEST(CustomInkoryFolding, CollapseAndExpandByLevel)
+{
+    TFoldingEditor editor(CNested);
+    editor->CollapseAllByLevel(1, 1); // one level below the first range in the text
+    EXPECT_TRUE(editor->GetCollapsableFoldRangeForLine(2)->Collapsed);
+    EXPECT_FALSE(editor->GetCollapsableFoldRangeForLine(1)->Collapsed);
+    EXPECT_FALSE(editor->GetCollapsableFoldRangeForLine(8)->Collapsed);
+    EXPECT_EQ(editor->LineNumbersCount(), 6);
+    editor->ExpandAllByLevel(0, 0);
+    EXPECT_EQ(editor->LineNumbersCount(), 6);
+    editor->ExpandAllByLevel(1, 2);
+    EXPECT_EQ(editor->LineNumbersCount(), 10);
+
+    // With a selection only its lines count, and levels start at its first range.
+    editor.Select({ 1, 7 }, { 1, 9 });
+    editor->CollapseAllByLevel(0, 0);
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6 3-5 8-10c");
+
+    // An inner range collapsed before its parent stays collapsed under it and opens with ExpandAll.
+    editor->ExpandAll();
+    editor->CollapseCodeFoldingRange(editor->GetCollapsableFoldRangeForLine(3));
+    editor->CollapseCodeFoldingRange(editor->GetCollapsableFoldRangeForLine(1));
+    editor->RescanCodeFoldingRanges();
+    editor->ExpandCodeFoldingRange(editor->GetCollapsableFoldRangeForLine(1));
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6 3-5c 8-10");
+    editor->ExpandAll();
+    EXPECT_EQ(editor->LineNumbersCount(), 10);
+}
+
+TEST(CustomInkoryFolding, CommandsFoldAtTheCaretAndGoFromFoldToFold)
+{
+    TFoldingEditor editor(CNested);
+    editor->SetTextPosition({ 3, 3 });
+    editor.Run(TKeyCommands::FoldingGoToNext);
+    EXPECT_EQ(editor->TextPosition(), (TInkoryTextPosition { 3, 7 }));
+    editor.Run(TKeyCommands::FoldingGoToNext); // no range after line 8: the last line
+    EXPECT_EQ(editor->TextPosition().Line, 9);
+    editor.Run(TKeyCommands::FoldingGoToPrevious);
+    EXPECT_EQ(editor->TextPosition().Line, 7);
+    editor->SetTextPosition({ 1, 1 });
+    editor.Run(TKeyCommands::FoldingCollapseLine);
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6c 3-5 8-10");
+    editor.Run(TKeyCommands::FoldingExpandLine);
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6 3-5 8-10");
+    editor.Run(TKeyCommands::FoldingGoToPrevious);
+    editor.Run(TKeyCommands::FoldingGoToPrevious); // stays on the first line
+    EXPECT_EQ(editor->TextPosition().Line, 0);
+}
+
+// Typing away from fold keywords moves the ranges with the lines and asks for no rescan;
+// a typed brace asks for one, which runs once the delay has passed, keeping collapsed ranges.
+TEST(CustomInkoryFolding, EditsRescanOnlyAfterTheDelayAndOnlyNearKeywords)
+{
+    TFoldingEditor editor(CNested);
+    editor->CodeFolding()->SetDelayInterval(1);
+    editor->CollapseCodeFoldingRange(editor->GetCollapsableFoldRangeForLine(3));
+    editor->SetTextPosition({ 7, 8 }); // after "  y();"
+    editor.Run(TKeyCommands::LineBreak);
+    editor->CommandProcessor(TKeyCommands::Char, u'z', nullptr);
+    EXPECT_FALSE(editor->FoldRescanPending());
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6 3-5c 8-11");
+
+    editor->SetTextPosition({ 4, 9 }); // after "  z"
+    editor->CommandProcessor(TKeyCommands::Char, u' ', nullptr);
+    EXPECT_FALSE(editor->FoldRescanPending());
+    editor->CommandProcessor(TKeyCommands::Char, u'{', nullptr);
+    EXPECT_TRUE(editor->FoldRescanPending());
+    editor.Run(TKeyCommands::LineBreak);
+    editor->CommandProcessor(TKeyCommands::Char, u'}', nullptr);
+    EXPECT_EQ(editor.Lines().section(u'|', 7), "void g() {|  y();|  z {|  }|}");
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6 3-5c 8-12");
+    ASSERT_TRUE(WaitForRescan(editor));
+    EXPECT_EQ(editor.Ranges(), "1-7 2-6 3-5c 8-12 10-11");
 }
