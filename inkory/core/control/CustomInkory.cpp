@@ -196,8 +196,8 @@ void TCustomInkory::HookSubObjects()
     HookChange(FRightMargin.get(), [this](QObject* ASender) { RightMarginChanged(ASender); });
     HookChange(FRuler.get(), [this](QObject* ASender) { RulerChanged(ASender); });
     HookChange(FTabs.get(), [this](QObject* ASender) { TabsChanged(ASender); });
-    HookChange(FScroll.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
-    HookChange(FMinimap.get(), [this](QObject* ASender) { RepaintChanged(ASender); });
+    HookChange(FScroll.get(), [this](QObject* ASender) { ScrollChanged(ASender); });
+    HookChange(FMinimap.get(), [this](QObject* ASender) { MinimapChanged(ASender); });
     HookChange(FActiveLine.get(), [this](QObject* ASender) { ActiveLineChanged(ASender); });
     HookChange(FWordWrap.get(), [this](QObject* ASender) { WordWrapChanged(ASender); });
     HookChange(FSyncEdit.get(), [this](QObject* ASender) { SyncEditChanged(ASender); });
@@ -317,6 +317,7 @@ QIODevice* TCustomInkory::CreateHighlighterStream(const QString& AName)
 void TCustomInkory::ColorsChanged(QObject*)
 {
     UpdateColors();
+    ClearMinimapBuffer();
     Invalidate();
 }
 
@@ -324,6 +325,9 @@ void TCustomInkory::FontChanged(QObject* ASender)
 {
     if (ASender == FFonts->Text() && FPaintHelper)
         SizeOrFontChanged(true);
+    else if (ASender == FFonts->Minimap() && FMinimap->Visible() && FPaintHelper)
+        MinimapChanged(ASender);
+    ClearMinimapBuffer();
     Invalidate();
 }
 

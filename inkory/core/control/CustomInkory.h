@@ -724,7 +724,7 @@ private:
     // Buffer changes, loading and text access (CustomInkoryChanges.cpp,
     // CustomInkoryLoadSave.cpp, CustomInkoryText.cpp).
     bool StoresRanges() const;
-    void RescanChangedLines(int AIndex, int ACount);
+    int RescanChangedLines(int AIndex, int ACount);
     void ClearUndoAndRedo();
     void WriteText(QIODevice* AStream, TEncoding* AEncoding);
     void MarkSaved();
@@ -744,6 +744,12 @@ private:
     void TabsChanged(QObject* ASender);
     void UnknownCharsChanged(QObject* ASender);
     void RepaintChanged(QObject* ASender);
+    // The minimap and scroll options (CustomInkoryMinimap.cpp).
+    void MinimapChanged(QObject* ASender);
+    void ScrollChanged(QObject* ASender);
+    // Lines AFirst..ALast (from 0) changed: the minimap is drawn whole unless they all lie
+    // in the rows it redraws anyway.
+    void MinimapLinesChanged(int AFirst, int ALast);
     void WordWrapChanged(QObject* ASender);
     void LeftMarginChanged(QObject* ASender);
     void CodeFoldingChanged(int AEvent);
@@ -1082,6 +1088,9 @@ private:
     bool FMouseCaptured = false; // a press in the text holds the mouse until released
     bool FScrollTimersHooked = false;
     int FMinimapClickOffset = 0; // rows between a minimap click and the top line
+    // Lines (from 0) changed inside the running buffer update; -1: none.
+    int FMinimapChangedFirst = -1;
+    int FMinimapChangedLast = -1;
     // View model, scrolling and loading state.
     QPoint FCaretPoint; // where UpdateCaret placed the caret, viewport pixels
     QString FIncompleteSource; // the file a partial text came from

@@ -75,17 +75,18 @@ void TCustomInkory::RescanHighlighterRanges()
 }
 
 // The changed lines AIndex .. AIndex + ACount - 1 and the lines after them until one
-// keeps its stored state.
-void TCustomInkory::RescanChangedLines(int AIndex, int ACount)
+// keeps its stored state. Answers the last line rescanned (AIndex - 1: none).
+int TCustomInkory::RescanChangedLines(int AIndex, int ACount)
 {
     if (!StoresRanges() || FLines->Count() == 0)
-        return;
+        return AIndex - 1;
     const int last = qMin(AIndex + ACount, FLines->Count()) - 1;
     FRescanCancelled = false;
     int index = AIndex;
     do
         index = qMax(RescanHighlighterRangesFrom(index), index) + 1;
     while (index <= last && !FRescanCancelled);
+    return index - 1;
 }
 
 // Buffer events
@@ -99,6 +100,11 @@ void TCustomInkory::LinesChanged(QObject*)
 {
     FState.Flags.Exclude(sfLinesChanging);
     FViewModel->ResetRows();
+    // The lines put inside the update are known; inserted and deleted ones cleared the
+    // minimap's buffer already.
+    if (FMinimapChangedFirst >= 0)
+        MinimapLinesChanged(FMinimapChangedFirst, FMinimapChangedLast);
+    FMinimapChangedFirst = FMinimapChangedLast = -1;
     RefreshSearchResults();
     if (!isVisible())
         return;
@@ -130,6 +136,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
     if (FEvents.OnLinesDeleted)
         FEvents.OnLinesDeleted(this, AIndex, ACount);
     FViewModel->ResetRows();
+    ClearMinimapBuffer();
     // The errors move with their lines also inside an update bracket.
     SpellCheckLinesChanged(AIndex, -ACount);
     MoveMarksForDeletedLines(AIndex, ACount);
@@ -155,6 +162,7 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
     if (FEvents.OnLinesInserted)
         FEvents.OnLinesInserted(this, AIndex, ACount);
     FViewModel->ResetRows();
+    ClearMinimapBuffer();
     if (!FLines->Streaming())
         SpellCheckLinesChanged(AIndex, ACount);
     MoveMarksForInsertedLines(AIndex, ACount);
@@ -182,9 +190,14 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
         FViewModel->ResetRows();
     for (int line = AIndex; line < AIndex + ACount; ++line)
         SpellCheckLinesChanged(line, 0);
-    if (FLines->Updating())
+    if (FLines->Updating()) {
+        FMinimapChangedFirst = FMinimapChangedFirst < 0 ? AIndex : qMin(FMinimapChangedFirst, AIndex);
+        FMinimapChangedLast = qMax(FMinimapChangedLast, AIndex + ACount - 1);
         return;
-    RescanChangedLines(AIndex, ACount);
+    }
+    // A changed line can recolour the lines after it (an opened comment, say).
+    const int rescanned = RescanChangedLines(AIndex, ACount);
+    MinimapLinesChanged(AIndex, qMax(AIndex + ACount - 1, rescanned));
     if (FEvents.OnLinesPutted)
         FEvents.OnLinesPutted(this, AIndex, ACount);
     if (FHighlighter->BeforePrepare)

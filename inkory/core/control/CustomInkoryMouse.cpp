@@ -5,6 +5,7 @@
 
 #include "inkory/addons/completion/InkoryKeyboardHandler.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
+#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
 #include "inkory/core/editing/InkoryUndoList.h"
@@ -102,6 +103,8 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
     const int clickRow = YToRow(Y);
     const int rulerHeight = RulerTop();
     if (AButton == mbLeft) {
+        if (FMinimap->Visible())
+            ClearMinimapBuffer();
         FMouse.Down.setX(X);
         if (rulerHeight == 0 || Y >= rulerHeight)
             FMouse.Down.setY(Y);
@@ -555,8 +558,12 @@ bool TCustomInkory::IsInMinimap(int X) const
 {
     if (!FMinimap->Visible())
         return false;
+    // The search map lies outside the minimap on the same side.
+    const TInkorySearchMap* map = FSearch->Map();
     const int width = FMinimap->GetWidth();
-    const int left = FMinimap->Align() == maLeft ? 0 : viewport()->width() - width;
+    const int left = FMinimap->Align() == maLeft
+        ? (map->Align() == saLeft ? map->GetWidth() : 0)
+        : viewport()->width() - width - (map->Align() == saRight ? map->GetWidth() : 0);
     return X >= left && X < left + width;
 }
 

@@ -685,5 +685,6 @@ void TCustomInkory::SetReplace(TInkoryReplace* AValue)
 
 void TCustomInkory::ClearMinimapBuffer()
 {
-    Painter()->ClearMinimapBuffer();
+    if (FPainter) // a painter made later starts without a buffer
+        FPainter->ClearMinimapBuffer();
 }

@@ -60,6 +60,7 @@ void TCustomInkory::DoSpellCheck()
     // The caret stays where the user has it: a recheck only finds the errors.
     SpellCheckLines(0, FLines->Count() - 1);
     FSpellCheckItems->Sort();
+    ClearMinimapBuffer();
     Invalidate();
 }
 

@@ -169,12 +169,22 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
 
     if (top > 0)
         PaintRuler(ACanvas);
+    // The minimap takes the whole client height, over the ruler's end.
+    if (c->Minimap()->Visible())
+        PaintMinimap(ACanvas, MinimapRect());
     const TInkorySearchMap* map = c->Search()->Map();
     if (map->Visible() && map->Width() > 0) {
         const int width = map->Width();
         PaintSearchMap(ACanvas,
             QRect(map->Align() == saLeft ? 0 : client.width() - width, 0, width, client.height()));
     }
+    if (c->Minimap()->Visible() && c->Minimap()->Shadow()->Visible()) {
+        const int left = leftArea - marginWidth - foldingWidth;
+        const int right = client.width() - c->Minimap()->GetWidth() - map->GetWidth() - 2;
+        PaintMinimapShadow(ACanvas, QRect(left, 0, qMax(0, right - left), client.height()));
+    }
+    if (c->Scroll()->Shadow()->Visible() && c->HorizontalScrollPosition() != 0)
+        PaintScrollShadow(ACanvas, QRect(leftArea, top, c->PageWidth(), client.height() - top));
 
     if (c->HasPaintEvent()) {
         ACanvas->setFont(c->Fonts()->Text()->Font());
@@ -426,15 +436,17 @@ void TInkoryPainter::PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosi
 
 // Simple mode: no highlighting, folding or wrapping; row numbers are line numbers.
 
-void TInkoryPainter::PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow)
+void TInkoryPainter::PaintTextLinesSimple(
+    QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AMinimap)
 {
     TInkoryPaintSource* c = FSource;
     const TInkoryColors* colors = c->Colors();
-    const int height = LineHeight(c);
+    const int height = AMinimap ? qMax(1, c->Minimap()->CharHeight) : LineHeight(c);
     const qreal w = c->PaintHelper()->CharWidth();
     if (w <= 0)
         return;
-    const int horizontal = c->HorizontalScrollPosition();
+    // The minimap shows every line from its start: it does not scroll sideways.
+    const int horizontal = AMinimap ? 0 : c->HorizontalScrollPosition();
     const int firstChar = qMax(1, int(horizontal / w)) + (horizontal != 0 ? 1 : 0);
     const int lastChar = int((FWidget->width() - c->LeftMarginWidth()) / w) + firstChar;
     const int tabWidth = c->Tabs()->Width();
@@ -444,7 +456,7 @@ void TInkoryPainter::PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect,
     TInkoryTextPosition selectionBegin;
     TInkoryTextPosition selectionEnd;
     c->UnsortedSelection(selectionBegin, selectionEnd);
-    const bool selection = !(selectionBegin == selectionEnd);
+    const bool selection = !AMinimap && !(selectionBegin == selectionEnd);
     if (selectionEnd.Line < selectionBegin.Line
         || (selectionEnd.Line == selectionBegin.Line && selectionEnd.Char < selectionBegin.Char))
         std::swap(selectionBegin, selectionEnd);
@@ -466,9 +478,12 @@ void TInkoryPainter::PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect,
         if (!TInkoryPainter::ValidLine(c, line))
             break;
         const QRectF rowRect(ARect.left(), ARect.top() + (row - AFirstRow) * height, ARect.width(), height);
-        const bool isCaretLine = line == caretLine && c->ActiveLine()->Visible() && activeLine != clNone;
+        const bool isCaretLine
+            = !AMinimap && line == caretLine && c->ActiveLine()->Visible() && activeLine != clNone;
         if (isCaretLine)
             ACanvas->fillRect(rowRect, TColorToQColor(activeLine));
+        else if (AMinimap && row >= c->TopLine() && row <= c->TopLine() + c->VisibleLineCount())
+            ACanvas->fillRect(rowRect, TColorToQColor(colors->MinimapVisibleRows()));
         const QString& raw = c->Lines()->TextLines(line);
         QString text = raw;
         if (!c->Lines()->Flags(line).Contains(sfHasNoTabs))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/paint/InkoryShadowBand.h"
 #include "inkory/core/paint/InkoryTextRowPainter.h"
 #include "inkory/core/util/InkoryTypes.h"
 
@@ -32,6 +33,10 @@ public:
     TInkoryTextRowPainter* Rows() { return &FRows; }
     // The next frame draws the whole minimap instead of only the rows in view.
     void ClearMinimapBuffer() { FMinimapBuffer = QImage(); }
+    // The minimap's or the scroll options changed: the shadow bands are made again (or
+    // freed when hidden) for the next frame.
+    void MinimapChanged();
+    void ScrollChanged();
 
     // The cell of the caret in viewport pixels, as it is (or would be) drawn.
     QRect CaretRectangle();
@@ -76,7 +81,15 @@ private:
     void PaintBlinkingCaret(QPainter* ACanvas);
     void PaintSyncItems(QPainter* ACanvas);
     void PaintSyncRectangle(QPainter* ACanvas, const TInkoryTextPosition& APosition, int AWidth);
-    void PaintTextLinesSimple(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintTextLinesSimple(
+        QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AMinimap = false);
+    // The minimap and the shadows (InkoryMinimapPainter.cpp).
+    QRect MinimapRect() const;
+    void PaintMinimap(QPainter* ACanvas, const QRect& ARect);
+    void PaintMinimapIndicator(QPainter* ACanvas, const QRect& ARect);
+    void PaintMinimapShadow(QPainter* ACanvas, const QRect& ARect);
+    void PaintScrollShadow(QPainter* ACanvas, const QRect& ARect);
+    bool MinimapSelectionOutsideView() const;
     QChar CharacterAt(const TInkoryViewPosition& APosition) const;
     int RulerHeight() const;
     void BlinkCaret();
@@ -90,4 +103,16 @@ private:
     TInkoryTextRowPainter FRows;
     QImage FBackBuffer;
     QImage FMinimapBuffer; // the minimap of the last frame; null: draw it whole
+    // What the buffered minimap showed: a frame that differs in any of these draws it whole.
+    struct {
+        int TopLine = 0;
+        int RowCount = 0;
+        int MinimapTopLine = 0;
+        QRect Rect;
+        bool SelectionOutside = false; // it showed a selection beyond the rows in view
+    } FMinimapLast;
+    TInkoryShadowBand FMinimapShadow; // built lazily from the options
+    TInkoryShadowBand FScrollShadow;
+    bool FMinimapShadowStale = true;
+    bool FScrollShadowStale = true;
 };

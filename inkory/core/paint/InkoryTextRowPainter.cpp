@@ -277,7 +277,7 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
         c->DoAfterLinePaint(FCanvas, FRowRect.toAlignedRect(), ALineIndex, FMinimap);
         FRowRect.translate(0, FRowHeight);
         rowStart = rowEnd;
-        if (++drawnRows > c->VisibleLineCount() + 1)
+        if (++drawnRows > (FMinimap ? c->Minimap()->VisibleLineCount : c->VisibleLineCount()) + 1)
             break;
     }
     ARow = qMax(row, ARow + 1);

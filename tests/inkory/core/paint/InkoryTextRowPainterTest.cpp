@@ -3,6 +3,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "tests/support/InkoryUserInput.h"
 
@@ -70,6 +71,7 @@ TEST(InkoryTextRowPainter, RowsScrolledSidewaysShowWhatTheyShowUnscrolled)
 {
     TInkory scrolled;
     Open(scrolled, 640);
+    scrolled.Scroll()->Shadow()->SetVisible(false); // it shades the scrolled rows' left edge
     TInkory reference;
     Open(reference, 1800);
     const int lineHeight = scrolled.PaintHelper()->CharHeight() + scrolled.LineSpacing();
