@@ -47,13 +47,16 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     ReadIniFile();
     if (AppParams.UseIni)
         UpdateExplorerContextMenu();
-    CreateMenus();
+    CreateActions();
     FPageControlEditor1 = CreatePageControl();
     FEditor1 = CreateEditor(FPageControlEditor1, QString());
     FEditor = FEditor1.get();
     FOutput = CreateEmptyOutput();
     FDirectory = CreateEmptyDirectory();
     FDirectory->ReadIniFile();
+    RegisterCommands();
+    CreateMainMenu();
+    ApplyBars();
     UpdateActionStates();
 
     if (AppParams.UseIni)
@@ -61,7 +64,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     const bool opened = OpenParamFiles();
     if (!opened && FEditor1->DocumentCount() == 0)
         FEditor1->New();
-    SetLayout(OptionsContainer()->Layout());
+    SetLayout(OptionsContainer()->Layout(), true);
     ReadEditorWidths();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { ApplicationStateChanged(); });
@@ -95,24 +98,6 @@ void TMainForm::AddFontsFromParams()
     }
 }
 
-void TMainForm::CreateMenus()
-{
-    // A small File menu until the full menus and actions arrive.
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    file->addAction(tr("&New"), QKeySequence::New, this, [this] { FEditor->New(); });
-    file->addAction(tr("&Open..."), QKeySequence::Open, this, [this] {
-        TEditorOpenParams params = TEditorOpenParams::New();
-        FEditor->Open(params);
-    });
-    FActionSave = file->addAction(tr("&Save"), QKeySequence::Save, this, [this] { FEditor->Save(); });
-    FActionClose = file->addAction(tr("&Close"), QKeySequence::Close, this, [this] { FEditor->Close(); });
-    file->addSeparator();
-    file->addAction(tr("E&xit"), QKeySequence::Quit, this, [this] { close(); });
-    QMenu* view = menuBar()->addMenu(tr("&View"));
-    ActionViewOutput = view->addAction(tr("&Output"));
-    ActionViewDirectory = view->addAction(tr("&Directory"));
-}
-
 TMyPageControl* TMainForm::CreatePageControl()
 {
     auto* pages = new TMyPageControl(FSplitter);
@@ -135,12 +120,12 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->OnAllTabsClosed = [this](QObject*) { statusBar()->clearMessage(); };
     editor->OnTerminate = [this] { close(); };
     connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
-        FEditor = raw;
+        SetActiveEditor(raw);
         PostUpdateActions();
     });
     connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
     connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
-        FEditor = raw;
+        SetActiveEditor(raw);
         if (AIndex == APageControl->count() - 1)
             raw->New(); // the "+" tab
     });
@@ -159,21 +144,6 @@ QList<TEditor*> TMainForm::Editors() const
         if (*e)
             editors.append(e->get());
     return editors;
-}
-
-void TMainForm::SetLayout(int ALayout)
-{
-    // Layout 0: one column, 1: two, 2: three. Columns are only added at start.
-    if (ALayout >= 1 && !FEditor2) {
-        FPageControlEditor2 = CreatePageControl();
-        FEditor2 = CreateEditor(FPageControlEditor2, QStringLiteral("2"));
-        FEditor2->New();
-    }
-    if (ALayout >= 2 && !FEditor3) {
-        FPageControlEditor3 = CreatePageControl();
-        FEditor3 = CreateEditor(FPageControlEditor3, QStringLiteral("3"));
-        FEditor3->New();
-    }
 }
 
 bool TMainForm::OpenParamFiles()

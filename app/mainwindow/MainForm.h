@@ -1,7 +1,10 @@
 #pragma once
 
+#include "app/mainwindow/ActionStates.h"
+#include "app/mainwindow/CommandDispatcher.h"
 #include "app/mainwindow/PanelServices.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
@@ -9,11 +12,15 @@
 #include <memory>
 
 class QAction;
+class QMenu;
 class QSplitter;
 class QSystemTrayIcon;
 class QTimer;
 class TEditor;
+class TMainActions;
+class TMainBars;
 class TMyPageControl;
+class TOptionsContainer;
 
 // The program's one main window: one to three document columns side by side, each a
 // page control with its own document manager, in a splitter. It reads its settings when
@@ -62,8 +69,18 @@ public:
     std::function<void(const QString&)> ExecuteRunCommand;
     std::function<void(const QString&)> ExecuteRunCommandFile;
 
-    QAction* ActionViewOutput = nullptr;
-    QAction* ActionViewDirectory = nullptr;
+    // Every command of menus, keys, bars and run commands ends here.
+    void ProcessCommand(TEditorCommand ACommand, const TCommandData& AData = {});
+    TCommandDispatcher& Dispatcher() { return FDispatcher; }
+    TMainActions* Actions() const { return FActions; }
+    TMainBars* Bars() const { return FBars; }
+    QMenu* MainMenu(const QString& AAction) const; // a top-level entry ("ActionFile") or a run-time submenu
+    TActionStateInputs ReadActionStateInputs() const;
+    // One to three document columns (0, 1, 2). Fewer columns move every document of the
+    // removed ones, unnamed and modified ones with their text, into the remaining ones.
+    void SetLayout(int ALayout, bool AStartUp = false);
+    // Rebuilds the reopen menus from the option lists; each entry keeps its file in data().
+    void CreateFileReopenList();
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -71,13 +88,31 @@ protected:
     void changeEvent(QEvent* AEvent) override;
     bool event(QEvent* AEvent) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     void AddFontsFromParams();
-    void CreateMenus();
+    void CreateActions();
+    void RegisterCommands();
+    void RegisterViewCommands();
+    void CreateMainMenu();
+    void UpdateMainMenu();
+    void ApplyBars();
+    void ToggleMainMenu();
+    void ToggleMenuBar();
+    void ToggleRollOutMenu();
+    void ToggleToolbar();
+    void ToggleStatusBar();
+    void ToggleFullScreen();
+    void ToggleOption(bool (TOptionsContainer::*AGetter)() const, void (TOptionsContainer::*ASetter)(const bool&));
+    void OpenInBrowser();
+    void OpenReopenFile(QObject* AItem);
+    void SetActiveEditor(TEditor* AEditor);
+    void MoveDocuments(TEditor* AFrom, TEditor* ATo);
+    void RemoveColumn(std::unique_ptr<TEditor>& AEditor, TMyPageControl*& APageControl);
+    bool IsMacroRecording() const;
     TMyPageControl* CreatePageControl();
     std::unique_ptr<TEditor> CreateEditor(TMyPageControl* APageControl, const QString& APostfix);
-    void SetLayout(int ALayout);
     bool OpenParamFiles();
     void FormShow();
     void ApplicationStateChanged();
@@ -108,6 +143,8 @@ private:
     bool FUpdatePending = false;
     bool FStatusBarShowHints = true;
     bool FStateWritten = false;
-    QAction* FActionSave = nullptr;
-    QAction* FActionClose = nullptr;
+    TCommandDispatcher FDispatcher;
+    TMainActions* FActions = nullptr;
+    TMainBars* FBars = nullptr;
+    QHash<QString, QMenu*> FMainMenus; // top-level entries and run-time submenus by action name
 };

@@ -78,27 +78,6 @@ bool TMainForm::event(QEvent* AEvent)
     return QMainWindow::event(AEvent);
 }
 
-void TMainForm::UpdateActionStates()
-{
-    ++FActionStateUpdates;
-    try {
-        const bool hasDocument = FEditor && FEditor->GetActivePage();
-        if (FActionSave)
-            FActionSave->setEnabled(hasDocument);
-        if (FActionClose)
-            FActionClose->setEnabled(hasDocument);
-        if (ActionViewOutput)
-            ActionViewOutput->setEnabled(FOutput && FOutput->Available() && FOutput->PageCount() > 1);
-        if (ActionViewDirectory)
-            ActionViewDirectory->setEnabled(FDirectory && FDirectory->Available());
-        const QString file = FEditor ? FEditor->ActiveFullFilename() : QString();
-        setWindowTitle(file.isEmpty() ? QStringLiteral("Scrivelle") : file + QStringLiteral(" - Scrivelle"));
-    } catch (const std::exception& AError) {
-        // A document closing meanwhile: the next refresh puts the states right.
-        qWarning("Action states not refreshed: %s", AError.what());
-    }
-}
-
 void TMainForm::ApplicationStateChanged()
 {
     // Files are polled only while the program has the focus.

@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/MainActions.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
@@ -201,8 +202,8 @@ TEST_F(MainFormTest, MessageHookRefreshesOncePerBurstAndOnlyAfterTheFirstShow)
     QApplication::sendEvent(form.get(), &move);
     QApplication::processEvents();
     EXPECT_EQ(form->ActionStateUpdates(), shown + 1);
-    EXPECT_FALSE(form->ActionViewOutput->isEnabled());
-    EXPECT_FALSE(form->ActionViewDirectory->isEnabled());
+    EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionViewOutput"))->isEnabled());
+    EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionViewDirectoryVisibility"))->isEnabled());
 }
 
 TEST_F(MainFormTest, WithoutATrayMinimisingStaysOnTheTaskBar)

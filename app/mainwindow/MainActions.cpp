@@ -1,0 +1,128 @@
+#include "app/mainwindow/MainActions.h"
+
+#include "app/foundation/ShortcutText.h"
+#include "app/mainwindow/CommandDispatcher.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QWidget>
+
+TMainActions::TMainActions(QWidget* AOwner, TCommandDispatcher& ADispatcher)
+    : QObject(AOwner)
+    , FDispatcher(ADispatcher)
+{
+    for (const TActionDef& def : ActionDefs()) {
+        auto* action = new QAction(QString::fromUtf8(def.Caption), AOwner);
+        const QString name = QString::fromLatin1(def.Name);
+        action->setObjectName(name);
+        action->setData(def.Tag);
+        action->setProperty("Category", QString::fromLatin1(def.Category));
+        QList<QKeySequence> keys;
+        for (const QString& text : QString::fromLatin1(def.ShortCuts).split(u',', Qt::SkipEmptyParts)) {
+            const TShortCut shortCut = TextToShortCut(text);
+            if (!shortCut)
+                continue;
+            // The key stays with the first action that declares it (Save all before Stop
+            // macro): Qt fires neither of two actions that share a key.
+            if (!FByShortCut.contains(shortCut)) {
+                FByShortCut.insert(shortCut, action);
+                keys.append(ShortCutToKeySequence(shortCut));
+            }
+        }
+        action->setShortcuts(keys);
+        // Window-wide, so the keys work with every bar hidden.
+        action->setShortcutContext(Qt::WindowShortcut);
+        if (def.List == alMain)
+            AOwner->addAction(action);
+        if (def.Command == ecFileSaveAll)
+            action->installEventFilter(this); // its key doubles as Stop macro
+        connect(action, &QAction::triggered, this, [this, action] { Execute(action); });
+        FLists[def.List].append(action);
+        FByName.insert(name, action);
+        FDefs.insert(action, &def);
+    }
+}
+
+QAction* TMainActions::Action(const QString& AName) const
+{
+    return FByName.value(AName);
+}
+
+const TActionDef* TMainActions::Def(const QAction* AAction) const
+{
+    return FDefs.value(AAction);
+}
+
+void TMainActions::SetHandler(const QString& AName, std::function<void(QAction*)> AHandler)
+{
+    if (QAction* action = Action(AName))
+        FHandlers.insert(action, std::move(AHandler));
+}
+
+bool TMainActions::Available(const QAction* AAction) const
+{
+    const TActionDef* def = Def(AAction);
+    if (!def)
+        return true; // an action made at run time (external tools) brings its handler
+    if (FHandlers.contains(AAction) || def->Handler == ahEmpty || def->Handler == ahNone)
+        return true;
+    return def->Command >= 0 && FDispatcher.HasHandler(TEditorCommand(def->Command));
+}
+
+void TMainActions::MarkUnavailable()
+{
+    FUnavailable.clear();
+    for (const QList<QAction*>& list : FLists)
+        for (QAction* action : list)
+            if (!Available(action)) {
+                FUnavailable.append(action);
+                action->setToolTip(tr("%1 (not available in this build)").arg(action->text().remove(u'&')));
+                action->setStatusTip(action->toolTip());
+            }
+    ApplyAvailability();
+}
+
+void TMainActions::ApplyAvailability()
+{
+    for (QAction* action : std::as_const(FUnavailable))
+        action->setEnabled(false);
+}
+
+void TMainActions::Execute(QAction* AAction)
+{
+    const TActionDef* def = Def(AAction);
+    if (!def || !AAction->isEnabled())
+        return;
+    if (const auto handler = FHandlers.value(AAction)) {
+        handler(AAction);
+        return;
+    }
+    if (def->Command < 0 || (def->Handler != ahForward && def->Handler != ahCustom))
+        return;
+    TCommandData data;
+    if (def->Data == ACTION_DATA_TAG)
+        data = qint64(def->Tag);
+    else if (def->Data == ACTION_DATA_SENDER)
+        data = static_cast<QObject*>(AAction);
+    else if (def->Command == ecInsertControlCharacter)
+        data = QString(QChar(def->Data));
+    else
+        data = qint64(def->Data);
+    FDispatcher.Process(TEditorCommand(def->Command), data);
+}
+
+QAction* TMainActions::FindByShortCut(TShortCut AShortCut) const
+{
+    return FByShortCut.value(AShortCut);
+}
+
+bool TMainActions::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    // Only the key chooses: Save all from a menu or a button saves also while recording.
+    if (AEvent->type() == QEvent::Shortcut && IsMacroRecording && IsMacroRecording()) {
+        if (QAction* stop = Action(QStringLiteral("ActionToolsMacroStop")); stop && stop->isEnabled())
+            Execute(stop);
+        return true;
+    }
+    return QObject::eventFilter(AWatched, AEvent);
+}

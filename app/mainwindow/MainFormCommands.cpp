@@ -1,0 +1,349 @@
+// The main window's commands: its actions, the handlers the dispatcher calls, the classic
+// main menu and the show and hide commands of the bars.
+#include "app/mainwindow/MainForm.h"
+
+#include "app/dialogs/AboutDialog.h"
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/ShortcutText.h"
+#include "app/foundation/dialogs/LicenseForm.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MenuBuilder.h"
+#include "app/mainwindow/RollOutPanel.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/util/InkoryKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+void TMainForm::CreateActions()
+{
+    FDispatcher.HasEditor = [this] { return FEditor != nullptr; };
+    FDispatcher.Refresh = [this] { UpdateActionStates(); };
+    FDispatcher.RepaintTitleBar = [this] { update(); };
+    FActions = new TMainActions(this, FDispatcher);
+    FActions->IsMacroRecording = [this] { return IsMacroRecording(); };
+    FBars = new TMainBars(this, *FActions);
+    if (AppParams.UseIni) {
+        QString ini;
+        GetDataFilename(dfIni, QString(), ini);
+        FBars->IniFileName = ini;
+    }
+    // The menu bar above, the roll-out menu left of the document columns.
+    QWidget* columns = takeCentralWidget();
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(FBars->PageControlMenuBar());
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(FBars->PanelRollOutMenu());
+    middle->addWidget(columns, 1);
+    outer->addLayout(middle, 1);
+    FBars->PageControlMenuBar()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setCentralWidget(central);
+    addToolBar(Qt::TopToolBarArea, FBars->PanelToolbar());
+}
+
+QMenu* TMainForm::MainMenu(const QString& AAction) const
+{
+    return FMainMenus.value(AAction);
+}
+
+void TMainForm::CreateMainMenu()
+{
+    for (const TMenuNode& top : MainMenuTree()) {
+        QAction* action = FActions->Action(top.Action);
+        QMenu* menu = menuBar()->addMenu(action ? u'&' + action->text() : top.Action);
+        menu->setObjectName(QStringLiteral("MenuItemMainMenu") + top.Action.mid(6));
+        FMainMenus.insert(top.Action, menu);
+        FillMenu(menu, top.Children, *FActions, &FMainMenus);
+    }
+    // The drop-downs of the bar items, by registered name.
+    for (const QString& name : PopupMenuNames()) {
+        auto* popup = new QMenu(this);
+        popup->setObjectName(QStringLiteral("PopupMenu") + name);
+        FillMenu(popup, PopupMenuItems(name), *FActions);
+        FBars->PopupMenus.insert(name, popup);
+    }
+    CreateFileReopenList();
+}
+
+void TMainForm::CreateFileReopenList()
+{
+    const auto fill = [this](QMenu* AMenu, const QStringList& AFiles, const char* AProperties) {
+        if (!AMenu)
+            return;
+        AMenu->clear();
+        for (int i = 0; i < AFiles.size(); ++i) {
+            const QString accelerator = i < 9 ? QString::number(i + 1) : QString(QChar(u'A' + i - 9));
+            QAction* entry = AMenu->addAction(u'&' + accelerator + u' ' + AFiles[i]);
+            // The entry keeps its file: a name is never taken back from a caption.
+            entry->setData(AFiles[i]);
+            connect(entry, &QAction::triggered, this,
+                [this, entry] { ProcessCommand(ecReopenFile, static_cast<QObject*>(entry)); });
+        }
+        AMenu->addSeparator();
+        if (QAction* properties = FActions->Action(QLatin1String(AProperties)))
+            AMenu->addAction(properties);
+    };
+    fill(FMainMenus.value(QStringLiteral("ActionFileReopen")), OptionsContainer()->ReopenFileStrings,
+        "ActionFileReopenProperties");
+    fill(FBars->PopupMenus.value(QStringLiteral("FileReopen")), OptionsContainer()->ReopenFileStrings,
+        "ActionFileReopenProperties");
+}
+
+void TMainForm::OpenReopenFile(QObject* AItem)
+{
+    auto* entry = qobject_cast<QAction*>(AItem);
+    const QString name = entry ? entry->data().toString() : QString();
+    if (name.isEmpty())
+        return;
+    FEditor->Open(name, true);
+}
+
+bool TMainForm::IsMacroRecording() const
+{
+    TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
+    return editor && editor->MacroRecorder() && editor->MacroRecorder()->Recording();
+}
+
+void TMainForm::ProcessCommand(TEditorCommand ACommand, const TCommandData& AData)
+{
+    FDispatcher.Process(ACommand, AData);
+}
+
+// Commands whose targets are not built yet (editing commands of the document manager,
+// the search bar, previews, the output and directory panels, the options window and the
+// tool windows) have no handler: their actions stay disabled with a tool tip that says so.
+void TMainForm::RegisterCommands()
+{
+    TCommandDispatcher& d = FDispatcher;
+    d.SetHandler(ecFileNew, [this](const TCommandData&) { FEditor->New(); });
+    d.SetHandler(ecFileOpen, [this](const TCommandData& AData) {
+        TEditorOpenParams params = TEditorOpenParams::New();
+        params.Filename = CommandDataText(AData); // empty: the open dialog
+        FEditor->Open(params);
+    });
+    d.SetHandler(ecFileSave, [this](const TCommandData&) { FEditor->Save(); });
+    d.SetHandler(ecFileSaveAll, [this](const TCommandData&) { FEditor->SaveAll(false); });
+    d.SetHandler(ecFileSaveAs, [this](const TCommandData& AData) { FEditor->SaveAs(CommandDataText(AData)); });
+    d.SetHandler(ecFileClose, [this](const TCommandData&) { FEditor->Close(-1); });
+    d.SetHandler(ecFileCloseAll, [this](const TCommandData&) { FEditor->CloseAll(); });
+    d.SetHandler(ecFileCloseAllOther, [this](const TCommandData&) { FEditor->CloseAllOtherPages(); });
+    d.SetHandler(ecFileCloseModified, [this](const TCommandData&) { FEditor->CloseModified(); });
+    d.SetHandler(ecFileCloseSelected, [this](const TCommandData&) { FEditor->CloseSelected(); });
+    d.SetHandler(ecFileCloseUnmodified, [this](const TCommandData&) { FEditor->CloseUnmodified(); });
+    d.SetHandler(ecFileNext, [this](const TCommandData&) { FEditor->NextPage(); });
+    d.SetHandler(ecFilePrevious, [this](const TCommandData&) { FEditor->PreviousPage(); });
+    d.SetHandler(ecReopenFile, [this](const TCommandData& AData) { OpenReopenFile(CommandDataObject(AData)); });
+    d.SetHandler(ecFileOpenInBrowser, [this](const TCommandData&) { OpenInBrowser(); });
+    d.SetHandler(ecExit, [this](const TCommandData&) { close(); });
+    d.SetHandler(ecAbout, [this](const TCommandData&) { TAboutDialog::ClassShowModal(this); });
+    d.SetHandler(ecLicence, [this](const TCommandData&) { TLicenseForm::ClassShowModal(this); });
+    RegisterViewCommands();
+    FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
+    FActions->MarkUnavailable();
+}
+
+void TMainForm::RegisterViewCommands()
+{
+    TCommandDispatcher& d = FDispatcher;
+    d.SetHandler(ecToggleLayout, [this](const TCommandData& AData) { SetLayout(int(CommandDataInt(AData))); });
+    d.SetHandler(ecToggleMainMenu, [this](const TCommandData&) { ToggleMainMenu(); });
+    d.SetHandler(ecToggleMenuBar, [this](const TCommandData&) { ToggleMenuBar(); });
+    d.SetHandler(ecToggleRollOutMenu, [this](const TCommandData&) { ToggleRollOutMenu(); });
+    d.SetHandler(ecToggleToolbar, [this](const TCommandData&) { ToggleToolbar(); });
+    d.SetHandler(ecToggleStatusBar, [this](const TCommandData&) { ToggleStatusBar(); });
+    d.SetHandler(ecToggleFullScreen, [this](const TCommandData&) { ToggleFullScreen(); });
+    d.SetHandler(ecActivePage, [this](const TCommandData& AData) { FBars->ActivatePage(CommandDataObject(AData)); });
+    const struct {
+        TEditorCommand Command;
+        bool (TOptionsContainer::*Getter)() const;
+        void (TOptionsContainer::*Setter)(const bool&);
+    } toggles[] = {
+        { ecToggleTitleBarApplicationName, &TOptionsContainer::TitleBarApplicationNameVisible,
+            &TOptionsContainer::SetTitleBarApplicationNameVisible },
+        { ecToggleTitleBarFavourite, &TOptionsContainer::TitlebarFavouriteVisible,
+            &TOptionsContainer::SetTitlebarFavouriteVisible },
+        { ecToggleTitleBarFavouriteList, &TOptionsContainer::TitlebarFavouriteListVisible,
+            &TOptionsContainer::SetTitlebarFavouriteListVisible },
+        { ecToggleTitleBarFileList, &TOptionsContainer::TitlebarFileListVisible,
+            &TOptionsContainer::SetTitlebarFileListVisible },
+        { ecToggleTitleBarFilename, &TOptionsContainer::TitlebarFilenameVisible,
+            &TOptionsContainer::SetTitlebarFilenameVisible },
+        { ecToggleTitleBarMagnifier, &TOptionsContainer::TitlebarMagnifierVisible,
+            &TOptionsContainer::SetTitlebarMagnifierVisible },
+        { ecToggleTitleBarOptions, &TOptionsContainer::TitlebarOptionsVisible,
+            &TOptionsContainer::SetTitlebarOptionsVisible },
+        { ecToggleColorSelection, &TOptionsContainer::ShowHighlighterColorSelection,
+            &TOptionsContainer::SetShowHighlighterColorSelection },
+        { ecToggleEncodingSelection, &TOptionsContainer::ShowEncodingSelection,
+            &TOptionsContainer::SetShowEncodingSelection },
+        { ecToggleHighlighterSelection, &TOptionsContainer::ShowHighlighterSelection,
+            &TOptionsContainer::SetShowHighlighterSelection },
+        { ecToggleSkinSelector, &TOptionsContainer::SkinSelectorVisible, &TOptionsContainer::SetSkinSelectorVisible },
+    };
+    for (const auto& toggle : toggles)
+        d.SetHandler(
+            toggle.Command, [this, toggle](const TCommandData&) { ToggleOption(toggle.Getter, toggle.Setter); });
+    const struct {
+        const char* Name;
+        int Group;
+    } pageKeys[] = { { "File", 0 }, { "Edit", 1 }, { "Search", 2 }, { "View", 3 }, { "Tools", 4 }, { "Help", 5 } };
+    for (const auto& key : pageKeys)
+        FActions->SetHandler(QLatin1String("ActionMenu") + QLatin1String(key.Name), [this, key](QAction*) {
+            // The key opens the page of the visible surface; with neither shown it does nothing.
+            if (FBars->PageControlMenuBar()->isVisible())
+                ProcessCommand(ecActivePage, static_cast<QObject*>(FBars->PageControlMenuBar()->widget(key.Group + 1)));
+            else if (FBars->PanelRollOutMenu()->isVisible())
+                ProcessCommand(ecActivePage,
+                    static_cast<QObject*>(
+                        FBars->RollOutPanel(QLatin1String("RollOutPanel") + QLatin1String(key.Name))));
+        });
+}
+
+void TMainForm::ToggleOption(
+    bool (TOptionsContainer::*AGetter)() const, void (TOptionsContainer::*ASetter)(const bool&))
+{
+    TOptionsContainer* options = OptionsContainer();
+    (options->*ASetter)(!(options->*AGetter)());
+    UpdateActionStates();
+}
+
+void TMainForm::OpenInBrowser()
+{
+    // The document's full file name: a caption may lack its folder and its extension.
+    const QString file = FEditor->ActiveFullFilename();
+    if (file.isEmpty())
+        return;
+    const QString browser = OptionsContainer()->DefaultBrowser();
+    const bool started = browser.isEmpty() ? QDesktopServices::openUrl(QUrl::fromLocalFile(file))
+                                           : QProcess::startDetached(browser, { file });
+    if (!started)
+        ReportError(tr("Cannot open %1 in the browser.").arg(file));
+}
+
+void TMainForm::ApplyBars()
+{
+    const TOptionsContainer* options = OptionsContainer();
+    FBars->PageControlMenuBar()->setVisible(options->MenuBarVisible());
+    FBars->PanelRollOutMenu()->setVisible(options->RollOutMenuVisible());
+    FBars->PanelToolbar()->setVisible(options->ToolbarVisible());
+    if (options->MenuBarVisible())
+        FBars->CreateMenuBar(true);
+    if (options->RollOutMenuVisible())
+        FBars->CreateRollOutMenu(true);
+    if (options->ToolbarVisible())
+        FBars->CreateToolbar(true);
+    UpdateMainMenu();
+}
+
+void TMainForm::UpdateMainMenu()
+{
+    // With every surface hidden the main menu stays, so the commands can always be reached.
+    const TOptionsContainer* options = OptionsContainer();
+    const bool anyOther = options->MenuBarVisible() || options->RollOutMenuVisible() || options->ToolbarVisible();
+    menuBar()->setVisible(options->MainMenuVisible() || !anyOther);
+}
+
+void TMainForm::ToggleMainMenu()
+{
+    TOptionsContainer* options = OptionsContainer();
+    options->SetMainMenuVisible(!menuBar()->isVisible());
+    menuBar()->setVisible(options->MainMenuVisible());
+}
+
+void TMainForm::ToggleMenuBar()
+{
+    TOptionsContainer* options = OptionsContainer();
+    options->SetMenuBarVisible(!options->MenuBarVisible());
+    FBars->PageControlMenuBar()->setVisible(options->MenuBarVisible());
+    if (options->MenuBarVisible()) {
+        // The menu bar replaces the tool bar, the roll-out menu and the main menu.
+        options->SetToolbarVisible(false);
+        FBars->PanelToolbar()->hide();
+        options->SetRollOutMenuVisible(false);
+        FBars->PanelRollOutMenu()->hide();
+        options->SetMainMenuVisible(false);
+        FBars->CreateMenuBar(true);
+    }
+    UpdateMainMenu();
+}
+
+void TMainForm::ToggleRollOutMenu()
+{
+    TOptionsContainer* options = OptionsContainer();
+    options->SetRollOutMenuVisible(!options->RollOutMenuVisible());
+    FBars->PanelRollOutMenu()->setVisible(options->RollOutMenuVisible());
+    if (options->RollOutMenuVisible()) {
+        options->SetToolbarVisible(false);
+        FBars->PanelToolbar()->hide();
+        options->SetMenuBarVisible(false);
+        FBars->PageControlMenuBar()->hide();
+        options->SetMainMenuVisible(false);
+        FBars->CreateRollOutMenu(true);
+    }
+    UpdateMainMenu();
+}
+
+void TMainForm::ToggleToolbar()
+{
+    TOptionsContainer* options = OptionsContainer();
+    options->SetToolbarVisible(!options->ToolbarVisible());
+    FBars->PanelToolbar()->setVisible(options->ToolbarVisible());
+    if (options->ToolbarVisible()) {
+        // The tool bar replaces the menu bar and the roll-out menu; the main menu stays.
+        options->SetMenuBarVisible(false);
+        FBars->PageControlMenuBar()->hide();
+        options->SetRollOutMenuVisible(false);
+        FBars->PanelRollOutMenu()->hide();
+        FBars->CreateToolbar(true);
+    }
+    UpdateMainMenu();
+}
+
+void TMainForm::ToggleStatusBar()
+{
+    statusBar()->setVisible(!statusBar()->isVisible());
+}
+
+void TMainForm::ToggleFullScreen()
+{
+    if (isFullScreen())
+        showNormal();
+    else
+        showFullScreen();
+}
+
+void TMainForm::keyPressEvent(QKeyEvent* AEvent)
+{
+    // Keys Qt names by their shifted character (Ctrl+Shift+1 arrives as "!") miss the
+    // actions' sequences; they are matched here by their layout-independent key code.
+    // The desktop may keep some keys for itself (Alt+F4, Ctrl+Alt+arrows on many desktops).
+    std::uint16_t key = 0;
+    TShiftState shift;
+    if (KeyEventToVirtualKey(*AEvent, key, shift))
+        if (QAction* action = FActions->FindByShortCut(ShortCut(key, shift)); action && action->isEnabled()) {
+            action->trigger();
+            AEvent->accept();
+            return;
+        }
+    QMainWindow::keyPressEvent(AEvent);
+}

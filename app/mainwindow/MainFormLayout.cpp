@@ -1,0 +1,167 @@
+// The one-to-three column layout of the document managers and the action-state pass.
+#include "app/mainwindow/MainForm.h"
+
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainBars.h"
+#include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+void TMainForm::SetActiveEditor(TEditor* AEditor)
+{
+    FEditor = AEditor;
+}
+
+void TMainForm::SetLayout(int ALayout, bool AStartUp)
+{
+    ALayout = qBound(0, ALayout, 2);
+    OptionsContainer()->SetLayout(ALayout);
+    SetActiveEditor(FEditor1.get());
+    if (ALayout < 2 && FEditor3) {
+        MoveDocuments(FEditor3.get(), ALayout == 1 ? FEditor2.get() : FEditor1.get());
+        RemoveColumn(FEditor3, FPageControlEditor3);
+    }
+    if (ALayout < 1 && FEditor2) {
+        MoveDocuments(FEditor2.get(), FEditor1.get());
+        RemoveColumn(FEditor2, FPageControlEditor2);
+    }
+    const auto addColumn = [this](std::unique_ptr<TEditor>& AEditor, TMyPageControl*& APages, const char* APostfix) {
+        if (AEditor)
+            return;
+        APages = CreatePageControl();
+        AEditor = CreateEditor(APages, QLatin1String(APostfix));
+        // Nothing reopens a column's documents yet, so a new column starts with one new document.
+        AEditor->New();
+    };
+    if (ALayout >= 1)
+        addColumn(FEditor2, FPageControlEditor2, "2");
+    if (ALayout >= 2)
+        addColumn(FEditor3, FPageControlEditor3, "3");
+    // Equal columns after a change of layout.
+    QList<int> sizes;
+    for (int i = 0; i < FSplitter->count(); ++i)
+        sizes.append(1000);
+    FSplitter->setSizes(sizes);
+    Q_UNUSED(AStartUp);
+}
+
+void TMainForm::RemoveColumn(std::unique_ptr<TEditor>& AEditor, TMyPageControl*& APageControl)
+{
+    if (FEditor == AEditor.get())
+        SetActiveEditor(FEditor1.get());
+    AEditor.reset();
+    delete APageControl;
+    APageControl = nullptr;
+}
+
+void TMainForm::MoveDocuments(TEditor* AFrom, TEditor* ATo)
+{
+    // Every document moves: a named, unchanged one is opened from its file; an unnamed or
+    // modified one takes its text along and stays modified, so no change is lost.
+    for (int i = 0; i < AFrom->DocumentCount(); ++i) {
+        TsTabSheet* page = AFrom->Document(i);
+        if (!page || !page->FEditor)
+            continue;
+        TInkory* source = page->FEditor;
+        const QString name = source->FullFilename();
+        const bool modified = AFrom->IsDocumentModified(page);
+        const bool onDisk = !name.isEmpty() && QFileInfo::exists(name);
+        if (!modified && name.isEmpty() && source->Text().isEmpty())
+            continue; // an untouched new document carries nothing
+        if (onDisk) {
+            ATo->Open(name, true);
+            if (!modified)
+                continue;
+        } else {
+            ATo->New();
+        }
+        TInkory* target = ATo->GetActiveEditor();
+        if (!target)
+            continue;
+        if (!onDisk && !name.isEmpty())
+            target->SetFullFilename(name);
+        target->SetText(source->Text());
+        target->SetModified(true);
+        ATo->SetActivePageCaptionModified(true);
+        ATo->UpdateModifiedEditors();
+    }
+}
+
+TActionStateInputs TMainForm::ReadActionStateInputs() const
+{
+    TActionStateInputs in;
+    const TOptionsContainer* options = OptionsContainer();
+    in.MainMenuAttached = menuBar()->isVisible();
+    in.MenuBarVisible = FBars->PageControlMenuBar()->isVisibleTo(this);
+    in.RollOutMenuVisible = FBars->PanelRollOutMenu()->isVisibleTo(this);
+    in.ToolbarVisible = FBars->PanelToolbar()->isVisibleTo(this);
+    in.StatusBarVisible = statusBar()->isVisibleTo(this);
+    in.FullScreen = isFullScreen();
+    in.OutputExists = FOutput && FOutput->Available();
+    in.OutputVisible = in.OutputExists && FOutput->PageCount() > 1;
+    in.OutputProcessing = FOutput && FOutput->ProcessingTabSheet();
+    in.DirectoryAny = FDirectory && FDirectory->Available();
+    in.ReopenItems = options->ReopenFileStrings.size() + 2;
+    in.FavouriteItems = options->FavouriteFileStrings.size();
+    in.MacroReopenItems = options->MacroReopenFileStrings.size() + 2;
+    if (const QMimeData* mime = QApplication::clipboard()->mimeData())
+        in.ClipboardHasText = mime->hasText();
+    if (!FEditor)
+        return in;
+    in.PageCount = FEditor->PageControl()->count();
+    in.ModifiedEditors = FEditor->ModifiedEditors();
+    in.CanClosePages = FEditor->CanClosePages();
+    TsTabSheet* page = FEditor->GetActivePage();
+    in.HexView = FEditor->GetFocusedHexEditor() != nullptr;
+    in.PDFView = FEditor->GetLeafview() != nullptr;
+    in.ImageView = FEditor->GetImageView() != nullptr;
+    TInkory* control = FEditor->GetFocusedEditor();
+    if (!control)
+        return in;
+    in.ControlExists = true;
+    in.Shown = control->isVisibleTo(this);
+    in.ReadOnly = control->ReadOnly();
+    in.Selection = control->SelectionAvailable();
+    in.Modified = control->Modified();
+    in.MoreThanOneLine = control->Lines()->Count() > 1;
+    in.Results = control->Search() && !control->Search()->Items.empty();
+    in.WordWrap = control->WordWrapActive();
+    in.MacroRecording = control->MacroRecorder() && control->MacroRecorder()->Recording();
+    in.MacroStopped = control->MacroRecorder() && !control->MacroRecorder()->Recording();
+    in.CanUndo = FEditor->CanUndo();
+    in.CanRedo = FEditor->CanRedo();
+    in.ClosableTab = page && page->FCanClose;
+    in.SplitShown = FEditor->GetActiveSplitEditor() && FEditor->GetActiveSplitEditor()->isVisibleTo(this);
+    in.FileText = control->FullFilename();
+    return in;
+}
+
+void TMainForm::UpdateActionStates()
+{
+    ++FActionStateUpdates;
+    const bool wasProcessing = std::exchange(FProcessingEventHandler, true);
+    try {
+        const TActionStateInputs inputs = ReadActionStateInputs();
+        const TActionStateResult result = ApplyActionStates(*FActions, inputs, QStringLiteral("Scrivelle"));
+        FActions->ApplyAvailability();
+        setWindowTitle(result.Title.isEmpty() ? QStringLiteral("Scrivelle") : result.Title);
+    } catch (const std::exception& AError) {
+        // A document closing meanwhile: the next refresh puts the states right.
+        qWarning("Action states not refreshed: %s", AError.what());
+    }
+    FProcessingEventHandler = wasProcessing;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class QToolButton;
+class TClickrow;
+
+// One collapsible group of the roll-out menu: a title button over a column of buttons.
+// Clicking the title expands or collapses the group.
+class TRollOutPanel : public QWidget {
+public:
+    TRollOutPanel(const QString& ATitle, QWidget* AParent = nullptr);
+
+    TClickrow* Bar() const { return FBar; }
+    bool Expanded() const { return FExpanded; }
+    void SetExpanded(bool AValue);
+    void Expand() { SetExpanded(true); }
+    void Collapse() { SetExpanded(false); }
+
+private:
+    QToolButton* FTitle;
+    TClickrow* FBar;
+    bool FExpanded = true;
+};
