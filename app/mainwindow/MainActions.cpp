@@ -71,6 +71,13 @@ bool TMainActions::Available(const QAction* AAction) const
 
 void TMainActions::MarkUnavailable()
 {
+    // An action that has gained its target since the last call comes back enabled.
+    for (QAction* action : std::as_const(FUnavailable))
+        if (Available(action)) {
+            action->setEnabled(true);
+            action->setToolTip(QString());
+            action->setStatusTip(QString());
+        }
     FUnavailable.clear();
     for (const QList<QAction*>& list : FLists)
         for (QAction* action : list)

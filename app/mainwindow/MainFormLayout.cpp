@@ -21,6 +21,26 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+namespace {
+
+// Each line keeps its own break, and setting a text drops the last line's: the moved
+// document is written back as it was.
+void CopyLineBreaks(const TInkoryLines& AFrom, TInkoryLines& ATo)
+{
+    if (ATo.Count() == AFrom.Count() - 1 && AFrom.Strings(AFrom.Count() - 1).isEmpty())
+        ATo.Add(QString()); // the empty line after a final break
+    const int count = qMin(AFrom.Count(), ATo.Count());
+    for (int i = 0; i < count; ++i)
+        for (TInkoryStringFlag flag : { sfLineBreakCR, sfLineBreakLF }) {
+            if (AFrom.Flags(i).Contains(flag))
+                ATo.IncludeFlag(i, flag);
+            else
+                ATo.ExcludeFlag(i, flag);
+        }
+}
+
+} // namespace
+
 void TMainForm::SetActiveEditor(TEditor* AEditor)
 {
     FEditor = AEditor;
@@ -95,6 +115,7 @@ void TMainForm::MoveDocuments(TEditor* AFrom, TEditor* ATo)
         if (!onDisk && !name.isEmpty())
             target->SetFullFilename(name);
         target->SetText(source->Text());
+        CopyLineBreaks(*source->Lines(), *target->Lines());
         target->SetModified(true);
         ATo->SetActivePageCaptionModified(true);
         ATo->UpdateModifiedEditors();

@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainBars.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
@@ -14,12 +15,17 @@
 #include "tests/support/InkoryUserInput.h"
 #include "tests/support/TestFiles.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -261,4 +267,102 @@ TEST_F(MainFormTest, LegacyKeyLeavesTheFileOnlyOnceItsProtectedFormIsWritten)
         }
     }
     SetCredentialSecretStore(std::make_unique<TMemorySecretStore>());
+}
+
+TEST_F(MainFormTest, FewerColumnsMoveEveryDocumentWithItsText)
+{
+    const QString a = File(QStringLiteral("a.txt"), "alpha\r\n");
+    const QString b = File(QStringLiteral("b.txt"), "beta\n");
+    WriteIni("[Options]\r\nLayout=2\r\n");
+    auto form = Make();
+    ASSERT_EQ(form->ColumnCount(), 3);
+    form->FEditor2->Open(a, true);
+    TypeText(form->FEditor2->GetActiveEditor(), u"changed ");
+    TypeText(form->FEditor3->GetActiveEditor(), u"unnamed text"); // the column's new document
+    form->FEditor3->Open(b, true);
+    form->ProcessCommand(ecToggleLayout, qint64(0));
+
+    EXPECT_EQ(form->ColumnCount(), 1);
+    EXPECT_EQ(form->FEditor, form->FEditor1.get());
+    QStringList texts;
+    int modified = 0;
+    for (int i = 0; i < form->FEditor1->DocumentCount(); ++i) {
+        TsTabSheet* page = form->FEditor1->Document(i);
+        texts.append(page->FEditor->Text());
+        modified += form->FEditor1->IsDocumentModified(page) ? 1 : 0;
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("changed alpha\r\n"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("beta\n"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("unnamed text"))) << texts.join(u'|').toStdString();
+    EXPECT_EQ(modified, 2);
+
+    form->ProcessCommand(ecToggleLayout, qint64(1));
+    EXPECT_EQ(form->ColumnCount(), 2);
+    EXPECT_EQ(OptionsContainer()->Layout(), 1);
+}
+
+TEST_F(MainFormTest, BarsExcludeOneAnotherAndPageKeysNeedAVisibleSurface)
+{
+    auto form = Make();
+    Show(*form);
+    TMainBars* bars = form->Bars();
+    ASSERT_TRUE(OptionsContainer()->MenuBarVisible());
+    EXPECT_TRUE(bars->PageControlMenuBar()->isVisible());
+    EXPECT_FALSE(form->menuBar()->isVisible());
+
+    // The tool bar hides the menu bar; with no other surface the main menu returns.
+    form->ProcessCommand(ecToggleToolbar);
+    EXPECT_TRUE(bars->PanelToolbar()->isVisible());
+    EXPECT_FALSE(bars->PageControlMenuBar()->isVisible());
+    EXPECT_EQ(bars->PanelToolbar()->actions().size(), BuiltInToolbarItems().size());
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionViewToolbar"))->isChecked());
+
+    form->ProcessCommand(ecToggleRollOutMenu);
+    EXPECT_TRUE(bars->PanelRollOutMenu()->isVisible());
+    EXPECT_FALSE(bars->PanelToolbar()->isVisible());
+    form->ProcessCommand(ecToggleRollOutMenu);
+    EXPECT_TRUE(form->menuBar()->isVisible()); // nothing else left: the commands stay reachable
+
+    form->ProcessCommand(ecToggleMenuBar);
+    QTabWidget* pages = bars->PageControlMenuBar();
+    pages->setCurrentIndex(0);
+    PressKey(form.get(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TabSheetView"));
+    form->ProcessCommand(ecToggleMenuBar);
+    pages->setCurrentIndex(0);
+    form->Actions()->Action(QStringLiteral("ActionMenuFile"))->trigger();
+    EXPECT_EQ(pages->currentIndex(), 0); // both surfaces hidden: Alt+F does nothing
+}
+
+TEST_F(MainFormTest, ActionsRunTheirCommandsThroughMenusAndShiftedKeys)
+{
+    const QString a = File(QStringLiteral("a.txt"), "alpha\n");
+    auto form = Make();
+    Show(*form);
+    TypeText(form->FEditor1->GetActiveEditor(), u"x"); // an untouched new document would be reused
+    form->Actions()->Action(QStringLiteral("ActionFileNew"))->trigger();
+    EXPECT_EQ(form->FEditor1->DocumentCount(), 2);
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionViewNextPage"))->isEnabled());
+    EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionEditUndo"))->isEnabled()); // not built: disabled
+
+    // A reopen entry keeps its file in its data, whatever its caption says.
+    OptionsContainer()->ReopenFileStrings = QStringList({ a });
+    form->CreateFileReopenList();
+    QMenu* reopen = form->MainMenu(QStringLiteral("ActionFileReopen"));
+    ASSERT_NE(reopen, nullptr);
+    QAction* entry = reopen->actions().value(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->data().toString(), a);
+    entry->setText(QStringLiteral("&1 something else"));
+    entry->trigger();
+    EXPECT_EQ(form->FEditor1->ActiveFullFilename(), a);
+
+    // Ctrl+Shift+1 arrives as Ctrl+Shift+"!": it still reaches the bookmark action.
+    int toggled = -1;
+    form->Dispatcher().SetHandler(
+        ecToggleBookmark, [&toggled](const TCommandData& AData) { toggled = int(CommandDataInt(AData)); });
+    form->Actions()->MarkUnavailable();
+    form->UpdateActionStates();
+    PressKey(form.get(), Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("!"));
+    EXPECT_EQ(toggled, 1);
 }
