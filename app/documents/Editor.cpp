@@ -28,7 +28,13 @@ TEditor::TEditor(TMyPageControl* AOwner)
     }
 }
 
-TEditor::~TEditor() = default;
+TEditor::~TEditor()
+{
+    // The tabs outlive the manager in the page control; their bookmarks are kept now.
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (TsTabSheet* page = Document(i))
+            page->SaveBookmarks();
+}
 
 int TEditor::DocumentCount() const
 {

@@ -117,6 +117,14 @@ public:
     void CloseSelected();
     bool CanClosePages() const;
 
+    // The open documents across runs: written at exit to the main settings file (keys
+    // are page indexes, so they may have gaps), reopened at the next start. True when a
+    // document was opened. Neither touches a file without a settings file.
+    void WriteIniFile();
+    bool ReadIniOpenFiles();
+    // A visible tab of a local file comes back at the next start; others do not.
+    bool CanReopen(const TsTabSheet* ATabSheet) const;
+
     // Handlers of the controls' events.
     void EditorChange(QObject* ASender);
     void HexEditorChange(QObject* ASender);

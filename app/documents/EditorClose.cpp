@@ -13,6 +13,7 @@
 
 void TEditor::FreeTabSheet(TsTabSheet* ATabSheet)
 {
+    ATabSheet->SaveBookmarks();
     const int index = FPageControl->indexOf(ATabSheet);
     if (index >= 0)
         FPageControl->removeTab(index);

@@ -1,3 +1,4 @@
+#include "app/documents/BookmarksFile.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
@@ -14,6 +15,7 @@
 #include "app/viewers/pdf/Leafview.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryMinimap.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/runtime/Exception.h"
 
@@ -111,7 +113,9 @@ void TEditor::OpenCore(TEditorOpenParams AParams)
         OpenWithDialog(AParams);
         return;
     }
-    if (!QFileInfo(AParams.Filename).isFile()) {
+    // A file gone since its hot copy was made comes back from the copy.
+    const bool hotCopy = !AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile();
+    if (!QFileInfo(AParams.Filename).isFile() && !hotCopy) {
         if (HasFilePart(AParams.Filename))
             ShowError(LanguageDataModule()
                           ->GetErrorMessage(QStringLiteral("FileNotFound"))
@@ -193,8 +197,13 @@ void TEditor::OpenText(TEditorOpenParams& AParams)
         const int index = page->PageIndex();
         if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
             button->setVisible(page->UseCloseBtn());
-        if (page->FEditor)
+        if (page->FEditor) {
             page->FEditor->SetReadOnly(AParams.ReadOnly);
+            page->FEditor->Minimap()->SetVisible(AParams.ShowMinimap);
+            // An unnamed document's bookmarks were kept under its copy's name.
+            LoadBookmarks(page->FEditor, AParams.Filename);
+        }
+        page->setProperty("BookmarkListVisible", AParams.ShowBookmarkList);
     }
     TInkory* editor = page ? page->FEditor : nullptr;
     if (!editor)

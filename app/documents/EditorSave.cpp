@@ -168,6 +168,7 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
         }
         ATabSheet->SetCaption(GetDocumentCaption(GetTabCaption(ATarget), false), false);
         editor->SetFileDateTime(GetFileTimeStamp(ATarget));
+        ATabSheet->SaveBookmarks();
         return true;
     } catch (const Exception& AError) {
         ShowError(AError.Message());

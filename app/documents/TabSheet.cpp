@@ -1,6 +1,8 @@
 #include "app/documents/TabSheet.h"
 
+#include "app/documents/BookmarksFile.h"
 #include "app/documents/DocumentPaths.h"
+#include "inkory/core/control/CustomInkory.h"
 
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,4 +75,10 @@ const QString& TsTabSheet::DocumentPathOf(const QString& AFilename) const
         FPath = DocumentPath(AFilename);
     }
     return FPath;
+}
+
+void TsTabSheet::SaveBookmarks()
+{
+    if (FEditor)
+        ::SaveBookmarks(FEditor);
 }

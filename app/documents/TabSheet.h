@@ -42,6 +42,9 @@ public:
     // that looking for an open file does not ask the file system once per tab.
     const QString& DocumentPathOf(const QString& AFilename) const;
 
+    // Writes the document's bookmarks to the bookmarks file (after a save, when the tab goes).
+    void SaveBookmarks();
+
     // The client panel that holds the document's view.
     QWidget* PanelContent() const { return FPanelContent; }
 

@@ -61,6 +61,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
 
     if (AppParams.UseIni)
         ReadWindowSize();
+    FEditor1->ReadIniOpenFiles();
     const bool opened = OpenParamFiles();
     if (!opened && FEditor1->DocumentCount() == 0)
         FEditor1->New();
@@ -329,6 +330,8 @@ void TMainForm::FormDestroy()
         return;
     QList<TExitWriter> writers;
     writers.append({ tr("options"), [] { OptionsContainer()->WriteIniFile(); } });
+    for (TEditor* editor : Editors())
+        writers.append({ tr("open documents"), [editor] { editor->WriteIniFile(); } });
     writers.append({ tr("directory panel"), [this] { FDirectory->WriteIniFile(); } });
     writers.append({ tr("output panel"), [this] { FOutput->WriteOutputFile(); } });
     writers.append({ tr("window settings"), [this] { WriteIniFile(); } });

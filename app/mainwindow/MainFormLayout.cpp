@@ -64,8 +64,9 @@ void TMainForm::SetLayout(int ALayout, bool AStartUp)
             return;
         APages = CreatePageControl();
         AEditor = CreateEditor(APages, QLatin1String(APostfix));
-        // Nothing reopens a column's documents yet, so a new column starts with one new document.
-        AEditor->New();
+        // A column reopens its documents of the last run, or starts with one new document.
+        if (!AEditor->ReadIniOpenFiles())
+            AEditor->New();
     };
     if (ALayout >= 1)
         addColumn(FEditor2, FPageControlEditor2, "2");

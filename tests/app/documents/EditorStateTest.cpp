@@ -1,0 +1,227 @@
+#include "tests/app/documents/DocumentsFixture.h"
+
+#include "app/documents/BookmarksFile.h"
+#include "app/foundation/IniFile.h"
+#include "inkory/core/marks/InkoryMarkList.h"
+
+#include <QImage>
+
+class TEditorStateTest : public TDocumentsTest {
+protected:
+    // The program ends (hot copies, then the state) and starts again on the same settings.
+    void Restart()
+    {
+        Editor->SaveAll(true);
+        Editor->WriteIniFile();
+        Editor.reset();
+        while (Pages->count() > 1)
+            delete Pages->widget(0);
+        Editor = MakeEditor(Pages);
+        Opened = Editor->ReadIniOpenFiles();
+    }
+    static QString IniFile()
+    {
+        QString name;
+        GetDataFilename(dfIni, QString(), name);
+        return name;
+    }
+    static QString BookmarksFile()
+    {
+        QString name;
+        GetDataFilename(dfBookmarks, QString(), name);
+        return name;
+    }
+    static QString Stored(const QString& ASection, const QString& AKey)
+    {
+        TIniFile ini(IniFile());
+        return ini.ReadString(ASection, AKey, QStringLiteral("<none>"));
+    }
+    static QStringList Section(const QString& AFile, const QString& ASection)
+    {
+        TIniFile ini(AFile);
+        QStringList values;
+        ini.ReadSectionValues(ASection, values);
+        return values;
+    }
+    bool Opened = false;
+};
+
+TEST_F(TEditorStateTest, DocumentsComeBackWithCaretsSelectionsFlagsBookmarksAndHotCopies)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString a = File("a.txt", "alpha\nbeta\ngamma\ndelta\n");
+    const QString b = File("semi;colon.txt", "one\ntwo\n");
+    Editor->Open(a);
+    Text(0)->SetTextPosition({ 3, 2 });
+    Text(0)->SetBookmark(1, { 2, 1 }, 4);
+    Text(0)->SetReadOnly(true);
+    Page(0)->FCanClose = false;
+    Editor->New(); // untouched: not written, leaving a gap in the keys
+    Editor->Open(b);
+    Edit(Text(2), "new ");
+    Text(2)->SetSelectionStartPosition({ 1, 0 });
+    Text(2)->SetSelectionEndPosition({ 3, 1 });
+    Editor->SetActivePage(Page(2));
+
+    Restart();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(Stored("OpenFiles", "1"), "<none>");
+    EXPECT_TRUE(Stored("OpenFiles", "2").startsWith(b + ";")) << Stored("OpenFiles", "2").toStdString();
+
+    ASSERT_TRUE(Opened);
+    ASSERT_EQ(Editor->DocumentCount(), 2);
+    EXPECT_EQ(Text(0)->FullFilename(), a);
+    EXPECT_EQ(Text(0)->TextPosition(), (TInkoryTextPosition { 3, 2 }));
+    EXPECT_TRUE(Text(0)->ReadOnly());
+    EXPECT_FALSE(Page(0)->FCanClose);
+    TInkoryTextPosition mark;
+    ASSERT_TRUE(Text(0)->GetBookmark(1, mark));
+    EXPECT_EQ(mark, (TInkoryTextPosition { 2, 1 }));
+    EXPECT_EQ(Text(0)->Bookmarks()->Find(1)->ImageIndex, 4);
+
+    EXPECT_EQ(Text(1)->FullFilename(), b); // ";" in the name
+    EXPECT_TRUE(Text(1)->Text().startsWith("new one")) << Text(1)->Text().toStdString();
+    EXPECT_TRUE(Text(1)->Modified());
+    EXPECT_EQ(Text(1)->SelectionStartPosition(), (TInkoryTextPosition { 1, 0 }));
+    EXPECT_EQ(Text(1)->SelectionEndPosition(), (TInkoryTextPosition { 3, 1 }));
+    EXPECT_EQ(ReadTestFile(b), "one\ntwo\n");
+    EXPECT_EQ(Editor->GetActivePage(), Page(1)); // the stored index 2 is now past the documents
+    QString hotSaves;
+    GetHotSavesPath(hotSaves);
+    EXPECT_FALSE(QFileInfo::exists(hotSaves)); // emptied, then removed
+}
+
+TEST_F(TEditorStateTest, AnUnnamedModifiedDocumentComesBackUnnamedFromItsCopy)
+{
+    OptionsContainer()->SetHotExit(true);
+    TsTabSheet* page = Editor->New();
+    Edit(page->FEditor, "draft");
+    Restart();
+    ASSERT_EQ(Editor->DocumentCount(), 1);
+    EXPECT_TRUE(Text(0)->FullFilename().isEmpty());
+    EXPECT_EQ(Text(0)->Text(), "draft");
+    EXPECT_TRUE(Text(0)->Modified());
+}
+
+TEST_F(TEditorStateTest, AMissingFileComesBackFromItsHotCopyAndIsSkippedWithout)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString kept = File("kept.txt", "kept"), gone = File("gone.txt", "gone"), lost = File("lost.txt", "lost");
+    Editor->Open(kept);
+    Editor->Open(gone);
+    Editor->Open(lost);
+    Edit(Text(0), "edited ");
+    Editor->SaveAll(true);
+    Editor->WriteIniFile();
+    QFile::remove(kept);
+    QFile::remove(lost);
+    Editor.reset();
+    while (Pages->count() > 1)
+        delete Pages->widget(0);
+    Editor = MakeEditor(Pages);
+    EXPECT_TRUE(Editor->ReadIniOpenFiles());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_EQ(Editor->DocumentCount(), 2);
+    EXPECT_EQ(Text(0)->FullFilename(), kept);
+    EXPECT_EQ(Text(0)->Text(), "edited kept");
+    EXPECT_TRUE(Text(0)->Modified());
+    EXPECT_EQ(Text(1)->FullFilename(), gone);
+}
+
+TEST_F(TEditorStateTest, StoredValuesAreReadTolerantly)
+{
+    const QString a = File("a.txt", "1\n2\n3\n");
+    {
+        TIniFile ini(IniFile());
+        ini.WriteString("OpenFiles", "5", a + ";;;");
+        ini.WriteString("CaretY", "5", "two");
+        ini.WriteString("CaretX", "5", "2");
+        ini.WriteString("ReadOnly", "5", "1");
+        ini.WriteString("CanClose", "5", "yes"); // not exactly "True"
+        ini.WriteString("Minimaps", "5", "True");
+        ini.WriteString("Options", "ActivePageIndex", "1"); // the "new file" tab
+    }
+    EXPECT_TRUE(Editor->ReadIniOpenFiles());
+    ASSERT_EQ(Editor->DocumentCount(), 1);
+    EXPECT_EQ(Text(0)->TextPosition(), (TInkoryTextPosition { 2, 0 }));
+    EXPECT_TRUE(Text(0)->ReadOnly());
+    EXPECT_FALSE(Page(0)->FCanClose);
+    Editor->WriteIniFile();
+    EXPECT_EQ(Stored("Minimaps", "0"), "True");
+    EXPECT_EQ(Editor->GetActivePage(), Page(0));
+}
+
+TEST_F(TEditorStateTest, ImageTabsAreStoredByNameOnlyAndSavingTabsOffStoresNone)
+{
+    const QString image = Dir.filePath("picture.png");
+    QImage(4, 4, QImage::Format_RGB32).save(image);
+    const QString text = File("t.txt", "t");
+    Editor->Open(image);
+    Editor->Open(text);
+    Editor->WriteIniFile();
+    EXPECT_EQ(Stored("OpenFiles", "0"), image + ";;;");
+    EXPECT_EQ(Stored("CaretY", "0"), "<none>");
+    EXPECT_EQ(Stored("CaretY", "1"), "0");
+
+    OptionsContainer()->SetDocSaveTabs(false);
+    Editor->SetActivePage(Page(1));
+    Editor->WriteIniFile();
+    EXPECT_TRUE(Section(IniFile(), "OpenFiles").isEmpty());
+    EXPECT_EQ(Stored("Options", "ActivePageIndex"), "1");
+}
+
+TEST_F(TEditorStateTest, TheSecondManagerKeepsItsOwnSections)
+{
+    const QString a = File("a.txt", "a"), b = File("b.txt", "b");
+    Editor->Open(a);
+    Editor->WriteIniFile();
+    auto* pages2 = new TMyPageControl(&Window);
+    auto* newTab = new QWidget;
+    SetTabType(newTab, TTabType::ttButton);
+    pages2->addTab(newTab, "+");
+    auto second = MakeEditor(pages2);
+    second->INIPostFix = "2";
+    second->Open(b);
+    second->WriteIniFile();
+    EXPECT_TRUE(Stored("OpenFiles", "0").startsWith(a + ";"));
+    EXPECT_TRUE(Stored("OpenFiles2", "0").startsWith(b + ";"));
+}
+
+TEST_F(TEditorStateTest, BookmarkSectionsAreCheckedAndBadLinesSkipped)
+{
+    const QString a = File("a b.txt", "l0\nl1\nl2\n");
+    {
+        TIniFile ini(BookmarksFile());
+        const QString section = BookmarkSectionName(a);
+        ini.WriteString(section, "Filename", a);
+        ini.WriteString(section, "0", "x;1;1;0;not a number");
+        ini.WriteString(section, "1", "2;2;3;img;l2"); // image index falls back to 9
+        ini.WriteString(section, "2", "3;99;1;0;past the end");
+        ini.WriteString("Bookmarks_", "0", "0;0;1;0;of an unnamed document");
+    }
+    Editor->Open(a);
+    EXPECT_TRUE(Errors.isEmpty());
+    ASSERT_EQ(Text(0)->Bookmarks()->Count(), 1);
+    EXPECT_EQ(Text(0)->Bookmarks()->Items(0)->Index, 2);
+    EXPECT_EQ(Text(0)->Bookmarks()->Items(0)->ImageIndex, 9);
+    EXPECT_TRUE(Section(BookmarksFile(), "Bookmarks_").isEmpty());
+
+    // Another file whose safe name is the same neither takes nor removes them.
+    const QString c = File("a_b.txt", "c0\nc1\n");
+    ASSERT_EQ(BookmarkSectionName(a), BookmarkSectionName(c));
+    Editor->Open(c);
+    EXPECT_EQ(Text(1)->Bookmarks()->Count(), 0);
+    Editor->Close(1);
+    EXPECT_EQ(Section(BookmarksFile(), BookmarkSectionName(a)).size(), 4);
+
+    // Saved with the document; gone from the file once the last bookmark is.
+    Text(0)->ClearBookmarks();
+    Text(0)->SetBookmark(5, { 1, 1 }, 0);
+    Edit(Text(0));
+    Editor->SetActivePage(Page(0));
+    Editor->Save();
+    EXPECT_EQ(Section(BookmarksFile(), BookmarkSectionName(a)), QStringList({ "Filename=" + a, "0=5;1;1;0;l1" }));
+    Text(0)->ClearBookmarks();
+    Editor->Close(0);
+    EXPECT_TRUE(Section(BookmarksFile(), BookmarkSectionName(a)).isEmpty());
+}
