@@ -124,6 +124,10 @@ public:
     bool ReadIniOpenFiles();
     // A visible tab of a local file comes back at the next start; others do not.
     bool CanReopen(const TsTabSheet* ATabSheet) const;
+    // Before a hot exit: a modified document that will not come back (a hidden tab, a
+    // file of an SFTP server) is asked about, so no copy is left that nothing reopens.
+    // False when the user cancelled or a save failed; the exit should not go on.
+    bool AskAboutDocumentsNotReopened();
 
     // Handlers of the controls' events.
     void EditorChange(QObject* ASender);

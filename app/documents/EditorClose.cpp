@@ -216,3 +216,22 @@ bool TEditor::CanClosePages() const
     }
     return false;
 }
+
+bool TEditor::AskAboutDocumentsNotReopened()
+{
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (!page || CanReopen(page) || !IsDocumentModified(page))
+            continue;
+        const int answer = FPrompts.AskSaveChanges ? FPrompts.AskSaveChanges(page->BaseCaption()) : int(mrCancel);
+        if (answer == mrYes) {
+            QString name;
+            if (!SaveTabSheet(page, false, QString(), name))
+                return false;
+        } else if (answer == mrNo)
+            page->FSaveChanges = false; // no copy for it
+        else
+            return false;
+    }
+    return true;
+}

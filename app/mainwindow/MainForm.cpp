@@ -273,6 +273,9 @@ bool TMainForm::KeepHotCopies()
 {
     // A copy that could not be written leaves its document without a hot copy: the exit
     // must not go on and lose it.
+    for (TEditor* editor : Editors())
+        if (!editor->AskAboutDocumentsNotReopened())
+            return false;
     QStringList lost;
     for (TEditor* editor : Editors()) {
         for (int i = 0; i < editor->DocumentCount(); ++i)
@@ -280,8 +283,8 @@ bool TMainForm::KeepHotCopies()
                 page->FEditor->SetHotFilename(QString());
         editor->SaveAll(true);
         for (int i = 0; i < editor->DocumentCount(); ++i)
-            if (TsTabSheet* page = editor->Document(i);
-                page && page->FEditor && editor->IsDocumentModified(page) && page->FEditor->HotFilename().isEmpty())
+            if (TsTabSheet* page = editor->Document(i); page && page->FEditor && editor->IsDocumentModified(page)
+                && page->FEditor->HotFilename().isEmpty() && editor->CanReopen(page))
                 lost.append(page->BaseCaption());
     }
     if (lost.isEmpty())

@@ -225,3 +225,24 @@ TEST_F(TEditorStateTest, BookmarkSectionsAreCheckedAndBadLinesSkipped)
     Editor->Close(0);
     EXPECT_TRUE(Section(BookmarksFile(), BookmarkSectionName(a)).isEmpty());
 }
+
+TEST_F(TEditorStateTest, AHiddenDocumentIsAskedAboutInsteadOfLeavingACopyNothingReopens)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString shown = File("shown.txt", "s"), hidden = File("hidden.txt", "h");
+    Editor->Open(shown);
+    Editor->Open(hidden, false);
+    Edit(Text(0));
+    Edit(Text(1));
+    Answers = { mrNo };
+    EXPECT_TRUE(Editor->AskAboutDocumentsNotReopened());
+    EXPECT_EQ(Questions, 1);
+    Editor->SaveAll(true);
+    EXPECT_FALSE(Text(0)->HotFilename().isEmpty());
+    EXPECT_TRUE(Text(1)->HotFilename().isEmpty());
+    Editor->WriteIniFile();
+    EXPECT_EQ(Section(IniFile(), "OpenFiles").size(), 1);
+
+    Answers = { mrCancel };
+    EXPECT_FALSE(Editor->AskAboutDocumentsNotReopened());
+}
