@@ -11,6 +11,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
 
 TEditor::TEditor(TMyPageControl* AOwner)

@@ -9,7 +9,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QFileSystemWatcher;
 class QObject;
 class QLabel;
 class QWidget;
@@ -19,6 +21,12 @@ class TLeafview;
 class TMyPageControl;
 class TMyProgressBar;
 class TsTabSheet;
+
+struct TChangedFile;
+struct TReloadChoice {
+    int PageIndex = -1;
+    bool Reload = false; // false: only take the file's new time stamp
+};
 
 // The questions and file dialogs of the document manager, replaceable so that the
 // manager runs without modal windows (tests, a headless host).
@@ -31,6 +39,8 @@ struct TEditorPrompts {
     std::function<int(const QString& AMessage)> AskSaveChanges; // mrYes, mrNo or mrCancel
     std::function<void(const QString& AMessage)> ShowError;
     TDocumentListDialogs Lists;
+    // Which changed files to reload: one choice per row of the changed-files question.
+    std::function<QList<TReloadChoice>(QList<TChangedFile>& AFiles)> ChangedFiles;
 
     static TEditorPrompts Default();
 };
@@ -129,6 +139,16 @@ public:
     // False when the user cancelled or a save failed; the exit should not go on.
     bool AskAboutDocumentsNotReopened();
 
+    // Outside changes to the open files. CheckFileDateTimes polls the documents once
+    // (nothing while another operation holds the busy flag) and reloads or asks;
+    // Refresh reloads one document page, or only takes its file's time stamp.
+    void CheckFileDateTimes();
+    void Refresh(int APage, bool AReloadFile);
+    // File-system notices start the same check at once; the poll stays as the fallback
+    // for file systems that send none. Off until the host switches it on.
+    void SetWatchFiles(bool AValue);
+    bool WatchFiles() const { return bool(FFileWatcher); }
+
     // Handlers of the controls' events.
     void EditorChange(QObject* ASender);
     void HexEditorChange(QObject* ASender);
@@ -184,6 +204,11 @@ private:
     void SaveModified(bool AHotExit);
     bool KeepAfterSave(TsTabSheet* ATabSheet, int AAnswer);
     void ActivateAfterGroupClose(TsTabSheet* ARemembered, bool AToFirst);
+    void CheckFileDateTime(int APageIndex, QList<TChangedFile>& AList);
+    void ShowChangedFilesDialog(QList<TChangedFile>& AList);
+    bool RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile);
+    void SyncWatchedFiles();
+    void FileChangedOnDisk(const QString& APath);
 
     TMyPageControl* FPageControl;
     QWidget* FTabSheetNew;
@@ -193,4 +218,6 @@ private:
     qint64 FLoadingTime = 0;
     QStringList FHotNamesTaken; // names given out by the hot exit running now
     bool FLastLoadComplete = false; // the last LoadDocument brought the whole file in
+    std::unique_ptr<QFileSystemWatcher> FFileWatcher;
+    bool FWatchCheckQueued = false;
 };

@@ -2,6 +2,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/FileStamp.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -251,7 +252,7 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         // An untouched new document gives its place to the one being opened.
         TInkory* editor = active->FEditor;
         editor->SetFullFilename(AParams.Filename);
-        editor->SetFileDateTime(GetFileTimeStamp(AParams.Filename));
+        RecordFileStamp(editor, AParams.Filename);
         SetTabCaption(active, AParams);
         SetTabSheetProperties(active, AParams);
         SetupHighlighter(editor, AParams);
@@ -336,7 +337,7 @@ void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& APar
     ATabSheet->FEditor = editor;
     editor->SetFullFilename(AParams.Filename);
     editor->SetSearchString(QString());
-    editor->SetFileDateTime(GetFileTimeStamp(AParams.Filename));
+    RecordFileStamp(editor, AParams.Filename);
     const int lineBreak = OptionsContainer()->DefaultLineBreak();
     editor->Lines()->SetLineBreak(lineBreak == 0 ? lbCRLF : (lineBreak == 2 ? lbCR : lbLF));
     editor->Events().OnChange = [this](QObject* ASender) { EditorChange(ASender); };

@@ -1,3 +1,4 @@
+#include "app/dialogs/ChangedFilesDialog.h"
 #include "app/dialogs/FilesSelectDialog.h"
 #include "app/dialogs/SaveChangesDialog.h"
 #include "app/documents/Editor.h"
@@ -42,6 +43,14 @@ TEditorPrompts TEditorPrompts::Default()
     prompts.AskSaveChanges = [](const QString& AMessage) { return ::AskSaveChanges(true, AMessage); };
     prompts.ShowError = [](const QString& AMessage) { ShowErrorMessage(AMessage); };
     prompts.Lists = TDocumentListDialogs::Default();
+    prompts.ChangedFiles = [](QList<TChangedFile>& AFiles) {
+        TChangedFilesDialog dialog(QApplication::activeWindow());
+        const bool answer = dialog.Execute(AFiles);
+        QList<TReloadChoice> choices;
+        for (int row = 0; row < dialog.RowCount(); ++row)
+            choices.append({ dialog.RowPageIndex(row), answer && dialog.RowChecked(row) });
+        return choices;
+    };
     return prompts;
 }
 

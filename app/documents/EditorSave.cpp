@@ -2,6 +2,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/FileStamp.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -167,7 +168,7 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
                 FPageControl->setTabIcon(index, FileIcon(ATabSheet->ImageIndex()));
         }
         ATabSheet->SetCaption(GetDocumentCaption(GetTabCaption(ATarget), false), false);
-        editor->SetFileDateTime(GetFileTimeStamp(ATarget));
+        RecordFileStamp(editor, ATarget);
         ATabSheet->SaveBookmarks();
         return true;
     } catch (const Exception& AError) {

@@ -69,7 +69,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     ReadEditorWidths();
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { ApplicationStateChanged(); });
-    connect(FTimer, &QTimer::timeout, this, [] { /* file-change polling joins here */ });
+    connect(FTimer, &QTimer::timeout, this, [this] { CheckFileDateTimes(); });
     qApp->installEventFilter(this);
     // Logging out: the session manager asks before it ends the session; the close path
     // with hot copies runs then, so nothing is lost.
@@ -120,6 +120,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->OnCaretChanged = [this](QObject*) { PostUpdateActions(); };
     editor->OnAllTabsClosed = [this](QObject*) { statusBar()->clearMessage(); };
     editor->OnTerminate = [this] { close(); };
+    editor->SetWatchFiles(OptionsContainer()->PollFileChanges());
     connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
         SetActiveEditor(raw);
         PostUpdateActions();
@@ -131,6 +132,12 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
             raw->New(); // the "+" tab
     });
     return editor;
+}
+
+void TMainForm::CheckFileDateTimes()
+{
+    for (TEditor* editor : Editors())
+        editor->CheckFileDateTimes();
 }
 
 int TMainForm::ColumnCount() const

@@ -57,6 +57,8 @@ public:
     void UpdateActionStates();
     int ActionStateUpdates() const { return FActionStateUpdates; }
     QTimer* PollTimer() const { return FTimer; }
+    // Every document manager polls its files for outside changes once.
+    void CheckFileDateTimes();
 
     // Writes the exit state (once); the destructor calls it when nobody did.
     void FormDestroy();

@@ -80,10 +80,12 @@ bool TMainForm::event(QEvent* AEvent)
 
 void TMainForm::ApplicationStateChanged()
 {
-    // Files are polled only while the program has the focus.
-    SetTimerActive(FTimer,
-        FProgramStarted && OptionsContainer()->PollFileChanges()
-            && QGuiApplication::applicationState() == Qt::ApplicationActive);
+    // Files are polled only while the program has the focus, and once when it gets it.
+    const bool active = FProgramStarted && OptionsContainer()->PollFileChanges()
+        && QGuiApplication::applicationState() == Qt::ApplicationActive;
+    SetTimerActive(FTimer, active);
+    if (active)
+        CheckFileDateTimes();
 }
 
 void TMainForm::changeEvent(QEvent* AEvent)

@@ -4,6 +4,7 @@
 // that also holds the settings (and so the hot-exit folder). Questions and file dialogs
 // are answered from queues and every error box is recorded.
 
+#include "app/dialogs/ChangedFilesDialog.h"
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -69,6 +70,16 @@ protected:
                 AList[Untick].Checked = false;
             return ListAnswer;
         };
+        // The changed-files question: asked only when the dialog would show itself.
+        p.ChangedFiles = [this](QList<TChangedFile>& AFiles) {
+            const bool ask = TChangedFilesDialog::NeedsDialog(AFiles);
+            ReloadQuestions += ask ? 1 : 0;
+            QList<TReloadChoice> choices;
+            for (const TChangedFile& file : AFiles)
+                if (file.Info.Changed)
+                    choices.append({ file.Info.PageIndex, !ask || ReloadAnswer });
+            return choices;
+        };
         editor->GetNewFilename = [this] { return QStringLiteral("Untitled%1").arg(++NewNames); };
         editor->OnTerminate = [this] { ++Terminated; };
         return editor;
@@ -104,5 +115,7 @@ protected:
     int ListAnswer = mrYes;
     int Untick = -1;
     int NewNames = 0;
+    int ReloadQuestions = 0;
+    bool ReloadAnswer = true;
     int Terminated = 0;
 };

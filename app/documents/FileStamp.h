@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class TCustomInkory;
+
+// What tells that a file changed on disk: its modification time to the millisecond and
+// its size (a write within one clock tick still changes the size most of the time).
+struct TFileStamp {
+    bool Exists = false;
+    QDateTime Time; // local time; invalid when the file is missing
+    qint64 Size = -1;
+
+    static TFileStamp Of(const QString& AFilename);
+};
+
+// Remembers the stamp of AFilename in the editor, as loaded or saved just now.
+void RecordFileStamp(TCustomInkory* AEditor, const QString& AFilename);
+// True when AStamp (of an existing file) is not the one the editor remembers.
+bool FileStampDiffers(const TCustomInkory* AEditor, const TFileStamp& AStamp);
