@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QProgressDialog>
 #include <QLabel>
 
 TEditor::TEditor(TMyPageControl* AOwner)

@@ -4,6 +4,7 @@
 #include "app/documents/SaveChangesList.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,11 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QIODevice;
+class QProgressDialog;
+class TEncoding;
+class TInkoryMark;
+struct TInkoryTextPosition;
 class QObject;
 class QLabel;
 class QWidget;
@@ -38,6 +44,9 @@ struct TEditorPrompts {
         SaveFile;
     std::function<int(const QString& AMessage)> AskSaveChanges; // mrYes, mrNo or mrCancel
     std::function<void(const QString& AMessage)> ShowError;
+    std::function<bool(const QString& AMessage)> AskYesOrNo;
+    // The options dialog with the main window's actions; true when confirmed.
+    std::function<bool()> RunOptionsDialog;
     TDocumentListDialogs Lists;
     // Which changed files to reload: one choice per row of the changed-files question.
     std::function<QList<TReloadChoice>(QList<TChangedFile>& AFiles)> ChangedFiles;
@@ -75,7 +84,7 @@ public:
     void HighlightActiveTabSheet();
     void NextPage();
     void PreviousPage();
-    void FreeProgressDialog() { }
+    void FreeProgressDialog();
 
     // Document pages: 0 .. DocumentCount()-1.
     int DocumentCount() const;
@@ -149,6 +158,24 @@ public:
     void SetWatchFiles(bool AValue);
     bool WatchFiles() const { return bool(FFileWatcher); }
 
+    // Options reaching the page control and every document control (EditorOptions.cpp).
+    bool Options(); // the options dialog, then SetOptions; true when confirmed
+    void SetOptions();
+    // AFull false: the reduced form used while a tab is being made.
+    void SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull);
+    void SetActivePageOptions();
+    // Reads the keyword lists per highlighter from the main settings file; after a
+    // change (not at start) the documents whose highlighter they concern reload it.
+    void AddAdditionalKeywords(bool AStartup);
+    void AssignEvents(TInkory* AEditor);
+    void EditorAdditionalKeywords(QObject* ASender, const QString& AHighlighterName, QStringList& AKeywords);
+    void EditorAfterBookmarkPlaced(QObject* ASender, int AIndex, int AImageIndex, const TInkoryTextPosition& APosition);
+    void EditorAfterDeleteBookmark(QObject* ASender, TInkoryMark* ABookmark);
+    void EditorAfterDeleteLine(QObject* ASender);
+    void EditorAfterLoadFromStream(QObject* ASender, QIODevice* AStream);
+    void EditorBeforeSaveToFile(QObject* ASender, const QString& AFilename, TEncoding*& AEncoding, bool& ACancel);
+    void EditorLoadingProgress(QObject* ASender, bool& ACancelled);
+
     // Handlers of the controls' events.
     void EditorChange(QObject* ASender);
     void HexEditorChange(QObject* ASender);
@@ -219,5 +246,10 @@ private:
     QStringList FHotNamesTaken; // names given out by the hot exit running now
     bool FLastLoadComplete = false; // the last LoadDocument brought the whole file in
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
+    QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name
+    std::unique_ptr<QProgressDialog> FProgressDialog;
+    int FProgressType = 0; // the last TInkoryProgressType shown
+    QObject* FLoadingEditor = nullptr; // the window kept from input while a file loads
+    bool FTrimOnApply = false; // trailing blanks go at this SetOptions
     bool FWatchCheckQueued = false;
 };

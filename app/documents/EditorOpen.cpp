@@ -286,6 +286,7 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         page->FImage32 = label;
         page->FBitmap32Filename = AParams.Filename;
     }
+    SetTabSheetOptions(page, false);
     if (AParams.TabVisible && AParams.SetActivePage)
         SetActivePage(page);
     SetupPanels(page, AParams);
@@ -340,9 +341,9 @@ void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& APar
     RecordFileStamp(editor, AParams.Filename);
     const int lineBreak = OptionsContainer()->DefaultLineBreak();
     editor->Lines()->SetLineBreak(lineBreak == 0 ? lbCRLF : (lineBreak == 2 ? lbCR : lbLF));
-    editor->Events().OnChange = [this](QObject* ASender) { EditorChange(ASender); };
-    editor->Events().OnCaretChanged = [this](QObject* ASender, int, int, int) { EditorCaretChanged(ASender); };
-    editor->Events().OnMultiCaretChanged = [this](QObject* ASender) { EditorCaretChanged(ASender); };
+    AssignEvents(editor);
+    editor->Events().OnAfterLoadFromStream
+        = [this](QObject* ASender, QIODevice* AStream, TEncoding*) { EditorAfterLoadFromStream(ASender, AStream); };
     const bool locked = AParams.StartUp || !AParams.TabVisible;
     if (locked)
         editor->SetPaintLock(editor->PaintLock() + 1);
@@ -396,6 +397,7 @@ void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& APara
     } catch (const Exception& AError) {
         ShowError(AError.Message());
     }
+    FreeProgressDialog();
 }
 
 void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)

@@ -42,6 +42,7 @@ TEditorPrompts TEditorPrompts::Default()
     };
     prompts.AskSaveChanges = [](const QString& AMessage) { return ::AskSaveChanges(true, AMessage); };
     prompts.ShowError = [](const QString& AMessage) { ShowErrorMessage(AMessage); };
+    prompts.AskYesOrNo = [](const QString& AMessage) { return ::AskYesOrNo(AMessage); };
     prompts.Lists = TDocumentListDialogs::Default();
     prompts.ChangedFiles = [](QList<TChangedFile>& AFiles) {
         TChangedFilesDialog dialog(QApplication::activeWindow());

@@ -121,6 +121,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->OnAllTabsClosed = [this](QObject*) { statusBar()->clearMessage(); };
     editor->OnTerminate = [this] { close(); };
     editor->SetWatchFiles(OptionsContainer()->PollFileChanges());
+    editor->AddAdditionalKeywords(true);
     connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
         SetActiveEditor(raw);
         PostUpdateActions();

@@ -70,6 +70,10 @@ protected:
                 AList[Untick].Checked = false;
             return ListAnswer;
         };
+        p.AskYesOrNo = [this](const QString& AMessage) {
+            YesNoMessages.append(AMessage);
+            return !YesNoAnswers.isEmpty() && YesNoAnswers.takeFirst();
+        };
         // The changed-files question: asked only when the dialog would show itself.
         p.ChangedFiles = [this](QList<TChangedFile>& AFiles) {
             const bool ask = TChangedFilesDialog::NeedsDialog(AFiles);
@@ -116,6 +120,8 @@ protected:
     int Untick = -1;
     int NewNames = 0;
     int ReloadQuestions = 0;
+    QStringList YesNoMessages;
+    QList<bool> YesNoAnswers;
     bool ReloadAnswer = true;
     int Terminated = 0;
 };

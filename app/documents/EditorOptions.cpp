@@ -1,0 +1,384 @@
+// How the options reach the page control and the controls of every document tab, and
+// what the document controls' events do.
+#include "app/documents/Editor.h"
+#include "app/documents/EditorBusy.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/encodings/Encodings.h"
+#include "app/foundation/forms/MessageFormat.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/text/ControlUtils.h"
+#include "app/foundation/utils/AppFileUtils.h"
+#include "app/foundation/utils/Utils.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/marks/InkoryMarkList.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/runtime/Exception.h"
+
+#include <QApplication>
+#include <QIODevice>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTabBar>
+
+namespace {
+
+const QString KeywordSeparator = QStringLiteral("@#/%&");
+
+QString AllHighlightersText()
+{
+    return LanguageDataModule()->GetConstant(QStringLiteral("AllHighlighters"));
+}
+
+QString HighlighterName(const TInkory* AEditor)
+{
+    return AEditor && AEditor->Highlighter() ? AEditor->Highlighter()->Name() : QString();
+}
+
+// The first character at or after nothing that AEncoding cannot write: line from 0,
+// character from 1. False when the encoding holds the whole text.
+bool FindUnencodable(TInkory* AEditor, const TEncoding* AEncoding, TInkoryTextPosition& APosition)
+{
+    const TInkoryLines* lines = AEditor->Lines();
+    for (int i = 0; i < lines->Count(); ++i) {
+        const QString line = lines->Strings(i);
+        const qsizetype at = AEncoding->FirstUnencodable(line);
+        if (at >= 0) {
+            APosition = { int(at) + 1, i };
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool TEditor::Options()
+{
+    if (!FPrompts.RunOptionsDialog)
+        return false;
+    TEditorBusy busy(this, -1, false);
+    TOptionsContainer* o = OptionsContainer();
+    if (AppParams.UseIni)
+        o->WriteIniFile();
+    const bool trimBefore = o->TrimTrailingSpaces();
+    const bool confirmed = FPrompts.RunOptionsDialog();
+    if (!confirmed)
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    if (AppParams.UseIni) {
+        o->WriteIniFile();
+        o->WriteHighlightLine();
+        o->WriteSnippets();
+    }
+    // Trailing blanks go only because the option was switched on now, not every time
+    // the options are applied (the user may have kept them in a document since).
+    FTrimOnApply = !trimBefore && o->TrimTrailingSpaces();
+    const auto reset = qScopeGuard([this] { FTrimOnApply = false; });
+    SetOptions();
+    WriteIniFile();
+    return true;
+}
+
+void TEditor::SetOptions()
+{
+    if (!FPageControl)
+        return;
+    const TOptionsContainer* o = OptionsContainer();
+    QTabBar* tabs = FPageControl->tabBar();
+    // Several rows of tabs are not a tab bar's way: it scrolls instead.
+    tabs->setUsesScrollButtons(true);
+    tabs->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
+    QString sheet = QStringLiteral("QTabBar::tab { min-height: %1px; padding-left: %2px; padding-right: %2px; "
+                                   "margin-right: %3px; }")
+                        .arg(std::max(o->DocTabHeight(), 0))
+                        .arg(std::max(o->DocTabMargin(), 0))
+                        .arg(std::max(o->DocTabSpacing(), 0));
+    if (o->DocBoldActiveTab())
+        sheet += QStringLiteral(" QTabBar::tab:selected { font-weight: bold; }");
+    tabs->setStyleSheet(sheet);
+    if (FTabSheetNew) {
+        const int index = FPageControl->indexOf(FTabSheetNew);
+        if (index >= 0)
+            FPageControl->setTabVisible(index, o->DocShowNewFileButton());
+    }
+    QFont font = QApplication::font();
+    if (!o->DocUseSystemFont() && !o->DocFontName().isEmpty())
+        font.setFamily(o->DocFontName());
+    if (!o->DocUseSystemFontSize() && o->DocFontSize() > 0)
+        font.setPointSize(o->DocFontSize());
+    tabs->setFont(font);
+    FPageControl->setTabsClosable(o->DocShowCloseButton());
+
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (!page)
+            continue;
+        SetTabSheetOptions(page, true);
+        QString name;
+        if (page->FEditor)
+            name = page->FEditor->FullFilename();
+        else if (page->FImage32)
+            name = page->FBitmap32Filename;
+        if (!name.isEmpty())
+            page->SetCaption(
+                GetDocumentCaption(GetTabCaption(name), false), page->FEditor && page->FEditor->Modified());
+    }
+    HighlightActiveTabSheet();
+    AddAdditionalKeywords(false);
+}
+
+void TEditor::SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull)
+{
+    if (!ATabSheet)
+        return;
+    const TOptionsContainer* o = OptionsContainer();
+    TInkory* editor = ATabSheet->FEditor;
+    const int index = ATabSheet->PageIndex();
+    if (editor && index >= 0) {
+        const int image = o->DocShowImage()
+            ? (editor->FullFilename().isEmpty() ? -1 : GetFileIconIndex(editor->FullFilename()))
+            : -1;
+        ATabSheet->SetImageIndex(image);
+        FPageControl->setTabIcon(index, image >= 0 ? FileIcon(image) : QIcon());
+    }
+    ATabSheet->SetDimPage(o->DocDimReadOnlyWhenNotActive() && editor && editor->ReadOnly());
+    ATabSheet->SetUseCloseBtn(ATabSheet->FCanClose || !o->DocHideCloseButtonWhenCanCloseIsNotChecked());
+    if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
+        button->setVisible(ATabSheet->UseCloseBtn());
+
+    // The per-tab switches start again from the options.
+    ATabSheet->FMoveCaretAtTheEndAfterReload = o->MoveCaretAtTheEndAfterReload();
+    ATabSheet->FReloadAutomatically = o->ReloadAutomaticallyModifiedFiles();
+    ATabSheet->FReloadAutomaticallyOnLastLine = o->ReloadAutomaticallyModifiedFilesOnlyOnLastLine();
+    ATabSheet->FTrimTrailingSpaces = o->TrimTrailingSpaces();
+
+    if (AFull && editor) {
+        OptionsContainer()->AssignTo(editor);
+        if (FTrimOnApply && ATabSheet->FTrimTrailingSpaces && !editor->ReadOnly())
+            editor->TrimTrailingSpaces();
+    }
+    if (editor)
+        editor->FreeBookmarkImages();
+    if (TInkory* split = ATabSheet->FSplitEditor) {
+        OptionsContainer()->AssignTo(split);
+        split->FreeBookmarkImages();
+    }
+}
+
+void TEditor::SetActivePageOptions()
+{
+    if (TInkory* editor = GetActiveEditor())
+        OptionsContainer()->AssignTo(editor);
+    if (TInkory* split = GetActiveSplitEditor())
+        OptionsContainer()->AssignTo(split);
+}
+
+void TEditor::AddAdditionalKeywords(bool AStartup)
+{
+    if (!AppParams.UseIni)
+        return;
+    QString filename;
+    GetDataFilename(dfIni, QString(), filename);
+    QHash<QString, QStringList> keywords;
+    {
+        TIniFile ini(filename);
+        if (!AStartup) {
+            const QString changedSection = QStringLiteral("AdditionalKeywordsChanged");
+            const bool changed = ini.ReadBoolean(changedSection, QStringLiteral("Changed"), false);
+            if (!changed)
+                return;
+            ini.EraseSection(changedSection);
+        }
+        QStringList values;
+        ini.ReadSectionValues(QStringLiteral("AdditionalKeywords"), values);
+        for (const QString& line : values) {
+            const QString value = line.mid(line.indexOf(u'=') + 1);
+            const qsizetype separator = value.indexOf(KeywordSeparator);
+            if (separator < 0) // not a keyword line
+                continue;
+            keywords[value.left(separator)].append(value.mid(separator + KeywordSeparator.size()));
+        }
+    }
+    // Highlighters that lost all their keywords must reload as well as those that got some.
+    QSet<QString> affected(FAdditionalKeywords.keyBegin(), FAdditionalKeywords.keyEnd());
+    for (auto it = keywords.keyBegin(); it != keywords.keyEnd(); ++it)
+        affected.insert(*it);
+    FAdditionalKeywords = std::move(keywords);
+    if (AStartup)
+        return;
+    const bool all = affected.contains(AllHighlightersText());
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        for (TInkory* editor : { page ? page->FEditor : nullptr, page ? page->FSplitEditor : nullptr }) {
+            const QString name = HighlighterName(editor);
+            if (!editor || name.isEmpty() || !(all || affected.contains(name)))
+                continue;
+            try {
+                SetHighlighter(editor, name, true);
+            } catch (const Exception& AError) {
+                ShowError(AError.Message());
+            }
+        }
+    }
+}
+
+void TEditor::EditorAdditionalKeywords(QObject*, const QString& AHighlighterName, QStringList& AKeywords)
+{
+    if (FAdditionalKeywords.isEmpty())
+        return;
+    AKeywords += FAdditionalKeywords.value(AHighlighterName);
+    AKeywords += FAdditionalKeywords.value(AllHighlightersText());
+}
+
+void TEditor::AssignEvents(TInkory* AEditor)
+{
+    if (!AEditor)
+        return;
+    TInkoryEvents& e = AEditor->Events();
+    e.OnAdditionalKeywords = [this](QObject* ASender, const QString& AName, QStringList& AKeywords) {
+        EditorAdditionalKeywords(ASender, AName, AKeywords);
+    };
+    e.OnAfterBookmarkPlaced
+        = [this](QObject* ASender, int AIndex, int AImageIndex, const TInkoryTextPosition& APosition) {
+              EditorAfterBookmarkPlaced(ASender, AIndex, AImageIndex, APosition);
+          };
+    e.OnAfterDeleteBookmark
+        = [this](QObject* ASender, TInkoryMark* ABookmark) { EditorAfterDeleteBookmark(ASender, ABookmark); };
+    e.OnAfterDeleteLine = [this](QObject* ASender) { EditorAfterDeleteLine(ASender); };
+    e.OnAfterDeleteSelection = e.OnAfterDeleteLine;
+    e.OnAfterLineBreak = e.OnAfterDeleteLine;
+    e.OnBeforeSaveToFile = [this](QObject* ASender, const QString& AFilename, TEncoding*& AEncoding, bool& ACancel) {
+        EditorBeforeSaveToFile(ASender, AFilename, AEncoding, ACancel);
+    };
+    e.OnCaretChanged = [this](QObject* ASender, int, int, int) { EditorCaretChanged(ASender); };
+    e.OnMultiCaretChanged = [this](QObject* ASender) { EditorCaretChanged(ASender); };
+    e.OnChange = [this](QObject* ASender) { EditorChange(ASender); };
+    e.OnLoadingProgress = [this](QObject* ASender, bool& ACancelled) { EditorLoadingProgress(ASender, ACancelled); };
+}
+
+// A bookmark placed or removed in one view of a split tab is mirrored in the other;
+// the tab's busy flag stops the mirror from echoing back.
+void TEditor::EditorAfterBookmarkPlaced(
+    QObject* ASender, int AIndex, int AImageIndex, const TInkoryTextPosition& APosition)
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || page->FProcessing)
+        return;
+    if (page->FSplitEditor && page->FEditor && (ASender == page->FEditor || ASender == page->FSplitEditor)) {
+        TInkory* other = ASender == page->FEditor ? page->FSplitEditor : page->FEditor;
+        page->FProcessing = true;
+        const auto restore = qScopeGuard([page] { page->FProcessing = false; });
+        other->SetBookmark(AIndex, APosition, AImageIndex);
+    }
+    if (SetBookmarks)
+        SetBookmarks();
+}
+
+void TEditor::EditorAfterDeleteBookmark(QObject* ASender, TInkoryMark* ABookmark)
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || page->FProcessing)
+        return;
+    if (ABookmark && page->FSplitEditor && page->FEditor
+        && (ASender == page->FEditor || ASender == page->FSplitEditor)) {
+        TInkory* other = ASender == page->FEditor ? page->FSplitEditor : page->FEditor;
+        page->FProcessing = true;
+        const auto restore = qScopeGuard([page] { page->FProcessing = false; });
+        other->DeleteBookmark(ABookmark->Line, ABookmark->Index);
+    }
+    if (SetBookmarks)
+        SetBookmarks();
+}
+
+void TEditor::EditorAfterDeleteLine(QObject* ASender)
+{
+    if (OnCaretChanged)
+        OnCaretChanged(ASender);
+}
+
+void TEditor::EditorAfterLoadFromStream(QObject* ASender, QIODevice* AStream)
+{
+    auto* editor = qobject_cast<TInkory*>(ASender);
+    const TOptionsContainer* o = OptionsContainer();
+    if (!editor || !o->FileSimpleModeEnabled())
+        return;
+    const qint64 size = AStream ? AStream->size() : 0;
+    editor->SetSimpleMode((o->FileSimpleModeSize() && size > qint64(o->FileMinUseSimpleModeSize()))
+        || (o->FileSimpleModeLength() && editor->Lines()->GetLengthOfLongestLine() > o->FileMinUseSimpleModeLength()));
+}
+
+void TEditor::EditorBeforeSaveToFile(QObject* ASender, const QString& AFilename, TEncoding*& AEncoding, bool& ACancel)
+{
+    auto* editor = qobject_cast<TInkory*>(ASender);
+    if (!editor)
+        return;
+    const TOptionsContainer* o = OptionsContainer();
+    const TEncoding* encoding = AEncoding ? AEncoding : editor->Lines()->Encoding();
+    if (!encoding)
+        return;
+    TInkoryTextPosition position;
+    // Asked of every encoding: a character it cannot write would be lost in the file.
+    if (!FindUnencodable(editor, encoding, position))
+        return;
+    if (o->CheckInternationalCharacters()) {
+        const QString format = LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("CheckInternationalCharacters"));
+        const QString message
+            = FormatMessageOrFallback(format, { AFilename, QStringLiteral("\n\n"), QStringLiteral("\n\n") },
+                QStringLiteral("File \"%s\" contains international characters.%sChange the encoding to keep the "
+                               "characters.%sSave anyway?"));
+        ACancel = !(FPrompts.AskYesOrNo && FPrompts.AskYesOrNo(message));
+        editor->SetTextPosition(position);
+    }
+    const int index = o->AutoChangeEncodingIndex();
+    if (o->AutoChangeEncoding() && index >= 0 && index < TEncodings::Count)
+        if (TEncoding* target = Encodings()->Encoding(index))
+            AEncoding = target;
+}
+
+void TEditor::EditorLoadingProgress(QObject* ASender, bool& ACancelled)
+{
+    auto* editor = qobject_cast<TInkory*>(ASender);
+    if (!editor)
+        return;
+    if (!FProgressDialog) {
+        // While the dialog lets events through, the rest of the window takes no input,
+        // so nothing can close the tab whose file is loading; only Cancel answers.
+        FProgressDialog = std::make_unique<QProgressDialog>();
+        FProgressDialog->setRange(0, 100);
+        FProgressDialog->setMinimumDuration(0);
+        FProgressDialog->setAutoClose(false);
+        FProgressDialog->setAutoReset(false);
+        FProgressType = -1;
+        FLoadingEditor = FPageControl ? FPageControl->window() : nullptr;
+        if (FLoadingEditor)
+            static_cast<QWidget*>(FLoadingEditor)->setEnabled(false);
+        FProgressDialog->show();
+    }
+    const TInkoryLines* lines = editor->Lines();
+    if (int(lines->ProgressType()) != FProgressType) {
+        FProgressType = int(lines->ProgressType());
+        FProgressDialog->setLabelText(lines->ProgressType() == ptProcessing ? QObject::tr("Processing file")
+                : lines->ProgressType() == ptLoading                        ? QObject::tr("Loading file")
+                                                                            : QString());
+    }
+    FProgressDialog->setValue(lines->ProgressPosition());
+    QApplication::processEvents();
+    ACancelled = FProgressDialog->wasCanceled();
+}
+
+void TEditor::FreeProgressDialog()
+{
+    if (auto* window = qobject_cast<QWidget*>(FLoadingEditor))
+        window->setEnabled(true);
+    FLoadingEditor = nullptr;
+    FProgressDialog.reset();
+}
