@@ -87,7 +87,7 @@ void TEditor::CheckFileDateTime(int APageIndex, QList<TChangedFile>& AList)
         }
     } else if (FileStampDiffers(editor, stamp)) {
         file.Info.Changed = true;
-        file.Info.FileDateTime = stamp.Time;
+        file.Info.FileDateTime = stamp.Time();
     }
     AList.append(file);
 }

@@ -2,12 +2,16 @@
 
 #include "inkory/core/control/CustomInkory.h"
 
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
-// The editor keeps the time itself; the size rides along as a property of the control.
+// The editor keeps the time as a date; the exact stamp rides along as properties of the
+// control, so that the poll compares two numbers.
 const char* const SizeProperty = "FileSize";
+const char* const TimeProperty = "FileTimeMs";
 
 } // namespace
 
@@ -16,13 +20,18 @@ TFileStamp TFileStamp::Of(const QString& AFilename)
     TFileStamp stamp;
     if (AFilename.isEmpty())
         return stamp;
-    const QFileInfo info(AFilename);
-    stamp.Exists = info.exists();
-    if (stamp.Exists) {
-        stamp.Time = info.lastModified();
-        stamp.Size = info.size();
-    }
+    struct stat info { };
+    if (::stat(QFile::encodeName(AFilename).constData(), &info) != 0)
+        return stamp;
+    stamp.Exists = true;
+    stamp.TimeMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    stamp.Size = qint64(info.st_size);
     return stamp;
+}
+
+QDateTime TFileStamp::Time() const
+{
+    return Exists ? QDateTime::fromMSecsSinceEpoch(TimeMs) : QDateTime();
 }
 
 void RecordFileStamp(TCustomInkory* AEditor, const QString& AFilename)
@@ -30,15 +39,17 @@ void RecordFileStamp(TCustomInkory* AEditor, const QString& AFilename)
     if (!AEditor)
         return;
     const TFileStamp stamp = TFileStamp::Of(AFilename);
-    AEditor->SetFileDateTime(stamp.Time);
+    AEditor->SetFileDateTime(stamp.Time());
     AEditor->setProperty(SizeProperty, stamp.Size);
+    AEditor->setProperty(TimeProperty, stamp.Exists ? QVariant(stamp.TimeMs) : QVariant());
 }
 
 bool FileStampDiffers(const TCustomInkory* AEditor, const TFileStamp& AStamp)
 {
     if (!AEditor || !AStamp.Exists)
         return false;
-    if (AStamp.Time != AEditor->FileDateTime())
+    const QVariant time = AEditor->property(TimeProperty);
+    if (time.isValid() ? time.toLongLong() != AStamp.TimeMs : AStamp.Time() != AEditor->FileDateTime())
         return true;
     const QVariant size = AEditor->property(SizeProperty);
     return size.isValid() && size.toLongLong() >= 0 && size.toLongLong() != AStamp.Size;

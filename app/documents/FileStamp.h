@@ -9,10 +9,12 @@ class TCustomInkory;
 // its size (a write within one clock tick still changes the size most of the time).
 struct TFileStamp {
     bool Exists = false;
-    QDateTime Time; // local time; invalid when the file is missing
+    qint64 TimeMs = 0; // modification time, ms since the epoch
     qint64 Size = -1;
 
+    // One stat() call: the poll asks this of every open file each second.
     static TFileStamp Of(const QString& AFilename);
+    QDateTime Time() const; // local time; invalid when the file is missing
 };
 
 // Remembers the stamp of AFilename in the editor, as loaded or saved just now.
