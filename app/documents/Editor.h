@@ -2,6 +2,7 @@
 
 #include "app/documents/EditorOpenParams.h"
 #include "app/documents/SaveChangesList.h"
+#include "inkory/core/util/InkoryTypes.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -18,15 +20,25 @@ class QProgressDialog;
 class TEncoding;
 class TInkoryMark;
 struct TInkoryTextPosition;
+class QColor;
+class QComboBox;
 class QObject;
+class QPoint;
 class QLabel;
 class QWidget;
 class THexEditor;
 class TInkory;
+class TInkoryMarkList;
 class TLeafview;
 class TMyPageControl;
 class TMyProgressBar;
 class TsTabSheet;
+struct TInkoryReplaceTextParams;
+using TInkoryCommand = std::uint16_t;
+enum TInkoryCase : std::uint8_t;
+enum TInkoryCoding : std::uint8_t;
+enum TInkoryMoveDirection : std::uint8_t;
+enum TInkoryReplaceAction : std::uint8_t;
 
 struct TChangedFile;
 struct TReloadChoice {
@@ -50,6 +62,10 @@ struct TEditorPrompts {
     TDocumentListDialogs Lists;
     // Which changed files to reload: one choice per row of the changed-files question.
     std::function<QList<TReloadChoice>(QList<TChangedFile>& AFiles)> ChangedFiles;
+    // The colour dialog, preset with AColor (invalid: no preset); false when cancelled.
+    std::function<bool(QColor& AColor)> PickColor;
+    // The replace question: TConfirmReplaceDialog's mrYes, mrNo, mrYesToAll or mrCancel.
+    std::function<int(const QString& AQuestion)> ConfirmReplace;
 
     static TEditorPrompts Default();
 };
@@ -181,6 +197,119 @@ public:
     void HexEditorChange(QObject* ASender);
     void EditorCaretChanged(QObject* ASender);
 
+    // Editing commands on the active document (EditorEditing.cpp). Each picks its target
+    // (focused editor, active editor or focused hex view) and does nothing without one,
+    // as on a PDF or image tab.
+    void ExecuteEditorCommand(TInkoryCommand ACommand, QChar AChar = QChar());
+    void MoveCaretLeft();
+    void MoveCaretRight();
+    void MoveCaretUp();
+    void MoveCaretDown();
+    void MoveCaretLineBegin();
+    void MoveCaretLineEnd();
+    void MoveCaretPageUp();
+    void MoveCaretPageDown();
+    void MoveCaretPageLeft();
+    void MoveCaretPageRight();
+    void MoveCaretPageTop();
+    void MoveCaretPageBottom();
+    void MoveCaretTop();
+    void MoveCaretBottom();
+    void SelectionLeft();
+    void SelectionRight();
+    void SelectionUp();
+    void SelectionDown();
+    void SelectionWordLeft();
+    void SelectionWordRight();
+    void SelectionLineBegin();
+    void SelectionLineEnd();
+    void SelectionPageUp();
+    void SelectionPageDown();
+    void SelectionPageLeft();
+    void SelectionPageRight();
+    void SelectionPageTop();
+    void SelectionPageBottom();
+    void SelectionEditorTop();
+    void SelectionEditorBottom();
+    void SelectionWord();
+    void ScrollUp();
+    void ScrollDown();
+    void ScrollLeft();
+    void ScrollRight();
+    void InsertMode();
+    void OverwriteMode();
+    void Clear();
+    void DeleteBeginningOfLine();
+    void DeleteCharForward();
+    void DeleteEndOfLine();
+    void DeleteLine();
+    void DeleteWhitespaceBackward();
+    void DeleteWhitespaceForward();
+    void DeleteWord();
+    void DeleteWordBackward();
+    void DeleteWordForward();
+    void InsertLineBreak();
+    void InsertLine();
+    void InsertTab();
+    void ToggleLineComment();
+    void ToggleBlockComment();
+
+    void CollapseLine();
+    void ExpandLine();
+    void FoldingNext();
+    void FoldingPrevious();
+    void CollapseAll();
+    void ExpandAll();
+    void CollapseAllDownFromSelectedLine();
+    void ExpandAllDownFromSelectedLine();
+    void CollapseAllUpFromSelectedLine();
+    void ExpandAllUpFromSelectedLine();
+    void DeleteEmptyLines();
+    void DeleteWhitespace();
+    void DeleteComments();
+    void Sort(TInkorySortOptions AOptions);
+    void Trim(TInkoryTrimStyle ATrimStyle);
+    void ToggleCase(TInkoryCase ACase);
+    void Encode(TInkoryCoding ACoding);
+    void Decode(TInkoryCoding ACoding);
+    void MoveSelection(TInkoryMoveDirection ADirection);
+    void MoveCaretX(int AX); // Char from 1
+    void MoveCaretY(int AY); // Line from 0
+    void SelectionCaretX(int AX);
+    void SelectionCaretY(int AY);
+    void Zoom(int APercentage);
+    void ToggleSyncEdit();
+    void ClearBookmarks();
+    TInkoryMarkList* GetActiveBookmarkList() const;
+    void InsertControlCharacter(QChar AChar);
+    void InsertNull();
+    void InsertText(const QString& AText); // empty: the text-insert dialog
+    void InsertDateTime();
+    void InsertGUID();
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy(bool AWithLineNumbers = false);
+    void Paste();
+    void InsertTag();
+    void InsertHexColor();
+    void DropFiles(QObject* ASender, const QPoint& APos, const QStringList& AFiles);
+    QStringList GetOpenFilesList() const; // full names of the named text documents, in tab order
+    void SortFileTabs();
+
+    // Text reshaping of the focused document (EditorReshape.cpp); each is one undo step.
+    void SpacesToTabs();
+    void TabsToSpaces();
+    void DeleteDuplicateLines();
+    void SplitText(const QString& ASeparator = QString()); // empty: asks
+    void JoinText(const QString& ASeparator = QString()); // empty: asks
+    void LineWrap(int AWidth = 0); // 0 asks; a width below 1 is refused
+    bool AskSeparator(QString& ASeparator); // false after Cancel
+
+    // The main window refreshes the enabled state of its actions (queued).
+    void PostUpdateActions();
+    QComboBox* GetActiveComboBoxSearchText() const;
+
     TMyPageControl* PageControl() const { return FPageControl; }
     bool Processing() const { return FProcessing; }
     bool ModifiedEditors() const { return FModifiedEditors; }
@@ -202,6 +331,10 @@ public:
     std::function<void(QObject*)> OnAllTabsClosed;
     std::function<void(QObject*)> OnCaretChanged;
     std::function<void()> OnTerminate; // the last tab closed with ExitWhenLastTabIsClosed
+    std::function<void()> ClearStatusPanelHint;
+    std::function<void(TInkory*)> ShowTextInsertDialog; // the text-insert dialog on that editor
+    std::function<void()> PostUpdateActionsHandler; // the main window refreshes its action states
+    QWidget* MainWindow = nullptr; // owner of the dialogs the commands show
 
 private:
     friend class TEditorBusy;
@@ -236,6 +369,8 @@ private:
     bool RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile);
     void SyncWatchedFiles();
     void FileChangedOnDisk(const QString& APath);
+    void RunClipboardCommand(const std::function<void(TInkory*)>& ACommand, TInkory* AEditor);
+    void ReplaceWholeSelection(TInkory* AEditor, const QString& AText);
 
     TMyPageControl* FPageControl;
     QWidget* FTabSheetNew;

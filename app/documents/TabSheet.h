@@ -8,6 +8,10 @@ class TInkory;
 class THexEditor;
 class TLeafview;
 class QLabel;
+class QComboBox;
+class QListView;
+class QSplitter;
+class QToolButton;
 
 // One document page of a document manager: a text document (its editor control), a PDF
 // view or an image view. The manager creates and frees every instance; the page sits in
@@ -65,6 +69,16 @@ public:
     TInkory* FSplitEditor = nullptr;
     THexEditor* FSplitHexEditor = nullptr;
     bool FTrimTrailingSpaces = false;
+
+    // The search bar (every text tab) and the bookmark list (while shown); owned by the
+    // page through Qt parents, nullptr when not made.
+    QWidget* FPanelSearch = nullptr;
+    QComboBox* FComboBoxSearchText = nullptr;
+    QToolButton* FSpeedButtonFindAll = nullptr;
+    QToolButton* FSpeedButtonMatchCase = nullptr;
+    QToolButton* FSpeedButtonWholeWords = nullptr;
+    QToolButton* FSpeedButtonInSelection = nullptr;
+    QLabel* FLabelSearchResult = nullptr;
 
 private:
     QWidget* FPanelTop;

@@ -1,0 +1,286 @@
+// The commands that rebuild the text of the focused document themselves: spaces and
+// tabs, duplicate lines, split, join and hard wrap. Each is one undo step whose first
+// record puts the caret back.
+
+#include "app/documents/Editor.h"
+#include "app/documents/TextReshape.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/dialogs/InputQueryDialog.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/editing/InkoryUndoItem.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/options/InkoryOptionTypes.h"
+#include "platform/runtime/Exception.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+
+namespace {
+
+const QString LineWrapSection = QStringLiteral("LineWrap");
+const QString LineWrapWidthKey = QStringLiteral("Width");
+
+// One undo block for the whole command, opened with a caret record so that undo puts the
+// caret back, and closed on every path; no painting until it ends.
+class TReshapeStep {
+public:
+    explicit TReshapeStep(TInkory* AEditor)
+        : FEditor(AEditor)
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FEditor->BeginUpdate();
+        FEditor->BeginUndoBlock();
+        const TInkoryTextPosition caret = FEditor->TextPosition();
+        FEditor->UndoList()->AddChange(crCaret, caret, caret, caret, QString(), smNormal, 0);
+    }
+    ~TReshapeStep()
+    {
+        FEditor->EndUndoBlock();
+        FEditor->EndUpdate();
+        FEditor->Invalidate();
+        QApplication::restoreOverrideCursor();
+    }
+    Q_DISABLE_COPY(TReshapeStep)
+
+private:
+    TInkory* FEditor;
+};
+
+bool EndsWithLineBreak(const QString& AText)
+{
+    return AText.endsWith(u'\n') || AText.endsWith(u'\r');
+}
+
+// Lines AFirst..ALast (0-based, inclusive) replaced by ALines joined with the document's
+// line break; no lines at all removes the range together with one line break.
+void ReplaceLineRange(TInkory* AEditor, int AFirst, int ALast, const QStringList& ALines)
+{
+    TInkoryLines* lines = AEditor->Lines();
+    TInkoryTextPosition begin { 1, AFirst };
+    TInkoryTextPosition end { lines->StringLength(ALast) + 1, ALast };
+    if (ALines.isEmpty()) {
+        if (AFirst > 0)
+            begin = { lines->StringLength(AFirst - 1) + 1, AFirst - 1 };
+        else if (ALast + 1 < lines->Count())
+            end = { 1, ALast + 1 };
+    }
+    AEditor->SetSelectionStartPosition(begin);
+    AEditor->SetSelectionEndPosition(end);
+    AEditor->SetSelectedText(ALines.join(lines->DefaultLineBreak()));
+}
+
+void PlaceCaretNear(TInkory* AEditor, TInkoryTextPosition APosition)
+{
+    TInkoryLines* lines = AEditor->Lines();
+    APosition.Line = qBound(0, APosition.Line, qMax(0, lines->Count() - 1));
+    APosition.Char = qBound(1, APosition.Char, lines->Count() > 0 ? lines->StringLength(APosition.Line) + 1 : 1);
+    AEditor->SetTextPosition(APosition);
+}
+
+// Every line passed through AChange; the stretch from the first to the last line that
+// changed is replaced at once.
+template <typename TChange>
+void ChangeEveryLine(TInkory* AEditor, TChange AChange)
+{
+    TInkoryLines* lines = AEditor->Lines();
+    int first = -1;
+    int last = -1;
+    QStringList changed;
+    for (int i = 0; i < lines->Count(); ++i) {
+        const QString& line = lines->TextLines(i);
+        QString result = AChange(line);
+        if (result == line) {
+            if (first >= 0)
+                changed.append(line);
+            continue;
+        }
+        if (first < 0)
+            first = i;
+        last = i;
+        changed.append(std::move(result));
+    }
+    if (first < 0)
+        return;
+    changed.resize(last - first + 1);
+    const TInkoryTextPosition caret = AEditor->TextPosition();
+    TReshapeStep step(AEditor);
+    ReplaceLineRange(AEditor, first, last, changed);
+    PlaceCaretNear(AEditor, caret);
+}
+
+} // namespace
+
+// Done on the text itself rather than through the control's replace, which would leave
+// its settings changed and take one undo record per occurrence; the result is the same:
+// every occurrence left to right without overlap, whatever column it starts in.
+void TEditor::SpacesToTabs()
+{
+    TInkory* editor = GetFocusedEditor();
+    if (!editor)
+        return;
+    const QString blanks(qMax(1, OptionsContainer()->TabWidth()), u' ');
+    ChangeEveryLine(editor, [&blanks](const QString& ALine) {
+        return ALine.contains(blanks) ? QString(ALine).replace(blanks, QStringLiteral("\t")) : ALine;
+    });
+}
+
+void TEditor::TabsToSpaces()
+{
+    TInkory* editor = GetFocusedEditor();
+    if (!editor)
+        return;
+    const QString blanks(qMax(0, OptionsContainer()->TabWidth()), u' ');
+    ChangeEveryLine(editor, [&blanks](const QString& ALine) {
+        return ALine.contains(u'\t') ? QString(ALine).replace(u'\t', blanks) : ALine;
+    });
+}
+
+void TEditor::DeleteDuplicateLines()
+{
+    TInkory* editor = GetFocusedEditor();
+    if (!editor)
+        return;
+    TInkoryLines* lines = editor->Lines();
+    QStringList texts;
+    texts.reserve(lines->Count());
+    for (int i = 0; i < lines->Count(); ++i)
+        texts.append(lines->TextLines(i));
+    const QList<int> kept = FirstOccurrences(texts);
+    if (kept.size() == texts.size())
+        return;
+    // Everything from the first line that goes is rebuilt from the lines kept.
+    int first = 0;
+    while (first < kept.size() && kept[first] == first)
+        ++first;
+    QStringList rest;
+    rest.reserve(kept.size() - first);
+    for (qsizetype i = first; i < kept.size(); ++i)
+        rest.append(texts[kept[i]]);
+    texts.clear();
+    const TInkoryTextPosition caret = editor->TextPosition();
+    TReshapeStep step(editor);
+    ReplaceLineRange(editor, first, lines->Count() - 1, rest);
+    PlaceCaretNear(editor, caret);
+}
+
+bool TEditor::AskSeparator(QString& ASeparator)
+{
+    const QString caption = LanguageDataModule()->GetConstant(QStringLiteral("Separator"));
+    for (;;) {
+        QString value;
+        if (TInputQueryDialog::ClassShowModal(MainWindow, caption, value, 186, false) != TInputQueryDialog::mrOk) {
+            ASeparator.clear();
+            return false;
+        }
+        if (!value.isEmpty()) {
+            ASeparator = value;
+            return true;
+        }
+    }
+}
+
+void TEditor::SplitText(const QString& ASeparator)
+{
+    QString separator = ASeparator;
+    if (separator.isEmpty() && !AskSeparator(separator))
+        return;
+    TInkory* editor = GetFocusedEditor();
+    if (!editor)
+        return;
+    {
+        TReshapeStep step(editor);
+        if (!editor->SelectionAvailable())
+            editor->SelectAll();
+        const QString text = editor->SelectedText();
+        const QString lineBreak = editor->Lines()->DefaultLineBreak();
+        QString result = SplitTextAtSeparator(text, separator, lineBreak);
+        // The break that ends the selection belongs to the line after it, not to a piece.
+        if (EndsWithLineBreak(text))
+            result += lineBreak;
+        editor->SetSelectedTextEmpty(result);
+    }
+    SetActivePageCaptionModified(editor->Modified());
+}
+
+void TEditor::JoinText(const QString& ASeparator)
+{
+    QString separator = ASeparator;
+    if (separator.isEmpty() && !AskSeparator(separator))
+        return;
+    TInkory* editor = GetFocusedEditor();
+    if (!editor)
+        return;
+    TInkoryLines* lines = editor->Lines();
+    int first = 0;
+    int last = lines->Count() - 1;
+    if (editor->SelectionAvailable()) {
+        first = editor->SelectionStartPosition().Line;
+        last = editor->SelectionEndPosition().Line;
+    }
+    if (last <= first)
+        return; // one line joined is that line as it was
+    QStringList joined;
+    joined.reserve(last - first + 1);
+    for (int i = first; i <= last; ++i)
+        joined.append(lines->TextLines(i));
+    {
+        TReshapeStep step(editor);
+        editor->SetSelectionStartPosition({ 1, first });
+        editor->SetSelectionEndPosition({ lines->StringLength(last) + 1, last });
+        editor->SetSelectedTextEmpty(joined.join(separator));
+    }
+    SetActivePageCaptionModified(editor->Modified());
+}
+
+void TEditor::LineWrap(int AWidth)
+{
+    int width = AWidth;
+    if (width == 0) {
+        QString settings;
+        try {
+            GetDataFilename(dfIni, QString(), settings);
+        } catch (const Exception&) {
+            settings.clear(); // no settings folder: the option's value is the default
+        }
+        const bool stored = AppParams.UseIni && !settings.isEmpty();
+        width = OptionsContainer()->RightMarginPosition();
+        if (stored) {
+            TIniFile ini(settings);
+            width = ini.ReadInteger(LineWrapSection, LineWrapWidthKey, width);
+        }
+        if (TInputQueryDialog::ClassShowModal(
+                MainWindow, LanguageDataModule()->GetConstant(QStringLiteral("Width")), width, 1, 0)
+            != TInputQueryDialog::mrOk)
+            return;
+        if (width < 1)
+            return;
+        if (stored) {
+            TIniFile ini(settings);
+            ini.WriteInteger(LineWrapSection, LineWrapWidthKey, width);
+        }
+    }
+    // A width below 1 would leave no room for a single character on a line.
+    if (width < 1)
+        return;
+    TInkory* editor = GetFocusedEditor();
+    if (!editor)
+        return;
+    {
+        TReshapeStep step(editor);
+        if (!editor->SelectionAvailable())
+            editor->SelectAll();
+        const QString text = editor->SelectedText();
+        const QString lineBreak = editor->Lines()->DefaultLineBreak();
+        QString result = WrapText(text, width, lineBreak);
+        if (EndsWithLineBreak(text))
+            result += lineBreak;
+        editor->SetSelectedTextEmpty(result);
+        editor->RescanHighlighterRanges();
+        editor->MoveCaretToBeginning();
+    }
+    SetActivePageCaptionModified(editor->Modified());
+}
