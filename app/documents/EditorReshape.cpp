@@ -50,9 +50,18 @@ private:
     TInkory* FEditor;
 };
 
-bool EndsWithLineBreak(const QString& AText)
+// The selection, or the whole text, without a line break at its very end: that break
+// belongs to the line after it, which the command must leave alone.
+void SelectLinesToChange(TInkory* AEditor)
 {
-    return AText.endsWith(u'\n') || AText.endsWith(u'\r');
+    if (!AEditor->SelectionAvailable())
+        AEditor->SelectAll();
+    const TInkoryTextPosition start = AEditor->SelectionStartPosition();
+    const TInkoryTextPosition end = AEditor->SelectionEndPosition();
+    if (end.Char == 1 && end.Line > start.Line) {
+        AEditor->SetSelectionStartPosition(start);
+        AEditor->SetSelectionEndPosition({ AEditor->Lines()->StringLength(end.Line - 1) + 1, end.Line - 1 });
+    }
 }
 
 // Lines AFirst..ALast (0-based, inclusive) replaced by ALines joined with the document's
@@ -193,15 +202,9 @@ void TEditor::SplitText(const QString& ASeparator)
         return;
     {
         TReshapeStep step(editor);
-        if (!editor->SelectionAvailable())
-            editor->SelectAll();
-        const QString text = editor->SelectedText();
-        const QString lineBreak = editor->Lines()->DefaultLineBreak();
-        QString result = SplitTextAtSeparator(text, separator, lineBreak);
-        // The break that ends the selection belongs to the line after it, not to a piece.
-        if (EndsWithLineBreak(text))
-            result += lineBreak;
-        editor->SetSelectedTextEmpty(result);
+        SelectLinesToChange(editor);
+        editor->SetSelectedTextEmpty(
+            SplitTextAtSeparator(editor->SelectedText(), separator, editor->Lines()->DefaultLineBreak()));
     }
     SetActivePageCaptionModified(editor->Modified());
 }
@@ -271,14 +274,8 @@ void TEditor::LineWrap(int AWidth)
         return;
     {
         TReshapeStep step(editor);
-        if (!editor->SelectionAvailable())
-            editor->SelectAll();
-        const QString text = editor->SelectedText();
-        const QString lineBreak = editor->Lines()->DefaultLineBreak();
-        QString result = WrapText(text, width, lineBreak);
-        if (EndsWithLineBreak(text))
-            result += lineBreak;
-        editor->SetSelectedTextEmpty(result);
+        SelectLinesToChange(editor);
+        editor->SetSelectedTextEmpty(WrapText(editor->SelectedText(), width, editor->Lines()->DefaultLineBreak()));
         editor->RescanHighlighterRanges();
         editor->MoveCaretToBeginning();
     }
