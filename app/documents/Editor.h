@@ -22,6 +22,7 @@ class TInkoryMark;
 struct TInkoryTextPosition;
 class QColor;
 class QComboBox;
+class QToolButton;
 class QObject;
 class QPoint;
 class QLabel;
@@ -33,6 +34,8 @@ class TLeafview;
 class TMyPageControl;
 class TMyProgressBar;
 class TsTabSheet;
+class TReplaceDialogView;
+class QTimer;
 struct TInkoryReplaceTextParams;
 using TInkoryCommand = std::uint16_t;
 enum TInkoryCase : std::uint8_t;
@@ -310,6 +313,48 @@ public:
     void PostUpdateActions();
     QComboBox* GetActiveComboBoxSearchText() const;
 
+    // Search commands and the search bar (EditorSearch.cpp, EditorSearchBar.cpp).
+    bool ToggleSearch(bool AShowPanel = false); // whether the bar is visible afterwards
+    void FindAll();
+    void FindNext();
+    void FindPrevious();
+    void SpellCheckFindNextError();
+    void SpellCheckFindPreviousError();
+    // Shows the replace dialog (GetReplaceDialog) bound to this manager.
+    void Replace();
+    void ReplaceDialogFindNext();
+    void ReplaceDialogReplace();
+    void ReplaceDialogReplaceAll();
+    void ReplaceDialogSearch();
+    void SetReplaceMatchesFound(TInkory* AEditor);
+    // The search box's text into AEditor's search; true when its search text changed
+    // (which ran the new search).
+    bool ApplySearchText(TInkory* AEditor, bool AClear);
+    bool SearchTextKeyPress(QChar AKey); // true: the key was consumed
+    bool SearchTextBeforeKeyDown(int AKey); // Qt key code; true: consumed
+    void SearchTextMouseWheel();
+    void SearchTextChange();
+    void SearchOnTyping();
+    void SetSearchMatchesFound();
+    void SearchClose();
+    void UpdateSearchItems(const QStringList& AItems);
+    void EditorReplaceText(QObject* ASender, const TInkoryReplaceTextParams& AParams, TInkoryReplaceAction& AAction);
+    void CreateSearchPanel(TsTabSheet* ATabSheet);
+    void SetSearchBarLayout(QWidget* APanel, int AAlign);
+    QString LatestSearchText() const { return FLatestSearchText; }
+
+    // The bookmark list beside a tab's editor (EditorBookmarkList.cpp).
+    void CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw = true);
+    void RemoveBookmarkList(TsTabSheet* ATabSheet);
+    void ShowBookmarkList(TsTabSheet* ATabSheet, bool AShow);
+    void AlignBookmarkList(TsTabSheet* ATabSheet);
+    void UpdateBookmarkList(TsTabSheet* ATabSheet);
+    void BookmarkListFilterButtonExecute(QToolButton* AButton); // the button's image index in or out
+    void BookmarkListBoxClick();
+    bool ToggleBookmarkList();
+    bool BookmarkListVisible() const;
+    std::function<TReplaceDialogView*()> GetReplaceDialog; // the single dialog; none: Replace does nothing
+
     TMyPageControl* PageControl() const { return FPageControl; }
     bool Processing() const { return FProcessing; }
     bool ModifiedEditors() const { return FModifiedEditors; }
@@ -370,7 +415,9 @@ private:
     void SyncWatchedFiles();
     void FileChangedOnDisk(const QString& APath);
     void RunClipboardCommand(const std::function<void(TInkory*)>& ACommand, TInkory* AEditor);
-    void ReplaceWholeSelection(TInkory* AEditor, const QString& AText);
+    void AppendSearchHistory(const QString& AText);
+    void ResetSearchOf(TsTabSheet* ATabSheet);
+    void MirrorHexSelection(TInkory* AEditor);
 
     TMyPageControl* FPageControl;
     QWidget* FTabSheetNew;
@@ -387,4 +434,7 @@ private:
     QObject* FLoadingEditor = nullptr; // the window kept from input while a file loads
     bool FTrimOnApply = false; // trailing blanks go at this SetOptions
     bool FWatchCheckQueued = false;
+    QString FLatestSearchText; // the text last committed with Enter in a search box
+    QTimer* FSearchOnTypingTimer = nullptr; // made on first use
+    TReplaceDialogView* FReplaceDialog = nullptr; // bound by Replace
 };

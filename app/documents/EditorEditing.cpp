@@ -545,10 +545,3 @@ void TEditor::SortFileTabs()
             FPageControl->tabBar()->moveTab(from, int(i));
     }
 }
-
-void TEditor::PostUpdateActions()
-{
-    if (PostUpdateActionsHandler)
-        QMetaObject::invokeMethod(
-            qApp, [handler = PostUpdateActionsHandler] { handler(); }, Qt::QueuedConnection);
-}

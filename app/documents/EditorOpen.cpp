@@ -344,12 +344,18 @@ void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& APar
     AssignEvents(editor);
     editor->Events().OnAfterLoadFromStream
         = [this](QObject* ASender, QIODevice* AStream, TEncoding*) { EditorAfterLoadFromStream(ASender, AStream); };
+    editor->Events().OnReplaceText
+        = [this](QObject* ASender, const TInkoryReplaceTextParams& AParams, TInkoryReplaceAction& AAction) {
+              EditorReplaceText(ASender, AParams, AAction);
+          };
+    editor->Events().OnSearchEngineChanged = [this](QObject*) { SearchTextChange(); };
     const bool locked = AParams.StartUp || !AParams.TabVisible;
     if (locked)
         editor->SetPaintLock(editor->PaintLock() + 1);
     try {
         SetupHighlighter(editor, AParams);
         InsertPage(ATabSheet);
+        CreateSearchPanel(ATabSheet);
         LoadDocument(ATabSheet, AParams);
     } catch (...) {
         if (locked)
@@ -404,6 +410,8 @@ void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParam
 {
     if (SetTitleBarMenuCaptions)
         SetTitleBarMenuCaptions();
+    if (AParams.ShowBookmarkList && ATabSheet->FEditor && !ATabSheet->FBookmarkListPanel)
+        CreateBookmarkList(ATabSheet, true);
     if (TInkory* editor = ATabSheet->FEditor) {
         if (DocumentKind(editor) == dkXML) {
             const QString text = editor->Text();

@@ -1,12 +1,514 @@
-// The search commands of the document manager and the handlers of its search bars.
+// The search commands of the document manager (toggle the bar, find all, next and
+// previous, the replace dialog's handlers) and the handlers of the tabs' search boxes:
+// Enter and Esc, the arrow keys, searching while typing, the match counter, the history
+// and the replace question.
 
 #include "app/documents/Editor.h"
+#include "app/documents/EditorBusy.h"
+#include "app/documents/MessageFill.h"
+#include "app/documents/ReplaceDialogView.h"
 #include "app/documents/TabSheet.h"
+#include "app/documents/TextReshape.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/controls/MyProgressBar.h"
+#include "app/foundation/dialogs/ConfirmReplaceDialog.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/AppFileUtils.h"
+#include "app/viewers/hexeditor/HexEditor.h"
+#include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/runtime/Exception.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+QString Constant(const char* AName)
+{
+    return LanguageDataModule()->GetConstant(QLatin1String(AName));
+}
+
+// "1 match found", "2 of 3 matches found" or nothing; AIndex is 0-based, -1 for none.
+QString MatchesText(qsizetype ACount, int AIndex)
+{
+    if (ACount == 1)
+        return Constant("MatchFound");
+    if (ACount > 1 && AIndex != -1)
+        return FillMessage(Constant("MatchesFound"), { QString::number(AIndex + 1), QString::number(ACount) });
+    return QString();
+}
+
+} // namespace
 
 QComboBox* TEditor::GetActiveComboBoxSearchText() const
 {
     const TsTabSheet* page = GetActivePage();
     return page ? page->FComboBoxSearchText : nullptr;
+}
+
+void TEditor::PostUpdateActions()
+{
+    if (PostUpdateActionsHandler)
+        QMetaObject::invokeMethod(
+            qApp, [handler = PostUpdateActionsHandler] { handler(); }, Qt::QueuedConnection);
+}
+
+bool TEditor::SearchTextKeyPress(QChar AKey)
+{
+    TsTabSheet* page = GetActivePage();
+    const char16_t key = AKey.unicode();
+    if (key == 13 || key == 10) {
+        QComboBox* box = page ? page->FComboBoxSearchText : nullptr;
+        if (!box)
+            return false;
+        TInkory* editor = GetActiveEditor();
+        const QString text = box->currentText();
+        if (OptionsContainer()->SearchSetFocusIntoEditorWithEnter()) {
+            if (editor)
+                editor->setFocus();
+        } else if (text == FLatestSearchText) {
+            FindNext();
+            return true;
+        }
+        FLatestSearchText = text;
+        if (box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            for (int i = 0; i < DocumentCount(); ++i)
+                if (QComboBox* other = Document(i)->FComboBoxSearchText) {
+                    const QString edit = other->currentText();
+                    other->addItem(text);
+                    other->setEditText(edit);
+                }
+            AppendSearchHistory(text);
+        }
+        if (editor)
+            ApplySearchText(editor, false);
+        return true;
+    }
+    if (key == 27) {
+        if (page && page->FPanelSearch)
+            SearchClose();
+        return true;
+    }
+    return false;
+}
+
+// A new entry takes a key above every key the section holds, so that no entry is ever
+// written over, whatever gaps earlier edits left.
+void TEditor::AppendSearchHistory(const QString& AText)
+{
+    if (!AppParams.UseIni)
+        return;
+    try {
+        QString path;
+        GetDataFilename(dfUniIni, QString(), path);
+        TIniFile ini(path, TEncoding::Unicode());
+        const QString section = QStringLiteral("SearchItems") + INIPostFix;
+        QStringList keys;
+        ini.ReadSection(section, keys);
+        int next = int(keys.size());
+        for (const QString& key : keys) {
+            bool number = false;
+            const int value = key.toInt(&number);
+            if (number && value >= next)
+                next = value + 1;
+        }
+        ini.WriteString(section, QString::number(next), AText);
+        ini.UpdateFile();
+    } catch (const Exception& AError) {
+        ShowError(AError.Message());
+    }
+}
+
+bool TEditor::SearchTextBeforeKeyDown(int AKey)
+{
+    if (AKey != Qt::Key_Up && AKey != Qt::Key_Down)
+        return false;
+    if (TInkory* editor = GetActiveEditor()) {
+        if (OptionsContainer()->SearchUseUpAndDownArrowKeysToFind()) {
+            if (AKey == Qt::Key_Up)
+                editor->FindPrevious(true);
+            else
+                editor->FindNext(true);
+            SetSearchMatchesFound();
+        } else
+            editor->setFocus();
+    }
+    return true;
+}
+
+void TEditor::SearchTextMouseWheel()
+{
+    if (TInkory* editor = GetActiveEditor())
+        editor->setFocus();
+}
+
+void TEditor::SearchTextChange()
+{
+    if (!OptionsContainer()->SearchSearchOnTyping())
+        return;
+    if (!FSearchOnTypingTimer) {
+        FSearchOnTypingTimer = new QTimer(FPageControl);
+        FSearchOnTypingTimer->setSingleShot(true);
+        QObject::connect(FSearchOnTypingTimer, &QTimer::timeout, FSearchOnTypingTimer, [this] { SearchOnTyping(); });
+    }
+    FSearchOnTypingTimer->stop();
+    FSearchOnTypingTimer->setInterval(int(qMin<uint32_t>(OptionsContainer()->SearchSearchOnTypingDelayInterval(), 60000)));
+    FSearchOnTypingTimer->start();
+}
+
+void TEditor::ResetSearchOf(TsTabSheet* ATabSheet)
+{
+    TInkory* editor = ATabSheet->FEditor;
+    const TInkoryTextPosition caret = editor->TextPosition();
+    const TInkoryTextPosition start = editor->SelectionStartPosition();
+    const TInkoryTextPosition end = editor->SelectionEndPosition();
+    const int topLine = editor->TopLine();
+    {
+        const QSignalBlocker quiet(ATabSheet->FComboBoxSearchText);
+        ATabSheet->FComboBoxSearchText->setEditText(QString());
+    }
+    editor->Search()->SetSearchText(QString());
+    editor->ClearSelection();
+    if (ATabSheet->FLabelSearchResult)
+        ATabSheet->FLabelSearchResult->clear();
+    editor->SetTextPositionAndSelection(caret, start, end);
+    editor->SetTopLine(topLine);
+}
+
+bool TEditor::ApplySearchText(TInkory* AEditor, bool AClear)
+{
+    if (!AEditor)
+        return false;
+    TOptionsContainer* o = OptionsContainer();
+    if (!o->FileSpecificSearch())
+        for (int i = 0; i < DocumentCount(); ++i) {
+            TsTabSheet* page = Document(i);
+            if (page->FEditor && page->FEditor != AEditor && page->FComboBoxSearchText
+                && page->FComboBoxSearchText->currentText() != o->FileSpecificSearchText)
+                ResetSearchOf(page);
+        }
+    bool changed = false;
+    if (QComboBox* box = GetActiveComboBoxSearchText()) {
+        QString text;
+        if (AClear)
+            AEditor->ClearSelection();
+        else if (o->FileSpecificSearch() || !box->currentText().isEmpty())
+            text = box->currentText();
+        else {
+            text = o->FileSpecificSearchText;
+            const QSignalBlocker quiet(box);
+            box->setEditText(text);
+        }
+        if (text != AEditor->Search()->SearchText()) {
+            AEditor->Search()->SetSearchText(text);
+            changed = true;
+        }
+    }
+    SetSearchMatchesFound();
+    o->FileSpecificSearchText.clear();
+    if (!o->FileSpecificSearch())
+        o->FileSpecificSearchText = AEditor->Search()->SearchText();
+    PostUpdateActions();
+    return changed;
+}
+
+void TEditor::MirrorHexSelection(TInkory* AEditor)
+{
+    THexEditor* hex = GetActiveHexEditor();
+    if (!hex || !AEditor)
+        return;
+    const qint64 start = AEditor->SelectionStart();
+    const qint64 length = AEditor->SelectionLength();
+    hex->SetSelectionStart(start);
+    hex->SetSelectionEnd(length < 2 ? start : start + length - 1);
+}
+
+void TEditor::SearchOnTyping()
+{
+    TInkory* editor = GetActiveEditor();
+    if (!editor)
+        return;
+    if (QComboBox* box = GetActiveComboBoxSearchText()) {
+        const bool empty = box->currentText().isEmpty();
+        if (editor->Search()->Options().Contains(soSearchOnTyping) || empty)
+            ApplySearchText(editor, empty);
+    }
+    MirrorHexSelection(editor);
+}
+
+void TEditor::SetSearchMatchesFound()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FEditor || !page->FPanelSearch || page->FPanelSearch->isHidden() || !page->FLabelSearchResult)
+        return;
+    const TInkorySearch* search = page->FEditor->Search();
+    const qsizetype count = qsizetype(search->Items.size());
+    QString text = MatchesText(count, search->ItemIndex);
+    if (count == 0 && page->FComboBoxSearchText && !page->FComboBoxSearchText->currentText().isEmpty())
+        text = Constant("PhraseNotFound");
+    page->FLabelSearchResult->setText(text);
+}
+
+void TEditor::SearchClose()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page)
+        return;
+    TInkory* editor = page->FEditor;
+    if (OptionsContainer()->SearchClearWhenClosed()) {
+        if (editor) {
+            editor->Search()->SetSearchText(QString());
+            editor->ClearSelection();
+            editor->setFocus();
+        }
+        SetSearchMatchesFound();
+    }
+    if (page->FPanelSearch)
+        page->FPanelSearch->hide();
+    if (editor) {
+        editor->Search()->SetVisible(false);
+        editor->Invalidate();
+        editor->setFocus();
+    }
+}
+
+void TEditor::UpdateSearchItems(const QStringList& AItems)
+{
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (QComboBox* box = Document(i)->FComboBoxSearchText) {
+            const QString edit = box->currentText();
+            const QSignalBlocker quiet(box);
+            box->clear();
+            box->addItems(AItems);
+            box->setEditText(edit);
+        }
+}
+
+// Equal search and replace texts skip without asking only where the match already reads
+// as the replacement: a pattern, a wildcard or another case can match other text.
+void TEditor::EditorReplaceText(
+    QObject* ASender, const TInkoryReplaceTextParams& AParams, TInkoryReplaceAction& AAction)
+{
+    if (AParams.SearchText == AParams.ReplaceText) {
+        auto* editor = qobject_cast<TInkory*>(ASender);
+        if (!editor || !editor->SelectionAvailable() || editor->SelectedText() == AParams.ReplaceText) {
+            AAction = raSkip;
+            return;
+        }
+    }
+    const QString question = AParams.DeleteLine
+        ? LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("DeleteLine"))
+        : FillMessage(LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("ReplaceOccurence")),
+            { AParams.SearchText, AParams.ReplaceText });
+    const int answer = FPrompts.ConfirmReplace ? FPrompts.ConfirmReplace(question) : int(TConfirmReplaceDialog::mrCancel);
+    switch (answer) {
+    case TConfirmReplaceDialog::mrYes:
+        AAction = raReplace;
+        break;
+    case TConfirmReplaceDialog::mrNo:
+        AAction = raSkip;
+        break;
+    case TConfirmReplaceDialog::mrYesToAll:
+        AAction = raReplaceAll;
+        break;
+    default:
+        AAction = raCancel;
+        break;
+    }
+}
+
+bool TEditor::ToggleSearch(bool AShowPanel)
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FPanelSearch)
+        return false;
+    page->FPanelSearch->setVisible(AShowPanel || page->FPanelSearch->isHidden());
+    const bool visible = !page->FPanelSearch->isHidden();
+    if (page->FEditor)
+        page->FEditor->Search()->SetVisible(visible);
+    QComboBox* box = page->FComboBoxSearchText;
+    if (visible && box && box->isEnabled()) {
+        TInkory* editor = GetFocusedEditor();
+        if (!editor)
+            editor = page->FEditor;
+        if (editor) {
+            if (editor->SelectionAvailable()
+                && editor->SelectionStartPosition().Line == editor->SelectionEndPosition().Line)
+                box->setEditText(editor->SelectedText());
+            else if (OptionsContainer()->FindWordAtCursor()) {
+                const QString word = editor->WordAtCursor();
+                if (!word.isEmpty())
+                    box->setEditText(word);
+            }
+            if (!box->currentText().isEmpty())
+                ApplySearchText(editor, false);
+        }
+        box->setFocus();
+    }
+    return visible;
+}
+
+void TEditor::FindAll()
+{
+    TInkory* editor = GetActiveEditor();
+    if (editor && !ApplySearchText(editor, false))
+        editor->FindAll();
+}
+
+void TEditor::FindNext()
+{
+    TInkory* editor = GetActiveEditor();
+    if (!editor)
+        return;
+    if (!ApplySearchText(editor, false) && editor->FindNext(true))
+        SetSearchMatchesFound();
+    MirrorHexSelection(editor);
+}
+
+void TEditor::FindPrevious()
+{
+    TInkory* editor = GetActiveEditor();
+    if (!editor)
+        return;
+    if (!ApplySearchText(editor, false) && editor->FindPrevious(true))
+        SetSearchMatchesFound();
+    MirrorHexSelection(editor);
+}
+
+void TEditor::SpellCheckFindNextError()
+{
+    if (TInkory* editor = GetActiveEditor())
+        editor->SpellCheckFindNextError();
+}
+
+void TEditor::SpellCheckFindPreviousError()
+{
+    if (TInkory* editor = GetActiveEditor())
+        editor->SpellCheckFindPreviousError();
+}
+
+void TEditor::Replace()
+{
+    TReplaceDialogView* dialog = GetReplaceDialog ? GetReplaceDialog() : nullptr;
+    if (!dialog)
+        return;
+    FReplaceDialog = dialog;
+    if (TInkory* editor = GetActiveEditor()) {
+        if (editor->SelectionAvailable()) {
+            const QString selected = editor->SelectedText();
+            const QStringList lines = SplitIntoLines(selected);
+            if (lines.size() == 1)
+                dialog->SetSearchText(lines.first());
+        }
+        dialog->ApplySearchOptions(editor);
+    }
+    dialog->OnFindNext = [this] { ReplaceDialogFindNext(); };
+    dialog->OnReplace = [this] { ReplaceDialogReplace(); };
+    dialog->OnReplaceAll = [this] { ReplaceDialogReplaceAll(); };
+    dialog->OnSearch = [this] { ReplaceDialogSearch(); };
+    dialog->ShowModeless();
+    dialog->FocusSearchText();
+}
+
+void TEditor::SetReplaceMatchesFound(TInkory* AEditor)
+{
+    if (!FReplaceDialog || !AEditor)
+        return;
+    const TInkorySearch* search = AEditor->Search();
+    const qsizetype count = qsizetype(search->Items.size());
+    FReplaceDialog->SetStatusText(count == 0 ? QString() : MatchesText(count, qMax(search->ItemIndex, 0)));
+}
+
+void TEditor::ReplaceDialogSearch()
+{
+    TInkory* editor = GetActiveEditor();
+    if (!editor || !FReplaceDialog)
+        return;
+    editor->MoveCaretToBeginning();
+    FReplaceDialog->ApplySearchOptions(editor);
+    editor->Search()->SetSearchText(FReplaceDialog->SearchText());
+    SetReplaceMatchesFound(editor);
+}
+
+void TEditor::ReplaceDialogFindNext()
+{
+    TInkory* editor = GetActiveEditor();
+    if (!editor || !FReplaceDialog)
+        return;
+    if (editor->Search()->SearchText() != FReplaceDialog->SearchText()) {
+        FReplaceDialog->ApplySearchOptions(editor);
+        editor->Search()->SetSearchText(FReplaceDialog->SearchText());
+    }
+    if (FReplaceDialog->Forward())
+        editor->FindNext(true);
+    else
+        editor->FindPrevious(true);
+    SetReplaceMatchesFound(editor);
+}
+
+void TEditor::ReplaceDialogReplace()
+{
+    if (!FReplaceDialog)
+        return;
+    {
+        TEditorBusy busy(this, -1, false);
+        if (TInkory* editor = GetActiveEditor()) {
+            FReplaceDialog->ApplyReplaceOptions(editor);
+            editor->ReplaceSelectedText(
+                FReplaceDialog->ReplaceText(), FReplaceDialog->SearchText(), editor->Replace()->Action());
+            SetActivePageCaptionModified(editor->Modified());
+            if (FReplaceDialog->Forward())
+                editor->FindNext(true);
+            else
+                editor->FindPrevious(true);
+            SetReplaceMatchesFound(editor);
+        }
+        UpdateModifiedEditors();
+    }
+    PostUpdateActions();
+}
+
+void TEditor::ReplaceDialogReplaceAll()
+{
+    if (!FReplaceDialog)
+        return;
+    {
+        TEditorBusy busy(this, -1);
+        const QString searchText = FReplaceDialog->SearchText();
+        const QString replaceText = FReplaceDialog->ReplaceText();
+        if (FReplaceDialog->ReplaceInActiveFile()) {
+            if (TInkory* editor = GetActiveEditor()) {
+                FReplaceDialog->ApplyReplaceOptions(editor);
+                editor->ReplaceText(searchText, replaceText, -1, true);
+                SetActivePageCaptionModified(editor->Modified());
+            }
+        } else {
+            TEditorBusy progress(this, DocumentCount(), false);
+            for (int i = 0; i < DocumentCount(); ++i) {
+                progress.Step();
+                TsTabSheet* page = Document(i);
+                TInkory* editor = page ? page->FEditor : nullptr;
+                if (!editor)
+                    continue;
+                FReplaceDialog->ApplyReplaceOptions(editor);
+                editor->ReplaceText(searchText, replaceText, i, true);
+                if (editor->ReplaceCanceled())
+                    break; // what earlier tabs got stays
+                page->SetCaption(page->BaseCaption(), editor->Modified());
+            }
+        }
+        FReplaceDialog->SetStatusText(QString());
+        UpdateModifiedEditors();
+        HighlightActiveTabSheet();
+    }
+    PostUpdateActions();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,15 @@ class QComboBox;
 class QListView;
 class QSplitter;
 class QToolButton;
+class QStringListModel;
+
+// One entry of a tab's bookmark list.
+struct TBookmarkListItem {
+    int Line = 0; // from 0
+    int Char = 1; // from 1
+    int ImageIndex = 0; // the bookmark's colour image
+    QString Text; // the whole bookmarked line
+};
 
 // One document page of a document manager: a text document (its editor control), a PDF
 // view or an image view. The manager creates and frees every instance; the page sits in
@@ -79,6 +89,16 @@ public:
     QToolButton* FSpeedButtonWholeWords = nullptr;
     QToolButton* FSpeedButtonInSelection = nullptr;
     QLabel* FLabelSearchResult = nullptr;
+    QWidget* FBookmarkListPanel = nullptr;
+    QListView* FBookmarkListBox = nullptr;
+    QStringListModel* FBookmarkListModel = nullptr;
+    QWidget* FBookmarkListFilterPanel = nullptr;
+    QComboBox* FComboBoxBookmarkListFilter = nullptr;
+    QList<QToolButton*> FBookmarkListFilterButtons;
+    QList<int> FBookmarkListBoxFilter; // image indexes to list; empty lists all
+    QSplitter* FSplitterBookmarkListBox = nullptr; // holds the list and the editor side by side
+    QList<TBookmarkListItem> FBookmarkListItems;
+    int FBookmarkListMaxLineNumber = 0;
 
 private:
     QWidget* FPanelTop;
