@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+class TEncoding;
+
+// Reads a whole file as text. Without AEncoding: a byte-order mark chooses UTF-8 or
+// UTF-16, otherwise the bytes must be valid UTF-8 (plain ASCII included). A NUL becomes
+// the buffer's placeholder #26, as in a loaded document, so that searches see what the
+// editor would. Raises Exception when the file cannot be read, or (without AEncoding)
+// when the bytes are not valid in the detected encoding; the caller then reads it again
+// by the ANSI code page.
+QString LoadFileText(const QString& AFileName, TEncoding* AEncoding = nullptr);
+
+// The detection first, then the ANSI code page when that fails; a failure of the second
+// read propagates.
+QString LoadFileTextWithRetry(const QString& AFileName);

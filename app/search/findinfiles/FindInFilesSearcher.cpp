@@ -1,0 +1,245 @@
+#include "app/search/findinfiles/FindInFilesSearcher.h"
+
+#include "app/foundation/forms/MessageFormat.h"
+#include "app/search/findinfiles/CommentHighlighters.h"
+#include "app/search/findinfiles/FileText.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/search/InkoryNormalSearch.h"
+#include "inkory/addons/search/InkoryRegexSearch.h"
+
+#include <algorithm>
+
+namespace {
+
+// Line starts of a text found as far as they are needed: matches come in text order,
+// so the scan moves forward only. A line break is CR, LF or CR LF.
+class TLineIndex {
+public:
+    explicit TLineIndex(const QString& AText)
+        : FText(AText)
+    {
+    }
+
+    // The line (from 0) holding the 0-based offset, and that line's start.
+    int LineOf(qsizetype AOffset)
+    {
+        while (FLine > 0 && FStarts[FLine] > AOffset)
+            --FLine;
+        for (;;) {
+            while (FLine + 1 < FStarts.size() && FStarts[FLine + 1] <= AOffset)
+                ++FLine;
+            if (FLine + 1 < FStarts.size() || !ScanNext())
+                return int(FLine);
+        }
+    }
+    qsizetype Start(int ALine) const { return FStarts[ALine]; }
+    // The line's text without its break; the line must have been reached.
+    QString LineText(int ALine)
+    {
+        const qsizetype start = FStarts[ALine];
+        qsizetype end = start;
+        const qsizetype size = FText.size();
+        const QChar* data = FText.constData();
+        while (end < size && data[end] != u'\r' && data[end] != u'\n')
+            ++end;
+        return FText.mid(start, end - start);
+    }
+    // The text offset where the line after ALine begins, when there is one.
+    bool NextStart(int ALine, qsizetype& AStart)
+    {
+        while (qsizetype(ALine) + 1 >= FStarts.size())
+            if (!ScanNext())
+                return false;
+        AStart = FStarts[ALine + 1];
+        return true;
+    }
+
+private:
+    bool ScanNext()
+    {
+        const qsizetype size = FText.size();
+        const QChar* data = FText.constData();
+        qsizetype at = FScanned;
+        while (at < size && data[at] != u'\r' && data[at] != u'\n')
+            ++at;
+        if (at >= size) {
+            FScanned = size;
+            return false;
+        }
+        if (data[at] == u'\r' && at + 1 < size && data[at + 1] == u'\n')
+            ++at;
+        FScanned = at + 1;
+        FStarts.push_back(FScanned);
+        return true;
+    }
+
+    const QString& FText;
+    QList<qsizetype> FStarts { 0 };
+    qsizetype FLine = 0;
+    qsizetype FScanned = 0;
+};
+
+struct TMatch {
+    TInkoryTextPosition Begin;
+    TInkoryTextPosition End;
+};
+
+bool Before(const TInkoryTextPosition& A, const TInkoryTextPosition& B)
+{
+    return A.Line < B.Line || (A.Line == B.Line && A.Char < B.Char);
+}
+
+// Comment spans of the lines 0..ALastLine, the way the control finds them: a line
+// comment to the end of its line, a block comment from its first token to the first
+// token after it.
+std::vector<std::pair<TInkoryTextPosition, TInkoryTextPosition>> CommentRanges(
+    TInkoryHighlighter* AHighlighter, TLineIndex& AIndex, int ALastLine)
+{
+    std::vector<std::pair<TInkoryTextPosition, TInkoryTextPosition>> result;
+    bool open = false;
+    TInkoryTextPosition openedAt;
+    AHighlighter->ResetRange();
+    for (int line = 0; line <= ALastLine; ++line) {
+        const QString text = AIndex.LineText(line);
+        AHighlighter->SetLine(text);
+        bool lineComment = false;
+        while (!AHighlighter->EndOfLine()) {
+            const TInkoryRangeType type = AHighlighter->TokenType();
+            const TInkoryTextPosition at { AHighlighter->TokenPosition() + 1, line };
+            if (!lineComment) {
+                if (type == ttLineComment && !open) {
+                    result.push_back({ at, { int(text.size()) + 1, line } });
+                    lineComment = true;
+                } else if (type == ttBlockComment) {
+                    if (!open) {
+                        open = true;
+                        openedAt = at;
+                    }
+                } else if (open) {
+                    open = false;
+                    result.push_back({ openedAt, at });
+                }
+            }
+            AHighlighter->Next();
+        }
+        qsizetype next = 0;
+        if (line < ALastLine && !AIndex.NextStart(line, next))
+            break;
+    }
+    if (open)
+        result.push_back({ openedAt, { int(AIndex.LineText(ALastLine).size()) + 1, ALastLine } });
+    return result;
+}
+
+} // namespace
+
+QString ShowOnlyResultText(const QString& ALine, int ACharacter, int ALength)
+{
+    const qsizetype from = std::clamp(qsizetype(ACharacter) - 1, qsizetype(0), ALine.size());
+    const qsizetype length = std::clamp(qsizetype(ALength), qsizetype(0), ALine.size() - from);
+    return ALine.mid(from, length);
+}
+
+TFindInFilesSearcher::TFindInFilesSearcher(const TFindInFilesOptions& AOptions, QString AFileAccessError,
+    std::shared_ptr<const TCommentHighlighterSource> AHighlighters)
+    : FOptions(AOptions)
+    , FFileAccessError(std::move(AFileAccessError))
+{
+    switch (FOptions.Engine) {
+    case seNormal:
+    case seExtended:
+        FEngine = std::make_unique<TInkoryNormalSearch>(FOptions.Engine == seExtended, QStringLiteral("\n"));
+        break;
+    case seRegularExpression:
+        FEngine = std::make_unique<TInkoryRegexSearch>();
+        break;
+    case seWildcard:
+        FEngine = std::make_unique<TInkoryWildcardSearch>();
+        break;
+    }
+    FEngine->Engine = FOptions.Engine;
+    FEngine->SetCaseSensitive(FOptions.CaseSensitive);
+    FEngine->SetWholeWordsOnly(FOptions.WholeWords);
+    FEngine->SetPattern(FOptions.FindWhat);
+    if (FOptions.IgnoreComments && AHighlighters)
+        FHighlighters = std::make_unique<TCommentHighlighters>(std::move(AHighlighters));
+}
+
+TFindInFilesSearcher::~TFindInFilesSearcher() = default;
+
+QString TFindInFilesSearcher::FileAccessErrorText(const QString& AFilename) const
+{
+    return FormatMessageOrFallback(FFileAccessError, { AFilename }, QStringLiteral("File %s access error."));
+}
+
+TFindInFilesFileResult TFindInFilesSearcher::SearchFile(const QString& AFilename)
+{
+    try {
+        return SearchText(AFilename, LoadFileTextWithRetry(AFilename));
+    } catch (const std::exception&) {
+        TFindInFilesFileResult result;
+        result.Lines.push_back({ QString(), -1, 0, FileAccessErrorText(AFilename), QString(), 0 });
+        return result;
+    }
+}
+
+TFindInFilesFileResult TFindInFilesSearcher::SearchText(const QString& AFilename, const QString& AText)
+{
+    TFindInFilesFileResult result;
+    if (FOptions.FindWhat.isEmpty())
+        return result;
+    // The engine's text is every line followed by its own break: the file's text itself.
+    const int found = FEngine->SearchAll(AText);
+    if (found <= 0)
+        return result;
+    TLineIndex index(AText);
+    std::vector<TMatch> matches;
+    matches.reserve(size_t(found));
+    for (int i = 0; i < found; ++i) {
+        const qsizetype begin = FEngine->Results(i) - 1;
+        const qsizetype end = begin + FEngine->Lengths(i);
+        const int beginLine = index.LineOf(begin);
+        const int beginChar = int(begin - index.Start(beginLine)) + 1;
+        // A match that ends just after a line break ends on that line, past its text,
+        // as the control places it.
+        const int endLine = end > begin ? index.LineOf(end - 1) : beginLine;
+        const int endChar = int(end - index.Start(endLine)) + 1;
+        matches.push_back({ { beginChar, beginLine }, { endChar, endLine } });
+    }
+    if (FHighlighters) {
+        if (TInkoryHighlighter* highlighter = FHighlighters->ForFile(AFilename)) {
+            const auto comments = CommentRanges(highlighter, index, matches.back().Begin.Line);
+            size_t comment = 0;
+            std::vector<TMatch> kept;
+            for (const TMatch& match : matches) {
+                while (comment < comments.size() && !Before(match.Begin, comments[comment].second))
+                    ++comment;
+                if (comment < comments.size() && !Before(match.Begin, comments[comment].first))
+                    continue;
+                kept.push_back(match);
+            }
+            matches.swap(kept);
+        }
+    }
+    result.Count = int(matches.size());
+    result.Lines.reserve(matches.size());
+    int cachedLine = -1;
+    QString lineText;
+    for (const TMatch& match : matches) {
+        if (match.Begin.Line != cachedLine) {
+            cachedLine = match.Begin.Line;
+            lineText = index.LineText(cachedLine);
+        }
+        // A match over several lines reports the rest of its first line.
+        const int length = qMax(0,
+            match.End.Line == match.Begin.Line ? match.End.Char - match.Begin.Char
+                                               : int(lineText.size()) - match.Begin.Char + 1);
+        TFindInFilesLine line { AFilename, match.Begin.Line, match.Begin.Char, lineText, FOptions.FindWhat, length };
+        if (FOptions.ShowOnlyResult) {
+            line.Text = ShowOnlyResultText(lineText, match.Begin.Char, length);
+            line.Character = 1;
+        }
+        result.Lines.push_back(std::move(line));
+    }
+    return result;
+}

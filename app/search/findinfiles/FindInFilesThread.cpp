@@ -1,0 +1,230 @@
+#include "app/search/findinfiles/FindInFilesThread.h"
+
+#include "app/foundation/FileUtils.h"
+#include "app/search/findinfiles/CommentHighlighters.h"
+#include "app/search/findinfiles/FindInFilesSearcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+
+namespace {
+
+// Lines handed over per queued call: enough to keep the calls few, small enough that
+// the user-interface thread never holds one for long.
+constexpr size_t BatchLines = 2000;
+
+} // namespace
+
+TFindInFilesThread::TFindInFilesThread(TFindInFilesOptions AOptions, QObject* AParent)
+    : QObject(AParent)
+    , FOptions(std::move(AOptions))
+    , FThreadCount(qMax(1, QThread::idealThreadCount()))
+    , FFileAccessError(QStringLiteral("File %s access error."))
+{
+}
+
+TFindInFilesThread::~TFindInFilesThread()
+{
+    FCancel = true;
+    FNamesAdded.notify_all();
+    for (std::thread& thread : FThreads)
+        if (thread.joinable())
+            thread.join();
+}
+
+void TFindInFilesThread::SetHighlighterSource(std::shared_ptr<const TCommentHighlighterSource> AValue)
+{
+    FHighlighters = std::move(AValue);
+}
+
+void TFindInFilesThread::Start()
+{
+    if (FStarted)
+        return;
+    FStarted = true;
+    if (FOptions.IgnoreComments && !FHighlighters)
+        FHighlighters = TCommentHighlighterSource::FromOptions();
+    FRunning = 1 + FThreadCount;
+    FThreads.emplace_back([this] { Walk(); });
+    for (int i = 0; i < FThreadCount; ++i)
+        FThreads.emplace_back([this] { Work(); });
+}
+
+void TFindInFilesThread::Terminate()
+{
+    FCancel = true;
+    FNamesAdded.notify_all();
+}
+
+bool TFindInFilesThread::IsSearchCancelled()
+{
+    if (FCancel.load())
+        return true;
+    bool cancel = false;
+    {
+        std::lock_guard<std::mutex> lock(FCancelMutex);
+        if (OnCancelSearch)
+            cancel = OnCancelSearch();
+    }
+    if (cancel)
+        Terminate();
+    return cancel;
+}
+
+void TFindInFilesThread::AddName(const QString& AName)
+{
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FNames.push_back(AName);
+    }
+    FNamesAdded.notify_one();
+}
+
+void TFindInFilesThread::Walk()
+{
+    if (FOptions.UseFileList) {
+        for (const QString& name : FOptions.Files) {
+            if (FCancel.load())
+                break;
+            AddName(name);
+        }
+    } else {
+        QStringList masks;
+        for (const QString& mask : FOptions.FileType.split(u';', Qt::SkipEmptyParts))
+            if (!mask.trimmed().isEmpty())
+                masks.append(mask.trimmed());
+        for (const QString& folder : FOptions.Directories.split(u';')) {
+            if (FCancel.load())
+                break;
+            if (folder.trimmed().isEmpty())
+                continue;
+            FindFilesRecursive(
+                folder.trimmed(), QStringLiteral("*"),
+                [&](const QString& AParent, const QFileInfo& AEntry) {
+                    if (FCancel.load())
+                        return true;
+                    if (AEntry.isDir())
+                        return false;
+                    const QString name = AEntry.fileName();
+                    if (masks.isEmpty() || std::any_of(masks.begin(), masks.end(), [&](const QString& m) {
+                            return MatchesMask(name, m);
+                        }))
+                        AddName(QDir(AParent).filePath(name));
+                    return false;
+                },
+                FOptions.IncludeSubdirectories);
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        FWalkDone = true;
+    }
+    FNamesAdded.notify_all();
+    WorkerEnded();
+}
+
+void TFindInFilesThread::Work()
+{
+    TFindInFilesSearcher searcher(FOptions, FFileAccessError, FHighlighters);
+    for (;;) {
+        size_t index = 0;
+        QString name;
+        {
+            std::unique_lock<std::mutex> lock(FMutex);
+            FNamesAdded.wait(lock, [&] { return FCancel.load() || FNextName < FNames.size() || FWalkDone; });
+            if (FCancel.load() || FNextName >= FNames.size())
+                break;
+            index = FNextName++;
+            name = FNames[index];
+        }
+        if (IsSearchCancelled())
+            break;
+        TFindInFilesFileResult result = searcher.SearchFile(name);
+        FCount += result.Count;
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FResults.emplace(index, std::move(result));
+        }
+        PostFlush();
+    }
+    WorkerEnded();
+}
+
+void TFindInFilesThread::WorkerEnded()
+{
+    if (--FRunning == 0)
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(); }, Qt::QueuedConnection);
+}
+
+void TFindInFilesThread::PostFlush()
+{
+    if (!FFlushPosted.exchange(true))
+        QMetaObject::invokeMethod(
+            this, [this] { Flush(); }, Qt::QueuedConnection);
+}
+
+// Hands the results to the panel in walk order, at most one batch per call; the
+// user-interface thread answers other events between two batches.
+void TFindInFilesThread::Flush()
+{
+    FFlushPosted = false;
+    if (FFinished)
+        return;
+    int steps = 0;
+    TFindInFilesLines batch;
+    while (batch.size() < BatchLines) {
+        if (FPendingAt >= FPending.size()) {
+            std::lock_guard<std::mutex> lock(FMutex);
+            auto found = FResults.find(FNextDelivery);
+            if (found == FResults.end())
+                break;
+            FPending = std::move(found->second.Lines);
+            FPendingAt = 0;
+            FResults.erase(found);
+            ++FNextDelivery;
+            ++steps;
+        }
+        while (FPendingAt < FPending.size() && batch.size() < BatchLines)
+            batch.push_back(std::move(FPending[FPendingAt++]));
+    }
+    if (steps > 0 && OnProgressBarStep)
+        OnProgressBarStep(this, steps);
+    if (FCancel.load()) {
+        // Nothing more is reported after a cancel.
+        batch.clear();
+        FPending.clear();
+        FPendingAt = 0;
+        std::lock_guard<std::mutex> lock(FMutex);
+        FResults.clear();
+    }
+    if (!batch.empty() && OnAddTreeViewLines)
+        OnAddTreeViewLines(this, batch);
+    if (FFinished)
+        return; // an event handler ended the run
+    bool more = FPendingAt < FPending.size();
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        more = more || FResults.count(FNextDelivery) > 0;
+    }
+    if (more)
+        PostFlush();
+    else if (FWorkersDone) {
+        FFinished = true;
+        if (OnTerminate)
+            OnTerminate(this);
+    }
+}
+
+void TFindInFilesThread::Finish()
+{
+    for (std::thread& thread : FThreads)
+        if (thread.joinable())
+            thread.join();
+    FWorkersDone = true;
+    Flush();
+}

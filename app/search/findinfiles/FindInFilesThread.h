@@ -1,0 +1,91 @@
+#pragma once
+
+#include "app/search/findinfiles/FindInFilesTypes.h"
+
+#include <QObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TCommentHighlighterSource;
+
+// One find-in-files run. A walker thread lists the files (the given list, or the folder
+// walk) and a pool of workers searches them side by side; the results reach the
+// user-interface thread in batches by queued calls, in walk order, so that a result tab
+// reads the same whatever the number of threads. Lives on the user-interface thread;
+// every event except OnCancelSearch is called there.
+class TFindInFilesThread : public QObject {
+    Q_OBJECT
+public:
+    explicit TFindInFilesThread(TFindInFilesOptions AOptions, QObject* AParent = nullptr);
+    // Stops the workers and waits for them; no event is called from here on.
+    ~TFindInFilesThread() override;
+
+    // Before Start: the number of workers (one per core by default), the "File %s access
+    // error." template, and the highlighter definitions for ignoring comments (taken
+    // from the options at Start when none are given).
+    void SetThreadCount(int AValue) { FThreadCount = qMax(1, AValue); }
+    void SetFileAccessError(const QString& AValue) { FFileAccessError = AValue; }
+    void SetHighlighterSource(std::shared_ptr<const TCommentHighlighterSource> AValue);
+
+    void Start();
+    // Asks the run to stop: no further file is loaded and no further line reported.
+    void Terminate();
+    bool Terminated() const { return FCancel.load(); }
+    bool Finished() const { return FFinished; }
+    // Matches found so far over all searched files (every match of a searched file,
+    // also when the run was stopped while its lines were reported).
+    int Count() const { return FCount.load(); }
+    const TFindInFilesOptions& Options() const { return FOptions; }
+
+    // Files taken up since the last call (progress steps).
+    std::function<void(QObject* ASender, int ASteps)> OnProgressBarStep;
+    // A batch of result and message lines, in walk order.
+    std::function<void(QObject* ASender, const TFindInFilesLines& ALines)> OnAddTreeViewLines;
+    // Asked on the worker threads, one at a time, between files and between lines; true
+    // stops the run for good.
+    std::function<bool()> OnCancelSearch;
+    // Once, after every worker has stopped and every line was delivered.
+    std::function<void(QObject* ASender)> OnTerminate;
+
+private:
+    void Walk();
+    void Work();
+    bool IsSearchCancelled();
+    void AddName(const QString& AName);
+    void WorkerEnded();
+    void PostFlush();
+    void Flush();
+    void Finish();
+
+    TFindInFilesOptions FOptions;
+    int FThreadCount;
+    QString FFileAccessError;
+    std::shared_ptr<const TCommentHighlighterSource> FHighlighters;
+
+    std::mutex FMutex; // guards the names, the finished results and the walk state
+    std::condition_variable FNamesAdded;
+    std::vector<QString> FNames;
+    size_t FNextName = 0;
+    bool FWalkDone = false;
+    std::map<size_t, TFindInFilesFileResult> FResults; // by walk index, not yet delivered
+    size_t FNextDelivery = 0;
+    TFindInFilesLines FPending; // the lines of the file being delivered (user-interface thread)
+    size_t FPendingAt = 0;
+    bool FWorkersDone = false;
+
+    std::mutex FCancelMutex; // one question of OnCancelSearch at a time
+    std::atomic<bool> FCancel { false };
+    std::atomic<int> FCount { 0 };
+    std::atomic<bool> FFlushPosted { false };
+    std::atomic<int> FRunning { 0 };
+    std::vector<std::thread> FThreads;
+    bool FStarted = false;
+    bool FFinished = false;
+};

@@ -1,0 +1,143 @@
+#include "app/search/findinfiles/FindInFilesSearcher.h"
+#include "app/search/findinfiles/CommentHighlighters.h"
+#include "app/search/findinfiles/FileText.h"
+#include "platform/encoding/Encoding.h"
+#include "platform/runtime/Exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TFindInFilesOptions Options(const QString& AFindWhat, TInkorySearchEngine AEngine = seNormal)
+{
+    TFindInFilesOptions options;
+    options.FindWhat = AFindWhat;
+    options.Engine = AEngine;
+    return options;
+}
+
+QString Describe(const TFindInFilesLines& ALines)
+{
+    QStringList parts;
+    for (const TFindInFilesLine& line : ALines)
+        parts.append(QStringLiteral("%1:%2:%3:%4").arg(line.Line).arg(line.Character).arg(line.Length).arg(line.Text));
+    return parts.join(u'|');
+}
+
+void WriteBytes(const QString& APath, const QByteArray& ABytes)
+{
+    QFile file(APath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(ABytes);
+}
+
+} // namespace
+
+TEST(FindInFilesSearcher, ResultLinesPlaceMatchesAsTheControlDoes)
+{
+    struct Case {
+        const char* Name;
+        TFindInFilesOptions Options;
+        QString Text;
+        QString Expected;
+    } cases[] = {
+        { "every break style", Options("ab"), "xab\r\nab\rzzab\nab", "0:2:2:xab|1:1:2:ab|2:3:2:zzab|3:1:2:ab" },
+        { "two on one line", Options("a"), "a a", "0:1:1:a a|0:3:1:a a" },
+        { "case folded by default", Options("AB"), "ab", "0:1:2:ab" },
+        { "no match", Options("q"), "ab\ncd", "" },
+        { "match at the last character", Options("d"), "ab\ncd", "1:2:1:cd" },
+    };
+    for (const Case& c : cases) {
+        TFindInFilesSearcher searcher(c.Options, QString());
+        const TFindInFilesFileResult result = searcher.SearchText("f.txt", c.Text);
+        EXPECT_EQ(Describe(result.Lines), c.Expected) << c.Name;
+        EXPECT_EQ(result.Count, int(result.Lines.size())) << c.Name;
+    }
+}
+
+TEST(FindInFilesSearcher, ShowOnlyResultCutsTheMatchOutOfItsFirstLine)
+{
+    TFindInFilesOptions options = Options("b+c", seRegularExpression);
+    options.ShowOnlyResult = true;
+    TFindInFilesSearcher searcher(options, QString());
+    EXPECT_EQ(Describe(searcher.SearchText("f", "abbcd").Lines), "0:1:3:bbc");
+
+    // A match over a line break shows the rest of its first line, never a negative length.
+    TFindInFilesOptions multi = Options("cd\\nxy", seRegularExpression);
+    multi.ShowOnlyResult = true;
+    TFindInFilesSearcher multiSearcher(multi, QString());
+    EXPECT_EQ(Describe(multiSearcher.SearchText("f", "abcd\nxy").Lines), "0:1:2:cd");
+
+    struct Case {
+        QString Line;
+        int Character;
+        int Length;
+        QString Expected;
+    } cases[] = {
+        { "abcdef", 2, 3, "bcd" },
+        { "abc", 3, 10, "c" },
+        { "abc", 4, 1, "" },
+        { "abc", 2, -3, "" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShowOnlyResultText(c.Line, c.Character, c.Length), c.Expected) << c.Line.toStdString();
+}
+
+TEST(FindInFilesSearcher, FileThatCannotBeReadGivesOneMessageAndNoCount)
+{
+    TFindInFilesSearcher searcher(Options("x"), QStringLiteral("Cannot read %s"));
+    const TFindInFilesFileResult result = searcher.SearchFile("/nonexistent/folder/file.txt");
+    ASSERT_EQ(result.Lines.size(), 1u);
+    EXPECT_EQ(result.Lines[0].Line, -1);
+    EXPECT_EQ(result.Lines[0].Text, "Cannot read /nonexistent/folder/file.txt");
+    EXPECT_EQ(result.Count, 0);
+}
+
+TEST(FindInFilesSearcher, FilesAreDecodedByTheirMarkOrRetriedAsAnsi)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString Expected;
+    } cases[] = {
+        { "utf8.txt", "caf\xc3\xa9", QString::fromUtf8("caf\xc3\xa9") },
+        { "bom8.txt",
+            "\xef\xbb\xbf"
+            "caf\xc3\xa9",
+            QString::fromUtf8("caf\xc3\xa9") },
+        { "utf16.txt",
+            QByteArray("\xff\xfe"
+                       "c\0a\0f\0\xe9\0",
+                10),
+            QString::fromUtf8("caf\xc3\xa9") },
+        { "ansi.txt", "caf\xe9", QString::fromUtf8("caf\xc3\xa9") },
+        { "nul.txt", QByteArray("a\0b", 3), QString("a") + QChar(0x1A) + "b" },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.Name);
+        WriteBytes(path, c.Bytes);
+        EXPECT_EQ(LoadFileTextWithRetry(path), c.Expected) << c.Name;
+    }
+    // The detection alone refuses bytes that are not UTF-8, so that the caller retries.
+    EXPECT_THROW(LoadFileText(dir.filePath("ansi.txt")), Exception);
+}
+
+TEST(FindInFilesSearcher, IgnoreCommentsSkipsMatchesInsideComments)
+{
+    QFile definition(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+    ASSERT_TRUE(definition.open(QIODevice::ReadOnly));
+    auto source = std::make_shared<TCommentHighlighterSource>(
+        std::vector<TCommentHighlighterSource::TFileType> { { "*.cpp;*.h", "C++" } }, "Text",
+        std::map<QString, QByteArray> { { "C++", definition.readAll() } });
+    TFindInFilesOptions options = Options("key");
+    options.IgnoreComments = true;
+    TFindInFilesSearcher searcher(options, QString(), source);
+    const QString text = "key = 1; // key\n/* key\n key */ key\nkey";
+    EXPECT_EQ(Describe(searcher.SearchText("a.cpp", text).Lines), "0:1:3:key = 1; // key|2:9:3: key */ key|3:1:3:key");
+    // A file type without a definition keeps every match.
+    EXPECT_EQ(searcher.SearchText("a.txt", text).Count, 6);
+}
