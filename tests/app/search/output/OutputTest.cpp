@@ -1,0 +1,205 @@
+#include "app/search/output/Output.h"
+
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/search/output/OutputFile.h"
+#include "app/search/output/OutputTreeModel.h"
+
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = AppParams;
+        AppParams.UseIni = true;
+        AppParams.IniPath = FDir.path();
+        OptionsContainer()->NoIni();
+        FOutput = std::make_unique<TOutput>(&FPages);
+        FOutput->OnAskYesOrNo = [this](const QString&) {
+            ++FQuestions;
+            return FAnswer;
+        };
+    }
+    void TearDown() override
+    {
+        FOutput.reset();
+        AppParams = FSaved;
+    }
+
+    TOutputSearch Search(const QString& AFindWhat) const
+    {
+        TOutputSearch search;
+        search.FindWhat = AFindWhat;
+        return search;
+    }
+
+    static TFindInFilesLine Hit(const QString& AFile, int ALine, const QString& AText = "a needle")
+    {
+        return { AFile, ALine, 3, AText, "needle", 6 };
+    }
+    static TFindInFilesLine Message(const QString& AText) { return { QString(), -1, 0, AText, QString(), 0 }; }
+
+    TOutputTreeModel* Model(int ATab) const { return FOutput->Tab(ATab)->Model; }
+
+    QTemporaryDir FDir;
+    TAppParams FSaved;
+    QTabWidget FPages;
+    std::unique_ptr<TOutput> FOutput;
+    bool FAnswer = true;
+    int FQuestions = 0;
+};
+
+} // namespace
+
+TEST_F(OutputPanel, GroupedAndFlatTreesHoldLinesAndMessages)
+{
+    QTreeView* tree = FOutput->AddTreeView(Search("needle"));
+    FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 0) }); // not processing: ignored
+    EXPECT_EQ(Model(0)->RootCount(), 0);
+
+    FOutput->SetProcessingTabSheet(true);
+    FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 0), Hit("/a.txt", 2) });
+    FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 5), Message("File /x access error."), Hit("/b.txt", 1) });
+    ASSERT_EQ(Model(0)->RootCount(), 3);
+    EXPECT_EQ(Model(0)->Caption(Model(0)->Root(0)), "/a.txt [3]");
+    EXPECT_EQ(Model(0)->Root(1)->Rec.Level, olMessage);
+    EXPECT_EQ(Model(0)->Caption(Model(0)->Root(2)->Children[0].get()), "b.txt (2): a needle");
+    EXPECT_EQ(FPages.tabText(0), "Search for 'needle'");
+    EXPECT_EQ(FPages.count(), 2); // the button tab stays last
+
+    // Without grouping every line is a root, and messages still show as message nodes.
+    OptionsContainer()->SetOutputGroupResultsByFile(false);
+    tree = FOutput->AddTreeView(Search("a&b"));
+    EXPECT_EQ(FPages.count(), 2); // the first result tab is reused
+    EXPECT_EQ(FPages.tabText(0), "Search for 'a&&b'");
+    FOutput->SetProcessingTabSheet(true);
+    FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 0), Message("Cannot find"), Hit("/a.txt", 1) });
+    ASSERT_EQ(Model(0)->RootCount(), 3);
+    EXPECT_EQ(Model(0)->Root(1)->Rec.Level, olMessage);
+    EXPECT_EQ(Model(0)->data(Model(0)->index(1, 0), Qt::CheckStateRole), QVariant()); // no check box
+    EXPECT_EQ(Model(0)->flags(Model(0)->index(1, 0)) & Qt::ItemIsSelectable, Qt::NoItemFlags);
+    EXPECT_EQ(Model(0)->Caption(Model(0)->Root(0)), "/a.txt (1): a needle");
+}
+
+TEST_F(OutputPanel, ClipboardTextAndSelectedLine)
+{
+    QTreeView* tree = FOutput->AddTreeView(Search("needle"));
+    FOutput->SetProcessingTabSheet(true);
+    FOutput->AddTreeViewLines(tree, { Hit("/d/a.txt", 0), Hit("/d/a.txt", 2), Hit("/d/b.txt", 4) });
+    EXPECT_EQ(FOutput->ClipboardText(false),
+        "/d/a.txt\r\na.txt 1: a needle\r\na.txt 3: a needle\r\n/d/b.txt\r\nb.txt 5: a needle\r\n");
+    Model(0)->setData(Model(0)->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+    OptionsContainer()->SetOutputShowOnlyLineNumbers(false);
+    EXPECT_EQ(FOutput->ClipboardText(true), "/d/b.txt\r\nb.txt (5, 3): a needle\r\n");
+
+    QString file, text;
+    int line = 0, character = 0;
+    EXPECT_FALSE(FOutput->SelectedLine(file, line, character, text)); // nothing selected
+    tree->selectionModel()->select(
+        Model(0)->index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_FALSE(FOutput->SelectedLine(file, line, character, text)); // a file node
+    tree->selectionModel()->select(
+        Model(0)->index(0, 0, Model(0)->index(1, 0)), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ASSERT_TRUE(FOutput->SelectedLine(file, line, character, text));
+    EXPECT_EQ(file, "/d/b.txt");
+    EXPECT_EQ(line, 4);
+    EXPECT_EQ(character, 3);
+
+    QStringList opened;
+    FOutput->OnOpenAll = [&](const QStringList& ANames) { opened = ANames; };
+    FOutput->OpenFiles(true);
+    EXPECT_EQ(opened, QStringList { "/d/b.txt" });
+}
+
+TEST_F(OutputPanel, ClosingTheRunningTabAsksAndCancelsFirst)
+{
+    QTreeView* first = FOutput->AddTreeView(Search("one"), true);
+    FOutput->AddTreeView(Search("two"), true);
+    FPages.setCurrentIndex(0);
+    FOutput->SetProcessingTabSheet(true);
+
+    FAnswer = false;
+    EXPECT_FALSE(FOutput->Close(0));
+    EXPECT_EQ(FOutput->TabCount(), 2);
+    EXPECT_FALSE(FOutput->CancelSearch());
+
+    // Close selected asks as well, and keeps the running tab on No.
+    FOutput->OnSelectTabs = [](const TListEntries&, QList<int>& AChosen) {
+        AChosen = { 0, 1 };
+        return true;
+    };
+    FOutput->CloseSelected();
+    EXPECT_EQ(FOutput->TabCount(), 1);
+    EXPECT_EQ(FQuestions, 2);
+
+    FAnswer = true;
+    EXPECT_TRUE(FOutput->Close(0));
+    EXPECT_TRUE(FOutput->CancelSearch());
+    EXPECT_EQ(FOutput->TabCount(), 0);
+    // A late batch for the closed tree reaches nothing.
+    FOutput->AddTreeViewLines(first, { Hit("/a.txt", 0) });
+    FOutput->SetProcessingTabSheet(false);
+    EXPECT_FALSE(FOutput->CancelSearch());
+}
+
+TEST_F(OutputPanel, OutputFileRestoresEveryTab)
+{
+    for (const char* what : { "one", "two" }) {
+        QTreeView* tree = FOutput->AddTreeView(Search(what), true);
+        FOutput->SetProcessingTabSheet(true);
+        FOutput->AddTreeViewLines(tree, { Message("first a message"), Hit(QStringLiteral("/%1.txt").arg(what), 1) });
+    }
+    FOutput->AddOutput("Tool");
+    FOutput->SetProcessingTabSheet(false);
+    const QString path = FDir.filePath("test.out");
+    ASSERT_TRUE(FOutput->WriteOutputFile(path));
+
+    QTabWidget pages;
+    TOutput restored(&pages);
+    restored.ReadOutputFile(path);
+    ASSERT_EQ(restored.TabCount(), 2); // every block its own tab, separate tabs off or not
+    EXPECT_EQ(restored.Tab(0)->Search.FindWhat, "one");
+    EXPECT_EQ(restored.Tab(1)->Model->LineCount(), 1);
+    EXPECT_EQ(restored.Tab(1)->Model->Root(0)->Rec.Filename, "/two.txt");
+
+    OptionsContainer()->SetOutputSaveTabs(false);
+    ASSERT_TRUE(FOutput->WriteOutputFile(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(OutputPanel, BookmarksOfMissingFilesAreHiddenAndKept)
+{
+    const QString present = FDir.filePath("present.txt");
+    QFile(present).open(QIODevice::WriteOnly);
+    const QString bookmarks = FDir.filePath("test.bookmarks");
+    {
+        QFile file(bookmarks);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("[Bookmarks_b]\nFilename=%1\n0=1;4;2;1;text; with; semicolons\n"
+                                  "[Bookmarks_a]\nFilename=/gone/missing.txt\n0=0;1;1;0;lost\n")
+                       .arg(present)
+                       .toUtf8());
+    }
+    const QByteArray before = [&] {
+        QFile file(bookmarks);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll();
+    }();
+    FOutput->ShowBookmarks(bookmarks);
+    ASSERT_EQ(FOutput->TabCount(), 1);
+    TOutputTreeModel* model = Model(0);
+    ASSERT_EQ(model->RootCount(), 1);
+    EXPECT_EQ(model->Root(0)->Rec.Line, 4);
+    EXPECT_EQ(model->Root(0)->Rec.Text, "text; with; semicolons");
+    QFile file(bookmarks);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_EQ(file.readAll(), before);
+}
