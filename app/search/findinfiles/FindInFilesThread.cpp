@@ -175,6 +175,16 @@ void TFindInFilesThread::Flush()
     FFlushPosted = false;
     if (FFinished)
         return;
+    if (FInFlush) {
+        // An event handler let events run (a question box): the batch in hand goes first.
+        PostFlush();
+        return;
+    }
+    struct TFlushScope {
+        bool& Flag;
+        ~TFlushScope() { Flag = false; }
+    } scope { FInFlush };
+    FInFlush = true;
     int steps = 0;
     TFindInFilesLines batch;
     while (batch.size() < BatchLines) {

@@ -19,7 +19,8 @@ class TCommentHighlighterSource;
 // walk) and a pool of workers searches them side by side; the results reach the
 // user-interface thread in batches by queued calls, in walk order, so that a result tab
 // reads the same whatever the number of threads. Lives on the user-interface thread;
-// every event except OnCancelSearch is called there.
+// every event except OnCancelSearch is called there. An event handler must not delete
+// the object directly (deleteLater does).
 class TFindInFilesThread : public QObject {
     Q_OBJECT
 public:
@@ -79,6 +80,7 @@ private:
     TFindInFilesLines FPending; // the lines of the file being delivered (user-interface thread)
     size_t FPendingAt = 0;
     bool FWorkersDone = false;
+    bool FInFlush = false;
 
     std::mutex FCancelMutex; // one question of OnCancelSearch at a time
     std::atomic<bool> FCancel { false };

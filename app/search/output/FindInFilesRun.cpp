@@ -1,0 +1,158 @@
+#include "app/search/output/FindInFilesRun.h"
+
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/forms/MessageFormat.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/search/FileListing.h"
+#include "app/search/findinfiles/FindInFilesSearcher.h"
+#include "app/search/findinfiles/FindInFilesThread.h"
+#include "app/search/output/Output.h"
+
+#include <QTreeView>
+
+namespace {
+
+QString Text(const QString& AText, const QString& AEnglish)
+{
+    return AText.isEmpty() ? AEnglish : AText;
+}
+
+} // namespace
+
+TFindInFilesRun::TFindInFilesRun(TOutput* AOutput, QObject* AParent)
+    : QObject(AParent)
+    , FOutput(AOutput)
+{
+}
+
+TFindInFilesRun::~TFindInFilesRun()
+{
+    delete FThread.data(); // stops and joins the workers; no event follows
+}
+
+TFindInFilesOptions TFindInFilesRun::OptionsOf(const TOutputSearch& ASearch)
+{
+    TFindInFilesOptions options;
+    options.FindWhat = ASearch.FindWhat;
+    options.Engine = ASearch.Engine;
+    options.CaseSensitive = ASearch.CaseSensitive;
+    options.WholeWords = ASearch.WholeWords;
+    options.IgnoreComments = ASearch.IgnoreComments;
+    options.ShowOnlyResult = ASearch.ShowOnlyResult;
+    options.FileType = ASearch.FileType.trimmed().isEmpty() ? QStringLiteral("*.*") : ASearch.FileType;
+    options.Directories = ASearch.Directories;
+    options.IncludeSubdirectories = ASearch.IncludeSubdirectories;
+    options.Files = ASearch.Files;
+    options.UseFileList = !ASearch.Files.isEmpty();
+    return options;
+}
+
+TOutputSearch TFindInFilesRun::SearchOf(const TFindInFilesOptions& AOptions, bool ASearchInCurrentFile)
+{
+    TOutputSearch search;
+    search.FindWhat = AOptions.FindWhat;
+    search.FileType = AOptions.FileType;
+    search.Directories = AOptions.Directories;
+    search.IgnoreComments = AOptions.IgnoreComments;
+    search.CaseSensitive = AOptions.CaseSensitive;
+    search.WholeWords = AOptions.WholeWords;
+    search.IncludeSubdirectories = AOptions.IncludeSubdirectories;
+    search.ShowOnlyResult = AOptions.ShowOnlyResult;
+    search.SearchInCurrentFile = ASearchInCurrentFile;
+    search.Engine = AOptions.Engine;
+    search.Files = AOptions.UseFileList ? AOptions.Files : QStringList();
+    return search;
+}
+
+int TFindInFilesRun::FileCount(const TFindInFilesOptions& AOptions)
+{
+    if (AOptions.UseFileList)
+        return int(AOptions.Files.size());
+    int count = 0;
+    for (const QString& folder : AOptions.Directories.split(u';', Qt::SkipEmptyParts)) {
+        QStringList files;
+        GetFiles(folder.trimmed(), AOptions.FileType, AOptions.IncludeSubdirectories, files);
+        count += int(files.size());
+    }
+    return count;
+}
+
+bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInCurrentFile,
+    const QString& ACurrentFilename, const QString& ACurrentText, QTreeView* ATree)
+{
+    if (FRunning)
+        return false;
+    FTree = ATree ? ATree : FOutput->AddTreeView(SearchOf(AOptions, ASearchInCurrentFile));
+    FFindWhat = AOptions.FindWhat;
+    FOutput->SetProcessingTabSheet(true);
+    FRunning = true;
+    FTimer.start();
+    const QString accessError = LanguageDataModule()->GetWarningMessage(QStringLiteral("FileAccessError"));
+    if (ASearchInCurrentFile) {
+        TFindInFilesSearcher searcher(AOptions, accessError);
+        const TFindInFilesFileResult result = searcher.SearchText(ACurrentFilename, ACurrentText);
+        FOutput->AddTreeViewLines(FTree, result.Lines);
+        Finish(result.Count);
+        return true;
+    }
+    auto* thread = new TFindInFilesThread(AOptions, this);
+    if (ThreadCount > 0)
+        thread->SetThreadCount(ThreadCount);
+    if (!accessError.isEmpty())
+        thread->SetFileAccessError(accessError);
+    thread->OnProgressBarStep = [this](QObject*, int ASteps) {
+        if (OnProgressStep)
+            OnProgressStep(ASteps);
+    };
+    thread->OnAddTreeViewLines
+        = [this](QObject*, const TFindInFilesLines& ALines) { FOutput->AddTreeViewLines(FTree, ALines); };
+    TOutput* output = FOutput;
+    thread->OnCancelSearch = [output] { return output->CancelSearch(); };
+    thread->OnTerminate = [this, thread](QObject*) {
+        const int count = thread->Count();
+        thread->deleteLater();
+        Finish(count);
+    };
+    FThread = thread;
+    thread->Start();
+    return true;
+}
+
+void TFindInFilesRun::Terminate()
+{
+    if (FThread)
+        FThread->Terminate();
+}
+
+void TFindInFilesRun::Finish(int ACount)
+{
+    if (!FOutput->CancelSearch()) {
+        TLanguageDataModule* module = LanguageDataModule();
+        TFindInFilesLines lines;
+        if (ACount == 0) {
+            const QString format = Text(module->GetMessage(QStringLiteral("CannotFindString")),
+                QStringLiteral("Cannot find the string ''%s''"));
+            lines.push_back({ QString(), -1, 0,
+                FormatMessageOrFallback(format, { FFindWhat }, QStringLiteral("Cannot find the string ''%s''")),
+                QString(), 0 });
+        }
+        const QString format = Text(module->GetConstant(QStringLiteral("OccurencesFound")),
+            QStringLiteral("%d occurence(s) have been found in %s"));
+        const QString totals
+            = FormatMessageOrFallback(format, { QString::number(ACount), FormatElapsedTime(FTimer.elapsed()) },
+                QStringLiteral("%d occurence(s) have been found in %s"));
+        if (OptionsContainer()->OutputShowResultCount()) {
+            lines.push_back({ QString(), -1, 0, QStringLiteral(" "), QString(), 0 });
+            lines.push_back({ QString(), -1, 0, totals, QString(), 0 });
+        } else if (OnStatusText)
+            OnStatusText(ACount == 0 ? QString() : totals);
+        FOutput->AddTreeViewLines(FTree, lines);
+        FOutput->AutoExpand();
+    }
+    FOutput->SetProcessingTabSheet(false);
+    FThread = nullptr;
+    FRunning = false;
+    if (OnFinished)
+        OnFinished();
+}

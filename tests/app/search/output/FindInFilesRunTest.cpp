@@ -1,0 +1,117 @@
+#include "app/search/output/FindInFilesRun.h"
+
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/search/output/Output.h"
+#include "app/search/output/OutputTreeModel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FindInFilesRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = AppParams;
+        AppParams.UseIni = false;
+        OptionsContainer()->NoIni();
+        FOutput = std::make_unique<TOutput>(&FPages);
+        FRun = std::make_unique<TFindInFilesRun>(FOutput.get());
+        FRun->OnFinished = [this] { ++FFinished; };
+        for (int i = 0; i < 30; ++i) {
+            QFile file(FDir.filePath(QStringLiteral("f%1.txt").arg(i, 2, 10, QLatin1Char('0'))));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("one needle\ntwo needle\n");
+        }
+    }
+    void TearDown() override
+    {
+        FRun.reset();
+        FOutput.reset();
+        AppParams = FSaved;
+    }
+
+    TFindInFilesOptions Options(const QString& AFindWhat) const
+    {
+        TFindInFilesOptions options;
+        options.FindWhat = AFindWhat;
+        options.Directories = FDir.path();
+        options.FileType = "*.txt";
+        return options;
+    }
+
+    void WaitForEnd()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (FRun->Running() && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+
+    QTemporaryDir FDir;
+    TAppParams FSaved;
+    QTabWidget FPages;
+    std::unique_ptr<TOutput> FOutput;
+    std::unique_ptr<TFindInFilesRun> FRun;
+    int FFinished = 0;
+};
+
+} // namespace
+
+TEST_F(FindInFilesRunTest, RunEndsWithTotalsOrNotFound)
+{
+    OptionsContainer()->SetOutputShowResultCount(true);
+    EXPECT_EQ(TFindInFilesRun::FileCount(Options("needle")), 30);
+    ASSERT_TRUE(FRun->Start(Options("needle")));
+    EXPECT_FALSE(FRun->Start(Options("again"))); // one run at a time
+    WaitForEnd();
+    EXPECT_EQ(FFinished, 1);
+    EXPECT_FALSE(FOutput->ProcessingTabSheet());
+    TOutputTreeModel* model = FOutput->Tab(0)->Model;
+    EXPECT_EQ(model->LineCount(), 60);
+    ASSERT_EQ(model->RootCount(), 32); // 30 files, a blank line and the totals
+    EXPECT_TRUE(model->Root(31)->Rec.Filename.startsWith("60 occurence(s) have been found in "));
+
+    ASSERT_TRUE(FRun->Start(Options("absent")));
+    WaitForEnd();
+    model = FOutput->Tab(0)->Model; // the first result tab was reused
+    EXPECT_EQ(model->Root(0)->Rec.Filename, "Cannot find the string ''absent''");
+}
+
+TEST_F(FindInFilesRunTest, ClosingTheRunningTabCancelsWithoutTotals)
+{
+    FOutput->OnAskYesOrNo = [](const QString&) { return true; };
+    FRun->ThreadCount = 1;
+    bool closed = false;
+    FRun->OnProgressStep = [&](int) {
+        if (!closed)
+            closed = FOutput->Close(0);
+    };
+    ASSERT_TRUE(FRun->Start(Options("needle")));
+    WaitForEnd();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(FFinished, 1);
+    EXPECT_EQ(FOutput->TabCount(), 0);
+    EXPECT_FALSE(FOutput->ProcessingTabSheet());
+}
+
+TEST_F(FindInFilesRunTest, CurrentFileIsSearchedAtOnce)
+{
+    TFindInFilesOptions options = Options("b");
+    QString status;
+    FRun->OnStatusText = [&](const QString& AText) { status = AText; };
+    ASSERT_TRUE(FRun->Start(options, true, "/doc.txt", "abc\nb"));
+    EXPECT_FALSE(FRun->Running());
+    TOutputTreeModel* model = FOutput->Tab(0)->Model;
+    EXPECT_EQ(model->LineCount(), 2);
+    EXPECT_TRUE(status.startsWith("2 occurence(s)"));
+    EXPECT_TRUE(FOutput->Tab(0)->Search.SearchInCurrentFile);
+}
