@@ -35,6 +35,8 @@ if [ "${1:-}" = "--bench" ]; then
     PACKAGES+=(pgformatter)
     # diff, the anchor of the compare benchmark
     PACKAGES+=(diffutils)
+    # grep, the anchor of the find-in-files benchmark
+    PACKAGES+=(grep)
     # jq and xmllint, the anchors of the JSON and XML formatter benchmarks
     PACKAGES+=(jq libxml2-utils)
 fi

@@ -8,48 +8,76 @@
 
 namespace {
 
-QByteArray ReadAllBytes(const QString& AFileName)
+void ReadAllBytes(const QString& AFileName, QByteArray& ABytes)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Exception(file.errorString());
-    QByteArray bytes = file.readAll();
+    // Into the caller's buffer: a search reads thousands of files, and a fresh buffer
+    // for each costs more than the reading.
+    const qint64 size = file.size();
+    if (size > 0 && !file.isSequential()) {
+        ABytes.resize(qsizetype(size));
+        const qint64 read = file.read(ABytes.data(), size);
+        if (read < 0)
+            throw Exception(file.errorString());
+        ABytes.resize(qsizetype(read));
+        // A file that grew meanwhile: the rest too.
+        if (!file.atEnd())
+            ABytes += file.readAll();
+    } else
+        ABytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw Exception(file.errorString());
-    return bytes;
 }
 
-QString DecodeUTF8Strict(const QByteArray& ABytes, qsizetype AMarkLength)
+void DecodeUTF8Strict(const QByteArray& ABytes, qsizetype AMarkLength, QString& AText)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(QByteArrayView(ABytes).sliced(AMarkLength));
+    const QByteArrayView bytes = QByteArrayView(ABytes).sliced(AMarkLength);
+    AText.resize(bytes.size());
+    QChar* end = decoder.appendToBuffer(AText.data(), bytes);
+    AText.resize(end - AText.constData());
     if (decoder.hasError())
         throw Exception(QStringLiteral("The file is not valid UTF-8."));
-    return text;
 }
 
 } // namespace
 
+void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& ABytes, QString& AText)
+{
+    ReadAllBytes(AFileName, ABytes);
+    TEncoding* encoding = AEncoding;
+    const int markLength = TEncoding::GetBufferEncoding(ABytes, encoding, TEncoding::UTF8());
+    if (encoding->CodePage() == 65001 && !AEncoding)
+        DecodeUTF8Strict(ABytes, markLength, AText);
+    else
+        AText = encoding->GetString(ABytes.constData() + markLength, ABytes.size() - markLength);
+    if (AText.contains(QChar(0)))
+        AText.replace(QChar(0), QChar(0x1A));
+}
+
 QString LoadFileText(const QString& AFileName, TEncoding* AEncoding)
 {
-    const QByteArray bytes = ReadAllBytes(AFileName);
-    TEncoding* encoding = AEncoding;
-    const int markLength = TEncoding::GetBufferEncoding(bytes, encoding, TEncoding::UTF8());
+    QByteArray bytes;
     QString text;
-    if (encoding->CodePage() == 65001 && !AEncoding)
-        text = DecodeUTF8Strict(bytes, markLength);
-    else
-        text = encoding->GetString(bytes.constData() + markLength, bytes.size() - markLength);
-    if (text.contains(QChar(0)))
-        text.replace(QChar(0), QChar(0x1A));
+    LoadFileText(AFileName, AEncoding, bytes, text);
     return text;
+}
+
+void LoadFileTextWithRetry(const QString& AFileName, QByteArray& ABytes, QString& AText)
+{
+    try {
+        LoadFileText(AFileName, nullptr, ABytes, AText);
+    } catch (const Exception&) {
+        LoadFileText(AFileName, TEncoding::ANSI(), ABytes, AText);
+    }
 }
 
 QString LoadFileTextWithRetry(const QString& AFileName)
 {
-    try {
-        return LoadFileText(AFileName);
-    } catch (const Exception&) {
-        return LoadFileText(AFileName, TEncoding::ANSI());
-    }
+    QByteArray bytes;
+    QString text;
+    LoadFileTextWithRetry(AFileName, bytes, text);
+    return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class TEncoding;
@@ -11,7 +12,10 @@ class TEncoding;
 // when the bytes are not valid in the detected encoding; the caller then reads it again
 // by the ANSI code page.
 QString LoadFileText(const QString& AFileName, TEncoding* AEncoding = nullptr);
+// The same into buffers the caller keeps from file to file.
+void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& ABytes, QString& AText);
 
 // The detection first, then the ANSI code page when that fails; a failure of the second
 // read propagates.
 QString LoadFileTextWithRetry(const QString& AFileName);
+void LoadFileTextWithRetry(const QString& AFileName, QByteArray& ABytes, QString& AText);

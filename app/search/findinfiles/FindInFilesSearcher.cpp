@@ -8,6 +8,7 @@
 #include "inkory/addons/search/InkoryRegexSearch.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -58,15 +59,26 @@ private:
     bool ScanNext()
     {
         const qsizetype size = FText.size();
-        const QChar* data = FText.constData();
-        qsizetype at = FScanned;
-        while (at < size && data[at] != u'\r' && data[at] != u'\n')
-            ++at;
-        if (at >= size) {
+        if (FScanned >= size)
+            return false;
+        // Line feeds by the library's vector search; carriage returns are rare, so the
+        // next one is looked up again only once the scan has passed it.
+        const QStringView text(FText);
+        auto next = [&](char16_t AChar, qsizetype& ACache) {
+            if (ACache < FScanned) {
+                ACache = text.indexOf(QChar(AChar), FScanned);
+                if (ACache < 0)
+                    ACache = NoneLeft;
+            }
+        };
+        next(u'\n', FNextLF);
+        next(u'\r', FNextCR);
+        qsizetype at = std::min(FNextLF, FNextCR);
+        if (at == NoneLeft) {
             FScanned = size;
             return false;
         }
-        if (data[at] == u'\r' && at + 1 < size && data[at + 1] == u'\n')
+        if (FText[at] == u'\r' && at + 1 < size && FText[at + 1] == u'\n')
             ++at;
         FScanned = at + 1;
         FStarts.push_back(FScanned);
@@ -77,6 +89,9 @@ private:
     QList<qsizetype> FStarts { 0 };
     qsizetype FLine = 0;
     qsizetype FScanned = 0;
+    static constexpr qsizetype NoneLeft = std::numeric_limits<qsizetype>::max();
+    qsizetype FNextLF = -1; // below FScanned: to be looked up
+    qsizetype FNextCR = -1;
 };
 
 struct TMatch {
@@ -175,7 +190,8 @@ QString TFindInFilesSearcher::FileAccessErrorText(const QString& AFilename) cons
 TFindInFilesFileResult TFindInFilesSearcher::SearchFile(const QString& AFilename)
 {
     try {
-        return SearchText(AFilename, LoadFileTextWithRetry(AFilename));
+        LoadFileTextWithRetry(AFilename, FBytes, FText);
+        return SearchText(AFilename, FText);
     } catch (const std::exception&) {
         TFindInFilesFileResult result;
         result.Lines.push_back({ QString(), -1, 0, FileAccessErrorText(AFilename), QString(), 0 });

@@ -31,6 +31,8 @@ private:
     QString FFileAccessError;
     std::unique_ptr<TInkorySearchBase> FEngine;
     std::unique_ptr<TCommentHighlighters> FHighlighters;
+    QByteArray FBytes; // kept from file to file
+    QString FText;
 };
 
 // The text of a result line with "show only result": the part of the match's first line

@@ -146,7 +146,9 @@ void TOutput::SetupTree(TOutputTabSheet* ATab, bool ABookmarks)
     tree->setUniformRowHeights(true);
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setExpandsOnDoubleClick(true);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Measuring every row to fit the column costs more than the rows themselves; the
+    // column is widened from the longest line instead (see AppendRecs).
+    tree->header()->setSectionResizeMode(QHeaderView::Interactive);
     tree->header()->setStretchLastSection(false);
     ATab->layout()->addWidget(tree);
     ATab->Tree = tree;
@@ -204,8 +206,14 @@ TOutputTabSheet* TOutput::TabOfTree(const QTreeView* ATree) const
 
 void TOutput::AppendRecs(TOutputTabSheet* ATab, std::vector<TOutputRec> ARecs)
 {
-    if (ATab && ATab->Model && !ARecs.empty())
-        ATab->Model->AppendLines(std::move(ARecs));
+    if (!ATab || !ATab->Model || ARecs.empty())
+        return;
+    ATab->Model->AppendLines(std::move(ARecs));
+    QHeaderView* header = ATab->Tree->header();
+    const int width = ATab->Model->WidestCaption() * ATab->Tree->fontMetrics().averageCharWidth()
+        + 2 * ATab->Tree->indentation() + 32;
+    if (header->sectionSize(0) < width)
+        header->resizeSection(0, width);
 }
 
 void TOutput::AddTreeViewLine(QTreeView* ATree, const QString& AFilename, int ALine, int ACharacter,

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 TOutputTreeModel::TOutputTreeModel(QObject* AParent)
     : QAbstractItemModel(AParent)
 {
@@ -27,6 +29,8 @@ void TOutputTreeModel::Clear()
 
 void TOutputTreeModel::AppendLines(std::vector<TOutputRec> ARecs)
 {
+    for (const TOutputRec& rec : ARecs)
+        FWidestCaption = std::max(FWidestCaption, int(rec.Filename.size() + rec.Text.size()) + 16);
     size_t i = 0;
     // Lines that continue the last file node go in first, in one insertion.
     if (Grouped && !FRoots.empty()) {

@@ -42,6 +42,8 @@ public:
     TNode* NodeOf(const QModelIndex& AIndex) const;
     QModelIndex IndexOf(const TNode* ANode) const;
     int LineCount() const; // result lines over the whole tree
+    // Characters of the longest caption so far (an estimate: the file name and text).
+    int WidestCaption() const { return FWidestCaption; }
 
     // The text shown for a node, and its three runs for a search result: the prefix
     // with the text before the match, the match, the rest.
@@ -59,4 +61,5 @@ public:
 private:
     std::vector<std::unique_ptr<TNode>> FRoots;
     bool FShowCheckBoxes = true;
+    int FWidestCaption = 0;
 };

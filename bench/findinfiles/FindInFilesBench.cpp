@@ -1,0 +1,241 @@
+// The whole find-in-files search (walk, load, search, hits into a result tab) over a
+// tree of about 300 MB of source-like files, beside grep -rn on the same tree: a literal
+// and a regular expression both read alike, with one worker and with one per core. The
+// hit-line counts of both are checked against each other. Then 1,000,000 hits are
+// streamed into an offscreen result tab and the longest stall of the event loop printed.
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/search/output/FindInFilesRun.h"
+#include "app/search/output/Output.h"
+#include "app/search/output/OutputTreeModel.h"
+#include "bench/support/BenchReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTabWidget>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <set>
+
+namespace {
+
+constexpr int TopFolders = 24;
+constexpr int SubFolders = 10;
+constexpr int FilesPerFolder = 25; // 6,000 files
+constexpr qint64 BytesPerFile = 50 * 1024; // about 300 MB in all
+const char* const Literal = "UpdateToken(";
+const char* const Expression = "Update(Token|Range)\\(";
+
+void WriteFile(const QString& APath, const QByteArray& ABytes)
+{
+    QDir().mkpath(QFileInfo(APath).path());
+    QFile file(APath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(ABytes) != ABytes.size())
+        qFatal("cannot write %s", qPrintable(APath));
+}
+
+QByteArray SourceFile(std::mt19937_64& ARandom)
+{
+    static const char* const words[] = { "value", "count", "buffer", "index", "result", "offset", "length", "name",
+        "item", "node", "text", "width", "height", "cursor", "range", "token", "state", "entry" };
+    static const char* const calls[] = { "Token", "Range", "Value", "Cursor", "State", "Entry", "Node", "Width" };
+    QByteArray text;
+    while (text.size() < BytesPerFile) {
+        const int kind = int(ARandom() % 100);
+        const QByteArray word = words[ARandom() % std::size(words)];
+        const QByteArray number = QByteArray::number(qulonglong(ARandom() % 100000));
+        if (kind < 20)
+            text += "    }\n";
+        else if (kind < 45)
+            text += "    int " + word + "_" + number + " = " + word + ".size();\n";
+        else if (kind < 60)
+            text += "    node->Update" + QByteArray(calls[ARandom() % std::size(calls)]) + "(" + number + ");\n";
+        else if (kind < 70)
+            text += "    // gr\xc3\xb6\xc3\x9f"
+                    "e "
+                + word + " caf\xc3\xa9 " + number + "\n";
+        else if (kind < 85)
+            text += "    if (" + word + " < " + number + ") {\n";
+        else
+            text += "    for (int i = 0; i < " + number + "; ++i) {\n";
+    }
+    return text;
+}
+
+// The tree is made once and kept in the scratch folder; a stamp marks it complete.
+QString SourceTree()
+{
+    const QString root = BenchScratchDir() + QStringLiteral("/findinfiles-tree");
+    const QString stamp = root + QStringLiteral("/.complete");
+    if (QFile::exists(stamp))
+        return root;
+    QDir(root).removeRecursively();
+    std::mt19937_64 random(35);
+    for (int top = 0; top < TopFolders; ++top)
+        for (int sub = 0; sub < SubFolders; ++sub)
+            for (int f = 0; f < FilesPerFolder; ++f)
+                WriteFile(QStringLiteral("%1/module%2/part%3/file%4.cpp").arg(root).arg(top).arg(sub).arg(f),
+                    SourceFile(random));
+    WriteFile(stamp, QByteArray());
+    return root;
+}
+
+// 1,000,000 hit lines in 100 files.
+QString HitTree()
+{
+    const QString root = BenchScratchDir() + QStringLiteral("/findinfiles-hits");
+    const QString stamp = root + QStringLiteral("/.complete");
+    if (QFile::exists(stamp))
+        return root;
+    QDir(root).removeRecursively();
+    const QByteArray text = QByteArray("a hit here\n").repeated(10000);
+    for (int f = 0; f < 100; ++f)
+        WriteFile(QStringLiteral("%1/hits%2.txt").arg(root).arg(f), text);
+    WriteFile(stamp, QByteArray());
+    return root;
+}
+
+struct TOurRun {
+    double Seconds = 0;
+    qint64 HitLines = 0;
+    qint64 WorstStallMs = 0;
+};
+
+TOurRun RunOurs(const QString& ARoot, const QString& AFindWhat, TInkorySearchEngine AEngine, int AThreads)
+{
+    QTabWidget pages;
+    pages.resize(800, 400);
+    pages.show();
+    TOutput output(&pages);
+    TFindInFilesRun run(&output);
+    run.ThreadCount = AThreads;
+    TFindInFilesOptions options;
+    options.FindWhat = AFindWhat;
+    options.Engine = AEngine;
+    options.CaseSensitive = true;
+    options.Directories = ARoot;
+    options.FileType = QStringLiteral("*.*");
+    QElapsedTimer timer;
+    QElapsedTimer gap;
+    TOurRun result;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(
+        &probe, &QTimer::timeout, [&] { result.WorstStallMs = std::max(result.WorstStallMs, gap.restart()); });
+    timer.start();
+    gap.start();
+    probe.start();
+    run.Start(options);
+    while (run.Running())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    result.Seconds = double(timer.nsecsElapsed()) / 1e9;
+    probe.stop();
+    // Distinct lines with a hit, as grep -n prints them.
+    const TOutputTreeModel* model = output.Tab(0)->Model;
+    for (int r = 0; r < model->RootCount(); ++r) {
+        const auto* root = model->Root(r);
+        std::set<int> lines;
+        for (const auto& child : root->Children)
+            lines.insert(child->Rec.Line);
+        result.HitLines += qint64(lines.size());
+    }
+    return result;
+}
+
+TOurRun BestOurs(const QString& ARoot, const QString& AFindWhat, TInkorySearchEngine AEngine, int AThreads)
+{
+    TOurRun best;
+    for (int i = 0; i < 3; ++i) {
+        const TOurRun run = RunOurs(ARoot, AFindWhat, AEngine, AThreads);
+        if (i == 0 || run.Seconds < best.Seconds)
+            best = run;
+    }
+    return best;
+}
+
+double BestGrep(const QStringList& AArguments)
+{
+    double best = 0;
+    for (int i = 0; i < 3; ++i) {
+        QProcess grep;
+        grep.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        grep.start(QStringLiteral("grep"), AArguments);
+        grep.waitForFinished(-1);
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (i == 0 || seconds < best)
+            best = seconds;
+    }
+    return best;
+}
+
+qint64 GrepLines(const QStringList& AArguments)
+{
+    QProcess grep;
+    grep.start(QStringLiteral("grep"), AArguments);
+    grep.waitForFinished(-1);
+    return grep.readAllStandardOutput().count('\n');
+}
+
+bool Compare(const char* AName, const QString& ARoot, const QString& AFindWhat, TInkorySearchEngine AEngine,
+    const QString& AGrepSwitch)
+{
+    const QStringList grepArguments { QStringLiteral("-rn"), AGrepSwitch, AFindWhat, ARoot };
+    const int cores = QThread::idealThreadCount();
+    const TOurRun one = BestOurs(ARoot, AFindWhat, AEngine, 1);
+    const TOurRun all = BestOurs(ARoot, AFindWhat, AEngine, cores);
+    const double grep = BestGrep(grepArguments);
+    const qint64 grepLines = GrepLines(grepArguments);
+    std::printf("%s: %lld hit lines, grep %lld: %s\n", AName, one.HitLines, grepLines,
+        one.HitLines == grepLines && all.HitLines == grepLines ? "counts agree" : "COUNTS DIFFER");
+    const QByteArray prefix = QByteArray("find_in_files_") + AName;
+    BenchReport((prefix + "_one_thread_time").constData(), one.Seconds, "s");
+    BenchReport((prefix + "_all_cores_time").constData(), all.Seconds, "s");
+    BenchReport((prefix + "_grep_time").constData(), grep, "s");
+    BenchReport((prefix + "_one_thread_vs_grep").constData(), one.Seconds / grep, "x");
+    BenchReport((prefix + "_all_cores_speedup_vs_grep").constData(), grep / all.Seconds, "x");
+    if (std::strcmp(AName, "literal") == 0) {
+        BenchReport("find_in_files_one_thread_vs_grep", one.Seconds / grep, "x");
+        BenchReport("find_in_files_all_cores_speedup_vs_grep", grep / all.Seconds, "x");
+    }
+    return one.HitLines == grepLines && all.HitLines == grepLines;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    AppParams.UseIni = false;
+    OptionsContainer()->NoIni();
+    OptionsContainer()->SetOutputGroupResultsByFile(true);
+    const QString tree = SourceTree();
+    if (argc == 3 && std::strcmp(argv[1], "--ours") == 0) {
+        // One run of ours alone with the given number of workers, for profiling.
+        const TOurRun run = RunOurs(tree, QString::fromLatin1(Literal), seNormal, std::atoi(argv[2]));
+        std::printf("%.3f s, %lld hit lines\n", run.Seconds, run.HitLines);
+        return 0;
+    }
+    BenchReport("find_in_files_cores", QThread::idealThreadCount(), "cores");
+    // Warm-up: the tree in the page cache for both tools.
+    GrepLines({ QStringLiteral("-rn"), QStringLiteral("-F"), QString::fromLatin1(Literal), tree });
+    RunOurs(tree, QString::fromLatin1(Literal), seNormal, QThread::idealThreadCount());
+
+    bool agree = Compare("literal", tree, QString::fromLatin1(Literal), seNormal, QStringLiteral("-F"));
+    agree = Compare("regex", tree, QString::fromLatin1(Expression), seRegularExpression, QStringLiteral("-E")) && agree;
+
+    const TOurRun hits = RunOurs(HitTree(), QStringLiteral("hit"), seNormal, QThread::idealThreadCount());
+    std::printf("streamed %lld hit lines in %.2f s\n", hits.HitLines, hits.Seconds);
+    BenchReport("find_in_files_worst_stall", double(hits.WorstStallMs), "ms");
+    return agree ? 0 : 1;
+}
