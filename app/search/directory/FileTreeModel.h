@@ -1,0 +1,82 @@
+#pragma once
+
+#include "app/search/directory/FileTreeNode.h"
+
+#include <QAbstractItemModel>
+#include <QHash>
+#include <QIcon>
+#include <QThreadPool>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+// The nodes of a local file tree. A folder lists its entries the first time it is
+// fetched (expanded), on a worker thread, arriving in batches; when all have arrived the
+// level is put in its final order. Nothing is listed on its own, so folders that link
+// to their own parents cannot run away. User-interface thread only.
+class TFileTreeModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit TFileTreeModel(QObject* AParent = nullptr);
+    ~TFileTreeModel() override;
+
+    void SetOptions(const TListOptions& AOptions) { FOptions = AOptions; }
+    const TListOptions& Options() const { return FOptions; }
+    void SetUseIcons(bool AValue);
+    void SetBatchSize(int AValue) { FBatchSize = AValue; }
+
+    // Clears the tree and lists AFolder (with a trailing "/") as its top level: on the
+    // worker, or at once when AWait is set.
+    void BuildTopLevel(const QString& AFolder, bool AWait);
+    QString TopFolder() const { return FTopFolder; }
+    // Lists a folder now on this thread (for walks along a path); nothing when listed.
+    void ListNow(const QModelIndex& AIndex);
+    bool IsListed(const QModelIndex& AIndex) const;
+    bool IsListing() const { return !FListing.isEmpty(); }
+
+    const TMyFileTreeNodeRecord* Record(const QModelIndex& AIndex) const;
+    QModelIndex FindChild(const QModelIndex& AParent, const QString& AName, Qt::CaseSensitivity ACase) const;
+    void RemoveNode(const QModelIndex& AIndex);
+    void SetFilename(const QModelIndex& AIndex, const QString& AName);
+
+    // Called by setData with the edited name; answers whether the node changed.
+    std::function<bool(const QModelIndex& AIndex, const QString& AName)> OnRename;
+
+    QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& AChild) const override;
+    int rowCount(const QModelIndex& AParent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& AParent = QModelIndex()) const override;
+    bool hasChildren(const QModelIndex& AParent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex& AParent) const override;
+    void fetchMore(const QModelIndex& AParent) override;
+    QVariant data(const QModelIndex& AIndex, int ARole = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
+
+signals:
+    void LevelListed(const QModelIndex& AParent); // every entry of the level has arrived
+    void ListingFailed(const QString& AFolder, const QString& AError);
+
+private:
+    struct TNode;
+    TNode* NodeOf(const QModelIndex& AIndex) const;
+    QModelIndex IndexOf(TNode* ANode) const;
+    void StartListing(TNode* ANode, bool AWait);
+    void AddBatch(quint64 ASerial, quint64 AToken, std::vector<TListedEntry>&& AEntries);
+    void FinishListing(quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, std::vector<int>&& AOrder);
+    void Forget(TNode* ANode);
+    QIcon IconOf(const TMyFileTreeNodeRecord& ARecord) const;
+    void StopWorkers();
+
+    std::unique_ptr<TNode> FRoot;
+    QString FTopFolder;
+    TListOptions FOptions;
+    bool FUseIcons = true;
+    int FBatchSize = 2000;
+    quint64 FNextSerial = 1;
+    QHash<quint64, TNode*> FListing; // nodes whose listing runs, by serial
+    QThreadPool FPool;
+    std::shared_ptr<std::atomic_bool> FCancel;
+    mutable QHash<QString, QIcon> FIconCache; // by lower-cased extension, plus link variants
+};

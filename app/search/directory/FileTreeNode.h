@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/foundation/text/ControlUtils.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// The data of one node of a local file tree. Paths end with "/": a folder's FullPath is
+// the folder itself, a file's FullPath the folder that holds it.
+struct TMyFileTreeNodeRecord {
+    TMyFileType FileType = TMyFileType::ftNone;
+    bool SaturateImage = false; // hidden or unreadable: the icon is drawn greyed
+    QString FullPath;
+    QString Filename;
+    int ImageIndex = -1;
+    int SelectedIndex = -1;
+    int OverlayIndex = -1; // -2: no overlay
+    bool IsLink = false; // a symbolic link (its target is what a folder lists)
+};
+
+// A listed entry with the keys that sort it: the name without its extension first,
+// then the extension, both in natural (number-aware) order.
+struct TListedEntry {
+    TMyFileTreeNodeRecord Record;
+    QByteArray BaseKey; // collation keys: compared byte by byte
+    QByteArray ExtKey;
+};
+
+bool IsFolderType(TMyFileType AType);
+// Folders before files, then natural order of base name, then of extension.
+bool ListedEntryLess(const TListedEntry& A, const TListedEntry& B);
+// The natural-order key of a name: numbers by value, letters without regard to case.
+QByteArray NaturalSortKey(const QString& AText);
+
+// The extension with its dot ("a.tar.gz" -> ".gz"); a leading dot alone is no extension.
+QString FileExtension(const QString& AName);
+
+// What a listing keeps. Masks are ";"- or ","-separated "*.ext" items; "*.*" takes every
+// file, an empty mask list no file (folders only).
+struct TListOptions {
+    bool ShowHidden = false; // dot files
+    QString Masks = QStringLiteral("*.*");
+    bool TestAccess = true; // false on network file systems
+};
+
+// A file system whose access answers come from a server: no access test there.
+bool IsNetworkFileSystem(const QString& APath);
+
+// Lists one folder level (AFolder ends with "/"), handing entries over in batches of at
+// most ABatchSize, unsorted. ABatch answers false to stop. Returns false with AError
+// when the folder cannot be opened. Any thread; touches no widget.
+bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, int ABatchSize,
+    const std::function<bool(std::vector<TListedEntry>&&)>& ABatch, QString& AError);
