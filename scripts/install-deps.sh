@@ -26,6 +26,8 @@ PACKAGES=(
     libssl-dev openssl
     # the user's secret store, and a private one for its test
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
+    # SFTP in the directory panel; its tests run a private sshd made with ssh-keygen
+    libssh-dev openssh-server openssh-client
 )
 
 if [ "${1:-}" = "--bench" ]; then
