@@ -31,10 +31,7 @@ void LogCallback(int, const char*, const char* ABuffer, void*)
 void InitLibrary()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        ssh_init();
-        ssh_set_log_callback(LogCallback);
-    });
+    std::call_once(once, [] { ssh_init(); });
 }
 
 // Sets the thread's log target for the length of one call.
@@ -43,6 +40,8 @@ struct TLogScope {
         : FPreviousSession(LoggingSession)
         , FPreviousTarget(LoggingTarget)
     {
+        ssh_set_log_callback(LogCallback); // the callback is per thread
+
         LoggingSession = ASession;
         LoggingTarget = ATarget;
     }

@@ -10,6 +10,8 @@
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/FileControlCombos.h"
 #include "app/search/directory/FileTreeView.h"
+#include "app/search/directory/SFTPTreeView.h"
+#include "inkory/core/control/CustomInkory.h"
 
 #include <QDir>
 #include <QFileIconProvider>
@@ -21,12 +23,6 @@
 #include <cstring>
 
 namespace {
-
-QString YesOrNo(const char* AName, const char* AEnglish, const QString& AArg)
-{
-    return FormatMessageOrFallback(
-        LanguageDataModule()->GetYesOrNoMessage(QLatin1String(AName)), { AArg }, QLatin1String(AEnglish));
-}
 
 QString Constant(const char* AName, const char* AEnglish)
 {
@@ -57,7 +53,7 @@ TsTabSheet::~TsTabSheet() = default;
 
 TCustomInkory* TsTabSheet::SFTPOutputInkory() const
 {
-    return reinterpret_cast<TCustomInkory*>(FSFTPOutputInkory.data());
+    return static_cast<TCustomInkory*>(FSFTPOutputInkory.data());
 }
 
 TDirectory::TDirectory(TMyPageControl* AOwner)
@@ -272,8 +268,8 @@ bool TDirectory::CloseDirectory(int ATabIndex)
     TsTabSheet* sheet = TabSheet(index);
     if (!sheet)
         return false;
-    if (!DirectoryPrompts().AskYesOrNo(
-            YesOrNo("CloseDirectory", "Close directory %s, are you sure?", FPageControl->tabText(index))))
+    if (!DirectoryPrompts().AskYesOrNo(FormatDirectoryQuestion(
+            "CloseDirectory", "Close directory %s, are you sure?", FPageControl->tabText(index))))
         return false;
     const bool wasActive = index == FPageControl->currentIndex();
     FPageControl->removeTab(index);
@@ -319,8 +315,8 @@ void TDirectory::DeleteSelected()
     if (!tree || !tree->SelectedRecord())
         return;
     const QString question = tree->IsSelectedDirectory()
-        ? YesOrNo("DeleteDirectory", "Delete directory %s, are you sure?", tree->SelectedPath())
-        : YesOrNo("DeleteFile", "Delete file %s, are you sure?",
+        ? FormatDirectoryQuestion("DeleteDirectory", "Delete directory %s, are you sure?", tree->SelectedPath())
+        : FormatDirectoryQuestion("DeleteFile", "Delete file %s, are you sure?",
             tree->SelectedRecord()->FullPath + tree->SelectedRecord()->Filename);
     if (!DirectoryPrompts().AskYesOrNo(question))
         return;

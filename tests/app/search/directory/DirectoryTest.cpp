@@ -25,8 +25,8 @@ struct TAnswers {
                                   Asked << AText;
                                   return Answer;
                               },
-            [this](const QString& AText) { Errors << AText; }, [this](const QString& AText) { Errors << AText; },
-            [] {} };
+            [this](const QString& AText) { Errors << AText; }, [this](const QString& AText) { Errors << AText; }, [] {},
+            [](const QString&, const QString&) { return false; } };
     }
     ~TAnswers() { ResetDirectoryPrompts(); }
 };

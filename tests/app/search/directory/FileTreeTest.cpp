@@ -51,7 +51,7 @@ struct TPromptRecorder {
                                   return Answer;
                               },
             [this](const QString& AText) { Errors << AText; }, [this](const QString& AText) { Errors << AText; },
-            [this] { ++Beeps; } };
+            [this] { ++Beeps; }, [](const QString&, const QString&) { return false; } };
     }
     ~TPromptRecorder() { ResetDirectoryPrompts(); }
 };

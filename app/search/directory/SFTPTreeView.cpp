@@ -1,0 +1,469 @@
+#include "app/search/directory/SFTPTreeView.h"
+
+#include "app/search/directory/DirectoryPrompts.h"
+#include "app/search/directory/FileNameRules.h"
+#include "app/search/directory/SFTPWorker.h"
+
+#include <QBuffer>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Folders first, then the natural order of the names.
+class TSFTPItem : public QStandardItem {
+public:
+    using QStandardItem::QStandardItem;
+    bool operator<(const QStandardItem& AOther) const override
+    {
+        const bool folder = data(TMySFTPTreeView::FileTypeRole).toInt() == int(TMyFileType::ftDirectory);
+        const bool otherFolder = AOther.data(TMySFTPTreeView::FileTypeRole).toInt() == int(TMyFileType::ftDirectory);
+        if (folder != otherFolder)
+            return folder;
+        return data(TMySFTPTreeView::SortKeyRole).toByteArray()
+            < AOther.data(TMySFTPTreeView::SortKeyRole).toByteArray();
+    }
+};
+
+// Edits of a name go through the tree's rename (with its checks and question).
+class TSFTPModel : public QStandardItemModel {
+public:
+    using QStandardItemModel::QStandardItemModel;
+    std::function<bool(const QModelIndex&, const QString&)> OnRename;
+    bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override
+    {
+        if (ARole == Qt::EditRole)
+            return OnRename && OnRename(AIndex, AValue.toString());
+        return QStandardItemModel::setData(AIndex, AValue, ARole);
+    }
+};
+
+class TNameDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(
+        QWidget* AParent, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);
+        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+            edit->setMaxLength(MaxNewNameLength);
+        return editor;
+    }
+};
+
+QString WithSlash(const QString& APath)
+{
+    return APath.endsWith(u'/') ? APath : APath + u'/';
+}
+
+QStandardItem* Placeholder()
+{
+    auto* item = new QStandardItem(QStringLiteral("..."));
+    item->setFlags(Qt::NoItemFlags);
+    return item;
+}
+
+} // namespace
+
+QString KnownHostsFilename()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/ssh/known_hosts");
+}
+
+TMySFTPTreeView::TMySFTPTreeView(QWidget* AParent)
+    : QTreeView(AParent)
+    , FModel(new TSFTPModel(this))
+    , FWorker(std::make_unique<TSFTPWorker>())
+{
+    setModel(FModel);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setItemDelegate(new TNameDelegate(this));
+    static_cast<TSFTPModel*>(FModel)->OnRename
+        = [this](const QModelIndex& AIndex, const QString& AName) { return RenameNode(AIndex, AName); };
+    connect(this, &QTreeView::doubleClicked, this, [this] { emit Activated(); });
+    connect(this, &QTreeView::clicked, this, [this] { emit Clicked(); });
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& AIndex) {
+        const QStandardItem* item = ItemOf(AIndex);
+        if (item && !item->data(ListedRole).toBool())
+            ListFolder(AIndex);
+    });
+    FWorker->OnVerifyHostKey = [](const THostKeyQuestion& AQuestion) {
+        return DirectoryPrompts().AskQuestion(QStringLiteral("Server Verification"),
+            QStringLiteral("Please confirm the SSH host key fingerprint for %1, port %2:\n%3")
+                .arg(AQuestion.Host)
+                .arg(AQuestion.Port)
+                .arg(AQuestion.Fingerprint));
+    };
+    FWorker->OnMessage = [this](const QString& AText) {
+        if (FShowOutput && OnMessage)
+            OnMessage(AText);
+    };
+}
+
+TMySFTPTreeView::~TMySFTPTreeView() = default;
+
+void TMySFTPTreeView::keyPressEvent(QKeyEvent* AEvent)
+{
+    if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && state() != EditingState) {
+        emit Activated();
+        return;
+    }
+    QTreeView::keyPressEvent(AEvent);
+}
+
+QStandardItem* TMySFTPTreeView::ItemOf(const QModelIndex& AIndex) const
+{
+    return AIndex.isValid() ? FModel->itemFromIndex(AIndex) : nullptr;
+}
+
+void TMySFTPTreeView::OpenPath(const QString& AServer, int APort, const QString& ARootDirectory,
+    const QString& AUsername, const QString& APassword, bool ASavePassword, const QString& APrivateKeyFile,
+    bool AShowOutput)
+{
+    FModel->clear();
+    FHostName = AServer;
+    FPort = APort;
+    FRootDirectory = ARootDirectory;
+    FUserName = AUsername;
+    FPassword = APassword;
+    FSavePassword = ASavePassword;
+    FPrivateKeyFile = APrivateKeyFile;
+    FShowOutput = AShowOutput;
+    FConnecting = true;
+    FConnected = false;
+    const quint64 generation = ++FGeneration;
+    ++FListing;
+    QPointer<TMySFTPTreeView> self(this);
+    auto error = std::make_shared<QString>();
+    auto folder = std::make_shared<QString>();
+    FWorker->Post(
+        [=, this](TSftpSession& ASession) {
+            ASession.HostName = AServer;
+            ASession.Port = APort;
+            ASession.UserName = AUsername;
+            ASession.Password = APassword;
+            ASession.KeyFile = APrivateKeyFile;
+            ASession.KnownHostsFile = KnownHostsFilename();
+            ASession.Verbose = AShowOutput;
+            if (!ASession.Connect(*error))
+                return;
+            *folder = ARootDirectory.isEmpty() ? QString::fromUtf8(ASession.HomeFolder()) : ARootDirectory;
+            const QString listed = WithSlash(*folder);
+            ASession.ListDir(
+                Remote(listed),
+                [=, this](std::vector<TSftpEntry>&& ABatch) {
+                    QMetaObject::invokeMethod(
+                        self,
+                        [=, this, batch = std::move(ABatch)]() mutable {
+                            if (self && FGeneration == generation)
+                                AddEntries({}, listed, std::move(batch));
+                        },
+                        Qt::QueuedConnection);
+                },
+                *error);
+        },
+        [=, this] {
+            if (!self || FGeneration != generation)
+                return;
+            --FListing;
+            FConnecting = false;
+            FConnected = error->isEmpty() || !folder->isEmpty();
+            FModel->sort(0);
+            if (!error->isEmpty()) {
+                if (FShowOutput && OnMessage)
+                    OnMessage(*error + u'\n');
+                if (OnError)
+                    OnError(*error);
+            }
+            emit Listed();
+        });
+}
+
+void TMySFTPTreeView::AddEntries(const QModelIndex& AParent, const QString& AFolder, std::vector<TSftpEntry>&& AEntries)
+{
+    QStandardItem* parent = AParent.isValid() ? FModel->itemFromIndex(AParent) : FModel->invisibleRootItem();
+    if (!parent)
+        return;
+    static const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
+    QList<QStandardItem*> rows;
+    for (const TSftpEntry& entry : AEntries) {
+        // The last component only: some servers list full paths.
+        QString name = QString::fromUtf8(entry.Name);
+        name = name.mid(name.lastIndexOf(u'/') + 1);
+        if (name.isEmpty() || name == u"." || name == u"..")
+            continue;
+        auto* item = new TSFTPItem(name);
+        const bool folder = entry.IsFolder();
+        item->setData(int(folder ? TMyFileType::ftDirectory : TMyFileType::ftFile), FileTypeRole);
+        item->setData(AFolder, FilePathRole);
+        item->setData(name, FilenameRole);
+        item->setData(NaturalSortKey(name), SortKeyRole);
+        item->setIcon(folder ? folderIcon : FileIcon(GetIconIndex(name)));
+        if (folder)
+            item->appendRow(Placeholder());
+        rows << item;
+    }
+    for (QStandardItem* row : rows)
+        parent->appendRow(row);
+}
+
+void TMySFTPTreeView::ListFolder(const QModelIndex& AIndex)
+{
+    QStandardItem* item = ItemOf(AIndex);
+    QString folder;
+    if (item) {
+        if (item->data(FileTypeRole).toInt() != int(TMyFileType::ftDirectory))
+            return;
+        folder = item->data(FilePathRole).toString() + item->data(FilenameRole).toString() + u'/';
+        item->removeRows(0, item->rowCount());
+        item->setData(true, ListedRole);
+    } else {
+        folder = WithSlash(FRootDirectory);
+        FModel->removeRows(0, FModel->rowCount());
+    }
+    const quint64 generation = FGeneration;
+    QPersistentModelIndex parent(AIndex);
+    QPointer<TMySFTPTreeView> self(this);
+    auto error = std::make_shared<QString>();
+    ++FListing;
+    FWorker->Post(
+        [=, this](TSftpSession& ASession) {
+            ASession.ListDir(
+                Remote(folder),
+                [=, this](std::vector<TSftpEntry>&& ABatch) {
+                    QMetaObject::invokeMethod(
+                        self,
+                        [=, this, batch = std::move(ABatch)]() mutable {
+                            if (self && FGeneration == generation && (parent.isValid() || !AIndex.isValid()))
+                                AddEntries(parent, folder, std::move(batch));
+                        },
+                        Qt::QueuedConnection);
+                },
+                *error);
+        },
+        [=, this] {
+            if (!self || FGeneration != generation)
+                return;
+            --FListing;
+            if (QStandardItem* owner = parent.isValid() ? FModel->itemFromIndex(parent) : FModel->invisibleRootItem())
+                owner->sortChildren(0);
+            if (!error->isEmpty() && OnError)
+                OnError(*error);
+            emit Listed();
+        });
+}
+
+QModelIndex TMySFTPTreeView::SelectedIndex() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() && selectionModel()->isSelected(current) ? current : QModelIndex();
+}
+
+QString TMySFTPTreeView::SelectedPath() const
+{
+    const QStandardItem* item = ItemOf(SelectedIndex());
+    if (!item)
+        return {};
+    const QString path = item->data(FilePathRole).toString();
+    return IsSelectedDirectory() ? path + item->data(FilenameRole).toString() + u'/' : path;
+}
+
+QString TMySFTPTreeView::SelectedFile() const
+{
+    const QStandardItem* item = ItemOf(SelectedIndex());
+    return item && !IsSelectedDirectory() ? item->data(FilenameRole).toString() : QString();
+}
+
+bool TMySFTPTreeView::IsSelectedDirectory() const
+{
+    const QStandardItem* item = ItemOf(SelectedIndex());
+    return item && item->data(FileTypeRole).toInt() == int(TMyFileType::ftDirectory);
+}
+
+std::unique_ptr<QIODevice> TMySFTPTreeView::DownloadSelectedFileToStream(QString& AError)
+{
+    if (SelectedFile().isEmpty())
+        return nullptr;
+    const QByteArray path = Remote(SelectedPath() + SelectedFile());
+    auto bytes = std::make_shared<QByteArray>();
+    TSFTPWorker* worker = FWorker.get();
+    const bool ok = FWorker->RunAndWait(
+        [path, bytes, worker](TSftpSession& ASession, QString& AErrorText) {
+            QBuffer buffer(bytes.get());
+            buffer.open(QIODevice::WriteOnly);
+            return ASession.Download(path, buffer, worker->Progress(), AErrorText);
+        },
+        AError, tr("Downloading %1").arg(SelectedFile()));
+    if (!ok)
+        return nullptr;
+    auto stream = std::make_unique<QBuffer>();
+    stream->setData(*bytes);
+    stream->open(QIODevice::ReadWrite);
+    stream->seek(stream->size()); // at its end: the caller rewinds it
+    return stream;
+}
+
+bool TMySFTPTreeView::DownloadToFile(
+    const QString& ASourceFilename, const QString& ADestinationFilename, QString& AError)
+{
+    const QByteArray path = Remote(ASourceFilename);
+    TSFTPWorker* worker = FWorker.get();
+    return FWorker->RunAndWait(
+        [path, ADestinationFilename, worker](TSftpSession& ASession, QString& AErrorText) {
+            // The local file is replaced only by a complete download.
+            QSaveFile file(ADestinationFilename);
+            if (!file.open(QIODevice::WriteOnly)) {
+                AErrorText = file.errorString();
+                return false;
+            }
+            if (!ASession.Download(path, file, worker->Progress(), AErrorText))
+                return false;
+            if (!file.commit()) {
+                AErrorText = file.errorString();
+                return false;
+            }
+            return true;
+        },
+        AError, tr("Downloading %1").arg(QFileInfo(ASourceFilename).fileName()));
+}
+
+bool TMySFTPTreeView::UploadFromFile(
+    const QString& ASourceFilename, const QString& ADestinationFilename, QString& AError)
+{
+    const QByteArray path = Remote(ADestinationFilename);
+    TSFTPWorker* worker = FWorker.get();
+    return FWorker->RunAndWait(
+        [path, ASourceFilename, worker](TSftpSession& ASession, QString& AErrorText) {
+            QFile file(ASourceFilename);
+            if (!file.open(QIODevice::ReadOnly)) {
+                AErrorText = file.errorString();
+                return false;
+            }
+            const QDateTime stamp = QFileInfo(file).lastModified();
+            return ASession.Upload(path, file, worker->Progress(), AErrorText)
+                && ASession.SetModifiedDate(path, stamp, AErrorText);
+        },
+        AError, tr("Uploading %1").arg(QFileInfo(ASourceFilename).fileName()));
+}
+
+bool TMySFTPTreeView::UploadFromStream(
+    const QString& AFilename, const QDateTime& ATimeStamp, QIODevice& AStream, QString& AError)
+{
+    if (!AStream.isSequential())
+        AStream.seek(0);
+    auto bytes = std::make_shared<QByteArray>(AStream.readAll());
+    const QByteArray path = Remote(AFilename);
+    TSFTPWorker* worker = FWorker.get();
+    return FWorker->RunAndWait(
+        [path, bytes, ATimeStamp, worker](TSftpSession& ASession, QString& AErrorText) {
+            QBuffer buffer(bytes.get());
+            buffer.open(QIODevice::ReadOnly);
+            return ASession.SaveBack(path, buffer, worker->Progress(), AErrorText)
+                && ASession.SetModifiedDate(path, ATimeStamp, AErrorText);
+        },
+        AError, tr("Uploading %1").arg(QFileInfo(AFilename).fileName()));
+}
+
+bool TMySFTPTreeView::MakeDirectory(const QString& AName, QString& AError)
+{
+    const QByteArray path = Remote(AName);
+    return FWorker->RunAndWait(
+        [path](TSftpSession& ASession, QString& AErrorText) { return ASession.MakeDir(path, AErrorText); }, AError);
+}
+
+bool TMySFTPTreeView::DeleteSelectedNode(QString& AError)
+{
+    const QModelIndex index = SelectedIndex();
+    const QStandardItem* item = ItemOf(index);
+    if (!item)
+        return true;
+    const bool folder = IsSelectedDirectory();
+    const QByteArray path = Remote(item->data(FilePathRole).toString() + item->data(FilenameRole).toString());
+    const bool ok = FWorker->RunAndWait(
+        [path, folder](TSftpSession& ASession, QString& AErrorText) {
+            return folder ? ASession.RemoveDir(path, AErrorText) : ASession.DeleteFile(path, AErrorText);
+        },
+        AError);
+    if (!ok)
+        return false;
+    const QModelIndex parentIndex = index.parent();
+    if (parentIndex.isValid())
+        setCurrentIndex(parentIndex);
+    FModel->removeRow(index.row(), parentIndex);
+    return true;
+}
+
+bool TMySFTPTreeView::RenameNode(const QModelIndex& AIndex, const QString& ANewName)
+{
+    QStandardItem* item = ItemOf(AIndex);
+    if (!item)
+        return false;
+    TDirectoryPrompts& prompts = DirectoryPrompts();
+    const QString name = ANewName.left(MaxNewNameLength);
+    if (name.isEmpty()) {
+        prompts.Beep();
+        return false;
+    }
+    if (!IsValidNewName(name)) {
+        prompts.Beep();
+        prompts.ShowError(QStringLiteral("Error - Invalid Name: ") + name);
+        return false;
+    }
+    const QString oldName = item->data(FilenameRole).toString();
+    const QString folder = item->data(FilePathRole).toString();
+    if (name == oldName)
+        return false;
+    if (!prompts.AskYesOrNo(QStringLiteral("Do you want to rename %1 to %2?").arg(oldName, name)))
+        return false;
+    setFocus();
+    const QByteArray from = Remote(folder + oldName), to = Remote(folder + name);
+    QString error;
+    if (!FWorker->RunAndWait(
+            [from, to](TSftpSession& ASession, QString& AErrorText) { return ASession.Move(from, to, AErrorText); },
+            error)) {
+        prompts.ShowError(QStringLiteral("%1 rename failed").arg(oldName) + u'\n' + error);
+        return false;
+    }
+    item->setText(name);
+    item->setData(name, FilenameRole);
+    item->setData(NaturalSortKey(name), SortKeyRole);
+    if (item->data(FileTypeRole).toInt() == int(TMyFileType::ftDirectory) && item->data(ListedRole).toBool()) {
+        // What was listed under the old name is listed again under the new one when opened.
+        collapse(AIndex);
+        item->removeRows(0, item->rowCount());
+        item->appendRow(Placeholder());
+        item->setData(false, ListedRole);
+    }
+    return true;
+}
+
+void TMySFTPTreeView::RenameSelectedNode()
+{
+    const QModelIndex index = SelectedIndex();
+    if (index.isValid())
+        edit(index);
+}
+
+void TMySFTPTreeView::CancelEdit()
+{
+    if (QWidget* editor = indexWidget(currentIndex()))
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+}
+
+void TMySFTPTreeView::RefreshSelectedPath()
+{
+    QModelIndex index = SelectedIndex();
+    if (index.isValid() && !IsSelectedDirectory())
+        index = index.parent();
+    ListFolder(index);
+    if (index.isValid())
+        expand(index);
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/search/directory/FileTreeNode.h"
+#include "platform/sftp/SftpSession.h"
+
+#include <QDateTime>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+#include <functional>
+#include <memory>
+
+class QIODevice;
+class TSFTPWorker;
+
+// The folder tree of an SFTP tab. Its connection lives on a worker thread of its own;
+// folders list on first expansion, in batches. Remote paths use "/" and end with "/"
+// for folders; names are the server's UTF-8.
+class TMySFTPTreeView : public QTreeView {
+    Q_OBJECT
+public:
+    enum TRole { FileTypeRole = Qt::UserRole + 1, FilePathRole, FilenameRole, ListedRole, SortKeyRole };
+
+    explicit TMySFTPTreeView(QWidget* AParent = nullptr);
+    ~TMySFTPTreeView() override;
+
+    // Connects (on the worker) and lists the root, or the login folder when it is empty.
+    void OpenPath(const QString& AServer, int APort, const QString& ARootDirectory, const QString& AUsername,
+        const QString& APassword, bool ASavePassword, const QString& APrivateKeyFile, bool AShowOutput);
+    bool Connecting() const { return FConnecting; }
+    bool ConnectedOk() const { return FConnected; }
+
+    QString HostName() const { return FHostName; }
+    int Port() const { return FPort; }
+    QString UserName() const { return FUserName; }
+    QString RootDirectory() const { return FRootDirectory; }
+    QString PrivateKeyFile() const { return FPrivateKeyFile; }
+    bool SavePassword() const { return FSavePassword; }
+    bool ShowOutput() const { return FShowOutput; }
+    QString Password() const { return FSavePassword ? FPassword : QString(); } // what may be stored
+    QString PasswordInMemory() const { return FPassword; }
+
+    QString SelectedPath() const;
+    QString SelectedFile() const;
+    bool IsSelectedDirectory() const;
+
+    std::unique_ptr<QIODevice> DownloadSelectedFileToStream(QString& AError);
+    bool DownloadToFile(const QString& ASourceFilename, const QString& ADestinationFilename, QString& AError);
+    bool UploadFromFile(const QString& ASourceFilename, const QString& ADestinationFilename, QString& AError);
+    // Saves AStream over AFilename (through a temporary file) and sets its time.
+    bool UploadFromStream(const QString& AFilename, const QDateTime& ATimeStamp, QIODevice& AStream, QString& AError);
+    bool MakeDirectory(const QString& AName, QString& AError);
+    bool DeleteSelectedNode(QString& AError);
+    bool RenameNode(const QModelIndex& AIndex, const QString& ANewName);
+    void RenameSelectedNode();
+    void CancelEdit();
+    void RefreshSelectedPath();
+    void ListFolder(const QModelIndex& AIndex); // lists (again) the folder item, or the top level
+
+    QStandardItemModel* Model() const { return FModel; }
+    bool IsListing() const { return FListing > 0; }
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
+
+    std::function<void(const QString&)> OnMessage; // log lines, when ShowOutput
+    std::function<void(const QString&)> OnError; // a failure of a call made in the background
+
+signals:
+    void Activated();
+    void Clicked();
+    void Listed(); // a listing completed
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
+
+private:
+    void AddEntries(const QModelIndex& AParent, const QString& AFolder, std::vector<TSftpEntry>&& AEntries);
+    QStandardItem* ItemOf(const QModelIndex& AIndex) const;
+    QModelIndex SelectedIndex() const;
+    static QByteArray Remote(const QString& APath) { return APath.toUtf8(); }
+
+    QStandardItemModel* FModel;
+    std::unique_ptr<TSFTPWorker> FWorker;
+    QString FHostName;
+    int FPort = 22;
+    QString FUserName;
+    QString FPassword;
+    QString FRootDirectory;
+    QString FPrivateKeyFile;
+    bool FSavePassword = false;
+    bool FShowOutput = false;
+    bool FConnecting = false;
+    bool FConnected = false;
+    int FListing = 0;
+    quint64 FGeneration = 0; // answers of an earlier connection are dropped
+};
+
+// The known-hosts file of the program (never the user's own).
+QString KnownHostsFilename();

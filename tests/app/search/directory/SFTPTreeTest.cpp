@@ -1,0 +1,168 @@
+#include "app/search/directory/DirectoryPrompts.h"
+#include "app/search/directory/SFTPTreeView.h"
+#include "tests/support/PrivateSshd.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+bool WaitUntil(const std::function<bool()>& ADone)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ADone() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return ADone();
+}
+
+QString Read(const QString& APath)
+{
+    QFile file(APath);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+void Write(const QString& APath, const QByteArray& AText)
+{
+    QFile file(APath);
+    file.open(QIODevice::WriteOnly);
+    file.write(AText);
+}
+
+class SFTPTree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { FServer = new TPrivateSshd; }
+    static void TearDownTestSuite()
+    {
+        delete FServer;
+        FServer = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!FServer->Available())
+            GTEST_SKIP() << FServer->Reason().toStdString();
+        ASSERT_TRUE(FFiles.isValid() && FConfig.isValid());
+        FOldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(FConfig.path())); // our known-hosts file goes here
+        DirectoryPrompts().AskQuestion = [this](const QString& ACaption, const QString& AText) {
+            FQuestions << ACaption + u'|' + AText;
+            return true;
+        };
+        DirectoryPrompts().AskYesOrNo = [](const QString&) { return true; };
+        DirectoryPrompts().ShowError = [this](const QString& AText) { FErrors << AText; };
+        QDir().mkpath(Root() + "sub");
+        Write(Root() + QString::fromUtf8("Übung 2.txt"), "remote text\n");
+        Write(Root() + "sub/inner.txt", "");
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_CONFIG_HOME", FOldConfig);
+        ResetDirectoryPrompts();
+    }
+    QString Root() const { return FFiles.path() + u'/'; }
+    void Open(TMySFTPTreeView& ATree)
+    {
+        ATree.OpenPath("127.0.0.1", FServer->Port(), Root(), FServer->User(), TPrivateSshd::Passphrase, false,
+            FServer->Path("client_key"), false);
+        ASSERT_TRUE(WaitUntil([&ATree] { return !ATree.IsListing(); }));
+        ASSERT_TRUE(ATree.ConnectedOk()) << FErrors.join(u'\n').toStdString();
+    }
+    QStringList Names(const TMySFTPTreeView& ATree, const QModelIndex& AParent = {})
+    {
+        QStringList names;
+        for (int row = 0; row < ATree.Model()->rowCount(AParent); ++row)
+            names << ATree.Model()->index(row, 0, AParent).data().toString();
+        return names;
+    }
+
+    static TPrivateSshd* FServer;
+    QTemporaryDir FFiles;
+    QTemporaryDir FConfig;
+    QByteArray FOldConfig;
+    QStringList FQuestions, FErrors;
+};
+
+TPrivateSshd* SFTPTree::FServer = nullptr;
+
+} // namespace
+
+TEST_F(SFTPTree, ConnectsAfterTheHostKeyQuestionAndListsFoldersFirst)
+{
+    TMySFTPTreeView tree;
+    Open(tree);
+    ASSERT_EQ(FQuestions.size(), 1);
+    EXPECT_TRUE(FQuestions[0].startsWith(QStringLiteral(
+        "Server Verification|Please confirm the SSH host key fingerprint for 127.0.0.1, port %1:\nSHA256:")
+                                             .arg(FServer->Port())));
+    EXPECT_EQ(Names(tree), QStringList({ "sub", QString::fromUtf8("Übung 2.txt") }));
+
+    const QModelIndex sub = tree.Model()->index(0, 0);
+    tree.setCurrentIndex(sub);
+    EXPECT_EQ(tree.SelectedPath(), Root() + "sub/");
+    EXPECT_TRUE(tree.IsSelectedDirectory());
+    tree.expand(sub);
+    ASSERT_TRUE(WaitUntil([&] { return !tree.IsListing() && Names(tree, sub) == QStringList({ "inner.txt" }); }));
+    tree.setCurrentIndex(tree.Model()->index(0, 0, sub));
+    EXPECT_EQ(tree.SelectedPath(), Root() + "sub/");
+    EXPECT_EQ(tree.SelectedFile(), "inner.txt");
+
+    TMySFTPTreeView again; // the accepted key is not asked about again
+    Open(again);
+    EXPECT_EQ(FQuestions.size(), 1);
+}
+
+TEST_F(SFTPTree, OpensSavesBackRenamesAndDeletesUnderTheListedName)
+{
+    TMySFTPTreeView tree;
+    Open(tree);
+    const QString name = QString::fromUtf8("Übung 2.txt");
+    tree.setCurrentIndex(tree.Model()->index(1, 0));
+    QString error;
+    std::unique_ptr<QIODevice> stream = tree.DownloadSelectedFileToStream(error);
+    ASSERT_TRUE(stream) << error.toStdString();
+    stream->seek(0);
+    EXPECT_EQ(stream->readAll(), "remote text\n");
+
+    QBuffer edited;
+    edited.setData("edited\n");
+    edited.open(QIODevice::ReadOnly);
+    const QDateTime stamp(QDate(2022, 1, 2), QTime(3, 4, 5));
+    ASSERT_TRUE(tree.UploadFromStream(tree.SelectedPath() + name, stamp, edited, error)) << error.toStdString();
+    EXPECT_EQ(Read(Root() + name), "edited\n");
+    EXPECT_EQ(QFileInfo(Root() + name).lastModified(), stamp);
+
+    ASSERT_TRUE(tree.DownloadToFile(Root() + name, FConfig.path() + "/copy.txt", error)) << error.toStdString();
+    EXPECT_EQ(Read(FConfig.path() + "/copy.txt"), "edited\n");
+
+    const QModelIndex file = tree.Model()->index(1, 0);
+    EXPECT_FALSE(tree.RenameNode(file, "sub")); // never over another entry
+    EXPECT_FALSE(FErrors.isEmpty());
+    EXPECT_FALSE(tree.RenameNode(file, "../escape.txt"));
+    EXPECT_TRUE(QFileInfo::exists(Root() + name));
+    ASSERT_TRUE(tree.RenameNode(file, QString::fromUtf8("Größe.txt")));
+    EXPECT_TRUE(QFileInfo::exists(Root() + QString::fromUtf8("Größe.txt")));
+
+    tree.setCurrentIndex(file);
+    ASSERT_TRUE(tree.DeleteSelectedNode(error)) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Root() + QString::fromUtf8("Größe.txt")));
+    EXPECT_EQ(Names(tree), QStringList({ "sub" }));
+    tree.setCurrentIndex(tree.Model()->index(0, 0));
+    EXPECT_FALSE(tree.DeleteSelectedNode(error)); // a folder with content stays, and says why
+    EXPECT_TRUE(error.startsWith("sftp_rmdir: Error")) << error.toStdString();
+}
+
+TEST_F(SFTPTree, AClosedPortReportsTheError)
+{
+    TMySFTPTreeView tree;
+    tree.OnError = [this](const QString& AText) { FErrors << AText; };
+    tree.OpenPath("127.0.0.1", 1, Root(), FServer->User(), "x", false, QString(), false);
+    ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsListing(); }));
+    EXPECT_FALSE(tree.ConnectedOk());
+    ASSERT_EQ(FErrors.size(), 1);
+    EXPECT_TRUE(FErrors[0].startsWith("ssh_connect: Error")) << FErrors[0].toStdString();
+}
