@@ -120,8 +120,11 @@ TEST(AESCipher, OlderTextsStillDecrypt)
         ASSERT_TRUE(AESDecryptText(older, key, { c.Mode, c.Bits, c.IV }, back));
         EXPECT_EQ(back, QString::fromUtf8(plain));
         // The vector's characters are not zero bytes.
-        if (c.Mode == cmCBC)
-            EXPECT_FALSE(AESDecryptText(older, key, { c.Mode, c.Bits, QString(16, u'0') }, back));
+        if (c.Mode == cmCBC) {
+            QString other;
+            const bool read = AESDecryptText(older, key, { c.Mode, c.Bits, QString(16, u'0') }, other);
+            EXPECT_TRUE(!read || other != back);
+        }
     }
 }
 
