@@ -9,13 +9,19 @@
 // - the drop-down pickers TPopupEncodingDialog, TPopupFilesDialog, TPopupHighlighterDialog,
 //   TPopupHighlighterColorDialog (placed by the caller with Execute)
 // - OptionsMenuBarItemsDialog, OptionsToolbarItemsDialog
+// - TAESDialog::Execute (encrypt or decrypt an editor's selection); GetFileEncoding of FileEncoding.h
+// - EditSnippet, EditHighlightLine (one record, written back on OK)
+#include "app/dialogs/AESDialog.h"
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/ChangedFilesDialog.h"
 #include "app/dialogs/CompareOptionsDialog.h"
 #include "app/dialogs/ExecuteDialog.h"
+#include "app/dialogs/FileEncoding.h"
 #include "app/dialogs/FilesSelectDialog.h"
+#include "app/dialogs/HighlightLineEditDialog.h"
 #include "app/dialogs/InformationDialog.h"
 #include "app/dialogs/ItemListDialog.h"
 #include "app/dialogs/OptionsBarItemsDialog.h"
 #include "app/dialogs/PopupPickers.h"
 #include "app/dialogs/SaveChangesDialog.h"
+#include "app/dialogs/SnippetEditDialog.h"
