@@ -11,6 +11,7 @@
 // - OptionsMenuBarItemsDialog, OptionsToolbarItemsDialog
 // - TAESDialog::Execute (encrypt or decrypt an editor's selection); GetFileEncoding of FileEncoding.h
 // - EditSnippet, EditHighlightLine (one record, written back on OK)
+// - CheckForUpdates (ecCheckForUpdates: manual with the latest-version message, silent without)
 #include "app/dialogs/AESDialog.h"
 #include "app/dialogs/AboutDialog.h"
 #include "app/dialogs/ChangedFilesDialog.h"
@@ -25,3 +26,4 @@
 #include "app/dialogs/PopupPickers.h"
 #include "app/dialogs/SaveChangesDialog.h"
 #include "app/dialogs/SnippetEditDialog.h"
+#include "app/dialogs/UpdateCheck.h"
