@@ -41,6 +41,8 @@ if [ "${1:-}" = "--bench" ]; then
     PACKAGES+=(grep)
     # jq and xmllint, the anchors of the JSON and XML formatter benchmarks
     PACKAGES+=(jq libxml2-utils)
+    # uchardet, the anchor of the encoding detection benchmark
+    PACKAGES+=(libuchardet-dev)
 fi
 
 missing=()
