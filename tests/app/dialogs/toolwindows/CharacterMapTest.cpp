@@ -101,6 +101,7 @@ TEST(CharacterMap, CellsShowOnlyTheFontsOwnGlyphs)
         GTEST_SKIP() << "DejaVu Sans is not installed";
     auto grid = Grid(200, 150);
     grid->SetFontName(family);
+    ASSERT_EQ(grid->FontName(), family);
     ASSERT_TRUE(grid->HasGlyph('A'));
     ASSERT_FALSE(grid->HasGlyph(0x4E00)); // no CJK in this font; another font would have it
     const QColor base = grid->palette().color(QPalette::Base);
