@@ -43,6 +43,8 @@ if [ "${1:-}" = "--bench" ]; then
     PACKAGES+=(jq libxml2-utils)
     # uchardet, the anchor of the encoding detection benchmark
     PACKAGES+=(libuchardet-dev)
+    # GNU Unifont, the font of the character map benchmark
+    PACKAGES+=(fonts-unifont)
 fi
 
 missing=()

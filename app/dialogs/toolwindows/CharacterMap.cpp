@@ -1,5 +1,6 @@
 #include "app/dialogs/toolwindows/CharacterMap.h"
 
+#include <QGlyphRun>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRawFont>
@@ -67,20 +68,25 @@ void TMyCharacterMap::SetFontName(const QString& AName)
     FFont = QFont(AName);
     FFont.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferAntialias));
     FFont.setPixelSize(qMax(1, FDefaultRowHeight - 2));
-    // Which codes the font itself covers, asked once per font: painting then never
-    // falls back to another font's glyph.
-    const QRawFont raw = QRawFont::fromFont(FFont);
+    // Which codes the font itself covers is asked per code on first sight, so that
+    // painting never falls back to another font's glyph and a new font costs no more than
+    // the cells in view.
+    FRawFont = QRawFont::fromFont(FFont);
+    FKnown = QBitArray(LastCode + 1);
     FCoverage = QBitArray(LastCode + 1);
-    if (raw.isValid())
-        for (int code = 0; code <= LastCode; ++code)
-            if (raw.supportsCharacter(uint(code)))
-                FCoverage.setBit(code);
     viewport()->update();
 }
 
 bool TMyCharacterMap::HasGlyph(int ACode) const
 {
-    return ACode >= 0 && ACode <= LastCode && FCoverage.testBit(ACode);
+    if (ACode < 0 || ACode > LastCode)
+        return false;
+    if (!FKnown.testBit(ACode)) {
+        FKnown.setBit(ACode);
+        if (FRawFont.isValid() && FRawFont.supportsCharacter(uint(ACode)))
+            FCoverage.setBit(ACode);
+    }
+    return FCoverage.testBit(ACode);
 }
 
 void TMyCharacterMap::Layout()
@@ -118,17 +124,21 @@ void TMyCharacterMap::resizeEvent(QResizeEvent* AEvent)
     Layout();
 }
 
+// The glyphs in view go out as two glyph runs (the selected cell's and all others), with
+// no text shaping per cell: characters stand alone here.
 void TMyCharacterMap::paintEvent(QPaintEvent*)
 {
     QPainter painter(viewport());
     const QPalette& colours = palette();
     painter.fillRect(viewport()->rect(), colours.color(QPalette::Base));
-    painter.setFont(FFont);
+    QVector<quint32> glyphs, selectedGlyph;
+    QVector<QPointF> positions, selectedPosition;
+    const double ascent = FRawFont.isValid() ? FRawFont.ascent() : 0;
     for (int row = FTopRow; row < FTopRow + FVisibleRowCount; ++row) {
         for (int col = 0; col < FColCount; ++col) {
             const int code = FColCount * row + col;
             if (code > LastCode)
-                return;
+                break;
             // The first column and row in view are one pixel narrower.
             const int left = col == 0 ? 1 : col * FDefaultColWidth;
             const int top = row == FTopRow ? 1 : (row - FTopRow) * FDefaultRowHeight;
@@ -137,11 +147,30 @@ void TMyCharacterMap::paintEvent(QPaintEvent*)
             const bool selected = row == FRow && col == FCol;
             if (selected)
                 painter.fillRect(cell, colours.color(QPalette::Highlight));
-            if (!FCoverage.testBit(code))
+            if (!HasGlyph(code))
                 continue;
-            painter.setPen(colours.color(selected ? QPalette::HighlightedText : QPalette::Text));
-            painter.drawText(cell, Qt::AlignHCenter | Qt::AlignTop, QString(QChar(char16_t(code))));
+            const QChar character { char16_t(code) };
+            const QVector<quint32> index = FRawFont.glyphIndexesForString(QString(character));
+            if (index.isEmpty())
+                continue;
+            const QVector<QPointF> advance = FRawFont.advancesForGlyphIndexes(index);
+            const QPointF at(cell.left() + (cell.width() - advance.value(0).x()) / 2, cell.top() + ascent);
+            (selected ? selectedGlyph : glyphs).append(index[0]);
+            (selected ? selectedPosition : positions).append(at);
         }
+    }
+    QGlyphRun run;
+    run.setRawFont(FRawFont);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.setPen(colours.color(QPalette::Text));
+    if (!glyphs.isEmpty())
+        painter.drawGlyphRun(QPointF(), run);
+    if (!selectedGlyph.isEmpty()) {
+        run.setGlyphIndexes(selectedGlyph);
+        run.setPositions(selectedPosition);
+        painter.setPen(colours.color(QPalette::HighlightedText));
+        painter.drawGlyphRun(QPointF(), run);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QBitArray>
 #include <QFont>
+#include <QRawFont>
 
 #include <functional>
 
@@ -65,5 +66,7 @@ private:
     int FDefaultRowHeight = 20;
     bool FSettingScrollBar = false;
     QFont FFont;
-    QBitArray FCoverage; // per code: the font has a glyph
+    QRawFont FRawFont;
+    mutable QBitArray FKnown; // per code: asked already
+    mutable QBitArray FCoverage; // per code: the font has a glyph
 };
