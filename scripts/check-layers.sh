@@ -16,6 +16,7 @@ declare -A LAYER=(
     [platform/secrets]=1
     [platform/taskbar]=1
     [platform/sftp]=1
+    [platform/network]=1
     [inkory/core/util]=2
     [inkory/addons/images]=3
     [inkory/addons/completion]=3

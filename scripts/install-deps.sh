@@ -24,6 +24,8 @@ PACKAGES=(
     xvfb xauth imagemagick fonts-dejavu-core fonts-liberation2
     # TLS for the download tests; AES for stored credentials
     libssl-dev openssl
+    # chat conversations file
+    libzip-dev
     # the user's secret store, and a private one for its test
     qtkeychain-qt6-dev gnome-keyring dbus-daemon
     # SFTP in the directory panel; its tests run a private sshd made with ssh-keygen

@@ -14,7 +14,15 @@
 
 namespace {
 
-std::unique_ptr<TIniFile> OpenSettings()
+QPointer<QWidget>& MainForm()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+} // namespace
+
+std::unique_ptr<TIniFile> OpenDialogSettingsFile()
 {
     if (!AppParams.UseIni)
         return nullptr;
@@ -27,17 +35,9 @@ std::unique_ptr<TIniFile> OpenSettings()
     return std::make_unique<TIniFile>(filename);
 }
 
-QPointer<QWidget>& MainForm()
-{
-    static QPointer<QWidget> form;
-    return form;
-}
-
-} // namespace
-
 QSize ReadDialogSize(const QString& AName, const QSize& ADefault)
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini)
         return ADefault;
     const QString section = AName + QStringLiteral("Size");
@@ -47,7 +47,7 @@ QSize ReadDialogSize(const QString& AName, const QSize& ADefault)
 
 QPoint ReadDialogPosition(const QString& AName)
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini)
         return {};
     const QString section = AName + QStringLiteral("Position");
@@ -57,7 +57,7 @@ QPoint ReadDialogPosition(const QString& AName)
 
 void WriteDialogSize(const QString& AName, const QSize& ASize)
 {
-    if (std::unique_ptr<TIniFile> ini = OpenSettings()) {
+    if (std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile()) {
         const QString section = AName + QStringLiteral("Size");
         ini->WriteInteger(section, QStringLiteral("Width"), ASize.width());
         ini->WriteInteger(section, QStringLiteral("Height"), ASize.height());
@@ -67,7 +67,7 @@ void WriteDialogSize(const QString& AName, const QSize& ASize)
 
 void WriteDialogPosition(const QString& AName, const QPoint& APosition)
 {
-    if (std::unique_ptr<TIniFile> ini = OpenSettings()) {
+    if (std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile()) {
         const QString section = AName + QStringLiteral("Position");
         ini->WriteInteger(section, QStringLiteral("Left"), APosition.x());
         ini->WriteInteger(section, QStringLiteral("Top"), APosition.y());

@@ -4,12 +4,17 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 class QWidget;
+class TIniFile;
 
 // Sizes and positions of dialogs in the main settings file: sections "<Name>Size"
 // (Width, Height) and "<Name>Position" (Left, Top). Nothing is read or written when
 // the program runs without a settings file; a settings folder that cannot be made
 // reads as no file.
+// The main settings file, or nullptr when the program keeps none.
+std::unique_ptr<TIniFile> OpenDialogSettingsFile();
 QSize ReadDialogSize(const QString& AName, const QSize& ADefault);
 QPoint ReadDialogPosition(const QString& AName); // (0, 0) when none is stored
 void WriteDialogSize(const QString& AName, const QSize& ASize);

@@ -1,0 +1,61 @@
+#include "app/dialogs/toolwindows/ChatFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Html(const char* AText)
+{
+    return ChatMessageHtmlLines(QString::fromUtf8(AText)).join(QLatin1Char('\n'));
+}
+
+TEST(ChatFormatTest, MessageTextBecomesHtmlByTheChatRules)
+{
+    struct Case {
+        const char* Name;
+        const char* Text;
+        const char* Html;
+    };
+    const Case cases[] = {
+        { "plain lines", "a\nb", "a<br>\nb<br>" },
+        { "two inline spans", "x `a` y `b`", "x <span>a</span> y <span>b</span><br>" },
+        { "single backtick opens a span", "x `a", "x <span>a<br>" },
+        { "empty span removed", "x `` y", "x  y<br>" },
+        { "bold", "**a** b", "<b>a</b> b<br>" },
+        { "rule", "---x", "<hr><br>" },
+        { "three hashes", "### Title", "<b> Title</b><br>" },
+        { "two hashes", "##Title", "<b>Title</b><br>" },
+        { "one hash unchanged", "# Title", "# Title<br>" },
+        { "fence keeps its lines and breaks none beside it", "a\n```cpp\nint x;\nint y;\n```\nb",
+            "a\n<pre>\nint x;\nint y;\n</pre>\nb" },
+        { "unclosed fence runs to the end", "```\nx\ny", "<pre>\nx\ny" },
+        { "markup in the text is escaped", "<script>alert(1)</script> & <b>",
+            "&lt;script&gt;alert(1)&lt;/script&gt; &amp; &lt;b&gt;<br>" },
+        { "CR LF lines", "a\r\nb", "a<br>\nb<br>" },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Html(c.Text), QString::fromUtf8(c.Html)) << c.Name;
+}
+
+TEST(ChatFormatTest, RowsCarryIconsAnchorsAndTheUserBox)
+{
+    const QString assistant
+        = ChatRowHtmlOpen(mkAssistant, 7, QStringLiteral("#101010")) + ChatRowHtmlClose(mkAssistant);
+    EXPECT_TRUE(assistant.contains(u"src=\"SVG2\""));
+    EXPECT_TRUE(assistant.contains(u"name=\"AIChatDocPos=7\""));
+    EXPECT_FALSE(assistant.contains(u"#101010"));
+    const QString user = ChatRowHtmlOpen(mkUser, 0, QStringLiteral("#101010")) + ChatRowHtmlClose(mkUser);
+    EXPECT_FALSE(user.contains(u"<img"));
+    EXPECT_TRUE(user.contains(u"#101010"));
+    EXPECT_EQ(user.count(u"<table"), user.count(u"</table>"));
+    EXPECT_EQ(ChatMessageIcon(mkError), u"SVG3");
+    EXPECT_EQ(ChatMessageIcon(mkSystem), u"SVG4");
+}
+
+TEST(ChatFormatTest, CopiedTextLosesMarkersAndBlanks)
+{
+    EXPECT_EQ(ChatCopyText(QStringLiteral(" AIChatDocPos=0#!;hello\nAIChatDocPos=1#!;world AIChatDocPos=9#!; "), 2),
+        u"hello\nworld AIChatDocPos=9#!;");
+}
+
+} // namespace
