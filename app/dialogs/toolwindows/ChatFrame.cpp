@@ -1,0 +1,331 @@
+#include "app/dialogs/toolwindows/ChatFrame.h"
+
+#include "app/dialogs/toolwindows/ChatClient.h"
+#include "app/dialogs/toolwindows/ChatIcons.h"
+#include "app/foundation/LanguageText.h"
+#include "app/foundation/options/OptionsContainer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+#include <QTimer>
+#include <QToolButton>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor PageBackground(52, 53, 65);
+constexpr int SliceBudgetMs = 8; // of each event-loop turn spent adding to the view
+constexpr int PieceLines = 120;
+constexpr int PieceCharacters = 12000;
+
+// The view answers the page's picture names from our own icons.
+class TChatHtmlViewer : public QTextBrowser {
+public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int AType, const QUrl& AName) override
+    {
+        if (AType == QTextDocument::ImageResource) {
+            const QImage image = ChatIconImage(AName.toString(), PageBackground, 1.0);
+            if (!image.isNull())
+                return image;
+        }
+        return QTextBrowser::loadResource(AType, AName);
+    }
+};
+
+// A message's HTML lines cut into pieces of a bounded size; a <pre> block cut in two is
+// closed and reopened so that every piece is whole HTML.
+QStringList CutIntoPieces(const QStringList& ALines)
+{
+    QStringList pieces;
+    QString piece;
+    int lines = 0;
+    bool insideBlock = false;
+    for (const QString& line : ALines) {
+        if (line.contains(QLatin1String("<pre>")))
+            insideBlock = true;
+        if (line.contains(QLatin1String("</pre>")))
+            insideBlock = false;
+        piece += line + QLatin1Char('\n');
+        if (++lines >= PieceLines || piece.size() >= PieceCharacters) {
+            pieces.append(insideBlock ? piece + QStringLiteral("</pre>") : piece);
+            piece = insideBlock ? QStringLiteral("<pre>") : QString();
+            lines = 0;
+        }
+    }
+    if (!piece.isEmpty() && piece != u"<pre>")
+        pieces.append(piece);
+    if (pieces.isEmpty())
+        pieces.append(QString());
+    return pieces;
+}
+
+} // namespace
+
+TAIChatChatFrame::TAIChatChatFrame(QWidget* AParent)
+    : QWidget(AParent)
+{
+    setObjectName(QString());
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, PageBackground);
+    setPalette(palette);
+
+    FHTMLViewer = new TChatHtmlViewer(this);
+    FHTMLViewer->setObjectName(QStringLiteral("HTMLViewer"));
+    FHTMLViewer->setFrameShape(QFrame::NoFrame);
+    FHTMLViewer->setOpenLinks(false);
+    FHTMLViewer->setStyleSheet(QStringLiteral("QTextBrowser { background-color: #343541; color: #ffffff; }"));
+    FHTMLViewer->document()->setDefaultStyleSheet(ChatStyleSheet(32));
+    FHTMLViewer->document()->setUndoRedoEnabled(false);
+
+    PanelSend = new QWidget(this);
+    PanelSend->setObjectName(QStringLiteral("PanelSend"));
+    auto* sendLayout = new QHBoxLayout(PanelSend);
+    sendLayout->setContentsMargins(8, 4, 8, 4);
+    FMemoQuery = new QPlainTextEdit(PanelSend);
+    FMemoQuery->setObjectName(QStringLiteral("MemoQuery"));
+    FTextHint = LanguageText(QStringLiteral("AIChatMessage"));
+    if (FTextHint.isEmpty())
+        FTextHint = QStringLiteral("Send a message...");
+    FMemoQuery->setPlaceholderText(FTextHint);
+    FMemoQuery->installEventFilter(this);
+    FSendButton = new QToolButton(PanelSend);
+    FSendButton->setObjectName(QStringLiteral("SVGIconImageSend"));
+    ActionSend = new QAction(QStringLiteral("Send"), this);
+    ActionSend->setObjectName(QStringLiteral("ActionSend"));
+    connect(ActionSend, &QAction::triggered, this, &TAIChatChatFrame::Send);
+    FSendButton->setDefaultAction(ActionSend);
+    sendLayout->addWidget(FMemoQuery, 1);
+    sendLayout->addWidget(FSendButton, 0, Qt::AlignBottom);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FHTMLViewer, 1);
+    layout->addWidget(PanelSend);
+    AdjustSendPanelHeight();
+
+    const TOptionsContainer* options = OptionsContainer();
+    FBuffer = std::make_unique<TChatHistory>(options->AIChatMaxTokensForQuery(), options->AIChatMaxTokensOfModel());
+    SetTyping(false);
+    ClearContent();
+}
+
+TAIChatChatFrame::~TAIChatChatFrame() = default;
+
+QString TAIChatChatFrame::UserColor() const
+{
+    return QStringLiteral("#444654");
+}
+
+void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool AUpdateHtmlViewer)
+{
+    // Errors are shown but never sent back to the service as part of the conversation.
+    if (!AText.isEmpty() && AKind != mkError)
+        FBuffer->Add(AKind == mkUser ? QStringLiteral("user") : QStringLiteral("assistant"), AText);
+    QueueMessage(AText, AKind, FMessageCount);
+    if (AUpdateHtmlViewer)
+        FScrollToEnd = true;
+    if (FAddMessage)
+        FAddMessage(this, AText.trimmed(), AKind, FMessageCount);
+    ++FMessageCount;
+}
+
+void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, int APosition)
+{
+    const QStringList pieces = CutIntoPieces(ChatMessageHtmlLines(AText));
+    const QString open = ChatRowHtmlOpen(AKind, APosition, UserColor());
+    FPending.push_back({ open + pieces.first() + ChatRowHtmlClose(AKind), true });
+    for (qsizetype i = 1; i < pieces.size(); ++i)
+        FPending.push_back({ pieces[i], false });
+    if (FPending.size() == size_t(pieces.size()))
+        QTimer::singleShot(0, this, &TAIChatChatFrame::ShowPieces);
+}
+
+void TAIChatChatFrame::ShowPieces()
+{
+    QTextDocument* document = FHTMLViewer->document();
+    if (FShowingWelcome) {
+        document->clear();
+        FShowingWelcome = false;
+    }
+    QScrollBar* bar = FHTMLViewer->verticalScrollBar();
+    QElapsedTimer slice;
+    slice.start();
+    while (!FPending.empty() && slice.elapsed() < SliceBudgetMs) {
+        const TPiece piece = std::move(FPending.front());
+        FPending.pop_front();
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        if (!piece.StartsMessage) {
+            // Continue in the last cell of the last row.
+            cursor.movePosition(QTextCursor::PreviousCharacter);
+            if (QTextTable* table = cursor.currentTable())
+                cursor = table->cellAt(table->rows() - 1, table->columns() - 1).lastCursorPosition();
+        }
+        cursor.insertHtml(piece.Html);
+    }
+    if (FScrollToEnd)
+        bar->setValue(bar->maximum());
+    if (!FPending.empty()) {
+        QTimer::singleShot(0, this, &TAIChatChatFrame::ShowPieces);
+        return;
+    }
+    FScrollToEnd = false;
+}
+
+void TAIChatChatFrame::UpdateHtmlViewer(bool AWelcome)
+{
+    if (AWelcome || FMessageCount == 0) {
+        FPending.clear();
+        QString welcome = LanguageText(QStringLiteral("AIChatWelcome"));
+        if (welcome.isEmpty())
+            welcome = QStringLiteral("How can I help you today?");
+        FHTMLViewer->setHtml(ChatWelcomeHtml(welcome));
+        FShowingWelcome = true;
+        return;
+    }
+    QScrollBar* bar = FHTMLViewer->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+bool TAIChatChatFrame::Find(const QString& AText)
+{
+    return FHTMLViewer->find(AText, QTextDocument::FindCaseSensitively);
+}
+
+void TAIChatChatFrame::ScrollToMessage(int AMessagePos)
+{
+    FHTMLViewer->scrollToAnchor(ChatPositionAnchor(AMessagePos));
+}
+
+void TAIChatChatFrame::SelectAll()
+{
+    if (FMemoQuery->hasFocus())
+        FMemoQuery->selectAll();
+}
+
+void TAIChatChatFrame::CopyToClipboard(QObject* /*ASender*/)
+{
+    const QTextCursor cursor = FHTMLViewer->textCursor();
+    if (!cursor.hasSelection())
+        return;
+    QApplication::clipboard()->setText(ChatCopyText(cursor.selection().toPlainText(), FMessageCount));
+}
+
+void TAIChatChatFrame::ClearContent()
+{
+    FMessageCount = 0;
+    UpdateHtmlViewer(true);
+}
+
+void TAIChatChatFrame::SetTyping(bool AValue)
+{
+    FIsTyping = AValue;
+    ActionSend->setEnabled(!AValue);
+    FMemoQuery->setReadOnly(AValue);
+    if (AValue)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void TAIChatChatFrame::Send()
+{
+    if (FIsTyping || !ActionSend->isEnabled())
+        return;
+    const QString text = FMemoQuery->toPlainText();
+    if (text.trimmed().isEmpty() || text.trimmed() == FTextHint.trimmed())
+        return;
+    FMemoQuery->clear();
+    NewMessage(text, mkUser, true);
+    SetTyping(true);
+
+    if (FBuffer->QueryBudgetExhausted() || !FOpenAI) {
+        NewMessage(FOpenAI ? QStringLiteral("Error: the room kept for the answer (AIChatMaxTokensForQuery) leaves "
+                                            "the model (AIChatMaxTokensOfModel) none for the question.")
+                           : QStringLiteral("Error: no chat service."),
+            mkError, true);
+        SetTyping(false);
+        if (OnRequestDone)
+            OnRequestDone();
+        return;
+    }
+
+    const TOptionsContainer* options = OptionsContainer();
+    TChatRequest request;
+    request.Model = options->AIChatModel();
+    request.PresencePenalty = options->AIChatPresencePenalty() / 10.0;
+    request.FrequencyPenalty = options->AIChatFrequencyPenalty() / 10.0;
+    request.Messages = FBuffer->Messages();
+    request.MaxTokens = FBuffer->MaxTokensForQuery();
+    // These models accept only the default temperature.
+    request.Temperature = request.Model.startsWith(QLatin1Char('o')) || request.Model.startsWith(QLatin1String("gpt-5"))
+        ? 1.0
+        : options->AIChatTemperature() / 10.0;
+    request.TopP = options->AIChatTopP() / 10.0;
+    request.User = FChatGUID;
+
+    QPointer<TAIChatChatFrame> self(this);
+    auto done = [self] {
+        if (!self)
+            return;
+        self->SetTyping(false);
+        if (self->OnRequestDone)
+            self->OnRequestDone();
+    };
+    FOpenAI->ChatCreate(
+        request,
+        [self, done](const QStringList& AContents) {
+            if (!self)
+                return;
+            for (const QString& content : AContents)
+                self->NewMessage(content, mkAssistant, true);
+            done();
+        },
+        [self, done](const QString& AError) {
+            if (!self)
+                return;
+            self->NewMessage(AError, mkError, true);
+            done();
+        });
+}
+
+bool TAIChatChatFrame::eventFilter(QObject* AObject, QEvent* AEvent)
+{
+    if (AObject == FMemoQuery && AEvent->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (enter && !(key->modifiers() & Qt::ControlModifier)) {
+            Send();
+            return true;
+        }
+        if (enter) {
+            FMemoQuery->insertPlainText(QStringLiteral("\n"));
+            AdjustSendPanelHeight();
+            return true;
+        }
+        QTimer::singleShot(0, this, &TAIChatChatFrame::AdjustSendPanelHeight);
+    }
+    return QWidget::eventFilter(AObject, AEvent);
+}
+
+void TAIChatChatFrame::AdjustSendPanelHeight()
+{
+    const int lines = std::max(1, int(FMemoQuery->document()->blockCount()));
+    const int height = 44 + 18 * lines;
+    PanelSend->setFixedHeight(std::max(44 + 18, std::min(height, std::max(62, this->height() / 2))));
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "app/dialogs/toolwindows/ChatFormat.h"
+#include "app/dialogs/toolwindows/ChatHistory.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPlainTextEdit;
+class QTextBrowser;
+class QToolButton;
+class TChatClient;
+
+// A message was added: its sender frame, trimmed text, kind and position.
+using TAIChatAddMessage
+    = std::function<void(QObject* ASender, const QString& AMessage, TMessageKind AKind, int AMessagePos)>;
+
+// One conversation of the chat window: the messages above a message box with a send
+// button. Sending posts the whole history to the chat service; the answer, or an error,
+// becomes the next message. Messages are added to the view piece by piece across turns
+// of the event loop, so that long answers and restored conversations never freeze the
+// window.
+class TAIChatChatFrame : public QWidget {
+public:
+    explicit TAIChatChatFrame(QWidget* AParent);
+    ~TAIChatChatFrame() override;
+
+    void NewMessage(const QString& AText, TMessageKind AKind, bool AUpdateHtmlViewer);
+    // Shows the welcome page (AWelcome or no messages) or scrolls to the newest message.
+    void UpdateHtmlViewer(bool AWelcome);
+    bool Find(const QString& AText);
+    void ScrollToMessage(int AMessagePos);
+    void SelectAll();
+    void CopyToClipboard(QObject* ASender = nullptr);
+    void ClearContent();
+    void Send(); // the send action
+    // True while messages wait to be shown.
+    bool Rendering() const { return !FPending.empty(); }
+
+    TChatClient* OpenAI() const { return FOpenAI; }
+    void SetOpenAI(TChatClient* AValue) { FOpenAI = AValue; }
+    QString ChatGUID() const { return FChatGUID; }
+    void SetChatGUID(const QString& AValue) { FChatGUID = AValue; }
+    void SetAddMessage(TAIChatAddMessage AValue) { FAddMessage = std::move(AValue); }
+    bool IsTyping() const { return FIsTyping; }
+    int MessageCount() const { return FMessageCount; }
+    QTextBrowser* HtmlViewer() const { return FHTMLViewer; }
+    QPlainTextEdit* MemoQuery() const { return FMemoQuery; }
+    const TChatHistory& History() const { return *FBuffer; }
+    // Runs when a request ended (answer or error) and all its messages are shown.
+    std::function<void()> OnRequestDone;
+
+protected:
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override;
+
+private:
+    struct TPiece {
+        QString Html;
+        bool StartsMessage; // opens a new row; the others continue the last one
+    };
+
+    void SetTyping(bool AValue);
+    void QueueMessage(const QString& AText, TMessageKind AKind, int APosition);
+    void ShowPieces();
+    void AdjustSendPanelHeight();
+    QString UserColor() const;
+
+    TAIChatAddMessage FAddMessage;
+    std::unique_ptr<TChatHistory> FBuffer;
+    QString FChatGUID;
+    QTextBrowser* FHTMLViewer;
+    bool FIsTyping = false;
+    int FMessageCount = 0;
+    TChatClient* FOpenAI = nullptr;
+    QString FTextHint;
+    QWidget* PanelSend;
+    QPlainTextEdit* FMemoQuery;
+    QToolButton* FSendButton;
+    QAction* ActionSend;
+    std::deque<TPiece> FPending;
+    bool FShowingWelcome = false;
+    bool FScrollToEnd = false;
+};

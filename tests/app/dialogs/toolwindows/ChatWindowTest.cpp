@@ -1,0 +1,254 @@
+#include "app/dialogs/toolwindows/ChatClient.h"
+#include "app/dialogs/toolwindows/ChatForm.h"
+#include "app/dialogs/toolwindows/ChatFrame.h"
+#include "app/dialogs/toolwindows/ChatPopups.h"
+#include "app/dialogs/toolwindows/ConversationsFile.h"
+#include "tests/app/dialogs/toolwindows/ToolWindowsTestSupport.h"
+#include "tests/app/foundation/FoundationTestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+namespace {
+
+class TLongList : public TChatListPopup {
+public:
+    using TChatListPopup::TChatListPopup;
+
+protected:
+    QStringList Entries() const override
+    {
+        QStringList entries;
+        for (int i = 0; i < 2000; ++i)
+            entries << QStringLiteral("model %1").arg(i);
+        return entries;
+    }
+};
+
+class ChatWindowTest : public ToolWindowsFixture {
+protected:
+    void SetUp() override
+    {
+        ToolWindowsFixture::SetUp();
+        TOptionsContainer* options = OptionsContainer();
+        options->SetAIChatAPI(QStringLiteral("OpenAI"));
+        ASSERT_TRUE(options->SetAIChatAPIKey(QStringLiteral("sk-test")));
+        options->SetAIChatBaseUrlOverride(FServer.Url("/v1"));
+        FServer.Respond = [this](const TTestHttpRequest& ARequest) {
+            const QJsonObject body = QJsonDocument::fromJson(ARequest.Body).object();
+            const QString reply = QStringLiteral("echo %1").arg(++FReplies);
+            return TTestHttpAnswer {
+                TestHttpResponse(200, "OK",
+                    QJsonDocument(
+                        QJsonObject { { "choices",
+                            QJsonArray { QJsonObject { { "message", QJsonObject { { "content", reply } } } } } } })
+                        .toJson()),
+                FDelayMs
+            };
+        };
+    }
+
+    TAIChatForm* OpenWindow()
+    {
+        auto* form = new TAIChatForm();
+        form->OpenAI()->SslConfiguration = FServer.Trusting();
+        form->show();
+        return form;
+    }
+    static void Type(TAIChatChatFrame* AFrame, const QString& AText)
+    {
+        AFrame->MemoQuery()->setPlainText(AText);
+        AFrame->Send();
+    }
+
+    int FReplies = 0;
+    int FDelayMs = 0;
+};
+
+TEST_F(ChatWindowTest, AReplyIsListedUnderTheConversationThatAsked)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    QTreeWidget* tree = form->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    TAIChatChatFrame* first = form->GetSelectedChatFrame();
+    FDelayMs = 200;
+    Type(first, QStringLiteral("question"));
+    EXPECT_TRUE(first->IsTyping());
+    Type(first, QStringLiteral("second while typing"));
+    form->ActionNewChat->trigger(); // the user moves on before the answer comes
+    ASSERT_TRUE(WaitFor([&] { return !first->IsTyping(); }));
+
+    EXPECT_EQ(FServer.Requests.size(), 1) << "no second request while one runs";
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* asked = tree->topLevelItem(1);
+    EXPECT_EQ(asked->data(0, TAIChatForm::tdMessage).toString(), u"question");
+    ASSERT_EQ(asked->childCount(), 1);
+    EXPECT_EQ(asked->child(0)->data(0, TAIChatForm::tdMessage).toString(), u"echo 1");
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(first->History().Messages().size(), 2u);
+}
+
+TEST_F(ChatWindowTest, ErrorsAreShownButNeverSentBack)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    FServer.Respond = [](const TTestHttpRequest&) {
+        return TTestHttpAnswer { TestHttpResponse(400, "Bad", R"({"error":{"message":"model not found"}})") };
+    };
+    Type(frame, QStringLiteral("one"));
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsTyping(); }));
+    EXPECT_EQ(frame->MessageCount(), 2);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    EXPECT_TRUE(frame->HtmlViewer()->toPlainText().contains(u"model not found"));
+
+    Type(frame, QStringLiteral("two"));
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsTyping(); }));
+    ASSERT_EQ(FServer.Requests.size(), 2);
+    const QByteArray second = FServer.Requests[1].Body;
+    EXPECT_FALSE(second.contains("model not found"));
+    EXPECT_TRUE(second.contains("\"one\"") && second.contains("\"two\""));
+}
+
+TEST_F(ChatWindowTest, SendingTakesTheOptionsAndRefusesAnEmptyBudget)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    TOptionsContainer* options = OptionsContainer();
+    options->SetAIChatTemperature(3);
+    struct Case {
+        const char* Model;
+        double Temperature;
+    };
+    for (const Case& c :
+        { Case { "o3-mini", 1.0 }, Case { "gpt-5", 1.0 }, Case { "O3", 0.3 }, Case { "gpt-4o", 0.3 } }) {
+        options->SetAIChatModel(QLatin1String(c.Model));
+        Type(frame, QStringLiteral("hi"));
+        ASSERT_TRUE(WaitFor([&] { return !frame->IsTyping(); }));
+        const QJsonObject body = QJsonDocument::fromJson(FServer.Requests.last().Body).object();
+        EXPECT_EQ(body["model"].toString(), QLatin1String(c.Model));
+        EXPECT_DOUBLE_EQ(body["temperature"].toDouble(), c.Temperature) << c.Model;
+    }
+
+    Type(frame, QStringLiteral("   "));
+    EXPECT_FALSE(frame->IsTyping()) << "blank text sends nothing";
+
+    options->SetAIChatMaxTokensForQuery(5000);
+    options->SetAIChatMaxTokensOfModel(4000);
+    std::unique_ptr<TAIChatForm> tight(OpenWindow());
+    TAIChatChatFrame* tightFrame = tight->GetSelectedChatFrame();
+    const int requests = int(FServer.Requests.size());
+    Type(tightFrame, QStringLiteral("hello"));
+    EXPECT_FALSE(tightFrame->IsTyping());
+    EXPECT_EQ(FServer.Requests.size(), requests);
+    EXPECT_EQ(tightFrame->MessageCount(), 2) << "an error message instead of a request";
+}
+
+TEST_F(ChatWindowTest, ConversationsComeBackAfterARestart)
+{
+    OptionsContainer()->SetAIChatSaveConversations(true);
+    {
+        std::unique_ptr<TAIChatForm> form(OpenWindow());
+        TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+        Type(frame, QStringLiteral("remember <b>me</b>"));
+        ASSERT_TRUE(WaitFor([&] { return !frame->IsTyping(); }));
+        form->ActionNewChat->trigger();
+    }
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    QTreeWidget* tree = form->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    const QTreeWidgetItem* kept = tree->topLevelItem(1);
+    EXPECT_EQ(kept->data(0, TAIChatForm::tdMessage).toString(), u"remember <b>me</b>");
+    ASSERT_EQ(kept->childCount(), 1);
+    EXPECT_FALSE(kept->child(0)->data(0, TAIChatForm::tdIsUser).toBool());
+    TAIChatChatFrame* frame = form->GetChatFrame(kept->data(0, TAIChatForm::tdChatGUID).toString());
+    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    EXPECT_TRUE(frame->HtmlViewer()->toPlainText().contains(u"remember <b>me</b>")) << "markup shown as text";
+    EXPECT_EQ(frame->History().Messages().size(), 2u);
+}
+
+TEST_F(ChatWindowTest, AnUnreadableFileIsReportedAndLeftAlone)
+{
+    OptionsContainer()->SetAIChatSaveConversations(true);
+    TErrorCollector errors;
+    std::unique_ptr<TAIChatForm> form(new TAIChatForm());
+    const QString filename = form->ConversationsFilename();
+    {
+        QFile file(filename);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a zip archive");
+    }
+    form->show();
+    EXPECT_EQ(errors.Messages.size(), 1);
+    EXPECT_EQ(form->Tree()->topLevelItemCount(), 1) << "a new conversation";
+    form.reset();
+    QFile file(filename);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("not a zip archive"));
+}
+
+TEST_F(ChatWindowTest, PopupsListWhatHasAKeyAndStayOnTheScreen)
+{
+    TOptionsContainer* options = OptionsContainer();
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TPopupAIChatAPIDialog api(form.get());
+    api.Popup(nullptr);
+    EXPECT_EQ(api.List()->count(), 1) << "only OpenAI has a key";
+    EXPECT_EQ(api.List()->item(0)->text(), u"OpenAI");
+    api.hide();
+
+    options->SetAIChatModel(QStringLiteral("my-own-model"));
+    TPopupAIChatModelDialog models(form.get());
+    models.OnGetSelected = [](QString& AValue) { AValue = QStringLiteral("my-own-model"); };
+    models.Popup(nullptr);
+    ASSERT_NE(models.List()->currentItem(), nullptr);
+    EXPECT_EQ(models.List()->currentItem()->text(), u"my-own-model");
+
+    TLongList longList(form.get());
+    longList.Popup(nullptr);
+    EXPECT_LE(longList.height(), QGuiApplication::primaryScreen()->availableGeometry().height());
+    bool escaped = false;
+    models.OnPopupClose = [&](bool AEsc) { escaped = AEsc; };
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&models, &escape);
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(models.isVisible());
+}
+
+TEST_F(ChatWindowTest, SliderValuesShowWithAFullStopInAnyLocale)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German));
+    EXPECT_EQ(TPopupAIChatOptionsDialog::ValueText(7), u"0.7");
+    EXPECT_EQ(TPopupAIChatOptionsDialog::ValueText(-15), u"-1.5");
+    QLocale::setDefault(saved);
+
+    TPopupAIChatOptionsDialog dialog(nullptr);
+    dialog.TrackBarTemperature->setValue(12);
+    dialog.reject();
+    EXPECT_EQ(OptionsContainer()->AIChatTemperature(), 10) << "Cancel stores nothing";
+}
+
+TEST_F(ChatWindowTest, CopyLeavesOutThePositionMarkers)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    frame->NewMessage(QStringLiteral("alpha"), mkUser, true);
+    frame->NewMessage(QStringLiteral("beta"), mkAssistant, true);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    frame->HtmlViewer()->selectAll();
+    frame->CopyToClipboard();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_TRUE(copied.contains(u"alpha") && copied.contains(u"beta"));
+    EXPECT_FALSE(copied.contains(u"AIChatDocPos"));
+}
+
+} // namespace
