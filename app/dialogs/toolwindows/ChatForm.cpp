@@ -16,6 +16,7 @@
 #include "platform/runtime/Exception.h"
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -27,10 +28,12 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -44,6 +47,8 @@ QString NewGUID()
 {
     return QUuid::createUuid().toString();
 }
+
+constexpr int RestoreSliceMs = 8;
 
 QString DisplayText(const QString& AMessage)
 {
@@ -370,35 +375,72 @@ QString TAIChatForm::ConversationsFilename() const
     return filename;
 }
 
-void TAIChatForm::ReadConversations()
+bool TAIChatForm::ReadConversations()
 {
     const QString filename = ConversationsFilename();
     if (filename.isEmpty() || !QFileInfo::exists(filename))
+        return false;
+    // Unpacking and parsing a long history happens beside the window, which stays usable.
+    FReading = QtConcurrent::run([filename] {
+        TConversationsRead read;
+        read.Ok = ReadConversationsFile(filename, read.Conversations, read.Error);
+        return read;
+    });
+    FReading.then(this, [this](const TConversationsRead&) { ConversationsRead(); });
+    return true;
+}
+
+void TAIChatForm::ConversationsRead()
+{
+    if (!FReading.isValid())
         return;
-    TStoredConversations conversations;
-    QString error;
-    if (!ReadConversationsFile(filename, conversations, error)) {
+    TConversationsRead read = FReading.result();
+    FReading = QFuture<TConversationsRead>();
+    if (!read.Ok) {
         // Kept as it is for the user to rescue; this run starts afresh beside it.
         FConversationsUnreadable = true;
-        ReportErrorMessage(error, this);
-        return;
+        ReportErrorMessage(read.Error, this);
     }
-    for (const TStoredConversation& conversation : conversations) {
+    // The messages come back a few at a time, so that a long history never freezes the
+    // window; anything still waiting is finished before the conversations are written.
+    for (TStoredConversation& conversation : read.Conversations) {
         const QString guid = NewChat(false);
-        TAIChatChatFrame* frame = GetChatFrame(guid);
-        for (const TStoredMessage& message : conversation.Messages)
-            frame->NewMessage(message.Text, message.Kind, false);
+        for (TStoredMessage& message : conversation.Messages)
+            FRestoring.push_back({ guid, std::move(message) });
     }
     if (VirtualDrawTreeChats->topLevelItemCount() > 0) {
         VirtualDrawTreeChats->setCurrentItem(VirtualDrawTreeChats->topLevelItem(0));
         ShowSelectedChat();
+    } else {
+        ActionNewChat->trigger();
     }
+    if (!FRestoring.empty())
+        QTimer::singleShot(0, this, [this] { RestoreMessages(RestoreSliceMs); });
+}
+
+void TAIChatForm::RestoreMessages(int ABudgetMs)
+{
+    QElapsedTimer slice;
+    slice.start();
+    while (!FRestoring.empty() && (ABudgetMs < 0 || slice.elapsed() < ABudgetMs)) {
+        const auto [guid, message] = std::move(FRestoring.front());
+        FRestoring.pop_front();
+        if (TAIChatChatFrame* frame = GetChatFrame(guid))
+            frame->NewMessage(message.Text, message.Kind, false);
+    }
+    if (!FRestoring.empty() && ABudgetMs >= 0)
+        QTimer::singleShot(0, this, [this] { RestoreMessages(RestoreSliceMs); });
 }
 
 void TAIChatForm::WriteConversations()
 {
+    if (FReading.isValid()) {
+        FReading.waitForFinished();
+        ConversationsRead();
+    }
     if (FConversationsUnreadable)
         return;
+    RestoreMessages(-1);
     const QString filename = ConversationsFilename();
     if (filename.isEmpty())
         return;
@@ -429,9 +471,8 @@ void TAIChatForm::ReadIniFile()
         if (treeWidth > 0)
             Splitter->setSizes({ treeWidth, std::max(100, width() - treeWidth) });
     }
-    if (OptionsContainer()->AIChatSaveConversations())
-        ReadConversations();
-    if (VirtualDrawTreeChats->topLevelItemCount() == 0)
+    const bool reading = OptionsContainer()->AIChatSaveConversations() && ReadConversations();
+    if (!reading && VirtualDrawTreeChats->topLevelItemCount() == 0)
         ActionNewChat->trigger();
 }
 

@@ -1,9 +1,14 @@
 #pragma once
 
 #include "app/dialogs/toolwindows/ChatFormat.h"
+#include "app/dialogs/toolwindows/ConversationsFile.h"
 #include "app/foundation/forms/MyForm.h"
 
+#include <QFuture>
 #include <QString>
+
+#include <deque>
+#include <utility>
 
 class QAction;
 class QLabel;
@@ -51,6 +56,8 @@ public:
     void ReadIniFile();
     void WriteIniFile();
     QString ConversationsFilename() const;
+    // Restored messages still wait to be added.
+    bool Restoring() const { return FReading.isValid() || !FRestoring.empty(); }
 
     QAction* ActionNewChat;
     QAction* ActionDeleteSelectedConversation;
@@ -67,8 +74,11 @@ private:
     void CreatePopups();
     void UpdateTitleBarCaptions();
     void ChatAddMessage(QObject* ASender, const QString& AMessage, TMessageKind AKind, int AMessagePos);
-    void ReadConversations();
+    bool ReadConversations(); // false when there is no file to read
+    void ConversationsRead();
     void WriteConversations();
+    // Adds restored messages for up to ABudgetMs (all of them when negative).
+    void RestoreMessages(int ABudgetMs);
     QTreeWidgetItem* ConversationNode(const QString& AGUID) const;
 
     TChatClient* FOpenAI;
@@ -85,6 +95,13 @@ private:
     // The file could not be read this run: it is left alone, not overwritten.
     bool FConversationsUnreadable = false;
     bool FSettingsRead = false;
+    struct TConversationsRead {
+        bool Ok = false;
+        TStoredConversations Conversations;
+        QString Error;
+    };
+    QFuture<TConversationsRead> FReading;
+    std::deque<std::pair<QString, TStoredMessage>> FRestoring; // conversation, message
 };
 
 // The window, created on first use; ACaptionPrefix goes before " -" in the tool row.

@@ -6,17 +6,21 @@ const QString CodeFence = QStringLiteral("```");
 const QString PreOpen = QStringLiteral("<pre>");
 const QString PreClose = QStringLiteral("</pre>");
 
-// Replaces ATag's occurrences alternately with AOpen and AClose.
-QString PairUp(QString AText, const QString& ATag, const QString& AOpen, const QString& AClose)
+// Replaces ATag's occurrences alternately with AOpen and AClose, in one pass.
+QString PairUp(const QString& AText, const QString& ATag, const QString& AOpen, const QString& AClose)
 {
+    QString result;
+    result.reserve(AText.size() + AText.size() / 8);
     bool open = true;
-    for (qsizetype at = AText.indexOf(ATag); at >= 0; at = AText.indexOf(ATag, at)) {
-        const QString& with = open ? AOpen : AClose;
-        AText.replace(at, ATag.size(), with);
-        at += with.size();
+    qsizetype from = 0;
+    for (qsizetype at = AText.indexOf(ATag); at >= 0; at = AText.indexOf(ATag, from)) {
+        result += QStringView(AText).mid(from, at - from);
+        result += open ? AOpen : AClose;
         open = !open;
+        from = at + ATag.size();
     }
-    return AText;
+    result += QStringView(AText).mid(from);
+    return result;
 }
 
 QStringList FencesToBlocks(const QStringList& ALines)
@@ -99,37 +103,13 @@ QString ChatPositionAnchor(int APosition)
     return QStringLiteral("AIChatDocPos=%1").arg(APosition);
 }
 
-QString ChatRowHtmlOpen(TMessageKind AKind, int APosition, const QString& AUserColor)
-{
-    QString html = QStringLiteral("<table class=\"div-table\" width=\"100%\"><tr class=\"div-table-row\">"
-                                  "<td class=\"div-table-col1\">");
-    const QString icon = ChatMessageIcon(AKind);
-    if (!icon.isEmpty())
-        html += QStringLiteral("<img src=\"%1\" class=\"chat-icon\">").arg(icon);
-    html += QStringLiteral("</td><td class=\"div-table-col2\"><a name=\"%1\"></a>").arg(ChatPositionAnchor(APosition));
-    if (AKind == mkUser)
-        html += QStringLiteral("<table class=\"div-table-col2-user\" align=\"right\" bgcolor=\"%1\" cellpadding=\"8\">"
-                               "<tr><td>")
-                    .arg(AUserColor);
-    return html;
-}
-
-QString ChatRowHtmlClose(TMessageKind AKind)
-{
-    return (AKind == mkUser ? QStringLiteral("</td></tr></table>") : QString()) + QStringLiteral("</td></tr></table>");
-}
-
-QString ChatStyleSheet(int AIconColumnWidth)
+QString ChatStyleSheet()
 {
     return QStringLiteral(
         "body { font-family: 'Segoe UI', Helvetica, sans-serif; }"
         "pre { font-family: Consolas, Courier, 'Courier New', 'Lucida Console', monospace; color: #ffffff;"
         " background-color: #000000; margin-top: 5px; margin-bottom: 5px; }"
-        "span { font-family: Consolas, Courier, 'Courier New', 'Lucida Console', monospace; }"
-        ".div-table { margin-top: 5px; margin-bottom: 5px; }"
-        ".chat-icon { margin-top: 4px; }"
-        ".div-table-col1 { vertical-align: top; width: %1px; }")
-        .arg(AIconColumnWidth);
+        "span { font-family: Consolas, Courier, 'Courier New', 'Lucida Console', monospace; }");
 }
 
 QString ChatCopyText(const QString& ASelected, int AMessageCount)

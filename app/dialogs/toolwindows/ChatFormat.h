@@ -18,13 +18,8 @@ QString ChatMessageIcon(TMessageKind AKind);
 // The anchor that marks where message APosition starts in the view.
 QString ChatPositionAnchor(int APosition);
 
-// The opening of one message row and its close; the message's HTML lines go between.
-// A user's message sits in its own coloured box.
-QString ChatRowHtmlOpen(TMessageKind AKind, int APosition, const QString& AUserColor);
-QString ChatRowHtmlClose(TMessageKind AKind);
-
-// The style sheet of the conversation view; AIconColumnWidth in pixels.
-QString ChatStyleSheet(int AIconColumnWidth);
+// The style sheet of the conversation view.
+QString ChatStyleSheet();
 
 // Text copied from the view without position markers and surrounding blanks.
 QString ChatCopyText(const QString& ASelected, int AMessageCount);

@@ -16,18 +16,20 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextTable>
+#include <QTextImageFormat>
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const QColor PageBackground(52, 53, 65);
 constexpr int SliceBudgetMs = 8; // of each event-loop turn spent adding to the view
-constexpr int PieceLines = 120;
-constexpr int PieceCharacters = 12000;
+constexpr int PieceLines = 40;
+constexpr int PieceCharacters = 3000;
+constexpr int LongMessage = 64 * 1024; // characters converted on a worker thread
 
 // The view answers the page's picture names from our own icons.
 class TChatHtmlViewer : public QTextBrowser {
@@ -88,7 +90,7 @@ TAIChatChatFrame::TAIChatChatFrame(QWidget* AParent)
     FHTMLViewer->setFrameShape(QFrame::NoFrame);
     FHTMLViewer->setOpenLinks(false);
     FHTMLViewer->setStyleSheet(QStringLiteral("QTextBrowser { background-color: #343541; color: #ffffff; }"));
-    FHTMLViewer->document()->setDefaultStyleSheet(ChatStyleSheet(32));
+    FHTMLViewer->document()->setDefaultStyleSheet(ChatStyleSheet());
     FHTMLViewer->document()->setUndoRedoEnabled(false);
 
     PanelSend = new QWidget(this);
@@ -126,9 +128,41 @@ TAIChatChatFrame::TAIChatChatFrame(QWidget* AParent)
 
 TAIChatChatFrame::~TAIChatChatFrame() = default;
 
-QString TAIChatChatFrame::UserColor() const
+void TAIChatChatFrame::InsertHead(QTextCursor& ACursor, TMessageKind AKind, int APosition)
 {
-    return QStringLiteral("#444654");
+    // Built with the cursor rather than from HTML: an imported picture costs the document
+    // a frame of its own, and many frames make every later insertion slower.
+    QTextBlockFormat head;
+    head.setTopMargin(10);
+    head.setBottomMargin(2);
+    if (ACursor.position() > 0)
+        ACursor.insertBlock(head, QTextCharFormat());
+    else
+        ACursor.setBlockFormat(head);
+    const QString icon = ChatMessageIcon(AKind);
+    if (icon.isEmpty()) {
+        QTextCharFormat anchor;
+        anchor.setAnchor(true);
+        anchor.setAnchorNames({ ChatPositionAnchor(APosition) });
+        ACursor.insertText(QStringLiteral(" "), anchor);
+    } else {
+        QTextImageFormat image;
+        image.setName(icon);
+        image.setAnchor(true);
+        image.setAnchorNames({ ChatPositionAnchor(APosition) });
+        ACursor.insertImage(image);
+    }
+    ACursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+}
+
+QTextBlockFormat TAIChatChatFrame::MessageBlockFormat(TMessageKind AKind) const
+{
+    QTextBlockFormat format;
+    format.setLeftMargin(40);
+    format.setRightMargin(8);
+    if (AKind == mkUser)
+        format.setBackground(QColor(0x44, 0x46, 0x54));
+    return format;
 }
 
 void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool AUpdateHtmlViewer)
@@ -146,12 +180,13 @@ void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool
 
 void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, int APosition)
 {
-    const QStringList pieces = CutIntoPieces(ChatMessageHtmlLines(AText));
-    const QString open = ChatRowHtmlOpen(AKind, APosition, UserColor());
-    FPending.push_back({ open + pieces.first() + ChatRowHtmlClose(AKind), true });
-    for (qsizetype i = 1; i < pieces.size(); ++i)
-        FPending.push_back({ pieces[i], false });
-    if (FPending.size() == size_t(pieces.size()))
+    TPendingMessage message { AKind, APosition, {}, {} };
+    if (AText.size() > LongMessage)
+        message.Conversion = QtConcurrent::run([AText] { return CutIntoPieces(ChatMessageHtmlLines(AText)); });
+    else
+        message.Pieces = CutIntoPieces(ChatMessageHtmlLines(AText));
+    FPending.push_back(std::move(message));
+    if (FPending.size() == 1)
         QTimer::singleShot(0, this, &TAIChatChatFrame::ShowPieces);
 }
 
@@ -162,26 +197,40 @@ void TAIChatChatFrame::ShowPieces()
         document->clear();
         FShowingWelcome = false;
     }
-    QScrollBar* bar = FHTMLViewer->verticalScrollBar();
     QElapsedTimer slice;
     slice.start();
+    QTextCursor cursor(document);
     while (!FPending.empty() && slice.elapsed() < SliceBudgetMs) {
-        const TPiece piece = std::move(FPending.front());
-        FPending.pop_front();
-        QTextCursor cursor(document);
-        cursor.movePosition(QTextCursor::End);
-        if (!piece.StartsMessage) {
-            // Continue in the last cell of the last row.
-            cursor.movePosition(QTextCursor::PreviousCharacter);
-            if (QTextTable* table = cursor.currentTable())
-                cursor = table->cellAt(table->rows() - 1, table->columns() - 1).lastCursorPosition();
+        TPendingMessage& message = FPending.front();
+        if (message.Conversion.isValid()) {
+            if (!message.Conversion.isFinished())
+                break; // look again on a later turn
+            message.Pieces = message.Conversion.result();
+            message.Conversion = QFuture<QStringList>();
         }
-        cursor.insertHtml(piece.Html);
+        cursor.movePosition(QTextCursor::End);
+        if (!message.HeadShown) {
+            InsertHead(cursor, message.Kind, message.Position);
+            message.HeadShown = true;
+        } else if (!message.Pieces.isEmpty()) {
+            // The indent and colour go on the blocks themselves: wrapping each piece in an
+            // element of its own would give the document a frame per piece, which makes
+            // every later insertion slower.
+            const int start = cursor.position();
+            cursor.insertHtml(message.Pieces.takeFirst());
+            cursor.setPosition(start, QTextCursor::KeepAnchor);
+            cursor.mergeBlockFormat(MessageBlockFormat(message.Kind));
+            cursor.clearSelection();
+        }
+        if (message.HeadShown && message.Pieces.isEmpty())
+            FPending.pop_front();
     }
-    if (FScrollToEnd)
+    if (FScrollToEnd) {
+        QScrollBar* bar = FHTMLViewer->verticalScrollBar();
         bar->setValue(bar->maximum());
+    }
     if (!FPending.empty()) {
-        QTimer::singleShot(0, this, &TAIChatChatFrame::ShowPieces);
+        QTimer::singleShot(FPending.front().Conversion.isValid() ? 2 : 0, this, &TAIChatChatFrame::ShowPieces);
         return;
     }
     FScrollToEnd = false;
@@ -292,6 +341,8 @@ void TAIChatChatFrame::Send()
         [self, done](const QStringList& AContents) {
             if (!self)
                 return;
+            if (self->OnReplyReceived)
+                self->OnReplyReceived();
             for (const QString& content : AContents)
                 self->NewMessage(content, mkAssistant, true);
             done();
@@ -299,6 +350,8 @@ void TAIChatChatFrame::Send()
         [self, done](const QString& AError) {
             if (!self)
                 return;
+            if (self->OnReplyReceived)
+                self->OnReplyReceived();
             self->NewMessage(AError, mkError, true);
             done();
         });

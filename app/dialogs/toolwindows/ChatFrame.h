@@ -4,8 +4,10 @@
 #include "app/dialogs/toolwindows/ChatHistory.h"
 
 #include <QElapsedTimer>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
+#include <QTextBlockFormat>
 #include <QWidget>
 
 #include <deque>
@@ -15,6 +17,7 @@
 class QAction;
 class QPlainTextEdit;
 class QTextBrowser;
+class QTextCursor;
 class QToolButton;
 class TChatClient;
 
@@ -54,23 +57,31 @@ public:
     QTextBrowser* HtmlViewer() const { return FHTMLViewer; }
     QPlainTextEdit* MemoQuery() const { return FMemoQuery; }
     const TChatHistory& History() const { return *FBuffer; }
-    // Runs when a request ended (answer or error) and all its messages are shown.
+    // Run when a request's reply (answer or error) arrived, and after its messages were
+    // added (they may still be on their way into the view).
+    std::function<void()> OnReplyReceived;
     std::function<void()> OnRequestDone;
 
 protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
-    struct TPiece {
-        QString Html;
-        bool StartsMessage; // opens a new row; the others continue the last one
+    // A message on its way into the view: its HTML pieces, or the conversion that will
+    // give them (long texts are converted on a worker thread).
+    struct TPendingMessage {
+        TMessageKind Kind;
+        int Position;
+        QFuture<QStringList> Conversion;
+        QStringList Pieces;
+        bool HeadShown = false;
     };
 
     void SetTyping(bool AValue);
     void QueueMessage(const QString& AText, TMessageKind AKind, int APosition);
     void ShowPieces();
     void AdjustSendPanelHeight();
-    QString UserColor() const;
+    QTextBlockFormat MessageBlockFormat(TMessageKind AKind) const;
+    static void InsertHead(QTextCursor& ACursor, TMessageKind AKind, int APosition);
 
     TAIChatAddMessage FAddMessage;
     std::unique_ptr<TChatHistory> FBuffer;
@@ -84,7 +95,7 @@ private:
     QPlainTextEdit* FMemoQuery;
     QToolButton* FSendButton;
     QAction* ActionSend;
-    std::deque<TPiece> FPending;
+    std::deque<TPendingMessage> FPending;
     bool FShowingWelcome = false;
     bool FScrollToEnd = false;
 };

@@ -37,21 +37,6 @@ TEST(ChatFormatTest, MessageTextBecomesHtmlByTheChatRules)
         EXPECT_EQ(Html(c.Text), QString::fromUtf8(c.Html)) << c.Name;
 }
 
-TEST(ChatFormatTest, RowsCarryIconsAnchorsAndTheUserBox)
-{
-    const QString assistant
-        = ChatRowHtmlOpen(mkAssistant, 7, QStringLiteral("#101010")) + ChatRowHtmlClose(mkAssistant);
-    EXPECT_TRUE(assistant.contains(u"src=\"SVG2\""));
-    EXPECT_TRUE(assistant.contains(u"name=\"AIChatDocPos=7\""));
-    EXPECT_FALSE(assistant.contains(u"#101010"));
-    const QString user = ChatRowHtmlOpen(mkUser, 0, QStringLiteral("#101010")) + ChatRowHtmlClose(mkUser);
-    EXPECT_FALSE(user.contains(u"<img"));
-    EXPECT_TRUE(user.contains(u"#101010"));
-    EXPECT_EQ(user.count(u"<table"), user.count(u"</table>"));
-    EXPECT_EQ(ChatMessageIcon(mkError), u"SVG3");
-    EXPECT_EQ(ChatMessageIcon(mkSystem), u"SVG4");
-}
-
 TEST(ChatFormatTest, CopiedTextLosesMarkersAndBlanks)
 {
     EXPECT_EQ(ChatCopyText(QStringLiteral(" AIChatDocPos=0#!;hello\nAIChatDocPos=1#!;world AIChatDocPos=9#!; "), 2),

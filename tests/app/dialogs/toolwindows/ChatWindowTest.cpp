@@ -15,7 +15,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace {
@@ -163,6 +165,7 @@ TEST_F(ChatWindowTest, ConversationsComeBackAfterARestart)
         form->ActionNewChat->trigger();
     }
     std::unique_ptr<TAIChatForm> form(OpenWindow());
+    ASSERT_TRUE(WaitFor([&] { return !form->Restoring(); }));
     QTreeWidget* tree = form->Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     const QTreeWidgetItem* kept = tree->topLevelItem(1);
@@ -170,7 +173,7 @@ TEST_F(ChatWindowTest, ConversationsComeBackAfterARestart)
     ASSERT_EQ(kept->childCount(), 1);
     EXPECT_FALSE(kept->child(0)->data(0, TAIChatForm::tdIsUser).toBool());
     TAIChatChatFrame* frame = form->GetChatFrame(kept->data(0, TAIChatForm::tdChatGUID).toString());
-    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    ASSERT_TRUE(WaitFor([&] { return !form->Restoring() && !frame->Rendering(); }));
     EXPECT_TRUE(frame->HtmlViewer()->toPlainText().contains(u"remember <b>me</b>")) << "markup shown as text";
     EXPECT_EQ(frame->History().Messages().size(), 2u);
 }
@@ -187,6 +190,7 @@ TEST_F(ChatWindowTest, AnUnreadableFileIsReportedAndLeftAlone)
         file.write("not a zip archive");
     }
     form->show();
+    ASSERT_TRUE(WaitFor([&] { return !form->Restoring(); }));
     EXPECT_EQ(errors.Messages.size(), 1);
     EXPECT_EQ(form->Tree()->topLevelItemCount(), 1) << "a new conversation";
     form.reset();
@@ -237,13 +241,29 @@ TEST_F(ChatWindowTest, SliderValuesShowWithAFullStopInAnyLocale)
     EXPECT_EQ(OptionsContainer()->AIChatTemperature(), 10) << "Cancel stores nothing";
 }
 
-TEST_F(ChatWindowTest, CopyLeavesOutThePositionMarkers)
+// The names of the anchors in the view, with the picture each carries ("" for none).
+QMap<QString, QString> Anchors(QTextDocument* ADocument)
+{
+    QMap<QString, QString> anchors;
+    for (QTextBlock block = ADocument->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            for (const QString& name : format.anchorNames())
+                anchors[name] = format.isImageFormat() ? format.toImageFormat().name() : QString();
+        }
+    return anchors;
+}
+
+TEST_F(ChatWindowTest, MessagesCarryAnchorsAndIconsAndCopyWithoutMarkers)
 {
     std::unique_ptr<TAIChatForm> form(OpenWindow());
     TAIChatChatFrame* frame = form->GetSelectedChatFrame();
     frame->NewMessage(QStringLiteral("alpha"), mkUser, true);
     frame->NewMessage(QStringLiteral("beta"), mkAssistant, true);
     ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    const QMap<QString, QString> anchors = Anchors(frame->HtmlViewer()->document());
+    EXPECT_EQ(anchors.value(QStringLiteral("AIChatDocPos=0"), QStringLiteral("?")), QString()) << "the user's: no icon";
+    EXPECT_EQ(anchors.value(QStringLiteral("AIChatDocPos=1")), u"SVG2");
     frame->HtmlViewer()->selectAll();
     frame->CopyToClipboard();
     const QString copied = QApplication::clipboard()->text();
