@@ -567,7 +567,7 @@ public:
     void SetOption(TInkoryOption AOption, bool AEnabled) { FOptions.Set(AOption, AEnabled); }
     TInkoryOvertypeMode OvertypeMode() const override { return FOvertypeMode; }
     void SetOvertypeMode(TInkoryOvertypeMode AValue);
-    bool ReadOnly() const { return GetReadOnly(); }
+    bool ReadOnly() const override { return GetReadOnly(); }
     bool SimpleMode() const override { return FSimpleMode; }
     void SetSimpleMode(bool AValue);
     bool WantReturns() const { return FState.WantReturns; }
@@ -1000,6 +1000,9 @@ private:
     bool HasPaintEvent() const override { return bool(FEvents.OnPaint); }
     void DoPaintEvent(QPainter* ACanvas) override;
     void DoAfterLinePaint(QPainter* ACanvas, const QRect& ARect, int ALineIndex, bool AMinimap) override;
+    void DoMarkPanelPaint(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AAfter) override;
+    bool HasMarkPanelLinePaint() const override { return bool(FEvents.OnMarkPanelLinePaint); }
+    void DoMarkPanelLinePaint(QPainter* ACanvas, const QRect& ARect, int ALineNumber) override;
     void DoCustomLineColors(int ALineIndex, bool& ACustom, TColor& AForeground, TColor& ABackground) override;
     void DoCustomTokenAttribute(const QString& AText, int ALineIndex, int ACharIndex, TColor& AForeground,
         TColor& ABackground, TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AUnderlineColor) override;

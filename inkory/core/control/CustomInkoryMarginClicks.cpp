@@ -145,3 +145,16 @@ bool TCustomInkory::CollapsedIndicatorClicked(TMouseButton AButton, int X, int Y
     Invalidate();
     return true;
 }
+
+void TCustomInkory::DoMarkPanelPaint(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AAfter)
+{
+    const TInkoryMarkPanelPaintEvent& event = AAfter ? FEvents.OnAfterMarkPanelPaint : FEvents.OnBeforeMarkPanelPaint;
+    if (event)
+        event(this, ACanvas, ARect, AFirstRow, ALastRow);
+}
+
+void TCustomInkory::DoMarkPanelLinePaint(QPainter* ACanvas, const QRect& ARect, int ALineNumber)
+{
+    if (FEvents.OnMarkPanelLinePaint)
+        FEvents.OnMarkPanelLinePaint(this, ACanvas, ARect, ALineNumber);
+}

@@ -11,6 +11,8 @@
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
+#include "inkory/core/options/InkorySyncEdit.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/view/InkoryViewModel.h"
@@ -19,6 +21,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,8 +57,11 @@ void TInkoryPainter::PaintLeftMargin(
     if (activeLine->Visible() && activeLine->Indicator()->Visible())
         activeLine->Indicator()->Draw(ACanvas, ARect.left() + activeLine->Indicator()->Left(),
             RowTop(FSource->ViewPosition().Row), LineHeight(FSource));
+    PaintWordWrapIndicators(ACanvas, ARect, AFirstRow, AAfterLastRow);
     PaintBookmarksAndMarks(ACanvas, ARect, AFirstRow, AAfterLastRow);
+    PaintSyncEditActivator(ACanvas, ARect);
     PaintLineState(ACanvas, ARect, AFirstRow, ALastRow);
+    DoMarkPanelEvents(ACanvas, ARect, AFirstRow, AAfterLastRow);
     ACanvas->restore();
 }
 
@@ -74,6 +81,8 @@ void TInkoryPainter::PaintLineNumbers(
     const int last = numbers->Options().Contains(lnoAfterLastLine) ? AAfterLastRow : ALastRow;
     const int rowCount = c->LineNumbersCount();
     const int caretLine = RowToLine(c, c->ViewPosition().Row);
+    const bool compareMode = numbers->Options().Contains(lnoCompareMode);
+    const int lineCount = c->Lines()->Count();
 
     ACanvas->setFont(c->Fonts()->LineNumbers()->Font());
     const QFontMetrics metrics(ACanvas->font());
@@ -103,10 +112,16 @@ void TInkoryPainter::PaintLineNumbers(
         else if (caretRow && IsColor(colors->LeftMarginActiveLineNumber()))
             foreground = colors->LeftMarginActiveLineNumber();
 
-        // With word wrap only a line's first row carries its number.
+        // With word wrap only a line's first row carries its number; a compare placeholder none.
         const bool firstRowOfLine = row == 1 || row > rowCount || RowToLine(c, row - 1) != line;
         if (!numbers->Visible() || !firstRowOfLine)
             continue;
+        int shownLine = line;
+        if (compareMode && lineCount > 0) {
+            if (ValidLine(c, line - 1) && c->Lines()->Flags(line - 1).Contains(sfEmptyLine))
+                continue;
+            shownLine = line - c->ViewModel().GetCompareLineNumberOffsetCache(line);
+        }
         if (intens && !caretRow && line % 10 != 0 && row != numbers->StartFrom()) {
             const int tickRight = right - charWidth / 2;
             const int length = line % 5 == 0 ? charWidth / 2 : 1;
@@ -117,7 +132,7 @@ void TInkoryPainter::PaintLineNumbers(
         }
         ACanvas->setPen(TColorToQColor(foreground));
         ACanvas->drawText(QRect(ARect.left(), top + textTop, right - 1 - ARect.left(), metrics.height()),
-            Qt::AlignRight | Qt::AlignTop, margin->FormatLineNumber(line));
+            Qt::AlignRight | Qt::AlignTop, margin->FormatLineNumber(shownLine));
     }
     if (bottom < ARect.bottom() + 1)
         ACanvas->fillRect(QRect(ARect.left(), bottom, ARect.width(), ARect.bottom() + 1 - bottom),
@@ -144,6 +159,7 @@ void TInkoryPainter::PaintMarksPanel(QPainter* ACanvas, const QRect& ARect, int 
         if (IsColor(fill))
             ACanvas->fillRect(QRect(ARect.left(), RowTop(row), panel->Width(), LineHeight(c)), TColorToQColor(fill));
     }
+    c->DoMarkPanelPaint(ACanvas, panelRect, AFirstRow, c->TopLine() + c->VisibleLineCount(), false);
 }
 
 void TInkoryPainter::PaintBorder(QPainter* ACanvas, const QRect& ARect)
@@ -201,6 +217,50 @@ void TInkoryPainter::PaintBookmarksAndMarks(QPainter* ACanvas, const QRect& ARec
             images->Draw(ACanvas, ARect.left() + margin->Marks()->LeftMargin() + offset, top, mark->ImageIndex);
         }
     }
+}
+
+void TInkoryPainter::PaintWordWrapIndicators(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow)
+{
+    TInkoryPaintSource* c = FSource;
+    TInkoryWordWrap* wrap = c->WordWrap();
+    if (!wrap->Active() || !wrap->Indicator()->Visible())
+        return;
+    wrap->CreateIndicatorBitmap(c->Colors()->WordWrapIndicatorArrow(), c->Colors()->WordWrapIndicatorLines());
+    const int rowCount = c->LineNumbersCount();
+    for (int row = std::max(2, AFirstRow); row <= std::min(ALastRow, rowCount); ++row)
+        if (RowToLine(c, row) == RowToLine(c, row - 1)) // a continuation row
+            wrap->Indicator()->Draw(ACanvas, ARect.left() + wrap->Indicator()->Left(), RowTop(row), LineHeight(c));
+}
+
+// The button that starts a sync edit of the selection, on the row where the selection ends.
+void TInkoryPainter::PaintSyncEditActivator(QPainter* ACanvas, const QRect& ARect)
+{
+    TInkoryPaintSource* c = FSource;
+    const TInkorySyncEdit* syncEdit = c->SyncEdit();
+    if (c->ReadOnly() || !syncEdit->Active() || syncEdit->Visible() || !syncEdit->Activator()->Visible())
+        return;
+    TInkoryTextPosition anchor;
+    TInkoryTextPosition end;
+    c->UnsortedSelection(anchor, end);
+    if (anchor == end)
+        return;
+    const TInkoryTextPosition later = anchor.Line > end.Line || (anchor.Line == end.Line && anchor.Char > end.Char) ? anchor : end;
+    const int row = c->ViewModel().TextToViewPosition(later).Row;
+    syncEdit->Activator()->Draw(ACanvas, ARect.left() + syncEdit->Activator()->Left(), RowTop(row), LineHeight(c));
+}
+
+void TInkoryPainter::DoMarkPanelEvents(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow)
+{
+    TInkoryPaintSource* c = FSource;
+    const TInkoryLeftMarginMarksPanel* panel = c->LeftMargin()->MarksPanel();
+    if (panel->Visible() && c->HasMarkPanelLinePaint())
+        for (int row = AFirstRow; row <= ALastRow; ++row)
+            c->DoMarkPanelLinePaint(
+                ACanvas, QRect(ARect.left(), RowTop(row), panel->Width(), LineHeight(c)), RowToLine(c, row));
+    const QRect panelRect = panel->Visible()
+        ? QRect(QPoint(ARect.left(), RulerHeight()), QPoint(ARect.left() + panel->Width() - 1, ARect.bottom()))
+        : QRect();
+    c->DoMarkPanelPaint(ACanvas, panelRect, AFirstRow, ALastRow, true);
 }
 
 void TInkoryPainter::PaintLineState(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow)

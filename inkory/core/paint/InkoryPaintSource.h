@@ -38,6 +38,7 @@ class TInkorySyncEdit;
 class TInkoryTabs;
 class TInkoryUnknownChars;
 class TInkoryViewModel;
+class TInkoryWordWrap;
 enum TInkoryUnderline : std::uint8_t;
 
 // What the painters read from the control they draw: its settings objects, the view
@@ -70,6 +71,7 @@ public:
     virtual TInkoryCodeFolding* CodeFolding() const = 0;
     virtual TInkoryMarkList* Bookmarks() const = 0;
     virtual TInkoryMarkList* Marks() const = 0;
+    virtual TInkoryWordWrap* WordWrap() const = 0;
     // The bookmark image strip, made on first use; the control frees it on rescaling.
     virtual const TInkoryInternalImage* BookmarkImages() = 0;
     virtual TInkorySearch* Search() const = 0;
@@ -139,6 +141,12 @@ public:
     virtual void DoCustomTokenAttribute(const QString& AText, int ALineIndex, int ACharIndex, TColor& AForeground,
         TColor& ABackground, TFontStyles& AStyles, TInkoryUnderline& AUnderline, TColor& AUnderlineColor)
         = 0;
+    // The marks panel events: before and after the panel is painted (panel rectangle, first
+    // and last row) and for each row's cell (with the row's line number).
+    virtual void DoMarkPanelPaint(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow, bool AAfter) = 0;
+    virtual bool HasMarkPanelLinePaint() const = 0;
+    virtual void DoMarkPanelLinePaint(QPainter* ACanvas, const QRect& ARect, int ALineNumber) = 0;
+    virtual bool ReadOnly() const = 0;
     // Whether a misspelled word starts at the 0-based ACharIndex of the line, and how
     // to underline it.
     virtual bool SpellingErrorAt(int ALineIndex, int ACharIndex, TInkoryUnderline& AUnderline, TColor& AColor) = 0;

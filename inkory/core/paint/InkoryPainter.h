@@ -65,6 +65,9 @@ private:
     void PaintBorder(QPainter* ACanvas, const QRect& ARect);
     void PaintBookmarksAndMarks(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
     void PaintLineState(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintWordWrapIndicators(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    void PaintSyncEditActivator(QPainter* ACanvas, const QRect& ARect);
+    void DoMarkPanelEvents(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
     void PaintCodeFoldingColumn(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
     void PaintCodeFoldingLine(QPainter* ACanvas, QRect ACell, int ALine);
     void PaintFoldMark(QPainter* ACanvas, const QRect& ACell, bool ACollapsed, bool AEndMark);

@@ -135,3 +135,69 @@ TEST_F(TInkoryMarginPainterTest, FoldMarksShowTheRangeAndItsState)
     const QImage collapsed = Frame();
     EXPECT_GT(Count(collapsed, left, right, 2, FoldLineColor), openMark) << "the plus adds its vertical";
 }
+
+// Compare placeholders get no number and the lines after them count on without them; the
+// host's marks-panel events see every row.
+TEST_F(TInkoryMarginPainterTest, CompareModePlaceholdersAndPanelEvents)
+{
+    FEditor.LeftMargin()->LineNumbers()->SetOptions({});
+    SetText(QStringLiteral("one\nplaceholder\ntwo"));
+    FEditor.SetTextPosition({ 1, 0 });
+    const int numbers = MarginWidth() - PanelWidth();
+    // The number's pixels in a row's cell, cut to their bounding box (rows may place the
+    // glyphs a pixel apart).
+    const auto glyph = [&](const QImage& AImage, int ARow) {
+        const QColor color = TColorToQColor(NumberColor);
+        QRect box;
+        for (int y = (ARow - 1) * LineHeight(); y < ARow * LineHeight(); ++y)
+            for (int x = PanelWidth(); x < PanelWidth() + numbers; ++x)
+                if (AImage.pixelColor(x, y) == color)
+                    box |= QRect(x, y, 1, 1);
+        QImage mask = AImage.copy(box);
+        for (int y = 0; y < mask.height(); ++y)
+            for (int x = 0; x < mask.width(); ++x)
+                mask.setPixelColor(x, y, mask.pixelColor(x, y) == color ? Qt::black : Qt::white);
+        return mask;
+    };
+    FEditor.LeftMargin()->LineNumbers()->SetStartFrom(0); // the third row shows "2"
+    const QImage two = glyph(Frame(), 3);
+    ASSERT_FALSE(two.isNull());
+    FEditor.LeftMargin()->LineNumbers()->SetStartFrom(1);
+    ASSERT_NE(glyph(Frame(), 3), two);
+
+    FEditor.Lines()->IncludeFlag(1, sfEmptyLine);
+    FEditor.LeftMargin()->LineNumbers()->SetOptions({ lnoCompareMode });
+    FEditor.SizeOrFontChanged(false);
+    int linePaints = 0;
+    int afterPaints = 0;
+    FEditor.Events().OnMarkPanelLinePaint = [&](QObject*, QPainter*, const QRect&, int) { ++linePaints; };
+    FEditor.Events().OnAfterMarkPanelPaint = [&](QObject*, QPainter*, const QRect& ARect, int, int) {
+        ++afterPaints;
+        EXPECT_EQ(ARect.width(), PanelWidth());
+    };
+    const QImage compare = Frame();
+    EXPECT_EQ(Count(compare, PanelWidth(), PanelWidth() + numbers, 2, NumberColor), 0);
+    // The same digit, give or take a pixel of rasterising.
+    const auto inked = [](const QImage& AMask) {
+        int result = 0;
+        for (int y = 0; y < AMask.height(); ++y)
+            for (int x = 0; x < AMask.width(); ++x)
+                result += AMask.pixelColor(x, y) == Qt::black ? 1 : 0;
+        return result;
+    };
+    EXPECT_EQ(glyph(compare, 3).size(), two.size()) << "line 3 shows 2";
+    EXPECT_NEAR(inked(glyph(compare, 3)), inked(two), 2);
+    EXPECT_GE(linePaints, 3);
+    EXPECT_EQ(afterPaints, 1);
+}
+
+// The sync-edit button sits in the panel on the row where the selection ends.
+TEST_F(TInkoryMarginPainterTest, SyncEditActivatorOnTheSelectionEndRow)
+{
+    SetText(QStringLiteral("alpha beta\nalpha\nbeta"));
+    FEditor.SetTextPosition({ 1, 2 });
+    const int before = Count(Frame(), 0, PanelWidth(), 2, PanelColor, true);
+    FEditor.SetTextPositionAndSelection({ 6, 1 }, { 1, 1 }, { 6, 1 });
+    const QImage selected = Frame();
+    EXPECT_GT(Count(selected, 0, PanelWidth(), 2, PanelColor, true), before);
+}
