@@ -130,8 +130,10 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
     if (c->SimpleMode()) {
         textRect.setLeft(c->LeftMarginWidth());
         PaintTextLinesSimple(ACanvas, textRect, topLine, ALastRow);
-    } else
+    } else {
         FRows.PaintTextLines(ACanvas, textRect, topLine, ALastRow, false);
+        PaintCollapsedRows(ACanvas, topLine, ALastRow);
+    }
     PaintRightMargin(ACanvas, textRect);
 
     if (c->SyncEdit()->Active() && c->SyncEdit()->Visible())

@@ -11,6 +11,7 @@
 
 class QAbstractScrollArea;
 class QPainter;
+class TInkoryCodeFoldingRange;
 class QTimer;
 class TInkoryPaintSource;
 
@@ -68,6 +69,10 @@ private:
     void PaintWordWrapIndicators(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
     void PaintSyncEditActivator(QPainter* ACanvas, const QRect& ARect);
     void DoMarkPanelEvents(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
+    // Collapsed fold ranges in the text area (InkoryFoldingDecorations.cpp).
+    void PaintCollapsedRows(QPainter* ACanvas, int AFirstRow, int ALastRow);
+    void PaintCollapseMarkIndicator(
+        QPainter* ACanvas, TInkoryCodeFoldingRange* ARange, const QRect& ARowRect, int ARow, int ALineIndex);
     void PaintCodeFoldingColumn(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
     void PaintCodeFoldingLine(QPainter* ACanvas, QRect ACell, int ALine);
     void PaintFoldMark(QPainter* ACanvas, const QRect& ACell, bool ACollapsed, bool AEndMark);
