@@ -4,6 +4,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/demo/DemoPrintPreview.h"
 #include "platform/encoding/Encoding.h"
 
@@ -44,6 +45,7 @@ public:
         : FEditor(new TInkory(this))
     {
         setCentralWidget(FEditor);
+        FEditor->CodeFolding()->SetVisible(true); // fold marks beside the line numbers
         resize(900, 650);
         setWindowTitle(Title);
         QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
