@@ -184,6 +184,44 @@ void TInkoryHighlighter::PlainText(QChar AChar)
     }
 }
 
+bool TInkoryHighlighter::SaveState(TState& AState) const
+{
+    if (!FTemporaryTokens.empty())
+        return false;
+    AState.Range = FRange;
+    AState.ClosingTokens.clear();
+    // Up to the main rules, whose parent may lead back into the tree.
+    for (const TInkoryRange* range = FRange; range; range = range == FMainRules.get() ? nullptr : range->Parent)
+        AState.ClosingTokens.push_back(range->ClosingToken);
+    AState.Token = FToken;
+    AState.RunPosition = FRunPosition;
+    AState.TokenPosition = FTokenPosition;
+    AState.BeginningOfLine = FBeginningOfLine;
+    AState.EndOfLine = FEndOfLine;
+    AState.PreviousEndOfLine = FPreviousEndOfLine;
+    AState.RightToLeftToken = FRightToLeftToken;
+    AState.SkipWhitespace = FSkipWhitespace;
+    return true;
+}
+
+void TInkoryHighlighter::RestoreState(const TState& AState)
+{
+    FTemporaryTokens.clear();
+    FRange = AState.Range;
+    std::size_t i = 0;
+    for (TInkoryRange* range = FRange; range && i < AState.ClosingTokens.size();
+         range = range == FMainRules.get() ? nullptr : range->Parent)
+        range->ClosingToken = AState.ClosingTokens[i++];
+    FToken = AState.Token;
+    FRunPosition = AState.RunPosition;
+    FTokenPosition = AState.TokenPosition;
+    FBeginningOfLine = AState.BeginningOfLine;
+    FEndOfLine = AState.EndOfLine;
+    FPreviousEndOfLine = AState.PreviousEndOfLine;
+    FRightToLeftToken = AState.RightToLeftToken;
+    FSkipWhitespace = AState.SkipWhitespace;
+}
+
 void TInkoryHighlighter::NextToEndOfLine()
 {
     while (!FEndOfLine)

@@ -52,6 +52,25 @@ public:
     bool RightToLeftToken() const { return FRightToLeftToken; }
     bool BeginningOfLine() const { return FBeginningOfLine; }
 
+    // A point inside a line from which tokenizing resumes as if it had run from the line's
+    // start: taken after Next, given back after SetLine of the same text from the same
+    // starting range. Holds the ranges' closing tokens too, which other lines overwrite.
+    struct TState {
+        TInkoryRange* Range = nullptr;
+        std::vector<TInkoryToken*> ClosingTokens; // of Range and each of its parents
+        TInkoryToken* Token = nullptr;
+        int RunPosition = 0;
+        int TokenPosition = 0;
+        bool BeginningOfLine = true;
+        bool EndOfLine = false;
+        bool PreviousEndOfLine = false;
+        bool RightToLeftToken = false;
+        bool SkipWhitespace = false;
+    };
+    // False when the current token cannot be kept (one made for this place only).
+    bool SaveState(TState& AState) const;
+    void RestoreState(const TState& AState);
+
     // Loading a definition. A failed load raises and leaves the previous definition in
     // force; Loading is reset in every case.
     void LoadFromStream(QIODevice* AStream, const QString& AName);

@@ -31,6 +31,8 @@ void TInkoryControlHighlighterHost::InitCodeFolding()
 void TInkoryControlHighlighterHost::ClearMatchingPair()
 {
     FControl->ClearMatchingPair();
+    // The rules are going: nothing painted from them, or remembered of them, may stay.
+    FControl->ClearMinimapBuffer();
 }
 
 void TInkoryControlHighlighterHost::ClearHighlightLine()

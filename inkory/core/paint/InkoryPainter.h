@@ -33,7 +33,13 @@ public:
     QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill);
     TInkoryTextRowPainter* Rows() { return &FRows; }
     // The next frame draws the whole minimap instead of only the rows in view.
-    void ClearMinimapBuffer() { FMinimapBuffer = QImage(); }
+    // Also forgets the tokenizer checkpoints of long lines: whatever made the minimap
+    // stale (rules, colours, fonts) makes them stale too.
+    void ClearMinimapBuffer()
+    {
+        FMinimapBuffer = QImage();
+        FRows.ForgetCheckpoints();
+    }
     // The minimap's or the scroll options changed: the shadow bands are made again (or
     // freed when hidden) for the next frame.
     void MinimapChanged();

@@ -244,8 +244,10 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
         FRow = row;
         if (draw)
             StartRow(ALineIndex);
-        if (draw && !wordWrap)
+        if (draw && !wordWrap) {
+            ResumeFromCheckpoint(text, position);
             SkipHiddenCells(text, position);
+        }
         while (!highlighter->EndOfLine() && position < rowEnd) {
             const int tokenStart = qMax(position, highlighter->TokenPosition());
             const int tokenEnd = highlighter->TokenPosition() + highlighter->TokenLength();
@@ -260,8 +262,12 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
                     PrepareToken(highlighter->TokenAttribute(), piece.toString(), tokenStart);
             }
             position = qMax(position, pieceEnd);
-            if (position >= tokenEnd)
+            if (position >= tokenEnd) {
                 highlighter->Next();
+                // Everything before is scrolled out: FLeft is where this token starts.
+                if (FCheckpointsActive && draw && FBatchEmpty)
+                    FCheckpoints.Note(*highlighter, position, FColumn, FLeft - FTextRect.left());
+            }
         }
         if (!draw) {
             rowStart = rowEnd;
@@ -327,6 +333,29 @@ void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition
         FColumn = column;
         APosition = qMax(APosition, end);
         highlighter->Next();
+        if (FCheckpointsActive)
+            FCheckpoints.Note(*highlighter, APosition, FColumn, FLeft - FTextRect.left());
+    }
+}
+
+// A long line scrolled far to the right: the tokenizer, the column and the left edge
+// jump to the last checkpoint left of the view instead of walking from the line's start.
+void TInkoryTextRowPainter::ResumeFromCheckpoint(const QString& AText, int& APosition)
+{
+    TInkoryPaintSource* c = FSource;
+    FCheckpointsActive = false;
+    if (FMinimap || AText.size() < TInkoryLineCheckpoints::LongLine || APosition != 0 || !FBatchEmpty)
+        return;
+    const void* startRange = FLineIndex > 0 ? c->Lines()->Ranges(FLineIndex - 1) : nullptr;
+    FCheckpoints.Use(AText, startRange, c->PaintHelper()->FontStock()->BaseFont(), c->Tabs()->Width(),
+        c->ViewModel().TabColumns());
+    FCheckpointsActive = true;
+    const qreal leftEdge = c->LeftMarginWidth() - 3; // as SkipHiddenCells: italic ink may reach right
+    if (const TInkoryLineCheckpoints::TPoint* point = FCheckpoints.Before(leftEdge - FTextRect.left())) {
+        c->Highlighter()->RestoreState(point->State);
+        APosition = point->Position;
+        FColumn = point->Column;
+        FLeft = FTextRect.left() + point->Offset;
     }
 }
 

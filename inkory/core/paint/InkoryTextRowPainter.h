@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/paint/InkoryLineCheckpoints.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
 #include "inkory/core/util/InkoryTypes.h"
 
@@ -33,6 +34,9 @@ public:
     TColor GetMarkBackgroundColor(int ALineNumber) const;
     // Forgets how far italic glyphs reach past their advance (after a font change).
     void ClearItalicCache() { FItalicOffsetCache.fill(0); }
+    // Forgets where tokenizing a long line can resume (the rules or their looks changed).
+    void ForgetCheckpoints() { FCheckpoints.Clear(); }
+    const TInkoryLineCheckpoints& Checkpoints() const { return FCheckpoints; }
 
 private:
     // A token as the highlighter and the custom events colour it.
@@ -61,6 +65,7 @@ private:
     void PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow);
     void StartRow(int ALineIndex);
     void SetLineSelection(int ALineIndex, int ALineLength);
+    void ResumeFromCheckpoint(const QString& AText, int& APosition);
     void SkipHiddenCells(const QString& AText, int& APosition);
     bool SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText);
     void PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex);
@@ -134,4 +139,6 @@ private:
     // at all), and that reach per character code below 256 (0: not yet measured).
     std::uint8_t FItalicOffset = 0;
     std::array<std::uint8_t, 256> FItalicOffsetCache {};
+    TInkoryLineCheckpoints FCheckpoints;
+    bool FCheckpointsActive = false; // the points answer for the line being drawn
 };
