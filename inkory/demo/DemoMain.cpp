@@ -1,11 +1,13 @@
 // Shows one file in one editor control: loads it with a progress dialog that can
 // cancel, highlights it when a definition for its extension is found beside the
-// program, and saves it with Ctrl+S.
+// program, and saves it with Ctrl+S. The View menu shows the minimap, ruler, search map
+// and shadows; the Search menu finds text.
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/demo/DemoPrintPreview.h"
+#include "inkory/demo/DemoViewMenus.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QAction>
@@ -57,6 +59,7 @@ public:
         preview->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
         preview->setShortcutContext(Qt::ApplicationShortcut);
         connect(preview, &QAction::triggered, this, [this] { PrintPreview(); });
+        AddDemoViewMenus(menuBar(), FEditor, this);
         FEditor->Events().OnModified = [this](QObject*) { UpdateTitle(); };
         FEditor->Events().OnLoadingProgress = [this](QObject*, bool& ACancelled) { Progress(ACancelled); };
     }
