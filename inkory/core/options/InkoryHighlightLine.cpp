@@ -50,10 +50,16 @@ const TRegex& TInkoryHighlightLineItem::CompiledPattern() const
     return FRegex;
 }
 
-bool TInkoryHighlightLineItem::Matches(QStringView AText) const
+bool TInkoryHighlightLineItem::Matches(QStringView AText, bool* ALimitExceeded) const
 {
     const TRegex& regex = CompiledPattern();
-    return regex.IsValid() && regex.Contains(AText);
+    if (!regex.IsValid())
+        return false;
+    TRegexMatch match;
+    const TRegexStatus status = regex.Match(AText, 0, match);
+    if (ALimitExceeded && status == TRegexStatus::LimitExceeded)
+        *ALimitExceeded = true;
+    return status == TRegexStatus::Matched;
 }
 
 QString TInkoryHighlightLineItem::PatternError() const
@@ -138,13 +144,13 @@ TInkoryHighlightLine::~TInkoryHighlightLine() = default;
 
 INKORY_OPTION_ASSIGN_QUIET(TInkoryHighlightLine)
 
-TInkoryHighlightLineItem* TInkoryHighlightLine::MatchingItem(QStringView ALineText) const
+TInkoryHighlightLineItem* TInkoryHighlightLine::MatchingItem(QStringView ALineText, bool* ALimitExceeded) const
 {
     if (!FActive || ALineText.isEmpty())
         return nullptr;
     const QStringView text = ALineText.left(std::max(0, FMaxLineLength));
     for (int i = FItems->Count() - 1; i >= 0; --i)
-        if (FItems->Items(i)->Matches(text))
+        if (FItems->Items(i)->Matches(text, ALimitExceeded))
             return FItems->Items(i);
     return nullptr;
 }

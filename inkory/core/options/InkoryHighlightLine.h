@@ -44,7 +44,8 @@ public:
 
     // Whether AText matches the pattern (case-insensitive with hlIgnoreCase, multi-line
     // mode with hlMultiline). The pattern is compiled once per pattern and options.
-    bool Matches(QStringView AText) const;
+    // ALimitExceeded (optional) is set when the match gave up at a regular-expression limit.
+    bool Matches(QStringView AText, bool* ALimitExceeded = nullptr) const;
     // The compiler's message for an invalid pattern; empty when it compiles.
     QString PatternError() const;
 
@@ -107,7 +108,8 @@ public:
     // The rule that colours a line of text: while Active and the line is not empty, the
     // items from the last to the first are tried against its first MaxLineLength
     // characters; the first that matches wins. nullptr when none does.
-    TInkoryHighlightLineItem* MatchingItem(QStringView ALineText) const;
+    // ALimitExceeded (optional) is set when some item gave up at a limit on this line.
+    TInkoryHighlightLineItem* MatchingItem(QStringView ALineText, bool* ALimitExceeded = nullptr) const;
 
     // Deletes the items marked hlDeleteOnHighlighterLoad (when a highlighter is loaded).
     void DeleteHighlighterItems();

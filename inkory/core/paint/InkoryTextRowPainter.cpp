@@ -132,6 +132,9 @@ void TInkoryTextRowPainter::PaintTextLines(
     FAscent = QFontMetricsF(c->PaintHelper()->CurrentFont()).ascent();
     FRightEdge = FWidget->viewport()->width();
     FCellWidths.fill(-1);
+    FHighlightLineWalk = TInkorySearchWalk(nullptr, std::chrono::milliseconds(HighlightLineBudgetMs));
+    FHighlightLineWalk.Start(0);
+    FHighlightLineLimitHits = 0;
     PrepareSelection();
 
     ACanvas->save();
@@ -422,12 +425,16 @@ void TInkoryTextRowPainter::StartRow(int ALineIndex)
     FCustomForeground = clNone;
     FCustomBackground = clNone;
     const QString& text = c->Lines()->TextLines(ALineIndex);
-    if (!text.isEmpty())
-        if (const TInkoryHighlightLineItem* item = c->HighlightLine()->MatchingItem(text)) {
+    if (!text.isEmpty() && FHighlightLineLimitHits < HighlightLineLimitHits && !FHighlightLineWalk.Exhausted()) {
+        bool limitExceeded = false;
+        if (const TInkoryHighlightLineItem* item = c->HighlightLine()->MatchingItem(text, &limitExceeded)) {
             FCustomLineColors = true;
             FCustomForeground = item->Foreground();
             FCustomBackground = item->Background();
         }
+        if (limitExceeded)
+            ++FHighlightLineLimitHits;
+    }
     c->DoCustomLineColors(ALineIndex, FCustomLineColors, FCustomForeground, FCustomBackground);
 
     FBatchEmpty = true;

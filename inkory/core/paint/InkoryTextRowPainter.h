@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/addons/search/InkorySearchTypes.h"
 #include "inkory/core/paint/InkoryLineCheckpoints.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
 #include "inkory/core/util/InkoryTypes.h"
@@ -140,5 +141,12 @@ private:
     std::uint8_t FItalicOffset = 0;
     std::array<std::uint8_t, 256> FItalicOffsetCache {};
     TInkoryLineCheckpoints FCheckpoints;
+    // The highlight-line rules of one frame are one walk: it ends at a deadline, or once
+    // rules gave up at their match limit on a few rows, so that a pathological pattern
+    // cannot stall painting; the remaining rows are drawn without rule colours.
+    static constexpr int HighlightLineBudgetMs = 50;
+    static constexpr int HighlightLineLimitHits = 3;
+    TInkorySearchWalk FHighlightLineWalk;
+    int FHighlightLineLimitHits = 0;
     bool FCheckpointsActive = false; // the points answer for the line being drawn
 };

@@ -177,6 +177,32 @@ TEST_F(TInkoryPainterTest, HighlightLineRulesColourMatchingRowsAndARunawayRuleCo
     EXPECT_EQ(CountInCells(image, 1, 60, 2, marked), 0);
 }
 
+TEST_F(TInkoryPainterTest, HighlightLineRulesStopForTheFrameAfterRunawayMatchesOnAFewRows)
+{
+    const TColor marked = RGBToColor(10, 200, 30);
+    TInkoryHighlightLine* rules = FEditor.HighlightLine();
+    rules->SetActive(true);
+    rules->SetMaxLineLength(10'000);
+    TInkoryHighlightLineItem* simple = rules->Items()->Add();
+    simple->SetPattern(QStringLiteral("^mark"));
+    simple->SetBackground(marked);
+    // Tried first (the last item), and stopped by its match limit on every row.
+    rules->Items()->Add()->SetPattern(QStringLiteral("^(\\w+\\s?)*$"));
+    QStringList lines;
+    for (int i = 0; i < 5; ++i)
+        lines << QStringLiteral("mark ") + QString(3000, u'a') + u'!';
+    SetText(lines.join(u'\n'));
+    const QImage image = Frame();
+    const int x = TextLeft() + int(60 * CharWidth());
+    for (int row = 1; row <= 5; ++row) {
+        const QColor color = image.pixelColor(x, (row - 1) * LineHeight() + LineHeight() / 2);
+        if (row <= 3)
+            EXPECT_EQ(color, TColorToQColor(marked)) << "row " << row << ": the walk still runs";
+        else
+            EXPECT_NE(color, TColorToQColor(marked)) << "row " << row << ": three runaway rows ended it";
+    }
+}
+
 TEST_F(TInkoryPainterTest, SelectedRangeTakesTheSelectionColour)
 {
     SetText(QStringLiteral("abcdefgh\nsecond"));
