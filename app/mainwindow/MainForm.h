@@ -3,6 +3,7 @@
 #include "app/mainwindow/ActionStates.h"
 #include "app/mainwindow/CommandDispatcher.h"
 #include "app/mainwindow/PanelServices.h"
+#include "inkory/core/util/InkoryTypes.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -108,6 +109,8 @@ private:
     void ToggleFullScreen();
     void ToggleOption(bool (TOptionsContainer::*AGetter)() const, void (TOptionsContainer::*ASetter)(const bool&));
     void OpenInBrowser();
+    void ShowFileOpeningTime();
+    void SetDocumentLineBreak(TInkoryLineBreak ABreak);
     void OpenReopenFile(QObject* AItem);
     void SetActiveEditor(TEditor* AEditor);
     void MoveDocuments(TEditor* AFrom, TEditor* ATo);

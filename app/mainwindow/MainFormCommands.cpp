@@ -6,6 +6,7 @@
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/ShortcutText.h"
 #include "app/foundation/dialogs/LicenseForm.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -13,6 +14,8 @@
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MenuBuilder.h"
 #include "app/mainwindow/RollOutPanel.h"
+#include "app/mainwindow/StatusTexts.h"
+#include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/util/InkoryKeys.h"
 
@@ -159,6 +162,39 @@ void TMainForm::RegisterCommands()
     d.SetHandler(ecLicence, [this](const TCommandData&) { TLicenseForm::ClassShowModal(this); });
     RegisterViewCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
+    FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            ProcessCommand(ecFileOpen);
+        } catch (...) {
+            QApplication::restoreOverrideCursor();
+            throw;
+        }
+        QApplication::restoreOverrideCursor();
+        ShowFileOpeningTime();
+    });
+    const struct {
+        const char* Name;
+        TInkoryLineBreak Break;
+    } breaks[] = { { "ActionStatusBarLineBreakCRLF", lbCRLF }, { "ActionStatusBarLineBreakLF", lbLF },
+        { "ActionStatusBarLineBreakCR", lbCR } };
+    for (const auto& b : breaks)
+        FActions->SetHandler(QLatin1String(b.Name), [this, b](QAction*) { SetDocumentLineBreak(b.Break); });
+    const struct {
+        const char* Name;
+        int Mode; // 0 insert, 1 overwrite, 2 read-only
+    } keyStates[] = { { "ActionStatusBarKeyStateInsert", 0 }, { "ActionStatusBarKeyStateOverwrite", 1 },
+        { "ActionStatusBarKeyStateReadOnly", 2 } };
+    for (const auto& k : keyStates)
+        FActions->SetHandler(QLatin1String(k.Name), [this, k](QAction*) {
+            TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
+            if (!editor)
+                return;
+            editor->SetReadOnly(k.Mode == 2);
+            if (k.Mode < 2)
+                editor->SetOvertypeMode(k.Mode == 0 ? omInsert : omOverwrite);
+            UpdateActionStates();
+        });
     FActions->MarkUnavailable();
 }
 
@@ -224,6 +260,45 @@ void TMainForm::ToggleOption(
 {
     TOptionsContainer* options = OptionsContainer();
     (options->*ASetter)(!(options->*AGetter)());
+    UpdateActionStates();
+}
+
+void TMainForm::ShowFileOpeningTime()
+{
+    if (!OptionsContainer()->StatusBarShowFileOpeningTime() || !FEditor)
+        return;
+    const auto constant = [](const QString& AKey, const QString& ADefault) {
+        const QString text = LanguageDataModule()->GetConstant(AKey);
+        return text.isEmpty() ? ADefault : text;
+    };
+    statusBar()->showMessage(
+        FormatOpeningTime(FEditor->LoadingTime(), constant(QStringLiteral("Minute"), QStringLiteral("min")),
+            constant(QStringLiteral("Second"), QStringLiteral("s"))));
+}
+
+void TMainForm::SetDocumentLineBreak(TInkoryLineBreak ABreak)
+{
+    TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
+    if (!editor)
+        return;
+    // Every line takes the new break (a line's own break wins when saving), and the
+    // document is marked modified: its file differs from the text on disk now.
+    TInkoryLines* lines = editor->Lines();
+    lines->SetLineBreak(ABreak);
+    for (int i = 0; i < lines->Count(); ++i) {
+        const TInkoryStringFlags flags = lines->Flags(i);
+        if (!flags.Contains(sfLineBreakCR) && !flags.Contains(sfLineBreakLF))
+            continue; // the last line without a break keeps none
+        lines->ExcludeFlag(i, sfLineBreakCR);
+        lines->ExcludeFlag(i, sfLineBreakLF);
+        if (ABreak != lbLF)
+            lines->IncludeFlag(i, sfLineBreakCR);
+        if (ABreak != lbCR)
+            lines->IncludeFlag(i, sfLineBreakLF);
+    }
+    editor->SetModified(true);
+    FEditor->SetActivePageCaptionModified(true);
+    FEditor->UpdateModifiedEditors();
     UpdateActionStates();
 }
 

@@ -366,3 +366,24 @@ TEST_F(MainFormTest, ActionsRunTheirCommandsThroughMenusAndShiftedKeys)
     PressKey(form.get(), Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("!"));
     EXPECT_EQ(toggled, 1);
 }
+
+TEST_F(MainFormTest, StatusBarLineBreakRewritesEveryLineAndMarksTheDocumentModified)
+{
+    const QString a = File(QStringLiteral("a.txt"), "one\r\ntwo\r\nthree");
+    auto form = Make({ a });
+    Show(*form);
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_FALSE(editor->Modified());
+    form->Actions()->Action(QStringLiteral("ActionStatusBarLineBreakLF"))->trigger();
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_TRUE(form->FEditor1->ModifiedEditors());
+    EXPECT_EQ(editor->Text(), QStringLiteral("one\ntwo\nthree"));
+    form->FEditor1->Save();
+    EXPECT_EQ(ReadTestFile(a), QByteArray("one\ntwo\nthree"));
+
+    form->Actions()->Action(QStringLiteral("ActionStatusBarKeyStateReadOnly"))->trigger();
+    EXPECT_TRUE(editor->ReadOnly());
+    form->Actions()->Action(QStringLiteral("ActionStatusBarKeyStateOverwrite"))->trigger();
+    EXPECT_FALSE(editor->ReadOnly());
+    EXPECT_EQ(editor->OvertypeMode(), omOverwrite);
+}
