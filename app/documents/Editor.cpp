@@ -8,6 +8,7 @@
 #include "app/foundation/utils/Utils.h"
 #include "app/viewers/hexeditor/HexEditor.h"
 #include "app/viewers/pdf/Leafview.h"
+#include "inkory/addons/spelling/InkorySpellCheck.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QFileInfo>

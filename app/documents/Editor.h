@@ -4,6 +4,7 @@
 #include "app/documents/SaveChangesList.h"
 #include "inkory/core/util/InkoryTypes.h"
 
+#include <QChar>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -19,6 +20,7 @@ class QIODevice;
 class QProgressDialog;
 class TEncoding;
 class TInkoryMark;
+class TInkorySpellCheck;
 struct TInkoryTextPosition;
 class QColor;
 class QComboBox;
@@ -194,6 +196,41 @@ public:
     void EditorAfterLoadFromStream(QObject* ASender, QIODevice* AStream);
     void EditorBeforeSaveToFile(QObject* ASender, const QString& AFilename, TEncoding*& AEncoding, bool& ACancel);
     void EditorLoadingProgress(QObject* ASender, bool& ACancelled);
+
+    // View switches and per-document flags (EditorToggles.cpp). Options flipped here
+    // are saved with the others at exit; the getters give menu check marks.
+    void ToggleWordWrap();
+    bool ToggleSpecialChars(); // the new state
+    void ToggleSelectionMode();
+    void ToggleLineNumbers();
+    void ToggleMiniMap();
+    void ToggleRuler();
+    void ToggleSpellCheck();
+    void ToggleBookmark(); // the next free bookmark at the caret line
+    void ToggleBookmark(int AItemIndex); // 0-8; 99: the lowest unset of 0-8
+    void ToggleReadOnly();
+    bool ReadOnly() const;
+    void ToggleTrimTrailingSpaces();
+    bool TrimTrailingSpaces() const;
+    void ToggleSimpleMode();
+    bool SimpleMode() const;
+    void ToggleReloadAutomatically();
+    bool ReloadAutomatically() const;
+    void ToggleMoveCaretAtTheEndAfterReload();
+    bool MoveCaretAtTheEndAfterReload() const;
+    void ToggleCanClose();
+    bool CanCloseActivePage() const;
+    void Reload();
+    void SetEditorModified(TInkory* AEditor, bool AModified);
+    void SelectAll();
+    void DecreaseIndent();
+    void IncreaseIndent();
+    void InsertBackspace();
+    void InsertChar(QChar AChar);
+    void MoveLineDown();
+    void MoveLineUp();
+    void MoveNextWord();
+    void MovePreviousWord();
 
     // Handlers of the controls' events.
     void EditorChange(QObject* ASender);
@@ -433,6 +470,7 @@ private:
     int FProgressType = 0; // the last TInkoryProgressType shown
     QObject* FLoadingEditor = nullptr; // the window kept from input while a file loads
     bool FTrimOnApply = false; // trailing blanks go at this SetOptions
+    std::unique_ptr<TInkorySpellCheck> FSpellCheck; // shared by this manager's editors, made on first use
     bool FWatchCheckQueued = false;
     QString FLatestSearchText; // the text last committed with Enter in a search box
     QTimer* FSearchOnTypingTimer = nullptr; // made on first use

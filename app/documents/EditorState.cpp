@@ -34,7 +34,7 @@ const QString HotFiles = QStringLiteral("HotFiles");
 const QString Minimaps = QStringLiteral("Minimaps");
 const QString BookmarkLists = QStringLiteral("BookmarkLists");
 const QString CanClose = QStringLiteral("CanClose");
-const QString ReadOnly = QStringLiteral("ReadOnly");
+const QString ReadOnlySection = QStringLiteral("ReadOnly");
 const QString CaretX = QStringLiteral("CaretX");
 const QString CaretY = QStringLiteral("CaretY");
 const QString SelectionStartY = QStringLiteral("SelectionStartY");
@@ -138,7 +138,7 @@ void TEditor::WriteIniFile()
     const TOptionsContainer* o = OptionsContainer();
     TIniFile ini(MainIniFilename());
     for (const QString& name : { OpenFiles, HotFiles, QStringLiteral("Bookmarks"), Minimaps, BookmarkLists, CanClose,
-             ReadOnly, QStringLiteral("MoveCaretAtTheEndAfterReload"), QStringLiteral("ReloadAutomatically"),
+             ReadOnlySection, QStringLiteral("MoveCaretAtTheEndAfterReload"), QStringLiteral("ReloadAutomatically"),
              QStringLiteral("TrimTrailingSpaces"), CaretX, CaretY, SelectionStartY, SelectionStartX, SelectionEndY,
              SelectionEndX })
         ini.EraseSection(name + P);
@@ -170,7 +170,7 @@ void TEditor::WriteIniFile()
             ini.WriteString(Minimaps + P, K, BoolText(editor->Minimap() && editor->Minimap()->Visible()));
             ini.WriteString(BookmarkLists + P, K, BoolText(page->property("BookmarkListVisible").toBool()));
             ini.WriteString(CanClose + P, K, BoolText(page->FCanClose));
-            ini.WriteString(ReadOnly + P, K, BoolText(editor->ReadOnly()));
+            ini.WriteString(ReadOnlySection + P, K, BoolText(editor->ReadOnly()));
             const TInkoryTextPosition caret = editor->TextPosition();
             ini.WriteInteger(CaretY + P, K, caret.Line);
             ini.WriteInteger(CaretX + P, K, caret.Char);
@@ -224,7 +224,7 @@ bool TEditor::ReadIniOpenFiles()
         minimaps.Read(ini, Minimaps + P);
         bookmarkLists.Read(ini, BookmarkLists + P);
         canClose.Read(ini, CanClose + P);
-        readOnly.Read(ini, ReadOnly + P);
+        readOnly.Read(ini, ReadOnlySection + P);
         activePage = ini.ReadInteger(QStringLiteral("Options") + P, QStringLiteral("ActivePageIndex"), 0);
     }
 
