@@ -18,6 +18,7 @@
 class QFileSystemWatcher;
 class QIODevice;
 class QProgressDialog;
+class QUrl;
 class TEncoding;
 class TInkoryMark;
 class TInkorySpellCheck;
@@ -64,6 +65,11 @@ struct TEditorPrompts {
     std::function<bool(const QString& AMessage)> AskYesOrNo;
     // The options dialog with the main window's actions; true when confirmed.
     std::function<bool()> RunOptionsDialog;
+    // A number between AMin and AMax; false when cancelled.
+    std::function<bool(const QString& ACaption, int& AValue, int AMin, int AMax)> AskInteger;
+    // A password, typed hidden; false when cancelled.
+    std::function<bool(const QString& ACaption, QString& APassword)> AskPassword;
+    std::function<bool(const QUrl& AUrl)> OpenUrl; // the desktop's handler
     TDocumentListDialogs Lists;
     // Which changed files to reload: one choice per row of the changed-files question.
     std::function<QList<TReloadChoice>(QList<TChangedFile>& AFiles)> ChangedFiles;
@@ -231,6 +237,20 @@ public:
     void MoveLineUp();
     void MoveNextWord();
     void MovePreviousWord();
+
+    // Moving in the active document, export and checks (EditorNavigation.cpp).
+    void GoToNextBookmark();
+    void GoToPreviousBookmark();
+    void GoToBookmarks(int AIndex); // 1 to 9
+    void GoToLine();
+    void HTMLExport(const QString& AFilename = QString()); // empty: asks for the name
+    void ValidateXML();
+    // A link of a document: web and mail addresses open at once, any other target only
+    // once the user confirmed it. False when nothing was opened.
+    bool OpenLink(const QString& ALink);
+    bool PDFViewLoadProtected(QByteArray& APassword);
+    void PDFPageNumberExit(const QString& AText); // the page-number box's text
+    void MarkdownPreviewExpandName(const QString& ASource, QString& AResult) const;
 
     // Handlers of the controls' events.
     void EditorChange(QObject* ASender);

@@ -272,6 +272,8 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         auto* view = new TLeafview(page->PanelContent());
         page->PanelContent()->layout()->addWidget(view);
         page->FLeafview = view;
+        view->OnLoadProtected = [this](QByteArray& APassword) { return PDFViewLoadProtected(APassword); };
+        QObject::connect(view, &TLeafview::LinkRefused, view, [this](const QString& ATarget) { OpenLink(ATarget); });
         try {
             view->LoadFromFile(AParams.Filename);
         } catch (const Exception& AError) {

@@ -6,7 +6,11 @@
 #include "app/foundation/forms/Messages.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QUrl>
 
 namespace {
 
@@ -43,6 +47,21 @@ TEditorPrompts TEditorPrompts::Default()
     prompts.AskSaveChanges = [](const QString& AMessage) { return ::AskSaveChanges(true, AMessage); };
     prompts.ShowError = [](const QString& AMessage) { ShowErrorMessage(AMessage); };
     prompts.AskYesOrNo = [](const QString& AMessage) { return ::AskYesOrNo(AMessage); };
+    prompts.AskInteger = [](const QString& ACaption, int& AValue, int AMin, int AMax) {
+        bool ok = false;
+        const int value
+            = QInputDialog::getInt(QApplication::activeWindow(), ACaption, ACaption, AValue, AMin, AMax, 1, &ok);
+        if (ok)
+            AValue = value;
+        return ok;
+    };
+    prompts.AskPassword = [](const QString& ACaption, QString& APassword) {
+        bool ok = false;
+        APassword = QInputDialog::getText(
+            QApplication::activeWindow(), ACaption, ACaption, QLineEdit::Password, QString(), &ok);
+        return ok;
+    };
+    prompts.OpenUrl = [](const QUrl& AUrl) { return QDesktopServices::openUrl(AUrl); };
     prompts.Lists = TDocumentListDialogs::Default();
     prompts.ChangedFiles = [](QList<TChangedFile>& AFiles) {
         TChangedFilesDialog dialog(QApplication::activeWindow());
