@@ -3,9 +3,11 @@
 #include "app/dialogs/SaveChangesDialog.h"
 #include "app/documents/Editor.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/dialogs/ConfirmReplaceDialog.h"
 #include "app/foundation/forms/Messages.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -70,6 +72,17 @@ TEditorPrompts TEditorPrompts::Default()
         for (int row = 0; row < dialog.RowCount(); ++row)
             choices.append({ dialog.RowPageIndex(row), answer && dialog.RowChecked(row) });
         return choices;
+    };
+    prompts.PickColor = [](QColor& AColor) {
+        const QColor chosen = QColorDialog::getColor(AColor.isValid() ? AColor : QColor(Qt::white),
+            QApplication::activeWindow());
+        if (!chosen.isValid())
+            return false;
+        AColor = chosen;
+        return true;
+    };
+    prompts.ConfirmReplace = [](const QString& AQuestion) {
+        return TConfirmReplaceDialog::ClassShowModal(QApplication::activeWindow(), AQuestion);
     };
     return prompts;
 }

@@ -154,9 +154,14 @@ void TEditor::DeleteDuplicateLines()
     if (!editor)
         return;
     TInkoryLines* lines = editor->Lines();
+    // An empty last line is where a final line break leaves the caret, not a line of
+    // text: it stays, so that the file keeps its final break.
+    int count = lines->Count();
+    if (count > 1 && lines->StringLength(count - 1) == 0)
+        --count;
     QStringList texts;
-    texts.reserve(lines->Count());
-    for (int i = 0; i < lines->Count(); ++i)
+    texts.reserve(count);
+    for (int i = 0; i < count; ++i)
         texts.append(lines->TextLines(i));
     const QList<int> kept = FirstOccurrences(texts);
     if (kept.size() == texts.size())
@@ -172,7 +177,7 @@ void TEditor::DeleteDuplicateLines()
     texts.clear();
     const TInkoryTextPosition caret = editor->TextPosition();
     TReshapeStep step(editor);
-    ReplaceLineRange(editor, first, lines->Count() - 1, rest);
+    ReplaceLineRange(editor, first, count - 1, rest);
     PlaceCaretNear(editor, caret);
 }
 

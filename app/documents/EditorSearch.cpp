@@ -80,7 +80,7 @@ bool TEditor::SearchTextKeyPress(QChar AKey)
             return true;
         }
         FLatestSearchText = text;
-        if (box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        if (!text.isEmpty() && box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
             for (int i = 0; i < DocumentCount(); ++i)
                 if (QComboBox* other = Document(i)->FComboBoxSearchText) {
                     const QString edit = other->currentText();
@@ -425,7 +425,12 @@ void TEditor::SetReplaceMatchesFound(TInkory* AEditor)
         return;
     const TInkorySearch* search = AEditor->Search();
     const qsizetype count = qsizetype(search->Items.size());
-    FReplaceDialog->SetStatusText(count == 0 ? QString() : MatchesText(count, qMax(search->ItemIndex, 0)));
+    QString text;
+    if (count == 1)
+        text = Constant("MatchFound");
+    else if (count > 1)
+        text = FillMessage(Constant("MatchesFound"), { QString::number(search->ItemIndex + 1), QString::number(count) });
+    FReplaceDialog->SetStatusText(text);
 }
 
 void TEditor::ReplaceDialogSearch()

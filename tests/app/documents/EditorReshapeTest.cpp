@@ -95,6 +95,7 @@ TEST_F(TEditorReshapeTest, DeleteDuplicateLinesKeepsTheFirstOfEach)
         { "a\nb\na\n\nb\n\nc", "a\nb\n\nc" },
         { "x\nx\nx", "x" },
         { "A\na", "A\na" }, // case counts
+        { "a\n\nb\n\na\n", "a\n\nb\n" }, // the final break stays
         { "one\ntwo", "one\ntwo" },
     };
     for (const auto& c : cases) {
