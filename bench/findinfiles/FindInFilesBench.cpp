@@ -220,6 +220,12 @@ int main(int argc, char** argv)
     OptionsContainer()->NoIni();
     OptionsContainer()->SetOutputGroupResultsByFile(true);
     const QString tree = SourceTree();
+    if (argc == 2 && std::strcmp(argv[1], "--stall") == 0) {
+        const TOurRun hits = RunOurs(HitTree(), QStringLiteral("hit"), seNormal, QThread::idealThreadCount());
+        std::printf(
+            "streamed %lld hit lines in %.2f s, worst stall %lld ms\n", hits.HitLines, hits.Seconds, hits.WorstStallMs);
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--ours") == 0) {
         // One run of ours alone with the given number of workers, for profiling.
         const TOurRun run = RunOurs(tree, QString::fromLatin1(Literal), seNormal, std::atoi(argv[2]));

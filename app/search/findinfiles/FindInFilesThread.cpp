@@ -15,7 +15,7 @@ namespace {
 
 // Lines handed over per queued call: enough to keep the calls few, small enough that
 // the user-interface thread never holds one for long.
-constexpr size_t BatchLines = 2000;
+constexpr size_t BatchLines = 500;
 
 } // namespace
 
