@@ -44,7 +44,7 @@ TFindInFilesOptions TFindInFilesRun::OptionsOf(const TOutputSearch& ASearch)
     options.Directories = ASearch.Directories;
     options.IncludeSubdirectories = ASearch.IncludeSubdirectories;
     options.Files = ASearch.Files;
-    options.UseFileList = !ASearch.Files.isEmpty();
+    options.UseFileList = ASearch.UseFileList || !ASearch.Files.isEmpty();
     return options;
 }
 
@@ -62,6 +62,7 @@ TOutputSearch TFindInFilesRun::SearchOf(const TFindInFilesOptions& AOptions, boo
     search.SearchInCurrentFile = ASearchInCurrentFile;
     search.Engine = AOptions.Engine;
     search.Files = AOptions.UseFileList ? AOptions.Files : QStringList();
+    search.UseFileList = AOptions.UseFileList;
     return search;
 }
 

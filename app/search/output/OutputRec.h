@@ -25,6 +25,10 @@ struct TOutputSearch {
     bool SearchInCurrentFile = false;
     TInkorySearchEngine Engine = seNormal;
     QStringList Files; // the open files of an all-open-files search
+    // The search went through a list of files (open files, the current file), which a
+    // refresh searches again even when it is empty, never the folders. Not in the
+    // output file: a restored tab refreshes over its folders.
+    bool UseFileList = false;
 };
 
 // A result line's stored text and the place of the match in it: a match beyond

@@ -115,3 +115,18 @@ TEST_F(FindInFilesRunTest, CurrentFileIsSearchedAtOnce)
     EXPECT_TRUE(status.startsWith("2 occurence(s)"));
     EXPECT_TRUE(FOutput->Tab(0)->Search.SearchInCurrentFile);
 }
+
+TEST_F(FindInFilesRunTest, OpenFilesWithNoNamedDocumentSearchNoFolderAlsoOnRefresh)
+{
+    TFindInFilesOptions options = Options("needle");
+    options.UseFileList = true; // all open files, none of them named
+    ASSERT_TRUE(FRun->Start(options));
+    WaitForEnd();
+    TOutputTreeModel* model = FOutput->Tab(0)->Model;
+    ASSERT_EQ(model->RootCount(), 1);
+    EXPECT_EQ(model->Root(0)->Rec.Filename, "Cannot find the string ''needle''");
+
+    const TFindInFilesOptions again = TFindInFilesRun::OptionsOf(FOutput->Tab(0)->Search);
+    EXPECT_TRUE(again.UseFileList);
+    EXPECT_TRUE(again.Files.isEmpty());
+}
