@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 // A private sshd on 127.0.0.1 for one test: its own host key, a client key with a pass
-// phrase in AuthorizedKeys, the SFTP subsystem inside the server. Never the system's
-// server; stopped by its own process when the object goes. Available() is false (with
-// Reason()) when sshd or ssh-keygen is missing.
+// phrase and one without (for tools that cannot ask) in AuthorizedKeys, the SFTP subsystem inside the server. Never the
+// system's server; stopped by its own process when the object goes. Available() is false (with Reason()) when sshd or
+// ssh-keygen is missing.
 class TPrivateSshd {
 public:
     static constexpr const char* Passphrase = "test phrase";
@@ -30,11 +30,18 @@ public:
             return;
         }
         if (!FDir.isValid() || !MakeKey(keygen, "host_key", "") || !MakeKey(keygen, "client_key", Passphrase)
-            || !MakeKey(keygen, "other_host_key", "")) {
+            || !MakeKey(keygen, "other_host_key", "") || !MakeKey(keygen, "plain_client_key", "")) {
             FReason = QStringLiteral("ssh-keygen failed");
             return;
         }
-        QFile::copy(Path("client_key.pub"), Path("authorized_keys"));
+        QFile keys(Path("authorized_keys"));
+        keys.open(QIODevice::WriteOnly);
+        for (const char* name : { "client_key.pub", "plain_client_key.pub" }) {
+            QFile key(Path(name));
+            key.open(QIODevice::ReadOnly);
+            keys.write(key.readAll());
+        }
+        keys.close();
         if (geteuid() == 0)
             QDir().mkpath("/run/sshd"); // the server's privilege separation folder
         FPort = FreePort();

@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QSignalBlocker>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cerrno>
@@ -70,7 +72,7 @@ TDirectory::TDirectory(TMyPageControl* AOwner)
         if (TabSheet(AIndex))
             CloseDirectory(AIndex);
     });
-    connect(FPageControl, &QTabWidget::currentChanged, this, [this] { HighlightActiveTabSheet(); });
+    connect(FPageControl, &QTabWidget::currentChanged, this, &TDirectory::CurrentChanged);
     SetOptions();
 }
 
@@ -80,11 +82,21 @@ void TDirectory::OpenTabClicked(int AIndex)
 {
     if (AIndex < 0 || FPageControl->widget(AIndex) != FTabSheetOpen)
         return;
-    // The button tab is never shown as a page: the active tab stays until a new one opens.
-    const int previous = FPageControl->currentIndex();
-    OpenDirectory();
-    if (FPageControl->currentWidget() == FTabSheetOpen && previous >= 0 && TabSheet(previous))
-        FPageControl->setCurrentIndex(previous);
+    // Opened once the click is over, so that the dialog does not run inside the tab bar's
+    // mouse handling.
+    QTimer::singleShot(0, this, [this] { OpenDirectory(); });
+}
+
+void TDirectory::CurrentChanged(int AIndex)
+{
+    // The button tab is never shown as a page while a directory tab exists.
+    if (FPageControl->widget(AIndex) == FTabSheetOpen && IsAnyDirectory()) {
+        const int fallback = TabSheet(FActiveIndex) ? FActiveIndex : FPageControl->count() - 2;
+        QSignalBlocker block(FPageControl);
+        FPageControl->setCurrentIndex(fallback);
+    }
+    FActiveIndex = FPageControl->currentIndex();
+    HighlightActiveTabSheet();
 }
 
 TsTabSheet* TDirectory::TabSheet(int AIndex) const

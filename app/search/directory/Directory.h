@@ -122,6 +122,7 @@ private:
     TMySFTPTreeView* GetSFTPTreeView(TsTabSheet* ASheet = nullptr) const;
     void SFTPMessage(TsTabSheet* ASheet, const QString& AText);
     void OpenTabClicked(int AIndex);
+    void CurrentChanged(int AIndex);
     // The SFTP side of the operations above.
     QString SelectedSFTPFile() const;
     QString SelectedSFTPPath() const;
@@ -139,6 +140,7 @@ private:
     TMyPageControl* FPageControl;
     QPointer<QMenu> FPopupMenuFileTreeView;
     bool FReadingINIFile = false;
+    int FActiveIndex = -1; // the last directory tab shown
     QWidget* FTabSheetOpen = nullptr;
     // Stored lines that could not be restored now (a bad line, a folder on a disk that
     // is not mounted): written back unchanged after the tabs.

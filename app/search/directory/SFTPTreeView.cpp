@@ -108,7 +108,12 @@ TMySFTPTreeView::TMySFTPTreeView(QWidget* AParent)
     };
 }
 
-TMySFTPTreeView::~TMySFTPTreeView() = default;
+TMySFTPTreeView::~TMySFTPTreeView()
+{
+    // Answers that arrive while the worker winds down belong to no listing any more.
+    ++FGeneration;
+    FWorker.reset();
+}
 
 void TMySFTPTreeView::keyPressEvent(QKeyEvent* AEvent)
 {

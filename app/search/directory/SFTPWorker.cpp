@@ -12,6 +12,7 @@ TSFTPWorker::TSFTPWorker(QObject* AParent)
     , FSession(std::make_unique<TSftpSession>())
 {
     FContext->moveToThread(&FThread);
+    connect(&FThread, &QThread::finished, FContext, &QObject::deleteLater);
     FThread.start();
     // Both hooks are called on the worker; they hand over to the user-interface thread.
     FSession->OnVerifyHostKey = [this](const THostKeyQuestion& AQuestion) {
@@ -36,8 +37,6 @@ TSFTPWorker::~TSFTPWorker()
     FCancel = true;
     QMetaObject::invokeMethod(
         FContext, [this] { FSession->Disconnect(); }, Qt::QueuedConnection);
-    QMetaObject::invokeMethod(
-        FContext, [this] { FContext->deleteLater(); }, Qt::QueuedConnection);
     FThread.quit();
     // A host-key question may be waiting for this (the user-interface) thread.
     while (!FThread.wait(20))

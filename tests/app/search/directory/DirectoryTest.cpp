@@ -1,12 +1,14 @@
 #include "app/search/directory/Directory.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/credentials/Crypt.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/directory/DirectoryDialogs.h"
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/FileControlCombos.h"
 #include "app/search/directory/FileTreeView.h"
+#include "platform/secrets/SecretStore.h"
 
 #include <gtest/gtest.h>
 
@@ -241,4 +243,29 @@ TEST_F(DirectoryPanel, EditingALocalTabKeepsItsMaskAndMovesItsCombos)
     TIniFile ini(Path("settings.ini"));
     panel.WriteIniFile(ini);
     EXPECT_EQ(ini.ReadString("LastPaths", "0", ""), QStringLiteral("Renamed;%1/;%1/;2;0;0;*.md").arg(Path("three")));
+}
+
+TEST_F(DirectoryPanel, RestartPutsLocalTabsFirstAndStoresPasswordsOnlyProtected)
+{
+    SetCredentialSecretStore(std::make_unique<TMemorySecretStore>());
+    DirectoryPrompts().ShowError = [](const QString&) {}; // the servers below do not answer
+    const QString legacy = QString::fromLatin1(ScrambleString("secret", CredentialScrambleSeed).toBase64());
+    TIniFile ini(Path("settings.ini"));
+    ini.WriteString("SFTPConnections", "0", "Old;127.0.0.1;1;/srv;me;" + legacy + ";-1;;0");
+    ini.WriteString("LastPaths", "1", QStringLiteral("One;%1/;%1/;1;0;0;*.*").arg(Path("one")));
+    ini.WriteString("SFTPConnections", "2", "Unsaved;127.0.0.1;1;/srv;me;;0;/keys/id;0");
+    TDirectory panel(&FPages);
+    panel.ReadIniFile(ini);
+
+    ASSERT_EQ(FPages.count(), 4);
+    EXPECT_EQ(QStringList({ FPages.tabText(0), FPages.tabText(1), FPages.tabText(2) }),
+        QStringList({ "One", "Old", "Unsaved" }));
+    EXPECT_FALSE(panel.TabSheet(0)->IsSFTP());
+    EXPECT_TRUE(panel.TabSheet(1)->IsSFTP());
+    // The older scrambled form was replaced by the protected one at once.
+    const QString stored = ini.ReadString("SFTPConnections", "1", "").section(u';', 5, 5);
+    EXPECT_TRUE(IsProtectedCredential(stored)) << stored.toStdString();
+    EXPECT_EQ(UnprotectCredential(stored, ckPassword), "secret");
+    EXPECT_EQ(ini.ReadString("SFTPConnections", "2", ""), "Unsaved;127.0.0.1;1;/srv;me;;0;/keys/id;0");
+    EXPECT_FALSE(ini.ReadString("SFTPConnections", "1", "").contains("secret"));
 }
