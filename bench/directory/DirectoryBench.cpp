@@ -1,0 +1,177 @@
+// The directory panel on big folders: a local tab on 100,000 empty files (first rows
+// painted, and the complete sorted level) against "ls -f" listing the same folder, and an
+// SFTP tab on 10,000 files of a private sshd (connect and list) against the OpenSSH sftp
+// client running "ls -1" there. Best of three warm runs each; the longest time the
+// user-interface thread did not answer while our listings ran is reported too.
+#include "app/search/directory/DirectoryPrompts.h"
+#include "app/search/directory/FileTreeView.h"
+#include "app/search/directory/SFTPTreeView.h"
+#include "bench/support/BenchReport.h"
+#include "tests/support/PrivateSshd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+// Measures the longest gap between turns of the event loop while it runs.
+class TStallMeter {
+public:
+    TStallMeter()
+    {
+        QObject::connect(&FTimer, &QTimer::timeout, [this] {
+            const qint64 now = FClock.elapsed();
+            FWorst = std::max(FWorst, now - FLast);
+            FLast = now;
+        });
+    }
+    void Start()
+    {
+        FClock.start();
+        FLast = 0;
+        FTimer.start(0);
+    }
+    void Stop() { FTimer.stop(); }
+    qint64 Worst() const { return FWorst; }
+
+private:
+    QTimer FTimer;
+    QElapsedTimer FClock;
+    qint64 FLast = 0;
+    qint64 FWorst = 0;
+};
+
+void WaitUntil(const std::function<bool()>& ADone)
+{
+    while (!ADone())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QString MakeFolder(const QString& APath, int ACount)
+{
+    QDir().mkpath(APath);
+    if (QDir(APath).entryList(QDir::Files).size() != ACount)
+        for (int i = 0; i < ACount; ++i)
+            QFile(QStringLiteral("%1/file %2.txt").arg(APath).arg(i)).open(QIODevice::WriteOnly);
+    return APath;
+}
+
+double ToolMs(const QString& AProgram, const QStringList& AArguments, const QByteArray& AInput = {})
+{
+    double best = 1e12;
+    for (int run = 0; run < 4; ++run) { // the first run warms up
+        QProcess tool;
+        QElapsedTimer clock;
+        clock.start();
+        tool.start(AProgram, AArguments);
+        if (!AInput.isEmpty()) {
+            tool.write(AInput);
+            tool.closeWriteChannel();
+        }
+        tool.waitForFinished(120000);
+        const QByteArray out = tool.readAllStandardOutput();
+        if (run > 0)
+            best = std::min(best, double(clock.nsecsElapsed()) / 1e6);
+        if (out.count('\n') < 10)
+            std::fprintf(
+                stderr, "%s gave too little: %s\n", qPrintable(AProgram), tool.readAllStandardError().constData());
+    }
+    return best;
+}
+
+void LocalBench(TStallMeter& AStalls)
+{
+    const QString folder = MakeFolder(BenchScratchDir() + "/directory/local100k", 100000);
+    double first = 1e12, complete = 1e12;
+    for (int run = 0; run < 4; ++run) {
+        TMyFileTreeView tree;
+        tree.resize(400, 800);
+        tree.show();
+        bool listed = false;
+        QObject::connect(tree.Model(), &TFileTreeModel::LevelListed, [&listed] { listed = true; });
+        QElapsedTimer clock;
+        AStalls.Start();
+        clock.start();
+        tree.OpenPath(folder, QString(), true, true, true);
+        WaitUntil([&tree] { return tree.Model()->rowCount() > 0; });
+        tree.viewport()->repaint();
+        const double firstMs = double(clock.nsecsElapsed()) / 1e6;
+        WaitUntil([&listed] { return listed; });
+        const double completeMs = double(clock.nsecsElapsed()) / 1e6;
+        AStalls.Stop();
+        if (run > 0) {
+            first = std::min(first, firstMs);
+            complete = std::min(complete, completeMs);
+        }
+    }
+    const double ls = ToolMs("ls", { "-f", folder });
+    BenchReport("dir_local_100k_first_rows", first, "ms");
+    BenchReport("dir_local_100k_complete", complete, "ms");
+    BenchReport("dir_local_100k_ls", ls, "ms");
+    BenchReport("dir_local_100k_vs_ls", complete / ls, "x");
+}
+
+void SftpBench(TStallMeter& AStalls)
+{
+    TPrivateSshd server;
+    if (!server.Available()) {
+        std::fprintf(stderr, "SFTP benchmark skipped: %s\n", qPrintable(server.Reason()));
+        return;
+    }
+    const QString config = BenchScratchDir() + "/directory/config";
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    QFile::remove(KnownHostsFilename());
+    DirectoryPrompts().AskQuestion = [](const QString&, const QString&) { return true; };
+    const QString folder = MakeFolder(BenchScratchDir() + "/directory/remote10k", 10000);
+    double first = 1e12, complete = 1e12;
+    for (int run = 0; run < 4; ++run) {
+        TMySFTPTreeView tree;
+        tree.resize(400, 800);
+        tree.show();
+        QElapsedTimer clock;
+        AStalls.Start();
+        clock.start();
+        tree.OpenPath("127.0.0.1", server.Port(), folder, server.User(), QString(), false,
+            server.Path("plain_client_key"), false);
+        WaitUntil([&tree] { return tree.Model()->rowCount() > 0 || !tree.IsListing(); });
+        tree.viewport()->repaint();
+        const double firstMs = double(clock.nsecsElapsed()) / 1e6;
+        WaitUntil([&tree] { return !tree.IsListing(); });
+        const double completeMs = double(clock.nsecsElapsed()) / 1e6;
+        AStalls.Stop();
+        if (tree.Model()->rowCount() != 10000)
+            std::fprintf(stderr, "listed %d of 10000\n", tree.Model()->rowCount());
+        if (run > 0) {
+            first = std::min(first, firstMs);
+            complete = std::min(complete, completeMs);
+        }
+    }
+    const double sftp = ToolMs("sftp",
+        { "-b", "-", "-F", "/dev/null", "-o", "BatchMode=yes", "-o", "UserKnownHostsFile=" + KnownHostsFilename(), "-o",
+            "StrictHostKeyChecking=yes", "-o", "IdentitiesOnly=yes", "-i", server.Path("plain_client_key"), "-P",
+            QString::number(server.Port()), server.User() + "@127.0.0.1" },
+        "ls -1 \"" + QFile::encodeName(folder) + "\"\n");
+    BenchReport("dir_sftp_10k_first_rows", first, "ms");
+    BenchReport("dir_sftp_10k_complete", complete, "ms");
+    BenchReport("dir_sftp_10k_sftp", sftp, "ms");
+    BenchReport("dir_sftp_10k_vs_sftp", complete / sftp, "x");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TStallMeter stalls;
+    LocalBench(stalls);
+    SftpBench(stalls);
+    BenchReport("dir_worst_stall", double(stalls.Worst()), "ms");
+    return 0;
+}
