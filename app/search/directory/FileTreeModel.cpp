@@ -66,7 +66,10 @@ void TFileTreeModel::BuildTopLevel(const QString& AFolder, bool AWait)
 void TFileTreeModel::ListNow(const QModelIndex& AIndex)
 {
     TNode* node = NodeOf(AIndex);
-    if (node && !node->Listed && node->Entry.Record.FileType == TMyFileType::ftDirectory)
+    if (!node || !AIndex.isValid())
+        return;
+    CheckRecordAccess(node->Entry.Record);
+    if (!node->Listed && node->Entry.Record.FileType == TMyFileType::ftDirectory)
         StartListing(node, true);
 }
 
@@ -213,8 +216,11 @@ void TFileTreeModel::Forget(TNode* ANode)
 
 const TMyFileTreeNodeRecord* TFileTreeModel::Record(const QModelIndex& AIndex) const
 {
-    const TNode* node = AIndex.isValid() ? NodeOf(AIndex) : nullptr;
-    return node ? &node->Entry.Record : nullptr;
+    TNode* node = AIndex.isValid() ? NodeOf(AIndex) : nullptr;
+    if (!node)
+        return nullptr;
+    CheckRecordAccess(node->Entry.Record);
+    return &node->Entry.Record;
 }
 
 QModelIndex TFileTreeModel::FindChild(const QModelIndex& AParent, const QString& AName, Qt::CaseSensitivity ACase) const
@@ -301,16 +307,19 @@ int TFileTreeModel::columnCount(const QModelIndex&) const
 
 bool TFileTreeModel::hasChildren(const QModelIndex& AParent) const
 {
-    const TNode* node = NodeOf(AParent);
+    TNode* node = NodeOf(AParent);
     if (!AParent.isValid())
         return !node->Children.empty();
+    CheckRecordAccess(node->Entry.Record);
     // Unreadable folders show no expand button; others until they turn out empty.
     return node->Entry.Record.FileType == TMyFileType::ftDirectory && (!node->Listed || !node->Children.empty());
 }
 
 bool TFileTreeModel::canFetchMore(const QModelIndex& AParent) const
 {
-    const TNode* node = NodeOf(AParent);
+    TNode* node = NodeOf(AParent);
+    if (AParent.isValid())
+        CheckRecordAccess(node->Entry.Record);
     return AParent.isValid() && node->Entry.Record.FileType == TMyFileType::ftDirectory && !node->Listed
         && !FListing.contains(node->Serial);
 }
@@ -361,9 +370,10 @@ QIcon TFileTreeModel::IconOf(const TMyFileTreeNodeRecord& ARecord) const
 
 QVariant TFileTreeModel::data(const QModelIndex& AIndex, int ARole) const
 {
-    const TNode* node = AIndex.isValid() ? NodeOf(AIndex) : nullptr;
+    TNode* node = AIndex.isValid() ? NodeOf(AIndex) : nullptr;
     if (!node)
         return {};
+    CheckRecordAccess(node->Entry.Record);
     const TMyFileTreeNodeRecord& r = node->Entry.Record;
     const bool denied
         = r.FileType == TMyFileType::ftDirectoryAccessDenied || r.FileType == TMyFileType::ftFileAccessDenied;

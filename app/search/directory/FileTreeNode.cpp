@@ -88,6 +88,19 @@ QByteArray NaturalSortKey(const QString& AText)
     return key;
 }
 
+void CheckRecordAccess(TMyFileTreeNodeRecord& ARecord)
+{
+    if (ARecord.AccessChecked)
+        return;
+    ARecord.AccessChecked = true;
+    const bool folder = ARecord.FileType == TMyFileType::ftDirectory;
+    const QString path = folder ? ARecord.FullPath : ARecord.FullPath + ARecord.Filename;
+    if (access(QFile::encodeName(path).constData(), folder ? R_OK | X_OK : R_OK) == 0)
+        return;
+    ARecord.FileType = folder ? TMyFileType::ftDirectoryAccessDenied : TMyFileType::ftFileAccessDenied;
+    ARecord.SaturateImage = true;
+}
+
 bool IsFolderType(TMyFileType AType)
 {
     return AType == TMyFileType::ftDirectory || AType == TMyFileType::ftDirectoryAccessDenied;
@@ -166,10 +179,9 @@ bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, in
             r.FileType = TMyFileType::ftFile;
             r.FullPath = AFolder;
         }
-        if (AOptions.TestAccess && faccessat(fd, raw, isDir ? R_OK | X_OK : R_OK, 0) != 0)
-            r.FileType = isDir ? TMyFileType::ftDirectoryAccessDenied : TMyFileType::ftFileAccessDenied;
-        r.SaturateImage = hidden || r.FileType == TMyFileType::ftDirectoryAccessDenied
-            || r.FileType == TMyFileType::ftFileAccessDenied;
+        // The read test costs a system call per entry; it runs for the entries shown only.
+        r.AccessChecked = !AOptions.TestAccess;
+        r.SaturateImage = hidden;
         const QString ext = FileExtension(name);
         listed.BaseKey = NaturalSortKey(ext.isEmpty() ? name : name.left(name.size() - ext.size()));
         if (!ext.isEmpty())

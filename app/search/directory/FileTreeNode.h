@@ -20,7 +20,11 @@ struct TMyFileTreeNodeRecord {
     int SelectedIndex = -1;
     int OverlayIndex = -1; // -2: no overlay
     bool IsLink = false; // a symbolic link (its target is what a folder lists)
+    bool AccessChecked = false; // the read test runs when the entry is first shown
 };
+
+// Marks ARecord unreadable when the user may not read it (once; nothing when checked).
+void CheckRecordAccess(TMyFileTreeNodeRecord& ARecord);
 
 // A listed entry with the keys that sort it: the name without its extension first,
 // then the extension, both in natural (number-aware) order.
@@ -44,7 +48,7 @@ QString FileExtension(const QString& AName);
 struct TListOptions {
     bool ShowHidden = false; // dot files
     QString Masks = QStringLiteral("*.*");
-    bool TestAccess = true; // false on network file systems
+    bool TestAccess = true; // false on network file systems: entries count as readable
 };
 
 // A file system whose access answers come from a server: no access test there.
