@@ -274,6 +274,36 @@ void TMyCharacterMap::mousePressEvent(QMouseEvent* AEvent)
     setFocus();
     if (OnClick)
         OnClick(this);
+    if (OnMouseDown)
+        OnMouseDown(this, at);
+}
+
+void TMyCharacterMap::mouseReleaseEvent(QMouseEvent*)
+{
+    if (OnMouseUp)
+        OnMouseUp(this);
+}
+
+QImage TMyCharacterMap::Preview(int ACode, int ASize) const
+{
+    QImage image(ASize, ASize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    if (!HasGlyph(ACode))
+        return image;
+    QRawFont raw = FRawFont;
+    raw.setPixelSize(ASize);
+    const QVector<quint32> glyph = raw.glyphIndexesForString(QString(QChar(char16_t(ACode))));
+    if (glyph.isEmpty())
+        return image;
+    const qreal advance = raw.advancesForGlyphIndexes(glyph).value(0).x();
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyph);
+    run.setPositions({ QPointF((ASize - advance) / 2, raw.ascent()) });
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(QPointF(), run);
+    return image;
 }
 
 void TMyCharacterMap::mouseDoubleClickEvent(QMouseEvent*)

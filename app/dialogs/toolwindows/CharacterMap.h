@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QBitArray>
 #include <QFont>
+#include <QImage>
 #include <QRawFont>
 
 #include <functional>
@@ -31,6 +32,9 @@ public:
     QString FontName() const { return FFont.family(); }
     void SetFontName(const QString& AName);
     bool HasGlyph(int ACode) const; // the chosen font's own glyph
+    // The character in the chosen font, black on a white square of ASize pixels; blank
+    // where the font has no glyph.
+    QImage Preview(int ACode, int ASize) const;
 
     // Recomputes rows and columns from the control's size (also on every resize).
     void Layout();
@@ -38,6 +42,8 @@ public:
 
     std::function<void(QObject*)> OnChange; // after each handled key
     std::function<void(QObject*)> OnClick; // after a press selected a cell
+    std::function<void(QObject*, const QPoint&)> OnMouseDown; // viewport pixels
+    std::function<void(QObject*)> OnMouseUp;
     std::function<void(QObject*)> OnDblClick;
     std::function<void(QObject*)> OnEnter; // Return or Enter pressed
 
@@ -50,6 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void mouseReleaseEvent(QMouseEvent* AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
     bool event(QEvent* AEvent) override;
 

@@ -62,6 +62,7 @@ TCharacterMapForm::TCharacterMapForm(QWidget* AParent)
     , FStatusBar(new QStatusBar(this))
     , FStatusPanel(new QLabel(this))
     , FActionInsert(new QAction(DialogText("Insert", "Insert"), this))
+    , FPanelImage(new QLabel(this))
 {
     setObjectName(QStringLiteral("CharacterMapForm"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -88,6 +89,12 @@ TCharacterMapForm::TCharacterMapForm(QWidget* AParent)
     FCharacterMap->SetFontName(FComboBoxFont->currentFont().family());
     FCharacterMap->OnChange = [this](QObject*) { UpdateStatusBar(); };
     FCharacterMap->OnClick = [this](QObject*) { UpdateStatusBar(); };
+    FPanelImage->setObjectName(QStringLiteral("PanelImage"));
+    FPanelImage->setFrameShape(QFrame::Box);
+    FPanelImage->setFixedSize(127, 127);
+    FPanelImage->hide();
+    FCharacterMap->OnMouseDown = [this](QObject*, const QPoint& AAt) { ShowPreview(AAt); };
+    FCharacterMap->OnMouseUp = [this](QObject*) { FPanelImage->hide(); };
     FCharacterMap->OnEnter = [this](QObject*) { FActionInsert->trigger(); };
     FCharacterMap->OnDblClick = [this](QObject*) { FActionInsert->trigger(); };
     connect(FComboBoxFont, &QFontComboBox::currentFontChanged, this,
@@ -113,6 +120,24 @@ QString TCharacterMapForm::StatusText() const
 void TCharacterMapForm::UpdateStatusBar()
 {
     FStatusPanel->setText(StatusText());
+}
+
+// Beside the pointer, turned to its left or above it where it would leave the grid, but
+// never past the grid's left or top edge.
+void TCharacterMapForm::ShowPreview(const QPoint& AAt)
+{
+    FPanelImage->setPixmap(QPixmap::fromImage(FCharacterMap->Preview(FCharacterMap->Code(), 125)));
+    QWidget* viewport = FCharacterMap->viewport();
+    const QSize size = FPanelImage->size();
+    int x = AAt.x() + 20, y = AAt.y() + 20;
+    if (x + size.width() > viewport->width())
+        x = AAt.x() - 20 - size.width();
+    if (y + size.height() > viewport->height())
+        y = AAt.y() - 20 - size.height();
+    const QPoint place = viewport->mapTo(this, QPoint(qMax(0, x), qMax(0, y)));
+    FPanelImage->move(place);
+    FPanelImage->raise();
+    FPanelImage->show();
 }
 
 void TCharacterMapForm::Insert()

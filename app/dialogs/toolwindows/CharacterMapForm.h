@@ -30,6 +30,7 @@ public:
     TMyCharacterMap* CharacterMap() const { return FCharacterMap; }
     QStatusBar* StatusBar() const { return FStatusBar; }
     QAction* ActionInsert() const { return FActionInsert; }
+    QLabel* PanelImage() const { return FPanelImage; }
 
 protected:
     void showEvent(QShowEvent* AEvent) override;
@@ -38,6 +39,7 @@ protected:
 
 private:
     void UpdateStatusBar();
+    void ShowPreview(const QPoint& AAt); // AAt in the grid's viewport
     void ReadSettings();
     void WriteSettings() const;
 
@@ -47,6 +49,7 @@ private:
     QStatusBar* FStatusBar;
     QLabel* FStatusPanel;
     QAction* FActionInsert;
+    QLabel* FPanelImage;
 };
 
 TCharacterMapForm* CharacterMapForm();

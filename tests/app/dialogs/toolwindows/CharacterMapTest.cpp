@@ -3,10 +3,13 @@
 #include "app/foundation/FileUtils.h"
 #include "inkory/core/control/CustomInkory.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -188,4 +191,40 @@ TEST_F(CharacterMapFormTest, SelectionAndFontRemembered)
     EXPECT_EQ(form->CharacterMap()->Col(), 3);
     EXPECT_EQ(form->ComboBoxFont()->currentText(), font);
     EXPECT_TRUE(form->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(CharacterMapFormTest, PreviewWhileTheButtonIsDown)
+{
+    TCharacterMapForm* form = CharacterMapForm();
+    form->resize(387, 402);
+    form->Open({});
+    TMyCharacterMap* grid = form->CharacterMap();
+    QWidget* viewport = grid->viewport();
+    const QPoint cell(grid->DefaultColWidth() * 2 + 5, 5); // row 0, column 2
+    QMouseEvent press(
+        QEvent::MouseButtonPress, cell, viewport->mapToGlobal(cell), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    EXPECT_EQ(grid->Code(), 2);
+    ASSERT_TRUE(form->PanelImage()->isVisible());
+    auto placed = [&] { return form->PanelImage()->mapToGlobal(QPoint()) - viewport->mapToGlobal(QPoint()); };
+    EXPECT_EQ(placed(), cell + QPoint(20, 20));
+    const QPoint corner(viewport->width() - 5, viewport->height() - 5); // turned left and up
+    QMouseEvent late(QEvent::MouseButtonPress, corner, viewport->mapToGlobal(corner), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &late);
+    EXPECT_EQ(placed(), corner - QPoint(20 + 127, 20 + 127));
+    QMouseEvent release(QEvent::MouseButtonRelease, corner, viewport->mapToGlobal(corner), Qt::LeftButton, Qt::NoButton,
+        Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+    EXPECT_FALSE(form->PanelImage()->isVisible());
+
+    // The preview draws the font's own glyph, in black on white.
+    const QImage letter = grid->Preview('W', 125);
+    EXPECT_EQ(letter.size(), QSize(125, 125));
+    EXPECT_NE(letter.pixelColor(62, 0), QColor(Qt::black)); // aligned to the top, not covering it
+    int black = 0;
+    for (int y = 0; y < 125; ++y)
+        for (int x = 0; x < 125; ++x)
+            black += letter.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(black, 100);
 }
