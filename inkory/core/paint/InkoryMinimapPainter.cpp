@@ -69,9 +69,16 @@ void TInkoryPainter::PaintMinimap(QPainter* ACanvas, const QRect& ARect)
     const int rowCount = c->LineNumbersCount();
     const int topLine = c->TopLine();
     const bool selectionOutside = minimap->Options().Contains(moShowSelection) && MinimapSelectionOutsideView();
+    // An edit in view that changes the highlighter state at its end (an opened comment,
+    // say) recolours the lines below it.
+    const int lastLine
+        = qMin(c->ViewModel().RowToLine(qMin(topLine + c->VisibleLineCount(), qMax(rowCount, 1))), c->Lines()->Count())
+        - 1;
+    const void* endRange = lastLine >= 0 ? c->Lines()->Ranges(lastLine) : nullptr;
     const bool cached = !c->SimpleMode() && !c->Scroll()->Dragging && !FMinimapBuffer.isNull()
         && FMinimapLast.Rect == ARect && FMinimapLast.TopLine == topLine && FMinimapLast.RowCount == rowCount
-        && FMinimapLast.MinimapTopLine == minimap->TopLine && !FMinimapLast.SelectionOutside && !selectionOutside;
+        && FMinimapLast.MinimapTopLine == minimap->TopLine && FMinimapLast.EndRange == endRange
+        && !FMinimapLast.SelectionOutside && !selectionOutside;
 
     if (cached) {
         ACanvas->drawImage(ARect.topLeft(), FMinimapBuffer);
@@ -105,6 +112,7 @@ void TInkoryPainter::PaintMinimap(QPainter* ACanvas, const QRect& ARect)
     FMinimapLast.MinimapTopLine = minimap->TopLine;
     FMinimapLast.Rect = ARect;
     FMinimapLast.SelectionOutside = selectionOutside;
+    FMinimapLast.EndRange = endRange;
 
     if (minimap->Indicator()->Options().Contains(ioUseBlending))
         PaintMinimapIndicator(ACanvas, ARect);

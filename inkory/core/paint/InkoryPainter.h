@@ -124,6 +124,7 @@ private:
         int MinimapTopLine = 0;
         QRect Rect;
         bool SelectionOutside = false; // it showed a selection beyond the rows in view
+        const void* EndRange = nullptr; // highlighter state after the last line in view
     } FMinimapLast;
     TInkoryShadowBand FMinimapShadow; // built lazily from the options
     TInkoryShadowBand FScrollShadow;

@@ -1,5 +1,6 @@
 // The minimap, its indicator and the shadow bands, read back by pixel and by the rows
 // the minimap pass draws.
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
 
 class TInkoryMinimapPainterTest : public ::testing::Test {
 protected:
@@ -81,6 +84,13 @@ TEST_F(TInkoryMinimapPainterTest, OnlyTheRowsInViewAreRedrawnWhileNothingElseCha
     FEditor.InsertText(QStringLiteral("typed "));
     EXPECT_EQ(MinimapRowsOfFrame(), view) << "typing within the rows in view";
 
+    FEditor.Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
+    EXPECT_EQ(MinimapRowsOfFrame(), whole) << "new rules, new colours";
+    EXPECT_EQ(MinimapRowsOfFrame(), view);
+    FEditor.SetTextPosition({ 1, 22 });
+    FEditor.InsertText(QStringLiteral("/*"));
+    EXPECT_EQ(MinimapRowsOfFrame(), whole) << "a comment opened in view runs on below it";
+
     FEditor.SetTextBetween({ 1, 250 }, { 5, 250 }, QStringLiteral("far"));
     EXPECT_EQ(MinimapRowsOfFrame(), whole) << "a change outside the view shows in the minimap";
 
@@ -139,6 +149,25 @@ TEST_F(TInkoryMinimapPainterTest, IndicatorShadesTheRowsInViewOrEverythingElse)
     const QColor first = FLastFrame.pixelColor(MinimapX(), 0);
     MinimapRowsOfFrame();
     EXPECT_EQ(FLastFrame.pixelColor(MinimapX(), 0), first);
+}
+
+TEST_F(TInkoryMinimapPainterTest, SimpleModeMarksTheRowsInViewAndDrawsNoSelection)
+{
+    SetLines(300, QString());
+    FEditor.Colors()->SetSelectionBackground(clBlue);
+    FEditor.Minimap()->SetOption(moShowSelection, true);
+    FEditor.SetSimpleMode(true);
+    FEditor.Minimap()->SetVisible(true);
+    FEditor.SetTopLine(100);
+    FEditor.SetTextPositionAndSelection({ 1, 50 }, { 1, 40 }, { 1, 50 });
+    MinimapRowsOfFrame();
+    const int charHeight = FEditor.Minimap()->CharHeight;
+    EXPECT_EQ(FLastFrame.pixelColor(MinimapX(), BandTop() + charHeight / 2), QColor(Qt::red));
+    EXPECT_EQ(FLastFrame.pixelColor(MinimapX(), BandTop() + BandHeight() + 2 * charHeight), QColor(Qt::white));
+    // Line 45 is selected but lies outside the rows in view: no selection colour.
+    const int selectedRow = (45 + 1 - FEditor.Minimap()->TopLine) * charHeight;
+    ASSERT_GE(selectedRow, 0);
+    EXPECT_EQ(FLastFrame.pixelColor(MinimapX(), selectedRow), QColor(Qt::white));
 }
 
 TEST_F(TInkoryMinimapPainterTest, MinimapShadowIsDarkestAtTheMinimapEdge)
