@@ -874,6 +874,7 @@ private:
         const QString& AValue, bool AAddToUndoList, TInkoryTextPosition& APosition, int AChangeBlockNumber);
     void ReplaceSelectionOfOneCaret(const QString& AChangeString);
     void TrimTrailingSpacesOfLine(int AIndex, bool AForce);
+    void TrimInsertedLines(); // the lines the last recorded insertion added, when trimming is on
     QString GapFilling(int AGap, bool ALineIsBlank) const; // tabs only on a blank line
     // Completion (CustomInkoryCompletion.cpp). CompletionKeyDown: true when the key
     // opened the list and was consumed.
@@ -1061,6 +1062,7 @@ private:
     TInkoryPainter* FPainter = nullptr; // owned by the control (Qt parent), made on first use
     int FPaintLock = 0;
     TInkoryPosition FPosition;
+    std::pair<int, int> FInsertedLinesToTrim { -1, -1 }; // first and last line, 0-based
     TInkoryUndoList* FRedoList = nullptr; // FDocument's
     std::unique_ptr<TInkoryRightMargin> FRightMargin;
     int FRightMarginMovePosition = 0;

@@ -90,9 +90,30 @@ void TCustomInkory::ReplaceSelectionAt(TInkorySelectionMode ASelectionMode, cons
     const int firstLine = p.Line;
     const int added = ASelectionMode == smColumn ? InsertColumnText(AValue, AAddToUndoList, p, AChangeBlockNumber)
                                                  : InsertNormalText(AValue, AAddToUndoList, p);
-    if (added > 0 && FOptions.Contains(eoTrimTrailingSpaces))
-        for (int i = firstLine; i <= firstLine + added && i < FLines->Count(); ++i)
-            TrimTrailingSpacesOfLine(i, false);
+    // The caller trims the inserted lines after it recorded the insertion, so that undo
+    // puts the trimmed blanks back before it takes the insertion out again.
+    if (added > 0 && AAddToUndoList && FOptions.Contains(eoTrimTrailingSpaces))
+        FInsertedLinesToTrim = { firstLine, firstLine + added };
+}
+
+void TCustomInkory::TrimInsertedLines()
+{
+    const auto [first, last] = std::exchange(FInsertedLinesToTrim, { -1, -1 });
+    if (first < 0)
+        return;
+    for (int i = first; i <= last && i < FLines->Count(); ++i)
+        TrimTrailingSpacesOfLine(i, false);
+    // Trimming can take blanks the inserted text ended with: the caret and the selection
+    // end where the line now ends.
+    const auto clamp = [this](TInkoryTextPosition& APosition) {
+        if (APosition.Line >= 0 && APosition.Line < FLines->Count())
+            APosition.Char = std::min(APosition.Char, FLines->StringLength(APosition.Line) + 1);
+    };
+    TInkoryTextPosition caret = TextPosition();
+    clamp(caret);
+    clamp(FPosition.SelectionStart);
+    clamp(FPosition.SelectionEnd);
+    PlaceCaret(caret);
 }
 
 void TCustomInkory::ReplaceSelectionAtCaret(const QString& AValue)
@@ -220,6 +241,7 @@ void TCustomInkory::SetSelectedText(const QString& AValue)
     ReplaceSelectionAtCaret(value);
     if (!value.isEmpty() && FSelection->ActiveMode() == smNormal)
         AddUndoInsert(TextPosition(), FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
+    TrimInsertedLines();
     if (outermost)
         InitCodeFolding();
 }
@@ -303,6 +325,7 @@ void TCustomInkory::InsertText(const QString& AText)
     UpdateCharacterCount(text, true);
     if (mode == smNormal && !text.isEmpty())
         AddUndoPaste(caret, start0, TextPosition(), QString(), mode, 0);
+    TrimInsertedLines();
 }
 
 void TCustomInkory::SetTextBetween(
@@ -330,6 +353,7 @@ void TCustomInkory::InsertBlock(const TInkoryTextPosition& ABlockBeginPosition,
     SetTextPositionAndSelection(ABlockBeginPosition, ABlockBeginPosition, ABlockEndPosition);
     FSelection->SetActiveMode(smColumn);
     ReplaceSelectionAt(smColumn, AChangeStr, AAddToUndoList, TextPosition(), 0);
+    TrimInsertedLines();
 }
 
 void TCustomInkory::InsertLine(int ALineNumber, const QString& AValue)

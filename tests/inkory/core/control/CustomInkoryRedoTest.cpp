@@ -148,3 +148,38 @@ TEST(CustomInkoryRedo, UndoAfterRedoRetracesTheFirstUndo)
         check(c);
     }
 }
+
+TEST(CustomInkoryRedo, ReplacingTextWithBlankLinesUndoesWhileTrimmingTrailingSpaces)
+{
+    // Trimming shortens the inserted blank lines; undo must take out what is there, not
+    // what was asked for.
+    const QString cases[][2] = {
+        { "\t\n\n\t", "    \n\n    " },
+        { "a\tb\n\t\n", "a    b\n    \n" },
+        { "x", "  \n  y  \n  " },
+    };
+    for (const bool trim : { false, true }) {
+        for (const auto& c : cases) {
+            TInkory editor;
+            TInkoryOptions options = editor.Options();
+            if (trim)
+                options.Include(eoTrimTrailingSpaces);
+            else
+                options.Exclude(eoTrimTrailingSpaces);
+            editor.SetOptions(options);
+            editor.SetText(c[0]);
+            const QString before = editor.Text();
+            editor.SelectAll();
+            editor.BeginUpdate();
+            editor.BeginUndoBlock();
+            editor.SetSelectedText(c[1]);
+            editor.EndUndoBlock();
+            editor.EndUpdate();
+            editor.DoUndo();
+            EXPECT_EQ(editor.Text(), before) << "trim " << trim << ": " << c[1].toStdString();
+            editor.DoRedo();
+            editor.DoUndo();
+            EXPECT_EQ(editor.Text(), before) << "after redo, trim " << trim << ": " << c[1].toStdString();
+        }
+    }
+}
