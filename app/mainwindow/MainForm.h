@@ -98,6 +98,8 @@ private:
     void CreateActions();
     void RegisterCommands();
     void RegisterViewCommands();
+    void RegisterEditorCommands();
+    void RegisterToolCommands();
     void CreateMainMenu();
     void UpdateMainMenu();
     void ApplyBars();

@@ -132,9 +132,9 @@ void TMainForm::ProcessCommand(TEditorCommand ACommand, const TCommandData& ADat
     FDispatcher.Process(ACommand, AData);
 }
 
-// Commands whose targets are not built yet (editing commands of the document manager,
-// the search bar, previews, the output and directory panels, the options window and the
-// tool windows) have no handler: their actions stay disabled with a tool tip that says so.
+// Commands whose targets are not built yet (previews, the hex and PDF views, the output
+// and directory panels, the options window) have no handler: their actions stay
+// disabled with a tool tip that says so.
 void TMainForm::RegisterCommands()
 {
     TCommandDispatcher& d = FDispatcher;
@@ -161,6 +161,8 @@ void TMainForm::RegisterCommands()
     d.SetHandler(ecAbout, [this](const TCommandData&) { TAboutDialog::ClassShowModal(this); });
     d.SetHandler(ecLicence, [this](const TCommandData&) { TLicenseForm::ClassShowModal(this); });
     RegisterViewCommands();
+    RegisterEditorCommands();
+    RegisterToolCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

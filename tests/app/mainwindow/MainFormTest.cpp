@@ -2,6 +2,7 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 
+#include "app/dialogs/toolwindows/TranslateForm.h"
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -343,7 +344,7 @@ TEST_F(MainFormTest, ActionsRunTheirCommandsThroughMenusAndShiftedKeys)
     form->Actions()->Action(QStringLiteral("ActionFileNew"))->trigger();
     EXPECT_EQ(form->FEditor1->DocumentCount(), 2);
     EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionViewNextPage"))->isEnabled());
-    EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionEditUndo"))->isEnabled()); // not built: disabled
+    EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionEditUndo"))->isEnabled()); // nothing to undo yet
 
     // A reopen entry keeps its file in its data, whatever its caption says.
     OptionsContainer()->ReopenFileStrings = QStringList({ a });
@@ -365,6 +366,26 @@ TEST_F(MainFormTest, ActionsRunTheirCommandsThroughMenusAndShiftedKeys)
     form->UpdateActionStates();
     PressKey(form.get(), Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("!"));
     EXPECT_EQ(toggled, 1);
+}
+
+TEST_F(MainFormTest, EditingAndToolCommandsReachTheirTargets)
+{
+    const QString a = File(QStringLiteral("a.txt"), "pear\napple\nfig");
+    auto form = Make({ a });
+    Show(*form);
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    form->ProcessCommand(ecSelectAll);
+    form->ProcessCommand(ecSortAsc);
+    EXPECT_EQ(editor->Text(), QStringLiteral("apple\nfig\npear"));
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionEditUndo"))->isEnabled());
+    form->Actions()->Action(QStringLiteral("ActionEditUndo"))->trigger();
+    EXPECT_EQ(editor->Text(), QStringLiteral("pear\napple\nfig"));
+
+    form->ProcessCommand(ecTranslate);
+    TTranslateForm* translator = TranslateForm();
+    EXPECT_TRUE(translator->isVisible());
+    translator->close();
 }
 
 TEST_F(MainFormTest, StatusBarLineBreakRewritesEveryLineAndMarksTheDocumentModified)
