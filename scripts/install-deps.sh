@@ -14,6 +14,8 @@ PACKAGES=(
     libtidy-dev libtidy5deb1
     # spell checking: the library loaded at run time (tests bring their own dictionary)
     libhunspell-1.7-0
+    # Markdown preview: CommonMark and the classic dialect
+    libcmark-dev libmarkdown2-dev
     # XML formatting and validation
     libxml2-dev
     # PDF viewer; qpdf and poppler-utils make and check PDF files in its tests
@@ -47,6 +49,8 @@ if [ "${1:-}" = "--bench" ]; then
     PACKAGES+=(libuchardet-dev)
     # GNU Unifont, the font of the character map benchmark
     PACKAGES+=(fonts-unifont)
+    # cmark, the anchor of the Markdown preview benchmark
+    PACKAGES+=(cmark)
 fi
 
 missing=()

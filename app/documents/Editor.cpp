@@ -296,6 +296,21 @@ void TEditor::EditorChange(QObject* ASender)
         }
     } else if (!FProcessing && page)
         ApplyCaption(page, editor->Modified());
+    if (page && page == GetActivePage() && page->FEditor == editor) {
+        switch (DocumentKind(editor)) {
+        case dkMarkdown:
+            SetMarkdownPreviewText();
+            break;
+        case dkRTF:
+            SetRTFPreviewText();
+            break;
+        case dkSVG:
+            SetSVGPreviewText();
+            break;
+        default:
+            break;
+        }
+    }
 }
 
 void TEditor::HexEditorChange(QObject* ASender)

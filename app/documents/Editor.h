@@ -51,6 +51,8 @@ struct TReloadChoice {
     int PageIndex = -1;
     bool Reload = false; // false: only take the file's new time stamp
 };
+class TURLImageCache;
+class TXMLTree;
 
 // The questions and file dialogs of the document manager, replaceable so that the
 // manager runs without modal windows (tests, a headless host).
@@ -411,6 +413,45 @@ public:
     bool ToggleBookmarkList();
     bool BookmarkListVisible() const;
     std::function<TReplaceDialogView*()> GetReplaceDialog; // the single dialog; none: Replace does nothing
+    // Previews of Markdown, RTF and SVG documents (EditorPreviews.cpp). A nullptr tab in
+    // the set-text operations means the active one; they never show or activate a
+    // hidden tab, and a large document's preview follows after a pause in typing.
+    void CreateMarkdownPreview(TsTabSheet* ATabSheet);
+    void AlignMarkdownPreview(TsTabSheet* ATabSheet);
+    void UpdateMarkdownPreview(TsTabSheet* ATabSheet);
+    void RemoveMarkdownPreview(TsTabSheet* ATabSheet);
+    void ShowMarkdownPreview(TsTabSheet* ATabSheet, bool AShow, bool ARefreshText);
+    void SetMarkdownPreviewText(TsTabSheet* ATabSheet = nullptr);
+    void CreateRTFPreview(TsTabSheet* ATabSheet);
+    void AlignRTFPreview(TsTabSheet* ATabSheet);
+    void UpdateRTFPreview(TsTabSheet* ATabSheet);
+    void RemoveRTFPreview(TsTabSheet* ATabSheet);
+    void ShowRTFPreview(TsTabSheet* ATabSheet, bool AShow, bool ARefreshText);
+    void SetRTFPreviewText(TsTabSheet* ATabSheet = nullptr);
+    void CreateSVGPreview(TsTabSheet* ATabSheet);
+    void AlignSVGPreview(TsTabSheet* ATabSheet);
+    void UpdateSVGPreview(TsTabSheet* ATabSheet);
+    void RemoveSVGPreview(TsTabSheet* ATabSheet);
+    void ShowSVGPreview(TsTabSheet* ATabSheet, bool AShow, bool ARefreshText);
+    void SetSVGPreviewText(TsTabSheet* ATabSheet = nullptr);
+    // The wanted previews of a newly opened tab (ARefreshText: render them now).
+    void ShowPreviews(TsTabSheet* ATabSheet, bool ARefreshText);
+    // Network images of Markdown previews, shared by this manager's tabs.
+    TURLImageCache* MarkdownURLList();
+
+    // The XML structure tree beside XML and SVG documents (EditorXMLTree.cpp).
+    void CreateXMLTree(TsTabSheet* ATabSheet, bool ABeginUpdate);
+    void RemoveXMLTree(TsTabSheet* ATabSheet, bool ABeginUpdate);
+    void ShowXMLTree(TsTabSheet* ATabSheet, bool ABeginUpdate);
+    void AlignXMLTree(TsTabSheet* ATabSheet);
+    void XMLTreeClick();
+    bool ToggleXMLTree();
+    void RefreshXMLTree();
+    bool GetXMLTreeVisible() const;
+
+    // Split view: a second control on the same document (EditorSplit.cpp). AData 1 puts
+    // the views one above the other, any other value side by side.
+    void ToggleSplit(int AData);
 
     TMyPageControl* PageControl() const { return FPageControl; }
     bool Processing() const { return FProcessing; }
@@ -495,4 +536,7 @@ private:
     QString FLatestSearchText; // the text last committed with Enter in a search box
     QTimer* FSearchOnTypingTimer = nullptr; // made on first use
     TReplaceDialogView* FReplaceDialog = nullptr; // bound by Replace
+    TURLImageCache* FMarkdownURLList = nullptr; // owned by the page control, made on first use
+    void CreateSplitEditor(TsTabSheet* ATabSheet, int AData);
+    void RemoveSplitEditor(TsTabSheet* ATabSheet);
 };

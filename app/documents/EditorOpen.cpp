@@ -422,6 +422,8 @@ void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParam
             if (svg >= 0 && (apostrophe < 0 || svg < apostrophe))
                 SetDocumentKind(editor, dkSVG);
         }
+        ShowPreviews(ATabSheet, !AParams.StartUp);
+        ShowXMLTree(ATabSheet, false);
         if (!AParams.StartUp && AParams.TabVisible) {
             editor->update();
             FPageControl->update();

@@ -25,7 +25,12 @@ TsTabSheet::TsTabSheet(QWidget* AParent)
     layout->addWidget(FPanelContent, 1);
 }
 
-TsTabSheet::~TsTabSheet() = default;
+TsTabSheet::~TsTabSheet()
+{
+    // The split view lets go of the main view's document before either control goes.
+    if (FSplitEditor)
+        FSplitEditor->RemoveChainedEditor();
+}
 
 QTabWidget* TsTabSheet::PageControl() const
 {

@@ -22,6 +22,10 @@ struct TBookmarkListItem {
     int ImageIndex = 0; // the bookmark's colour image
     QString Text; // the whole bookmarked line
 };
+class TMarkdownPreview;
+class TRTFPreview;
+class TSVGPreview;
+class TXMLTree;
 
 // One document page of a document manager: a text document (its editor control), a PDF
 // view or an image view. The manager creates and frees every instance; the page sits in
@@ -79,6 +83,14 @@ public:
     TInkory* FSplitEditor = nullptr;
     THexEditor* FSplitHexEditor = nullptr;
     bool FTrimTrailingSpaces = false;
+    // Companions of a text page, each nullptr while absent. A preview or the tree sits
+    // in the page's body splitter, whose handle is its splitter; a split view's two
+    // editors sit in FSplitterSplitEditor.
+    TMarkdownPreview* FMarkdownPreviewPanel = nullptr;
+    TRTFPreview* FRTFPreviewPanel = nullptr;
+    TSVGPreview* FSVGPreviewPanel = nullptr;
+    TXMLTree* FXMLTree = nullptr;
+    QSplitter* FSplitterSplitEditor = nullptr;
 
     // The search bar (every text tab) and the bookmark list (while shown); owned by the
     // page through Qt parents, nullptr when not made.

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// Markdown dialects of the preview, by the value of the dialect option.
+enum TMarkdownDialect : int { mdCommonMark = 0, mdDaringFireball = 1 };
+
+// The HTML of AText in the dialect: 1 is the classic dialect, every other value
+// CommonMark. Raw HTML passes through: the preview renders it inertly (no scripts, every
+// resource through its own loader).
+QString MarkdownToHTML(const QString& AText, int ADialect);

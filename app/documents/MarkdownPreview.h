@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QTextBrowser>
+
+#include <functional>
+
+class TURLImageCache;
+
+// The rendered view of a Markdown document. Every resource goes through loadResource:
+// local images resolve against the document's folder, network images come from the
+// shared cache (when allowed) and nothing else is loaded. No scripts run. Links open only
+// as http, https or mailto addresses; others after ConfirmLink agrees. CSS the text
+// engine lacks (left borders, overflow) renders plainly.
+class TMarkdownPreview : public QTextBrowser {
+    Q_OBJECT
+public:
+    explicit TMarkdownPreview(QWidget* AParent = nullptr);
+
+    void SetImageCache(TURLImageCache* ACache);
+    void SetDocumentFolder(const QString& AFolder) { FDocumentFolder = AFolder; }
+    void SetShowURLImages(bool AValue) { FShowURLImages = AValue; }
+
+    // Loads AHtml unless it is what shows already, keeping the scroll position; true
+    // when it was loaded.
+    bool SetPreviewHtml(const QString& AHtml);
+    QString PreviewHtml() const { return FHtml; }
+
+    // Asked before a link of another scheme opens; without it such links do nothing.
+    std::function<bool(const QUrl&)> ConfirmLink;
+    // Opens a link; the desktop's handler unless replaced (tests).
+    std::function<void(const QUrl&)> OpenUrl;
+
+    QVariant loadResource(int AType, const QUrl& AName) override;
+
+private:
+    void LinkClicked(const QUrl& AUrl);
+    void ImageFetched(const QUrl& AUrl);
+    void Reload();
+
+    TURLImageCache* FImageCache = nullptr;
+    QString FDocumentFolder;
+    QString FHtml;
+    bool FShowURLImages = false;
+    QList<QUrl> FWaitingFor; // network images this document asked for and still lacks
+};

@@ -1,0 +1,253 @@
+#include "tests/app/documents/DocumentsFixture.h"
+
+#include "app/documents/MarkdownConverter.h"
+#include "app/documents/MarkdownPreview.h"
+#include "app/documents/MarkdownPreviewStyle.h"
+#include "app/documents/RTFPreview.h"
+#include "app/documents/RTFReader.h"
+#include "app/documents/SVGPreview.h"
+#include "app/foundation/utils/Utils.h"
+
+#include <QEventLoop>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTimer>
+
+namespace {
+
+// The document's text with each fragment's formatting marked: *bold*, /italic/, _underline_.
+QString Marked(const QTextDocument& ADocument)
+{
+    QStringList paragraphs;
+    for (QTextBlock block = ADocument.begin(); block.isValid(); block = block.next()) {
+        QString text;
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QString piece = fragment.text();
+            const QTextCharFormat f = fragment.charFormat();
+            if (f.fontUnderline())
+                piece = u'_' + piece + u'_';
+            if (f.fontItalic())
+                piece = u'/' + piece + u'/';
+            if (f.fontWeight() >= QFont::Bold)
+                piece = u'*' + piece + u'*';
+            text += piece;
+        }
+        paragraphs.append(text);
+    }
+    return paragraphs.join(u'|');
+}
+
+void Wait(int AMilliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(AMilliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+TEST(MarkdownConverterTest, DialectsDifferWhereTheirRulesDo)
+{
+    // "1)" starts an ordered list only in CommonMark.
+    const QString text = QStringLiteral("1) one\n2) two\n");
+    EXPECT_TRUE(MarkdownToHTML(text, mdCommonMark).contains("<ol>"));
+    EXPECT_FALSE(MarkdownToHTML(text, mdDaringFireball).contains("<ol>"));
+    // An unknown dialect number is CommonMark.
+    EXPECT_EQ(MarkdownToHTML(text, 2), MarkdownToHTML(text, mdCommonMark));
+    // Both read the ordinary constructs and non-ASCII text.
+    for (int dialect : { mdCommonMark, mdDaringFireball }) {
+        const QString html = MarkdownToHTML(QStringLiteral("# Tête\n\n*em* and **strong**"), dialect);
+        EXPECT_TRUE(html.contains("Tête")) << dialect;
+        EXPECT_TRUE(html.contains("<em>em</em>")) << dialect;
+        EXPECT_TRUE(html.contains("<strong>strong</strong>")) << dialect;
+    }
+}
+
+TEST(MarkdownPreviewStyleTest, ColoursGoWhereTheBlockNamesThem)
+{
+    const QString style = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
+    EXPECT_TRUE(style.startsWith("<style type=\"text/css\">code{font-size: medium;font-family: Consolas;}"));
+    EXPECT_TRUE(style.contains("pre{border: 1px solid #000080;border-left: 5px solid #000080;overflow: auto;"));
+    EXPECT_TRUE(style.contains("table{border:1px solid #445566;border-collapse:collapse;}"));
+    EXPECT_TRUE(style.contains("td{padding:5px;border:1px solid #445566;}"));
+    EXPECT_TRUE(style.contains("color: #112233;border-bottom: 1px solid #C0C0C0;}</style>\r\n"));
+    EXPECT_TRUE(style.endsWith("</style>\r\n"));
+}
+
+TEST(RTFReaderTest, ReadsFormattingCharactersAndTables)
+{
+    struct Case {
+        const char* Name;
+        QString RTF;
+        QString Expected;
+    };
+    const Case cases[] = {
+        { "formatting", R"({\rtf1\ansi plain \b bold\b0  \i it\i0  \ul under\ulnone  end})",
+            "plain *bold* /it/ _under_ end" },
+        { "groups restore", R"({\rtf1 a{\b b}c})", "a*b*c" },
+        { "paragraphs", R"({\rtf1 one\par two\line three})", "one|two|three" },
+        { "code page escape", R"({\rtf1\ansi\ansicpg1252 caf\'e9})", QStringLiteral("café") },
+        { "font charset", R"({\rtf1{\fonttbl{\f0\fcharset204 Arial Cyr;}}\f0 \'c0\'e1})", QStringLiteral("Аб") },
+        { "unicode with fallback", R"({\rtf1\uc1 \u8364?\u-3913? x})", QStringLiteral("€\uF0B7 x") },
+        { "skipped destinations", R"({\rtf1{\*\generator Foo;}{\info{\title T}}{\stylesheet{\s0 Normal;}}text})",
+            "text" },
+        { "escaped braces", R"({\rtf1 \{a\}\\})", "{a}\\" },
+        { "unterminated", R"({\rtf1 half \b bold)", "half *bold*" },
+    };
+    for (const Case& c : cases) {
+        QTextDocument document;
+        ReadRTF(c.RTF, &document);
+        EXPECT_EQ(Marked(document), c.Expected) << c.Name;
+    }
+}
+
+TEST(RTFReaderTest, ColourTableAndDeepNestingAreSafe)
+{
+    QTextDocument document;
+    ReadRTF(R"({\rtf1{\colortbl;\red255\green0\blue0;}\cf1 red})", &document);
+    const QTextFragment fragment = document.begin().begin().fragment();
+    EXPECT_EQ(fragment.text(), "red");
+    EXPECT_EQ(fragment.charFormat().foreground().color(), QColor(255, 0, 0));
+
+    // Far deeper than the limit: content past it is dropped, the rest still reads.
+    const QString deep = QStringLiteral("{\\rtf1 a") + QString(5000, u'{') + "x" + QString(5000, u'}') + "b}";
+    ReadRTF(deep, &document);
+    EXPECT_EQ(document.toPlainText(), "ab");
+}
+
+TEST(SVGPreviewTest, RendersFitsRecoloursAndClears)
+{
+    TSVGPreview preview;
+    const QString svg = QStringLiteral(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><rect x=\"0\" y=\"0\" width=\"10\" "
+        "height=\"10\" fill=\"#ff0000\"/></svg>");
+    ASSERT_TRUE(preview.SetSvgText(svg));
+    QImage image = preview.Render(QSize(40, 20)); // fitted: a 20x20 square in the middle
+    EXPECT_EQ(image.pixelColor(20, 10), QColor(255, 0, 0));
+    EXPECT_EQ(image.pixelColor(2, 10).alpha(), 0);
+
+    preview.SetFixedColor(QColor(0, 0, 255));
+    image = preview.Render(QSize(20, 20));
+    EXPECT_EQ(image.pixelColor(10, 10), QColor(0, 0, 255));
+
+    for (const QString& bad : { QStringLiteral("<svg"), QString() }) {
+        EXPECT_FALSE(preview.SetSvgText(bad));
+        EXPECT_TRUE(preview.IsEmpty());
+        EXPECT_EQ(preview.Render(QSize(20, 20)).pixelColor(10, 10).alpha(), 0);
+    }
+}
+
+TEST(MarkdownPreviewTest, LinksOpenOnlyForWebAndMailAddressesUnlessConfirmed)
+{
+    TMarkdownPreview preview;
+    QList<QUrl> opened;
+    int asked = 0;
+    bool agree = false;
+    preview.OpenUrl = [&](const QUrl& AUrl) { opened.append(AUrl); };
+    preview.ConfirmLink = [&](const QUrl&) {
+        ++asked;
+        return agree;
+    };
+    for (const char* link : { "https://example.org/a", "http://example.org", "mailto:someone@example.org" })
+        emit preview.anchorClicked(QUrl(QString::fromLatin1(link)));
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_EQ(asked, 0);
+    emit preview.anchorClicked(QUrl("file:///etc/passwd"));
+    emit preview.anchorClicked(QUrl("javascript:alert(1)"));
+    EXPECT_EQ(opened.size(), 3);
+    EXPECT_EQ(asked, 2);
+    agree = true;
+    emit preview.anchorClicked(QUrl("ftp://example.org/x"));
+    EXPECT_EQ(opened.size(), 4);
+}
+
+TEST(MarkdownPreviewTest, LocalImagesResolveAgainstTheDocumentFolderAndNothingElseLoads)
+{
+    QTemporaryDir dir;
+    QImage pixel(2, 2, QImage::Format_RGB32);
+    pixel.fill(Qt::green);
+    ASSERT_TRUE(pixel.save(dir.filePath("pic.png")));
+    TMarkdownPreview preview;
+    preview.SetDocumentFolder(dir.path());
+    EXPECT_FALSE(preview.loadResource(QTextDocument::ImageResource, QUrl("pic.png")).isNull());
+    EXPECT_TRUE(preview.loadResource(QTextDocument::ImageResource, QUrl("missing.png")).isNull());
+    EXPECT_TRUE(preview.loadResource(QTextDocument::StyleSheetResource, QUrl("pic.png")).isNull());
+    // Network images only when allowed (and with no cache here, never).
+    EXPECT_TRUE(preview.loadResource(QTextDocument::ImageResource, QUrl("https://example.org/a.png")).isNull());
+}
+
+using TEditorPreviewTest = TDocumentsTest;
+
+TEST_F(TEditorPreviewTest, EachKindGetsItsPreviewWithTheDocumentsText)
+{
+    OptionsContainer()->SetMarkdownPreviewUseEditorColorTheme(false);
+    OptionsContainer()->SetMarkdownPreviewCodeBlock("clNavy");
+    Editor->Open(File("a.md", "# Title\n\ntext"));
+    Editor->Open(File("b.rtf", R"({\rtf1 \b rich\b0})"));
+    Editor->Open(File("c.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"></svg>"));
+    Editor->Open(File("d.txt", "plain"));
+    ASSERT_EQ(Editor->DocumentCount(), 4);
+    ASSERT_TRUE(Page(0)->FMarkdownPreviewPanel);
+    const QString html = Page(0)->FMarkdownPreviewPanel->PreviewHtml();
+    EXPECT_TRUE(html.contains("<h1>Title</h1>"));
+    EXPECT_TRUE(html.contains("pre{border: 1px solid #000080;"));
+    ASSERT_TRUE(Page(1)->FRTFPreviewPanel);
+    EXPECT_EQ(Page(1)->FRTFPreviewPanel->toPlainText(), "rich");
+    ASSERT_TRUE(Page(2)->FSVGPreviewPanel);
+    EXPECT_FALSE(Page(2)->FSVGPreviewPanel->IsEmpty());
+    EXPECT_FALSE(Page(3)->FMarkdownPreviewPanel || Page(3)->FRTFPreviewPanel || Page(3)->FSVGPreviewPanel);
+
+    // Typing refreshes the active tab's preview; turning the option off removes it.
+    Editor->SetActivePage(Page(0));
+    Text(0)->SetTextPosition({ 1, 2 });
+    Edit(Text(0), "more ");
+    EXPECT_TRUE(Page(0)->FMarkdownPreviewPanel->PreviewHtml().contains("more text"));
+    Editor->ShowMarkdownPreview(Page(0), false, false);
+    EXPECT_EQ(Page(0)->FMarkdownPreviewPanel, nullptr);
+}
+
+TEST_F(TEditorPreviewTest, RTFIsReadAgainOnlyWhenItsSourceChanged)
+{
+    Editor->Open(File("b.rtf", R"({\rtf1 rich})"));
+    TRTFPreview* preview = Page(0)->FRTFPreviewPanel;
+    ASSERT_TRUE(preview);
+    const int reads = preview->ReadCount();
+    Editor->SetRTFPreviewText();
+    Editor->SetRTFPreviewText();
+    EXPECT_EQ(preview->ReadCount(), reads);
+    Text(0)->SetTextPosition({ 12, 0 });
+    Edit(Text(0), "s");
+    EXPECT_EQ(preview->ReadCount(), reads + 1);
+    EXPECT_EQ(preview->toPlainText(), "richs");
+}
+
+TEST_F(TEditorPreviewTest, RefreshingNeverShowsOrActivatesAHiddenTab)
+{
+    Editor->Open(File("a.txt", "a"));
+    Editor->Open(File("b.md", "# b"), false); // opened as a hidden tab
+    TsTabSheet* hidden = nullptr;
+    for (int i = 0; i < Editor->DocumentCount(); ++i)
+        if (Page(i)->FMarkdownPreviewPanel)
+            hidden = Page(i);
+    ASSERT_TRUE(hidden);
+    Editor->SetActivePage(Page(0));
+    Editor->SetMarkdownPreviewText(hidden);
+    EXPECT_FALSE(hidden->TabVisible());
+    EXPECT_EQ(Editor->GetActivePage(), Page(0));
+}
+
+TEST_F(TEditorPreviewTest, LargeDocumentsUpdateAfterAPauseInTyping)
+{
+    Editor->Open(File("big.md", QByteArray(200000, 'a')));
+    TMarkdownPreview* preview = Page(0)->FMarkdownPreviewPanel;
+    ASSERT_TRUE(preview);
+    Text(0)->SetTextPosition({ 1, 0 });
+    Edit(Text(0), "# ");
+    EXPECT_FALSE(preview->PreviewHtml().contains("<h1>")); // not yet
+    for (int i = 0; i < 50 && !preview->PreviewHtml().contains("<h1>"); ++i)
+        Wait(20);
+    EXPECT_TRUE(preview->PreviewHtml().contains("<h1>"));
+}
