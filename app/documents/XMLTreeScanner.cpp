@@ -47,7 +47,9 @@ private:
     static bool IsStop(QChar AChar);
     static bool IsBlank(QChar AChar);
     static bool IsNameStart(QChar AChar);
-    void ReadName(); // from P (its first character always taken) to the next stop character
+    // From P (its first character always taken) to the next stop character; P ends on it.
+    QString ReadName();
+    void ReadNodeName() { FCurrent->Data.NodeName = ReadName(); }
     TXMLTreeNode* Parent() const { return FStack.isEmpty() ? FRoot.get() : FStack.top(); }
     TXMLTreeNode* Add(TXMLTreeNode* AParent, TNodeType AType, const QString& AName = QString());
     void StampBegin() { FCurrent->Data.BlockBegin = { FColumn, FLine }; }
@@ -117,13 +119,13 @@ bool TXMLScanner::IsNameStart(QChar AChar)
         || (c >= 216 && c <= 246) || (c >= 248 && c <= 255);
 }
 
-void TXMLScanner::ReadName()
+QString TXMLScanner::ReadName()
 {
     const qsizetype start = FPos;
     Advance();
     while (!AtEnd() && !IsStop(FText.at(FPos)))
         Advance();
-    StampName(start);
+    return FText.mid(start, FPos - start);
 }
 
 TXMLTreeNode* TXMLScanner::Add(TXMLTreeNode* AParent, TNodeType AType, const QString& AName)
@@ -181,7 +183,7 @@ void TXMLScanner::ProcessingInstruction()
     Advance(2);
     TXMLTreeNode* instruction = Add(FRoot.get(), ntReserved);
     StampBegin();
-    ReadName();
+    ReadNodeName();
     StampEnd();
     FStack.push(instruction);
     ReadAttributes();
@@ -217,7 +219,7 @@ void TXMLScanner::DocumentType()
     Add(doctype, ntAttribute);
     StampBegin();
     if (!AtEnd())
-        ReadName();
+        ReadNodeName();
     StampEnd();
     while (!AtEnd() && At() != u'>') {
         if (At() == u'[')
@@ -243,14 +245,14 @@ void TXMLScanner::SubsetDeclaration()
     Advance(2);
     TXMLTreeNode* declaration = Add(Parent(), ntElement);
     StampBegin();
-    ReadName();
+    ReadNodeName();
     StampEnd();
     if (AtEnd() || At() == u'>')
         return;
     Advance();
     Add(declaration, ntAttribute);
     StampBegin();
-    ReadName();
+    ReadNodeName();
     StampEnd();
 }
 
@@ -267,7 +269,7 @@ void TXMLScanner::Element()
     Advance();
     TXMLTreeNode* element = Add(Parent(), ntElement);
     StampBegin();
-    ReadName();
+    ReadNodeName();
     StampEnd();
     if (At() != u'/') { // "<name/>" closes itself at once
         FStack.push(element);
@@ -290,7 +292,7 @@ void TXMLScanner::ReadAttributes()
             PopAttribute();
             TXMLTreeNode* attribute = Add(Parent(), ntAttribute);
             StampBegin();
-            ReadName();
+            ReadNodeName();
             StampEnd();
             FStack.push(attribute);
             state = asAfterName;
