@@ -296,8 +296,9 @@ void TEditor::EditorChange(QObject* ASender)
         }
     } else if (!FProcessing && page)
         ApplyCaption(page, editor->Modified());
-    if (page && page == GetActivePage() && page->FEditor == editor) {
-        switch (DocumentKind(editor)) {
+    // Either view of a split document changes the one text its preview shows.
+    if (page && page == GetActivePage() && page->FEditor && (page->FEditor == editor || page->FSplitEditor == editor)) {
+        switch (DocumentKind(page->FEditor)) {
         case dkMarkdown:
             SetMarkdownPreviewText();
             break;

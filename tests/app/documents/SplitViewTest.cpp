@@ -1,5 +1,6 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
+#include "app/documents/MarkdownPreview.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 
 #include <QSplitter>
@@ -98,4 +99,15 @@ TEST_F(TSplitViewTest, ClosingASplitTabAndNestingWithAPreviewAreSafe)
     Editor->Close(0);
     EXPECT_EQ(Editor->DocumentCount(), 0);
     OptionsContainer()->SetXMLTreeVisible(false);
+}
+
+TEST_F(TSplitViewTest, AnEditInTheSplitViewRefreshesThePreview)
+{
+    Editor->Open(File("a.md", "text"));
+    Editor->ToggleSplit(2);
+    TsTabSheet* page = Page(0);
+    ASSERT_TRUE(page->FMarkdownPreviewPanel && page->FSplitEditor);
+    page->FSplitEditor->SetTextPosition({ 1, 0 });
+    Edit(page->FSplitEditor, "# ");
+    EXPECT_TRUE(page->FMarkdownPreviewPanel->PreviewHtml().contains("<h1>text</h1>"));
 }

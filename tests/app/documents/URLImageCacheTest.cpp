@@ -1,7 +1,12 @@
 #include "app/documents/URLImageCache.h"
 
+#include "app/documents/MarkdownPreview.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -110,6 +115,11 @@ protected:
         FCache.SetSslConfiguration(trusting);
         FCache.MaxSize = 16 * 1024;
         FCache.Timeout = 5000;
+        QImage image(50, 50, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QBuffer png(&FServer.Image);
+        png.open(QIODevice::WriteOnly);
+        image.save(&png, "PNG");
     }
 
     // Asks for AUrl and waits for its fetch to end; the bytes known afterwards.
@@ -178,6 +188,26 @@ TEST_F(URLImageCacheTest, AnUntrustedCertificateGivesNoImage)
 {
     FCache.SetSslConfiguration(QSslConfiguration::defaultConfiguration());
     EXPECT_TRUE(Fetch(FServer.Url("/ok.png")).isEmpty());
+}
+
+TEST_F(URLImageCacheTest, APreviewShowsTheImageOnceItArrives)
+{
+    TMarkdownPreview preview;
+    preview.SetImageCache(&FCache);
+    preview.SetShowURLImages(true);
+    preview.resize(300, 300);
+    preview.show(); // images are asked for when the text is laid out
+    const QUrl url = FServer.Url("/ok.png");
+    preview.SetPreviewHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(url.toString()));
+    QCoreApplication::processEvents();
+    const qreal before = preview.document()->size().height();
+    ASSERT_EQ(FCache.State(url), TURLImageCache::isPending);
+    QEventLoop loop;
+    QObject::connect(&FCache, &TURLImageCache::Fetched, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_GT(preview.document()->size().height(), before + 30); // laid out with the 50-pixel image
+    EXPECT_EQ(FCache.FetchCount(), 1);
 }
 
 TEST(PreviewImageAddressTest, OnlyImageExtensionsCountedLowerCased)
