@@ -17,7 +17,7 @@ QSplitter* BodySplitter(TsTabSheet* ATabSheet)
     body->setObjectName(QLatin1String(BodyName));
     body->setChildrenCollapsible(false);
     auto* layout = qobject_cast<QBoxLayout*>(content->layout());
-    QWidget* area = ATabSheet->FEditor;
+    QWidget* area = EditorArea(ATabSheet); // a split view moves in whole
     const int at = area && layout ? layout->indexOf(area) : -1;
     if (layout)
         layout->insertWidget(at >= 0 ? at : layout->count(), body, 1);

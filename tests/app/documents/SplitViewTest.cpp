@@ -1,6 +1,7 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
 #include "app/documents/MarkdownPreview.h"
+#include "app/documents/XMLTree.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 
 #include <QSplitter>
@@ -110,4 +111,18 @@ TEST_F(TSplitViewTest, AnEditInTheSplitViewRefreshesThePreview)
     page->FSplitEditor->SetTextPosition({ 1, 0 });
     Edit(page->FSplitEditor, "# ");
     EXPECT_TRUE(page->FMarkdownPreviewPanel->PreviewHtml().contains("<h1>text</h1>"));
+}
+
+TEST_F(TSplitViewTest, ATreeAddedToASplitPageKeepsBothViewsTogether)
+{
+    Editor->Open(File("a.xml", "<a/>"));
+    TsTabSheet* page = Page(0);
+    Editor->ToggleSplit(2);
+    ASSERT_TRUE(Editor->ToggleXMLTree());
+    ASSERT_TRUE(page->FSplitterSplitEditor);
+    EXPECT_EQ(page->FSplitEditor->parentWidget(), page->FSplitterSplitEditor);
+    EXPECT_EQ(Text(0)->parentWidget(), page->FSplitterSplitEditor);
+    EXPECT_EQ(page->FSplitterSplitEditor->parentWidget(), page->FXMLTree->parentWidget()); // side by side
+    Editor->ToggleSplit(2);
+    EXPECT_EQ(Text(0)->parentWidget(), page->FXMLTree->parentWidget());
 }
