@@ -253,6 +253,20 @@ QString GetProgramDataPath(const QString& AName)
     return QDir::cleanPath(ApplicationFolder() + QLatin1String("../share/scrivelle/") + AName) + u'/';
 }
 
+QString UserLanguagesFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Languages");
+}
+
+QString FindLanguageFile(const QString& ALanguage, const QString& AExtension)
+{
+    const QString name = ALanguage + AExtension;
+    for (const QString& folder : { UserLanguagesFolder() + u'/', GetProgramDataPath(QStringLiteral("Languages")) })
+        if (QFileInfo(folder + name).isFile())
+            return folder + name;
+    return QString();
+}
+
 void GetThemesPath(QString& APath)
 {
     APath = GetProgramDataPath(QStringLiteral("Themes"));

@@ -58,6 +58,12 @@ void GetThemesPath(QString& APath); // with a trailing "/"
 // A data folder of the program (Themes, Highlighters, Languages ...): beside the program
 // when present there, else the installed share/scrivelle/ folder; with a trailing "/".
 QString GetProgramDataPath(const QString& AName);
+// The user's own language files (written by the language-file editor), read before the
+// program's; no trailing "/".
+QString UserLanguagesFolder();
+// The language file ALanguage + AExtension (".lng", ".override"), the user's copy first;
+// empty when neither exists. ALanguage must already be a plain name.
+QString FindLanguageFile(const QString& ALanguage, const QString& AExtension);
 
 // "major.minor.release" of the program when AFilename is blank; other files carry no
 // version here, which gives the "VersionInfoNotFound" text.

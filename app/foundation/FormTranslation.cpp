@@ -46,9 +46,8 @@ std::unique_ptr<TIniFile> OpenLanguageFile(const QString& ALanguage, const QStri
         language = FormTranslationOptions().Language();
     if (!IsPlainDataName(language) || !AExtension.startsWith(u'.') || !IsPlainDataName(AExtension))
         return nullptr;
-    const QString folder = GetProgramDataPath(QStringLiteral("Languages"));
-    const QString fileName = folder + language + AExtension;
-    if (!QFileInfo(folder).isDir() || !QFileInfo(fileName).isFile())
+    const QString fileName = FindLanguageFile(language, AExtension);
+    if (fileName.isEmpty())
         return nullptr;
     return std::make_unique<TIniFile>(fileName, TEncoding::Unicode());
 }

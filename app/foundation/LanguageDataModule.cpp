@@ -275,9 +275,8 @@ void TLanguageDataModule::ReadLanguageFile(const QString& ALanguage)
 {
     if (!IsPlainDataName(ALanguage))
         return;
-    const QString folder = GetProgramDataPath(QStringLiteral("Languages"));
-    const QString fileName = folder + ALanguage + QLatin1String(".lng");
-    if (!QFileInfo(folder).isDir() || !QFileInfo(fileName).isFile())
+    const QString fileName = FindLanguageFile(ALanguage, QStringLiteral(".lng"));
+    if (fileName.isEmpty())
         return;
     {
         TIniFile file(fileName, TEncoding::Unicode());

@@ -59,19 +59,14 @@ TLanguageEditorForm::TFileNameProvider& TLanguageEditorForm::FileNameProvider()
 
 QString TLanguageEditorForm::UserLanguagesFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Languages");
+    return ::UserLanguagesFolder();
 }
 
 QString TLanguageEditorForm::LanguageFile(const QString& ALanguage)
 {
-    const QString name = ALanguage + QStringLiteral(".lng");
-    if (name.contains(u'/') || name.contains(QLatin1String(".."))) // a plain name only
+    if (ALanguage.contains(u'/') || ALanguage.contains(QLatin1String(".."))) // a plain name only
         return {};
-    const QString user = UserLanguagesFolder() + u'/' + name;
-    if (QFileInfo::exists(user))
-        return user;
-    const QString shipped = GetProgramDataPath(QStringLiteral("Languages")) + name;
-    return QFileInfo::exists(shipped) ? shipped : QString();
+    return FindLanguageFile(ALanguage, QStringLiteral(".lng"));
 }
 
 TLanguageEditorForm::TLanguageEditorForm(QWidget* AParent)

@@ -4,6 +4,7 @@
 #include "LanguageTestSupport.h"
 
 #include <QFontMetricsF>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,28 @@ TEST_F(FormTranslationTest, OverrideWinsAndLaterLanguagesKeepWhatTheyLack)
     Translate(QStringLiteral("Svenska"));
     EXPECT_EQ(F.Save->text(), QStringLiteral("Spara"));
     EXPECT_EQ(F.EditLabel->text(), QStringLiteral("Oma nimi:"));
+}
+
+TEST_F(FormTranslationTest, TheUsersOwnLanguageFileComesFirst)
+{
+    // The language-file editor saves into the user's folder when the program's is not
+    // writable; the program must then show the user's texts.
+    QStandardPaths::setTestModeEnabled(true);
+    WriteLanguageFile(QStringLiteral("Suomi.lng"), Suomi);
+    const QString own = UserLanguagesFolder() + QStringLiteral("/Suomi.lng");
+    QDir().mkpath(UserLanguagesFolder());
+    {
+        QFile file(own);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QString text = QStringLiteral("[FormTest]\r\nActionFileSave=Oma tallennus\r\n");
+        file.write(QByteArray("\xFF\xFE", 2));
+        file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    Translate(QStringLiteral("Suomi"));
+    QFile::remove(own);
+    EXPECT_EQ(F.Save->text(), QStringLiteral("Oma tallennus"));
+    EXPECT_EQ(
+        FindLanguageFile(QStringLiteral("Suomi"), QStringLiteral(".lng")), ProgramFolder() + "Languages/Suomi.lng");
 }
 
 TEST_F(FormTranslationTest, NothingChangesWithoutAUsableFile)
