@@ -20,6 +20,8 @@ PACKAGES=(
     libxml2-dev
     # PDF viewer; qpdf and poppler-utils make and check PDF files in its tests
     libpoppler-qt6-dev qpdf poppler-utils
+    # speech: QTextToSpeech (its CMake package needs the declarative one) and the flite engine
+    qt6-speech-dev qt6-declarative-dev qt6-speech-flite-plugin
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev
     # headless display, screenshots, fonts

@@ -32,7 +32,11 @@ class QLabel;
 class QWidget;
 class THexEditor;
 class TInkory;
+class TInkoryMacroRecorder;
 class TInkoryMarkList;
+class TInkoryPrint;
+class TEasterEgg;
+class TSpeechVoice;
 class TLeafview;
 class TMyPageControl;
 class TMyProgressBar;
@@ -41,6 +45,8 @@ class TReplaceDialogView;
 class QTimer;
 struct TInkoryReplaceTextParams;
 using TInkoryCommand = std::uint16_t;
+enum TDatabase : std::uint8_t;
+enum TFormatType : std::uint8_t;
 enum TInkoryCase : std::uint8_t;
 enum TInkoryCoding : std::uint8_t;
 enum TInkoryMoveDirection : std::uint8_t;
@@ -79,6 +85,7 @@ struct TEditorPrompts {
     std::function<bool(QColor& AColor)> PickColor;
     // The replace question: TConfirmReplaceDialog's mrYes, mrNo, mrYesToAll or mrCancel.
     std::function<int(const QString& AQuestion)> ConfirmReplace;
+    std::function<bool(const QString& AQuestion)> AskYesOrNo; // true for Yes
 
     static TEditorPrompts Default();
 };
@@ -368,6 +375,43 @@ public:
     void LineWrap(int AWidth = 0); // 0 asks; a width below 1 is refused
     bool AskSeparator(QString& ASeparator); // false after Cancel
 
+    // Formatting and conversion of the active document (EditorFormat.cpp); each works on
+    // the selection, or the whole text, as one undo step.
+    void FormatFile(TFormatType AFileType);
+    void JSONToXML();
+    void XMLToJSON(); // XML the parser rejects is reported and leaves the text as it was
+    // The SQL highlighter name for AEditor and, in ADatabase, its dialect.
+    static QString GetDatabase(TInkory* AEditor, TDatabase& ADatabase);
+
+    // Printing and the print preview of the active document (EditorPrint.cpp).
+    void InitializeEditorPrint(TInkoryPrint* AEditorPrint);
+    void PrintPreview();
+    // false when the system lists no printer; replaceable for a headless host.
+    std::function<bool()> HasPrinter;
+
+    // The macro recorder of the active document (EditorMacros.cpp). SaveMacro lets write
+    // errors through; LoadMacro reports its own and then leaves no macro to play.
+    void RecordMacro(); // record, re-record after a question, pause or resume by state
+    void StopMacro();
+    void PlaybackMacro(bool AUntilEndOfFile);
+    void SaveMacro(const QString& AFilename = QString()); // empty: asks
+    void LoadMacro(const QString& AFilename = QString()); // empty: asks
+    // The control's recorder; made (owned by the control) when ACreate and it has none.
+    static TInkoryMacroRecorder* GetMacroRecorder(TInkory* AEditor, bool ACreate);
+
+    // Reading the active document aloud (EditorSpeech.cpp). Stop works without a
+    // document; pause does nothing unless the voice is reading.
+    void StartSpeaking(); // resumes when paused
+    void PauseSpeaking();
+    void StopSpeaking(); // releases the voice
+    bool Speaking() const { return FSpeaking; }
+    bool SpeakingPaused() const { return FSpeakingPaused; }
+    // Makes the voice on first start; none: the system's speech engine.
+    std::function<std::unique_ptr<TSpeechVoice>()> CreateVoice;
+
+    // Opens the "Easter.egg" tab with its animation (EditorEasterEgg.cpp).
+    TEasterEgg* EasterEgg();
+
     // The main window refreshes the enabled state of its actions (queued).
     void PostUpdateActions();
     QComboBox* GetActiveComboBoxSearchText() const;
@@ -539,4 +583,7 @@ private:
     TURLImageCache* FMarkdownURLList = nullptr; // owned by the page control, made on first use
     void CreateSplitEditor(TsTabSheet* ATabSheet, int AData);
     void RemoveSplitEditor(TsTabSheet* ATabSheet);
+    std::shared_ptr<TSpeechVoice> FVoice; // made by the first StartSpeaking
+    bool FSpeaking = false;
+    bool FSpeakingPaused = false;
 };
