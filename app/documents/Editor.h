@@ -85,7 +85,6 @@ struct TEditorPrompts {
     std::function<bool(QColor& AColor)> PickColor;
     // The replace question: TConfirmReplaceDialog's mrYes, mrNo, mrYesToAll or mrCancel.
     std::function<int(const QString& AQuestion)> ConfirmReplace;
-    std::function<bool(const QString& AQuestion)> AskYesOrNo; // true for Yes
 
     static TEditorPrompts Default();
 };

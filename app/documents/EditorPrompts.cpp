@@ -84,7 +84,6 @@ TEditorPrompts TEditorPrompts::Default()
     prompts.ConfirmReplace = [](const QString& AQuestion) {
         return TConfirmReplaceDialog::ClassShowModal(QApplication::activeWindow(), AQuestion);
     };
-    prompts.AskYesOrNo = [](const QString& AQuestion) { return ::AskYesOrNo(AQuestion); };
     return prompts;
 }
 
