@@ -13,6 +13,7 @@
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/types/ScrivelleTypes.h"
 #include "app/mainwindow/MainActions.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -164,7 +165,9 @@ const std::pair<TEditorCommand, TEditorForward> EditorForwards[] = {
     { ecFileToggleCanClose, [](TEditor* AEditor, const TCommandData&) { AEditor->ToggleCanClose(); } },
     { ecFileToggleReadOnly, [](TEditor* AEditor, const TCommandData&) { AEditor->ToggleReadOnly(); } },
     { ecInsertChar,
-        [](TEditor* AEditor, const TCommandData& AData) { AEditor->InsertChar(FirstCharacter(CommandDataText(AData))); } },
+        [](TEditor* AEditor, const TCommandData& AData) {
+            AEditor->InsertChar(FirstCharacter(CommandDataText(AData)));
+        } },
     { ecInsertText, [](TEditor* AEditor, const TCommandData& AData) { AEditor->InsertText(CommandDataText(AData)); } },
     { ecJoinText, [](TEditor* AEditor, const TCommandData& AData) { AEditor->JoinText(CommandDataText(AData)); } },
     { ecSplitText, [](TEditor* AEditor, const TCommandData& AData) { AEditor->SplitText(CommandDataText(AData)); } },
@@ -181,6 +184,24 @@ const std::pair<TEditorCommand, TEditorForward> EditorForwards[] = {
     { ecGoToPreviousBookmark, [](TEditor* AEditor, const TCommandData&) { AEditor->GoToPreviousBookmark(); } },
     { ecHTMLExport, [](TEditor* AEditor, const TCommandData& AData) { AEditor->HTMLExport(CommandDataText(AData)); } },
     { ecValidateXML, [](TEditor* AEditor, const TCommandData&) { AEditor->ValidateXML(); } },
+    { ecToggleSplit,
+        [](TEditor* AEditor, const TCommandData& AData) { AEditor->ToggleSplit(int(CommandDataInt(AData))); } },
+    { ecFormatFile,
+        [](TEditor* AEditor, const TCommandData& AData) { AEditor->FormatFile(TFormatType(CommandDataInt(AData))); } },
+    { ecJSONToXML, [](TEditor* AEditor, const TCommandData&) { AEditor->JSONToXML(); } },
+    { ecXMLToJSON, [](TEditor* AEditor, const TCommandData&) { AEditor->XMLToJSON(); } },
+    { ecPrintPreview, [](TEditor* AEditor, const TCommandData&) { AEditor->PrintPreview(); } },
+    { ecRefreshXMLTree, [](TEditor* AEditor, const TCommandData&) { AEditor->RefreshXMLTree(); } },
+    { ecMacroOpen, [](TEditor* AEditor, const TCommandData& AData) { AEditor->LoadMacro(CommandDataText(AData)); } },
+    { ecMacroSave, [](TEditor* AEditor, const TCommandData& AData) { AEditor->SaveMacro(CommandDataText(AData)); } },
+    { ecMacroPlayback, [](TEditor* AEditor, const TCommandData&) { AEditor->PlaybackMacro(false); } },
+    { ecMacroPlaybackUntilEndOfFile, [](TEditor* AEditor, const TCommandData&) { AEditor->PlaybackMacro(true); } },
+    { ecMacroRecord, [](TEditor* AEditor, const TCommandData&) { AEditor->RecordMacro(); } },
+    { ecMacroPause, [](TEditor* AEditor, const TCommandData&) { AEditor->RecordMacro(); } },
+    { ecMacroStop, [](TEditor* AEditor, const TCommandData&) { AEditor->StopMacro(); } },
+    { ecSpeakingStart, [](TEditor* AEditor, const TCommandData&) { AEditor->StartSpeaking(); } },
+    { ecSpeakingPause, [](TEditor* AEditor, const TCommandData&) { AEditor->PauseSpeaking(); } },
+    { ecSpeakingStop, [](TEditor* AEditor, const TCommandData&) { AEditor->StopSpeaking(); } },
     { ecToggleBookmark,
         [](TEditor* AEditor, const TCommandData& AData) {
             const qint64 number = CommandDataInt(AData);
@@ -225,6 +246,8 @@ void TMainForm::RegisterEditorCommands()
     d.SetHandler(ecToggleSpecialChars, [this, checkAfter](const TCommandData&) {
         checkAfter("ActionViewSpecialChars", FEditor->ToggleSpecialChars());
     });
+    d.SetHandler(ecToggleXMLTree,
+        [this, checkAfter](const TCommandData&) { checkAfter("ActionViewXMLTree", FEditor->ToggleXMLTree()); });
     d.SetHandler(ecFileToggleSearch,
         [this, checkAfter](const TCommandData&) { checkAfter("ActionSearchSearchButton", FEditor->ToggleSearch()); });
     // Encryption works on the focused text of the active document.
