@@ -102,6 +102,9 @@ void SetHighlighter(TCustomInkory* AEditor, const QString& AName, bool AForce)
         ~TRestoreModified() { Editor->SetModified(Modified); }
     } restore { AEditor, modified };
     highlighter->LoadFromStream(stream.get(), name);
+    // The lines still point at ranges of the definition just freed: scan them anew before
+    // anything paints, types or undoes.
+    AEditor->RescanHighlighterRanges();
 
     bool folding = false;
     if (OptionsContainer()->ShowCodeFolding()) {
