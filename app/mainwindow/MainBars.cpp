@@ -176,7 +176,9 @@ bool TMainBars::ReadFlagsAndItems(const QString& ASection, bool AForce, QStringL
 void TMainBars::FillBar(TClickrow* ABar, const QStringList& AActions, bool ASkipHidden)
 {
     ABar->Items().BeginUpdate();
-    ABar->SetOptions(TClickrowOptions(ABar->Options() | opFormatCaptions));
+    // Captions are shown: most actions have no picture of their own yet, and a button with
+    // neither would be blank.
+    ABar->SetOptions(TClickrowOptions(ABar->Options() | opFormatCaptions | opShowCaptions));
     for (const QString& name : AActions) {
         QAction* action = name == u'-' ? nullptr : FActions.Action(name);
         // A group item whose action is hidden now stays out until the next rebuild.
