@@ -4,9 +4,9 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/credentials/Crypt.h"
+#include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "inkory/core/control/CustomInkory.h"
-#include "platform/runtime/Exception.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,19 +24,6 @@
 namespace {
 
 const QString Section = QStringLiteral("AESOptions");
-
-std::unique_ptr<TIniFile> OpenSettings()
-{
-    if (!AppParams.UseIni)
-        return nullptr;
-    QString filename;
-    try {
-        GetDataFilename(dfIni, QString(), filename);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-    return std::make_unique<TIniFile>(filename);
-}
 
 // A stored value without the protected form's marker is an older value typed in the clear.
 QString ReadSecret(TIniFile& AIni, const QString& AKey)
@@ -179,7 +166,7 @@ void TAESDialog::KeySizeChanged()
 
 void TAESDialog::ReadIniFile()
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini)
         return;
     FComboBoxCipherMode->setCurrentIndex(qBound(0, ini->ReadInteger(Section, QStringLiteral("CipherMode"), 1), 1));
@@ -196,7 +183,7 @@ void TAESDialog::ReadIniFile()
 
 void TAESDialog::WriteIniFile() const
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini)
         return;
     ini->WriteInteger(Section, QStringLiteral("CipherMode"), FComboBoxCipherMode->currentIndex());

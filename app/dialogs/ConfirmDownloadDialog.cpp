@@ -5,7 +5,6 @@
 #include "app/foundation/IniFile.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
-#include "platform/runtime/Exception.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -20,19 +19,6 @@
 namespace {
 
 const QString Section = QStringLiteral("ConfirmDownloadDialog");
-
-std::unique_ptr<TIniFile> OpenSettings()
-{
-    if (!AppParams.UseIni)
-        return nullptr;
-    QString filename;
-    try {
-        GetDataFilename(dfIni, QString(), filename);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-    return std::make_unique<TIniFile>(filename);
-}
 
 // " EXE Installer": one space before the word unless a translation starts it with "-".
 QString InstallerCaption(const char* AKind)
@@ -90,7 +76,7 @@ TConfirmDownloadDialog::TConfirmDownloadDialog(QWidget* AOwner)
 
 TConfirmDownloadDialog::~TConfirmDownloadDialog()
 {
-    if (std::unique_ptr<TIniFile> ini = OpenSettings()) {
+    if (std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile()) {
         ini->WriteInteger(Section, QStringLiteral("Left"), pos().x());
         ini->WriteInteger(Section, QStringLiteral("Top"), pos().y());
         const int checked = FRadioButtonEXEInstaller->isChecked() ? 0
@@ -106,7 +92,7 @@ void TConfirmDownloadDialog::FormShow()
 {
     QPoint place;
     int checked = 0;
-    if (std::unique_ptr<TIniFile> ini = OpenSettings()) {
+    if (std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile()) {
         place = QPoint(
             ini->ReadInteger(Section, QStringLiteral("Left"), 0), ini->ReadInteger(Section, QStringLiteral("Top"), 0));
         checked = ini->ReadInteger(Section, QStringLiteral("Checked"), 0);

@@ -4,12 +4,12 @@
 #include "app/dialogs/DownloadURLDialog.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/MessageFormat.h"
 #include "app/foundation/forms/Messages.h"
 #include "platform/encoding/Encoding.h"
-#include "platform/runtime/Exception.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -133,16 +133,9 @@ const QSslConfiguration* UpdateSslConfiguration()
 QString UpdateServerAddress()
 {
     QString server = QStringLiteral(SCRIVELLE_UPDATE_SERVER);
-    if (AppParams.UseIni) {
-        try {
-            QString filename;
-            GetDataFilename(dfIni, QString(), filename);
-            TIniFile ini(filename);
-            server = ini.ReadString(QStringLiteral("Update"), QStringLiteral("Server"), server);
-        } catch (const Exception&) {
-            // No settings folder: the built-in server.
-        }
-    }
+    // Without a settings file (or folder), the built-in server.
+    if (std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile())
+        server = ini->ReadString(QStringLiteral("Update"), QStringLiteral("Server"), server);
     while (server.endsWith(u'/'))
         server.chop(1);
     return server;

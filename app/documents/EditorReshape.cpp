@@ -7,6 +7,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/InputQueryDialog.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -14,7 +15,6 @@
 #include "inkory/core/editing/InkoryUndoItem.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
-#include "platform/runtime/Exception.h"
 
 #include <QApplication>
 #include <QScopeGuard>
@@ -92,8 +92,7 @@ void PlaceCaretNear(TInkory* AEditor, TInkoryTextPosition APosition)
 
 // Every line passed through AChange; the stretch from the first to the last line that
 // changed is replaced at once.
-template <typename TChange>
-void ChangeEveryLine(TInkory* AEditor, TChange AChange)
+template <typename TChange> void ChangeEveryLine(TInkory* AEditor, TChange AChange)
 {
     TInkoryLines* lines = AEditor->Lines();
     int first = -1;
@@ -248,28 +247,18 @@ void TEditor::LineWrap(int AWidth)
 {
     int width = AWidth;
     if (width == 0) {
-        QString settings;
-        try {
-            GetDataFilename(dfIni, QString(), settings);
-        } catch (const Exception&) {
-            settings.clear(); // no settings folder: the option's value is the default
-        }
-        const bool stored = AppParams.UseIni && !settings.isEmpty();
+        // Without a settings file (or folder) the option's value is the default.
         width = OptionsContainer()->RightMarginPosition();
-        if (stored) {
-            TIniFile ini(settings);
-            width = ini.ReadInteger(LineWrapSection, LineWrapWidthKey, width);
-        }
+        if (const std::unique_ptr<TIniFile> settings = OpenDialogSettingsFile())
+            width = settings->ReadInteger(LineWrapSection, LineWrapWidthKey, width);
         if (TInputQueryDialog::ClassShowModal(
                 MainWindow, LanguageDataModule()->GetConstant(QStringLiteral("Width")), width, 1, 0)
             != TInputQueryDialog::mrOk)
             return;
         if (width < 1)
             return;
-        if (stored) {
-            TIniFile ini(settings);
-            ini.WriteInteger(LineWrapSection, LineWrapWidthKey, width);
-        }
+        if (const std::unique_ptr<TIniFile> settings = OpenDialogSettingsFile())
+            settings->WriteInteger(LineWrapSection, LineWrapWidthKey, width);
     }
     // A width below 1 would leave no room for a single character on a line.
     if (width < 1)

@@ -8,7 +8,6 @@
 #include "app/foundation/dialogs/DialogTexts.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
-#include "platform/runtime/Exception.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,19 +25,6 @@ namespace {
 const QString SettingsName = QStringLiteral("CharacterMap");
 const QString PositionSection = QStringLiteral("CharacterMapPosition");
 const QSize DesignSize(387, 402);
-
-std::unique_ptr<TIniFile> OpenSettings()
-{
-    if (!AppParams.UseIni)
-        return nullptr;
-    QString filename;
-    try {
-        GetDataFilename(dfIni, QString(), filename);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-    return std::make_unique<TIniFile>(filename);
-}
 
 QPointer<TCharacterMapForm>& Instance()
 {
@@ -155,7 +141,7 @@ void TCharacterMapForm::Insert()
 
 void TCharacterMapForm::ReadSettings()
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini) {
         SetFormPosition(this, QPoint());
         return;
@@ -173,7 +159,7 @@ void TCharacterMapForm::ReadSettings()
 
 void TCharacterMapForm::WriteSettings() const
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini || isMinimized() || isMaximized())
         return;
     ini->WriteInteger(PositionSection, QStringLiteral("Left"), pos().x());

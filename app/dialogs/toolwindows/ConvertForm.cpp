@@ -6,7 +6,6 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
-#include "platform/runtime/Exception.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -26,19 +25,6 @@ QPointer<TConvertForm>& Instance()
 {
     static QPointer<TConvertForm> instance;
     return instance;
-}
-
-std::unique_ptr<TIniFile> OpenSettings()
-{
-    if (!AppParams.UseIni)
-        return nullptr;
-    QString filename;
-    try {
-        GetDataFilename(dfIni, QString(), filename);
-    } catch (const Exception&) {
-        return nullptr;
-    }
-    return std::make_unique<TIniFile>(filename);
 }
 
 // The language module's text of a kind or unit; English words split at capitals without
@@ -179,7 +165,7 @@ void TConvertForm::ActionConvertExecute()
 
 void TConvertForm::ReadState()
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini) {
         SetFormPosition(this, QPoint());
         return;
@@ -201,7 +187,7 @@ void TConvertForm::ReadState()
 
 void TConvertForm::WriteState() const
 {
-    std::unique_ptr<TIniFile> ini = OpenSettings();
+    std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini || isMinimized() || isMaximized())
         return;
     ini->WriteInteger(Section, QStringLiteral("Left"), pos().x());
