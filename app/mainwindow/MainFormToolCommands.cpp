@@ -29,7 +29,9 @@ QChar FirstCharacter(const QString& AText)
     return AText.isEmpty() ? QChar() : AText.front();
 }
 
-// The commands that call the document manager's method of the same name.
+// The commands that call the document manager's method of the same name. Replace is left
+// out until the replace dialog is joined to the document manager: without it the command
+// would do nothing, so its action stays disabled and says so.
 const std::pair<TEditorCommand, TEditorForward> EditorForwards[] = {
     { ecClear, [](TEditor* AEditor, const TCommandData&) { AEditor->Clear(); } },
     { ecClearBookmarks, [](TEditor* AEditor, const TCommandData&) { AEditor->ClearBookmarks(); } },
@@ -112,7 +114,6 @@ const std::pair<TEditorCommand, TEditorForward> EditorForwards[] = {
         } },
     { ecOverwriteMode, [](TEditor* AEditor, const TCommandData&) { AEditor->OverwriteMode(); } },
     { ecRedo, [](TEditor* AEditor, const TCommandData&) { AEditor->Redo(); } },
-    { ecReplace, [](TEditor* AEditor, const TCommandData&) { AEditor->Replace(); } },
     { ecScrollDown, [](TEditor* AEditor, const TCommandData&) { AEditor->ScrollDown(); } },
     { ecScrollLeft, [](TEditor* AEditor, const TCommandData&) { AEditor->ScrollLeft(); } },
     { ecScrollRight, [](TEditor* AEditor, const TCommandData&) { AEditor->ScrollRight(); } },
