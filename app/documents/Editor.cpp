@@ -1,6 +1,7 @@
 #include "app/documents/Editor.h"
 
 #include "app/documents/EditorBusy.h"
+#include "app/documents/ReplaceDialogView.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -13,8 +14,8 @@
 
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QProgressDialog>
 #include <QLabel>
+#include <QProgressDialog>
 
 TEditor::TEditor(TMyPageControl* AOwner)
     : FPageControl(AOwner)
@@ -37,6 +38,13 @@ TEditor::~TEditor()
     for (int i = 0; i < DocumentCount(); ++i)
         if (TsTabSheet* page = Document(i))
             page->SaveBookmarks();
+    // The replace dialog outlives this manager: its buttons must no longer reach it.
+    if (FReplaceDialog) {
+        FReplaceDialog->OnFindNext = nullptr;
+        FReplaceDialog->OnReplace = nullptr;
+        FReplaceDialog->OnReplaceAll = nullptr;
+        FReplaceDialog->OnSearch = nullptr;
+    }
 }
 
 int TEditor::DocumentCount() const

@@ -1,5 +1,7 @@
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/ReplaceDialogAdapter.h"
 #include "app/mainwindow/TimerActive.h"
+#include "app/search/replace/ReplaceDialog.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
@@ -122,6 +124,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->OnTerminate = [this] { close(); };
     editor->SetWatchFiles(OptionsContainer()->PollFileChanges());
     editor->AddAdditionalKeywords(true);
+    editor->GetReplaceDialog = [this]() -> TReplaceDialogView* { return ReplaceDialogView(); };
     connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
         SetActiveEditor(raw);
         PostUpdateActions();
@@ -133,6 +136,14 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
             raw->New(); // the "+" tab
     });
     return editor;
+}
+
+TReplaceDialogView* TMainForm::ReplaceDialogView()
+{
+    // One dialog for every column; each Replace binds its buttons to its own manager.
+    if (!FReplaceDialogView)
+        FReplaceDialogView = std::make_unique<TReplaceDialogAdapter>(ReplaceDialog());
+    return FReplaceDialogView.get();
 }
 
 void TMainForm::CheckFileDateTimes()

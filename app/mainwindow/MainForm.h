@@ -22,6 +22,8 @@ class TMainActions;
 class TMainBars;
 class TMyPageControl;
 class TOptionsContainer;
+class TReplaceDialogAdapter;
+class TReplaceDialogView;
 
 // The program's one main window: one to three document columns side by side, each a
 // page control with its own document manager, in a splitter. It reads its settings when
@@ -34,6 +36,8 @@ public:
     explicit TMainForm(const QStringList& AArguments, QWidget* AParent = nullptr);
     ~TMainForm() override;
 
+    // Made with the first Replace; declared before the columns so that it outlives them.
+    std::unique_ptr<TReplaceDialogAdapter> FReplaceDialogView;
     TEditor* FEditor = nullptr; // the column that last had the focus
     std::unique_ptr<TEditor> FEditor1, FEditor2, FEditor3; // 2 and 3 only with layouts 1 and 2
     std::unique_ptr<TOutput> FOutput;
@@ -99,6 +103,7 @@ private:
     void RegisterCommands();
     void RegisterViewCommands();
     void RegisterEditorCommands();
+    TReplaceDialogView* ReplaceDialogView();
     void RegisterToolCommands();
     void CreateMainMenu();
     void UpdateMainMenu();

@@ -29,9 +29,7 @@ QChar FirstCharacter(const QString& AText)
     return AText.isEmpty() ? QChar() : AText.front();
 }
 
-// The commands that call the document manager's method of the same name. Replace is left
-// out until the replace dialog is joined to the document manager: without it the command
-// would do nothing, so its action stays disabled and says so.
+// The commands that call the document manager's method of the same name.
 const std::pair<TEditorCommand, TEditorForward> EditorForwards[] = {
     { ecClear, [](TEditor* AEditor, const TCommandData&) { AEditor->Clear(); } },
     { ecClearBookmarks, [](TEditor* AEditor, const TCommandData&) { AEditor->ClearBookmarks(); } },
@@ -184,6 +182,7 @@ const std::pair<TEditorCommand, TEditorForward> EditorForwards[] = {
     { ecGoToNextBookmark, [](TEditor* AEditor, const TCommandData&) { AEditor->GoToNextBookmark(); } },
     { ecGoToPreviousBookmark, [](TEditor* AEditor, const TCommandData&) { AEditor->GoToPreviousBookmark(); } },
     { ecHTMLExport, [](TEditor* AEditor, const TCommandData& AData) { AEditor->HTMLExport(CommandDataText(AData)); } },
+    { ecReplace, [](TEditor* AEditor, const TCommandData&) { AEditor->Replace(); } },
     { ecValidateXML, [](TEditor* AEditor, const TCommandData&) { AEditor->ValidateXML(); } },
     { ecToggleSplit,
         [](TEditor* AEditor, const TCommandData& AData) { AEditor->ToggleSplit(int(CommandDataInt(AData))); } },

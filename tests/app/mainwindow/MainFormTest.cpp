@@ -10,6 +10,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/ExitWriters.h"
 #include "app/mainwindow/MonitorLayout.h"
+#include "app/search/replace/ReplaceDialog.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/runtime/Exception.h"
 #include "platform/secrets/SecretStore.h"
@@ -18,10 +19,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QStandardPaths>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
@@ -381,6 +384,18 @@ TEST_F(MainFormTest, EditingAndToolCommandsReachTheirTargets)
     EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionEditUndo"))->isEnabled());
     form->Actions()->Action(QStringLiteral("ActionEditUndo"))->trigger();
     EXPECT_EQ(editor->Text(), QStringLiteral("pear\napple\nfig"));
+
+    // Replace shows the one replace dialog, and its buttons act on the active document.
+    form->ProcessCommand(ecReplace);
+    TReplaceDialog* replace = ReplaceDialog();
+    ASSERT_TRUE(replace->isVisible());
+    replace->SetSearchFor(QStringLiteral("fig"));
+    replace->SetReplaceWith(QStringLiteral("plum"));
+    replace->CheckBoxPromptOnReplace->setChecked(false);
+    replace->RadioButtonActiveFile->setChecked(true);
+    replace->ActionReplaceAll()->trigger();
+    EXPECT_EQ(editor->Text(), QStringLiteral("pear\napple\nplum"));
+    replace->reject();
 
     form->ProcessCommand(ecTranslate);
     TTranslateForm* translator = TranslateForm();
