@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/ReplaceDialogAdapter.h"
 #include "app/mainwindow/TimerActive.h"
+#include "app/search/compare/CompareForm.h"
 #include "app/search/replace/ReplaceDialog.h"
 
 #include "app/documents/Editor.h"
@@ -348,6 +349,7 @@ void TMainForm::FormDestroy()
     if (FStateWritten)
         return;
     FStateWritten = true;
+    FreeCompareForm();
     if (!AppParams.UseIni)
         return;
     QList<TExitWriter> writers;

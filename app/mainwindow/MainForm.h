@@ -105,6 +105,9 @@ private:
     void RegisterEditorCommands();
     TReplaceDialogView* ReplaceDialogView();
     void RegisterToolCommands();
+    void RegisterCompareCommands(); // MainFormCompare.cpp
+    void ViewFiles();
+    void FindDuplicates();
     void CreateMainMenu();
     void UpdateMainMenu();
     void ApplyBars();

@@ -163,6 +163,7 @@ void TMainForm::RegisterCommands()
     RegisterViewCommands();
     RegisterEditorCommands();
     RegisterToolCommands();
+    RegisterCompareCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <memory>
 
 // What the main window uses of the output and directory panels. Until those panels are
@@ -19,6 +21,7 @@ class TDirectory {
 public:
     virtual ~TDirectory() = default;
     virtual bool Available() const { return false; }
+    virtual QString SelectedPath() const { return {}; } // the folder selected in the panel
     virtual void ReadIniFile() { }
     virtual void WriteIniFile() { }
 };
