@@ -527,15 +527,24 @@ void TInkoryLines::Clear()
 
 void TInkoryLines::ClearCompareFlags()
 {
-    for (int i = FCount - 1; i >= 0; --i) {
+    // One pass that closes the gaps: erasing placeholders one by one moves the rest of a
+    // long text once per placeholder.
+    size_t kept = 0;
+    for (size_t i = 0; i < FItems.size(); ++i) {
         TInkoryStringRecord& record = FItems[i];
         if (record.StringFlags().Contains(sfEmptyLine)) {
             ReleaseNulSide(record);
-            FItems.erase(FItems.begin() + i);
-            FCount = int(FItems.size());
-            FIndexOfLongestLine = -1;
-        } else
-            record.SetStringFlags(record.StringFlags() - sfModify);
+            continue;
+        }
+        record.SetStringFlags(record.StringFlags() - sfModify);
+        if (kept != i)
+            FItems[kept] = std::move(record);
+        ++kept;
+    }
+    if (kept != FItems.size()) {
+        FItems.resize(kept);
+        FCount = int(FItems.size());
+        FIndexOfLongestLine = -1;
     }
 }
 

@@ -240,6 +240,16 @@ TEST(TInkoryLinesTest, SaveOptions)
     lines.ClearCompareFlags();
     EXPECT_EQ(Texts(lines), QStringList({ "a", "b", "c" }));
     EXPECT_FALSE(lines.Flags(0).Contains(sfModify));
+
+    // Placeholders first, in a run and last all go; the lines keep their order and breaks.
+    for (int index : { 3, 2, 2, 1, 0 })
+        lines.InsertLine(index, sfEmptyLine);
+    lines.IncludeFlag(7, sfModify);
+    ASSERT_EQ(lines.Count(), 8);
+    lines.ClearCompareFlags();
+    EXPECT_EQ(Texts(lines), QStringList({ "a", "b", "c" }));
+    EXPECT_FALSE(lines.Flags(2).Contains(sfModify));
+    EXPECT_EQ(Save(lines), QByteArray("a\nb\r\nc"));
 }
 
 TEST(TInkoryLinesTest, SavedBytesAreTheConvertedText)
