@@ -1,7 +1,10 @@
 #include "app/search/Diff.h"
 
 #include <algorithm>
+#include <barrier>
 #include <climits>
+#include <memory>
+#include <thread>
 #include <unordered_map>
 
 namespace {
@@ -62,6 +65,58 @@ private:
 
 } // namespace
 
+// Helper threads that each take a share of one search step's diagonals. The diagonals of
+// one step depend only on the step before, so they can be extended side by side; a step
+// is a phase between two meetings at the barrier.
+class TDiff::TStepPool {
+public:
+    explicit TStepPool(int AThreads)
+        : FSync(AThreads)
+        , FThreads(AThreads)
+    {
+        for (int t = 1; t < AThreads; ++t)
+            FWorkers.emplace_back([this, t] {
+                for (;;) {
+                    FSync.arrive_and_wait();
+                    if (FStop)
+                        return;
+                    (*FJob)(t);
+                    FSync.arrive_and_wait();
+                }
+            });
+    }
+    ~TStepPool()
+    {
+        FStop = true;
+        FSync.arrive_and_wait();
+        for (std::thread& worker : FWorkers)
+            worker.join();
+    }
+    int Threads() const { return FThreads; }
+    // Runs AJob(0 .. Threads() - 1), share 0 on the calling thread, and returns when all are done.
+    template <typename TJob> void Run(const TJob& AJob)
+    {
+        const std::function<void(int)> job = AJob;
+        FJob = &job;
+        FSync.arrive_and_wait();
+        job(0);
+        FSync.arrive_and_wait();
+    }
+
+private:
+    std::barrier<> FSync;
+    int FThreads;
+    const std::function<void(int)>* FJob = nullptr;
+    bool FStop = false;
+    std::vector<std::thread> FWorkers;
+};
+
+void TDiff::SetParallelism(int AThreads, int AMinimumDiagonals)
+{
+    FThreads = AThreads;
+    FMinimumParallelDiagonals = qMax(1, AMinimumDiagonals);
+}
+
 void TDiff::Clear()
 {
     FCompareList.clear();
@@ -113,6 +168,11 @@ bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, 
     FDiagBufferB.assign(size_t(len1) + len2 + 3, 0);
 
     const qint64 total = qint64(len1) + len2;
+    // Threads pay off only when a step can span many diagonals.
+    std::unique_ptr<TStepPool> pool;
+    const int threads = FThreads > 0 ? FThreads : qBound(1, int(std::thread::hardware_concurrency()), 4);
+    if (threads > 1 && total >= 2 * qint64(FMinimumParallelDiagonals))
+        pool = std::make_unique<TStepPool>(threads);
     qint64 settled = 0;
     int lastPercent = -1;
     std::vector<TRange> stack { { 0, len1, 0, len2 } };
@@ -134,7 +194,7 @@ bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, 
             settled += before;
         } else {
             int split1 = 0, split2 = 0;
-            if (!Split(A, B, range, split1, split2, ACancel))
+            if (!Split(A, B, range, split1, split2, ACancel, pool.get()))
                 return false;
             settled += before - ((qint64(range.Lim1) - range.Off1) + (range.Lim2 - range.Off2));
             // The head is popped first.
@@ -152,8 +212,10 @@ bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, 
 
 // Finds a point that a shortest edit path of the range passes through, searching from
 // both ends at once until the paths meet; the two halves are then solved on their own.
+// Diagonals are tried from the highest down and the first that meets wins, also when a
+// step is shared among threads (each share reports its highest meeting diagonal).
 bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1,
-    int& ASplit2, const std::atomic_bool* ACancel)
+    int& ASplit2, const std::atomic_bool* ACancel, TStepPool* APool)
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
     const int* const a = A.data();
@@ -167,6 +229,48 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
     forward[fmid] = off1;
     backward[bmid] = lim1;
 
+    // Extends the diagonals dHigh, dHigh - 2, ... down to dLow; the first that meets the
+    // other search, or INT_MIN.
+    auto forwardSteps = [&](int dHigh, int dLow) {
+        for (int d = dHigh; d >= dLow; d -= 2) {
+            int x = std::max(forward[d - 1] + 1, forward[d + 1]);
+            int y = x - d;
+            while (x < lim1 && y < lim2 && a[x] == b[y])
+                ++x, ++y;
+            forward[d] = x;
+            if (odd && bmin <= d && d <= bmax && backward[d] <= x)
+                return d;
+        }
+        return INT_MIN;
+    };
+    auto backwardSteps = [&](int dHigh, int dLow) {
+        for (int d = dHigh; d >= dLow; d -= 2) {
+            int x = std::min(backward[d - 1], backward[d + 1] - 1);
+            int y = x - d;
+            while (x > off1 && y > off2 && a[x - 1] == b[y - 1])
+                --x, --y;
+            backward[d] = x;
+            if (!odd && fmin <= d && d <= fmax && x <= forward[d])
+                return d;
+        }
+        return INT_MIN;
+    };
+    // One step over dHigh, dHigh - 2, ..., dLow, shared among the pool's threads when wide.
+    auto step = [&](const auto& ASteps, int dHigh, int dLow) {
+        const int count = (dHigh - dLow) / 2 + 1;
+        if (!APool || count < FMinimumParallelDiagonals)
+            return ASteps(dHigh, dLow);
+        const int threads = APool->Threads();
+        std::vector<int> met(size_t(threads), INT_MIN);
+        APool->Run([&](int AShare) {
+            const int first = int(qint64(count) * AShare / threads);
+            const int last = int(qint64(count) * (AShare + 1) / threads) - 1;
+            if (first <= last)
+                met[size_t(AShare)] = ASteps(dHigh - 2 * first, dHigh - 2 * last);
+        });
+        return *std::max_element(met.begin(), met.end());
+    };
+
     for (int cost = 1;; ++cost) {
         if ((cost & 1023) == 0 && Cancelled(ACancel))
             return false;
@@ -178,17 +282,10 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
             forward[++fmax + 1] = -1;
         else
             --fmax;
-        for (int d = fmax; d >= fmin; d -= 2) {
-            int x = std::max(forward[d - 1] + 1, forward[d + 1]);
-            int y = x - d;
-            while (x < lim1 && y < lim2 && a[x] == b[y])
-                ++x, ++y;
-            forward[d] = x;
-            if (odd && bmin <= d && d <= bmax && backward[d] <= x) {
-                ASplit1 = x;
-                ASplit2 = y;
-                return true;
-            }
+        if (const int d = step(forwardSteps, fmax, fmin); d != INT_MIN) {
+            ASplit1 = forward[d];
+            ASplit2 = forward[d] - d;
+            return true;
         }
 
         if (bmin > dmin)
@@ -199,17 +296,10 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
             backward[++bmax + 1] = INT_MAX;
         else
             --bmax;
-        for (int d = bmax; d >= bmin; d -= 2) {
-            int x = std::min(backward[d - 1], backward[d + 1] - 1);
-            int y = x - d;
-            while (x > off1 && y > off2 && a[x - 1] == b[y - 1])
-                --x, --y;
-            backward[d] = x;
-            if (!odd && fmin <= d && d <= fmax && x <= forward[d]) {
-                ASplit1 = x;
-                ASplit2 = y;
-                return true;
-            }
+        if (const int d = step(backwardSteps, bmax, bmin); d != INT_MIN) {
+            ASplit1 = backward[d];
+            ASplit2 = backward[d] - d;
+            return true;
         }
     }
 }

@@ -37,8 +37,7 @@ public:
 
     // False, changing nothing, when an Execute of this engine is still running; false
     // with no rows when ACancel was set during the run.
-    bool Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2,
-        const std::atomic_bool* ACancel = nullptr);
+    bool Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::atomic_bool* ACancel = nullptr);
     void Clear();
 
     int Count() const { return static_cast<int>(FCompareList.size()); }
@@ -48,7 +47,14 @@ public:
     // Optional: the share of the work done, 0 to 100, called from the running thread.
     std::function<void(int)> OnProgress;
 
+    // A search step over at least this many diagonals is spread over AThreads threads
+    // (the one running Execute included); the rows are the same as with one thread. Off
+    // by default: on a machine whose cores are all busy the meetings between the steps
+    // cost more than the shared work saves (bench/diff, DIFF_THREADS).
+    void SetParallelism(int AThreads, int AMinimumDiagonals);
+
 private:
+    class TStepPool;
     struct TRange {
         int Off1, Lim1, Off2, Lim2;
     };
@@ -56,12 +62,14 @@ private:
     bool DiffSequences(const std::vector<int>& A, const std::vector<int>& B, std::vector<char>& AChanged1,
         std::vector<char>& AChanged2, const std::atomic_bool* ACancel);
     bool Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1, int& ASplit2,
-        const std::atomic_bool* ACancel);
+        const std::atomic_bool* ACancel, TStepPool* APool);
     void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
         const std::vector<char>& AChanged2);
 
     std::vector<TCompareRec> FCompareList;
     std::vector<int> FDiagBufferF, FDiagBufferB;
     int FDiagOffset = 0;
+    int FThreads = 1; // 0: the machine's cores, at most four
+    int FMinimumParallelDiagonals = 16384;
     std::atomic_bool FExecuting { false };
 };

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <random>
@@ -41,8 +42,8 @@ public:
     {
         static const char* const repeated[] = { "", "", "{", "}", "    {", "    }", "        }", "    return 0;",
             "        break;", "    else", "}", "" };
-        static const char* const words[] = { "value", "count", "buffer", "index", "result", "offset", "length",
-            "name", "item", "node", "text", "width", "height", "cursor", "range", "token", "state", "entry" };
+        static const char* const words[] = { "value", "count", "buffer", "index", "result", "offset", "length", "name",
+            "item", "node", "text", "width", "height", "cursor", "range", "token", "state", "entry" };
         static const char* const types[] = { "int", "auto", "QString", "size_t", "bool", "double" };
         const int kind = int(FRandom() % 100);
         if (kind < 28)
@@ -158,6 +159,8 @@ int RunOurs(const char* AOld, const char* ANew)
     const std::vector<int> right = ClassifyFile(ANew, table);
     const auto t1 = std::chrono::steady_clock::now();
     TDiff diff;
+    if (const char* threads = getenv("DIFF_THREADS")) // for comparing thread counts by hand
+        diff.SetParallelism(std::atoi(threads), 16384);
     diff.Execute(left.data(), right.data(), int(left.size()), int(right.size()));
     const auto t2 = std::chrono::steady_clock::now();
     if (getenv("DIFF_PHASES"))

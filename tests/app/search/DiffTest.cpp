@@ -154,6 +154,30 @@ TEST(Diff, MinimalAgainstPlainLongestCommonSubsequence)
     }
 }
 
+TEST(Diff, StepsSharedAmongThreadsGiveTheSameRows)
+{
+    std::mt19937 random(3605);
+    for (int round = 0; round < 4; ++round) {
+        const int alphabet = 2 + int(random() % 12);
+        std::vector<int> A(40 + random() % 80), B(40 + random() % 80);
+        for (int& v : A)
+            v = int(random() % alphabet);
+        for (int& v : B)
+            v = int(random() % alphabet);
+        TDiff alone, shared;
+        alone.SetParallelism(1, 1);
+        shared.SetParallelism(2 + round % 2, 1 + round % 4); // every step, or most, spread out
+        ASSERT_TRUE(alone.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+        ASSERT_TRUE(shared.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+        ASSERT_EQ(alone.Count(), shared.Count()) << round;
+        for (int i = 0; i < alone.Count(); ++i) {
+            const TCompareRec x = alone.Compares(i), y = shared.Compares(i);
+            ASSERT_TRUE(x.Kind == y.Kind && x.OldIndex1 == y.OldIndex1 && x.OldIndex2 == y.OldIndex2)
+                << round << " row " << i;
+        }
+    }
+}
+
 TEST(Diff, SecondExecuteWhileRunningIsRefusedAndCancelStops)
 {
     // A long run with a cancel flag already set stops without rows.
