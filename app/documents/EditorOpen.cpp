@@ -5,6 +5,7 @@
 #include "app/documents/FileStamp.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
+#include "app/dialogs/FileEncoding.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -495,25 +496,27 @@ void TEditor::CombineFiles(const QString& AFilename, const QStringList& AFiles)
 {
     if (AFiles.isEmpty())
         return;
-    // Every source is read first: the target may be one of them.
+    // Every source is read first: the target may be one of them. Each is decoded in its own
+    // detected encoding; the result is written in the first one's.
     QString text;
     TEncoding* encoding = nullptr;
     for (const QString& source : AFiles) {
         QFile file(source);
         if (!file.open(QIODevice::ReadOnly))
             throw Exception(QStringLiteral("Cannot read \"%1\". %2").arg(source, file.errorString()));
-        TInkoryLines lines(nullptr);
-        lines.LoadFromStream(&file);
+        const QByteArray bytes = file.readAll();
+        TEncoding* sourceEncoding = GetBufferEncoding(bytes);
         if (!encoding)
-            encoding = lines.Encoding();
+            encoding = sourceEncoding;
+        const QByteArray mark = sourceEncoding->GetPreamble();
+        const qsizetype skip = !mark.isEmpty() && bytes.startsWith(mark) ? mark.size() : 0;
+        QString content = sourceEncoding->GetString(bytes.constData() + skip, bytes.size() - skip);
+        content.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
         text += QStringLiteral("// ") + QFileInfo(source).fileName() + QStringLiteral("\n\n");
         // Read as lines of text: a final line break ends the last line, it starts none.
-        int count = lines.Count();
-        if (count > 0 && lines.Strings(count - 1).isEmpty())
-            --count;
-        for (int i = 0; i < count; ++i)
-            text += lines.Strings(i) + u'\n';
-        text += u'\n';
+        if (!content.isEmpty() && !content.endsWith(u'\n'))
+            content += u'\n';
+        text += content + u'\n';
     }
     if (!encoding)
         encoding = TEncoding::UTF8();
