@@ -59,6 +59,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     FDirectory->ReadIniFile();
     RegisterCommands();
     CreateMainMenu();
+    CreateRunCommandMenus();
     ApplyBars();
     UpdateActionStates();
 
@@ -126,6 +127,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->SetWatchFiles(OptionsContainer()->PollFileChanges());
     editor->AddAdditionalKeywords(true);
     editor->GetReplaceDialog = [this]() -> TReplaceDialogView* { return ReplaceDialogView(); };
+    editor->ShowTextInsertDialog = [this](TInkory* ATarget) { ShowTextInsertDialog(ATarget); };
     connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
         SetActiveEditor(raw);
         PostUpdateActions();

@@ -24,6 +24,10 @@ class TMyPageControl;
 class TOptionsContainer;
 class TReplaceDialogAdapter;
 class TReplaceDialogView;
+class TRunCommands;
+class TToolProcess;
+class TInkory;
+struct TShellItemLaunch;
 
 // The program's one main window: one to three document columns side by side, each a
 // page control with its own document manager, in a splitter. It reads its settings when
@@ -89,6 +93,21 @@ public:
     // Rebuilds the reopen menus from the option lists; each entry keeps its file in data().
     void CreateFileReopenList();
 
+    // Run commands, external tools, Tidy and the insert dialog (MainFormRunCommands.cpp).
+    // Tool output goes to ACaption's text (cleared first when AClear); the output panel
+    // replaces the plain window that takes it until then.
+    std::function<void(const QString& ACaption, const QString& AText, bool AClear)> WriteToolOutput;
+    std::function<void(const QString&)> RunCommandMessage; // the interpreter's message lines
+    std::function<void(const QString& AName, const QString& AMessage)> OnToolFinished;
+    TRunCommands RunCommands();
+    void RunCommandFile(const QString& AFilename);
+    void RunExternalTool(const QString& AName);
+    const QList<TToolProcess*>& RunningTools() const { return FRunningTools; }
+    bool TidyActiveDocument(bool AAnalyse);
+    void ShowTextInsertDialog(TInkory* ATarget);
+    // While the active document's completion list shows, keys go to it, not to shortcuts.
+    bool CompletionPopupVisible() const;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -108,6 +127,16 @@ private:
     void RegisterCompareCommands(); // MainFormCompare.cpp
     void ViewFiles();
     void FindDuplicates();
+    void RegisterRunCommands();
+    void CreateRunCommandMenus();
+    void RunQueuedHandOvers();
+    void SelectActiveMenuPage(const QString& AWord);
+    void FillExecuteMenu(QMenu* AMenu);
+    void FillShellItemMenu(QMenu* AMenu, bool APowerShell);
+    QString ActiveDocumentFolder() const;
+    void StartTerminal(const QStringList& AArguments);
+    void StartShellItem(const TShellItemLaunch& ALaunch);
+    bool StartDetached(const QString& AProgram, const QStringList& AArguments, const QString& AFolder, QString& AError);
     void CreateMainMenu();
     void UpdateMainMenu();
     void ApplyBars();
@@ -162,4 +191,7 @@ private:
     TMainActions* FActions = nullptr;
     TMainBars* FBars = nullptr;
     QHash<QString, QMenu*> FMainMenus; // top-level entries and run-time submenus by action name
+    QStringList FQueuedRunTexts; // handed-over commands waiting for a modal dialog to close
+    bool FRunningHandOvers = false;
+    QList<TToolProcess*> FRunningTools;
 };

@@ -164,6 +164,7 @@ void TMainForm::RegisterCommands()
     RegisterEditorCommands();
     RegisterToolCommands();
     RegisterCompareCommands();
+    RegisterRunCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

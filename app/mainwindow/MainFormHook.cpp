@@ -41,6 +41,10 @@ bool ChangesActionState(QEvent::Type AType)
 
 bool TMainForm::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
+    if (AEvent->type() == QEvent::ShortcutOverride && CompletionPopupVisible()) {
+        AEvent->accept(); // the key goes to the completion list
+        return true;
+    }
     if (AWatched->isWidgetType() && ChangesActionState(AEvent->type()) && !FProcessingEventHandler && FEditor
         && !FEditor->Processing() && !FUpdatePending) {
         // One refresh once the input is handled, however many events came meanwhile.

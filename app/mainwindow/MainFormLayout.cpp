@@ -1,5 +1,6 @@
 // The one-to-three column layout of the document managers and the action-state pass.
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/TidyDriver.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
@@ -134,6 +135,7 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.StatusBarVisible = statusBar()->isVisibleTo(this);
     in.FullScreen = isFullScreen();
     in.OutputExists = FOutput && FOutput->Available();
+    in.TidyLibraryFound = TidyLibraryAvailable();
     in.OutputVisible = in.OutputExists && FOutput->PageCount() > 1;
     in.OutputProcessing = FOutput && FOutput->ProcessingTabSheet();
     in.DirectoryAny = FDirectory && FDirectory->Available();

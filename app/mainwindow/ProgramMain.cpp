@@ -5,6 +5,7 @@
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/InstanceChannel.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/RunCommands.h"
 #include "app/mainwindow/SessionSignals.h"
 
 #include <QApplication>
@@ -44,8 +45,8 @@ int ProgramMain(int argc, char** argv)
     InitUpperCaseTables();
 
     if (IsCommandListSwitch(arguments)) {
-        std::fprintf(stderr, "scrivelle: the command list is not available in this build.\n");
-        return 1;
+        ShowCommandList();
+        return 0;
     }
     ParseCommandLine(arguments);
     ReadAllowMultipleInstances();
@@ -73,6 +74,10 @@ int ProgramMain(int argc, char** argv)
         if (form->CloseForSessionEnd())
             QCoreApplication::quit();
     };
+    // The first instance runs its own "-rc"/"-rcf" too, once its window shows.
+    for (const QString& text : HandOverTexts(arguments, QDir::currentPath()))
+        if (text.startsWith(u':') || text.startsWith(u'~'))
+            form->HandleCopyDataParameter(text);
     form->show();
     // For start-up measurements: end as soon as the first idle round is reached.
     if (qEnvironmentVariableIsSet("SCRIVELLE_QUIT_WHEN_IDLE"))

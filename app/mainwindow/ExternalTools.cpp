@@ -1,0 +1,188 @@
+#include "app/mainwindow/ExternalTools.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QStringDecoder>
+#include <QTimer>
+
+namespace {
+
+constexpr int TerminateGraceMs = 2000;
+
+} // namespace
+
+QList<QPair<QString, QString>> PlaceholderTable(const TPlaceholderValues& AValues)
+{
+    QString drive, extension, nameOnly, path;
+    if (!AValues.Filename.isEmpty()) {
+        const QFileInfo info(AValues.Filename);
+        const QString folder = info.absolutePath();
+        drive = QStorageInfo(folder).rootPath();
+        if (drive.isEmpty())
+            drive = QStringLiteral("/");
+        extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+        nameOnly = info.completeBaseName();
+        path = folder.endsWith(u'/') ? folder : folder + u'/';
+    }
+    return { { QStringLiteral("{ActiveFileDrive}"), drive }, { QStringLiteral("{ActiveFileExtension}"), extension },
+        { QStringLiteral("{ActiveFilename}"), AValues.Filename }, { QStringLiteral("{ActiveFilenameOnly}"), nameOnly },
+        { QStringLiteral("{ActiveFilePath}"), path }, { QStringLiteral("{CurrentWord}"), AValues.CurrentWord },
+        { QStringLiteral("{SelectedText}"), AValues.SelectedText }, { QStringLiteral("{Text}"), AValues.Text } };
+}
+
+QString ReplacePlaceholders(const QString& AArgument, const TPlaceholderValues& AValues)
+{
+    QList<QPair<QString, QString>> active;
+    for (const auto& entry : PlaceholderTable(AValues))
+        if (AArgument.contains(entry.first, Qt::CaseSensitive))
+            active.append(entry);
+    if (active.isEmpty())
+        return AArgument;
+    QString result;
+    qsizetype i = 0;
+    while (i < AArgument.size()) {
+        bool replaced = false;
+        if (AArgument[i] == u'{') {
+            for (const auto& entry : std::as_const(active)) {
+                if (QStringView(AArgument).mid(i).startsWith(entry.first, Qt::CaseInsensitive)) {
+                    result += entry.second;
+                    i += entry.first.size();
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+            result += AArgument[i++];
+    }
+    return result;
+}
+
+QStringList ToolArguments(const QString& AParameters, const TPlaceholderValues* AValues)
+{
+    QStringList arguments = QProcess::splitCommand(AParameters);
+    if (AValues)
+        for (QString& argument : arguments)
+            argument = ReplacePlaceholders(argument, *AValues);
+    return arguments;
+}
+
+TToolProcess::TToolProcess(QObject* AParent)
+    : QObject(AParent)
+    , FProcess(new QProcess(this))
+    , FDecoder(std::make_unique<QStringDecoder>(QStringDecoder::Utf8))
+{
+    FProcess->setProcessChannelMode(QProcess::MergedChannels);
+    FProcess->setInputChannelMode(QProcess::ManagedInputChannel);
+    connect(FProcess, &QProcess::readyRead, this, &TToolProcess::ReadOutput);
+    connect(FProcess, &QProcess::finished, this, &TToolProcess::Finished);
+    connect(FProcess, &QProcess::errorOccurred, this, &TToolProcess::Failed);
+}
+
+TToolProcess::~TToolProcess()
+{
+    if (FProcess->state() != QProcess::NotRunning) {
+        FProcess->disconnect(this);
+        FProcess->kill();
+        FProcess->waitForFinished(TerminateGraceMs);
+    }
+}
+
+void TToolProcess::Start(const QString& AProgram, const QStringList& AArguments, const QString& AWorkingDirectory)
+{
+    FProgram = AProgram;
+    FCanceled = false;
+    FReported = false;
+    *FDecoder = QStringDecoder(QStringDecoder::Utf8);
+    FProcess->setWorkingDirectory(AWorkingDirectory);
+    FProcess->start(AProgram, AArguments, QIODevice::ReadWrite);
+    if (FProcess->state() != QProcess::NotRunning)
+        FProcess->closeWriteChannel(); // the tool reads end of file, never our input
+}
+
+bool TToolProcess::Running() const
+{
+    return FProcess->state() != QProcess::NotRunning;
+}
+
+void TToolProcess::Cancel()
+{
+    if (!Running())
+        return;
+    FCanceled = true;
+    FProcess->terminate();
+    QTimer::singleShot(TerminateGraceMs, FProcess, [process = FProcess] {
+        if (process->state() != QProcess::NotRunning)
+            process->kill();
+    });
+}
+
+bool TToolProcess::WaitForFinished(int AMs)
+{
+    return !Running() || FProcess->waitForFinished(AMs);
+}
+
+void TToolProcess::ReadOutput()
+{
+    const QString text = FDecoder->decode(FProcess->readAll());
+    if (!text.isEmpty() && OnOutput)
+        OnOutput(text);
+}
+
+void TToolProcess::Finished(int AExitCode, QProcess::ExitStatus AStatus)
+{
+    ReadOutput();
+    if (FReported)
+        return;
+    FReported = true;
+    QString message;
+    if (FCanceled)
+        message = tr("%1 was canceled.").arg(FProgram);
+    else if (AStatus == QProcess::CrashExit)
+        message = tr("%1 ended abnormally.").arg(FProgram);
+    else if (AExitCode != 0)
+        message = tr("%1 ended with exit code %2.").arg(FProgram).arg(AExitCode);
+    if (OnFinished)
+        OnFinished(message);
+}
+
+void TToolProcess::Failed(QProcess::ProcessError AError)
+{
+    // Errors after a start are followed by finished(); only a failed start ends here.
+    if (AError != QProcess::FailedToStart || FReported)
+        return;
+    FReported = true;
+    if (OnFinished)
+        OnFinished(tr("%1 could not be started: %2").arg(FProgram, FProcess->errorString()));
+}
+
+TShellItemLaunch ShellItemLaunch(const QString& ACaption, bool APowerShell)
+{
+    TShellItemLaunch launch;
+    const qsizetype space = ACaption.indexOf(u' ');
+    QString command = space < 0 ? QString() : ACaption.mid(space + 1);
+    const QString admin = QStringLiteral("(admin)");
+    if (const qsizetype at = command.indexOf(admin); at >= 0) {
+        launch.Elevated = true;
+        command.remove(at, admin.size());
+    }
+    command = command.trimmed();
+    QStringList inner;
+    if (APowerShell) {
+        inner = { QStringLiteral("pwsh"), QStringLiteral("-NoExit"), QStringLiteral("-Command"), command };
+    } else {
+        // The command goes in as "$1", so nothing of it is quoted or split here. The
+        // window stays open: an ordinary item continues in the user's shell, an elevated
+        // one waits for Enter instead of leaving a root shell open.
+        const QString script = launch.Elevated
+            ? QStringLiteral("eval \"$1\"; printf '\\nPress Enter to close. '; read _")
+            : QStringLiteral("eval \"$1\"; exec \"${SHELL:-/bin/sh}\"");
+        inner = { QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), command };
+    }
+    if (launch.Elevated)
+        inner.prepend(QStringLiteral("pkexec"));
+    launch.Program = QStringLiteral("x-terminal-emulator");
+    launch.Arguments = QStringList { QStringLiteral("-e") } + inner;
+    return launch;
+}
