@@ -130,14 +130,11 @@ void TTextInsertForm::WriteIniFile()
     ini->UpdateFile();
 }
 
-void TTextInsertForm::accept()
-{
-    FText = FInkory->Text();
-    TBaseDialog::accept();
-}
-
 void TTextInsertForm::done(int AResult)
 {
+    // OK (the button, Enter or accept()) takes the text as it stands when the dialog closes.
+    if (AResult == QDialog::Accepted)
+        FText = FInkory->Text();
     if (!FWritten) {
         FWritten = true;
         try {

@@ -24,13 +24,12 @@ public:
     TInkory* Inkory() const { return FInkory; }
     QSpinBox* SpinEditMaxLength() const { return FSpinEditMaxLength; }
     QCheckBox* CheckBoxAutoLineBreak() const { return FCheckBoxAutoLineBreak; }
-    QString InsertedText() const { return FText; } // read in accept()
+    QString InsertedText() const { return FText; } // taken when OK closes the dialog
 
     void PrepareFor(TInkory* ATarget);
     void ReadIniFile();
     void WriteIniFile();
 
-    void accept() override;
     void done(int AResult) override;
 
 private:
