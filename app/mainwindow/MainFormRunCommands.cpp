@@ -191,6 +191,12 @@ void TMainForm::RegisterRunCommands()
         dialog.Execute();
     });
     FActions->SetHandler(QStringLiteral("ActionFileOpenCommandPrompt"), [this](QAction*) { StartTerminal({}); });
+    FActions->SetHandler(QStringLiteral("ActionFileOpenPowerShell"), [this](QAction*) {
+        if (QStandardPaths::findExecutable(QStringLiteral("pwsh")).isEmpty())
+            ReportError(tr("PowerShell needs pwsh, which is not installed."));
+        else
+            StartTerminal({ QStringLiteral("-e"), QStringLiteral("pwsh") });
+    });
     if (TidyLibraryAvailable()) {
         FActions->SetHandler(QStringLiteral("ActionEditTidyRun"), [this](QAction*) {
             if (TidyActiveDocument(false))

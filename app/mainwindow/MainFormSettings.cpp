@@ -30,12 +30,16 @@ QString MainIniFilename()
     return path;
 }
 
+// Terminal commands of the same purposes, in the same order, as the defaults of the
+// command prompt: file associations, disk check, network addresses, sockets, system file
+// check, system information, processes, version, upgrades, firmware version.
 QStringList DefaultCommandPromptItems()
 {
-    return { QStringLiteral("assoc (admin)"), QStringLiteral("chkdsk /f (admin)"), QStringLiteral("ipconfig /all"),
-        QStringLiteral("netstat -an"), QStringLiteral("sfc /scannow (admin)"), QStringLiteral("systeminfo"),
-        QStringLiteral("tasklist"), QStringLiteral("ver"), QStringLiteral("winget upgrade --all (admin)"),
-        QStringLiteral("systeminfo | findstr /I /c:\"bios version\"") };
+    return { QStringLiteral("xdg-mime query default text/plain"), QStringLiteral("fsck -n (admin)"),
+        QStringLiteral("ip address"), QStringLiteral("ss -tuan"), QStringLiteral("dpkg --verify (admin)"),
+        QStringLiteral("hostnamectl"), QStringLiteral("ps aux"), QStringLiteral("uname -a"),
+        QStringLiteral("apt-get update && apt-get upgrade (admin)"),
+        QStringLiteral("cat /sys/class/dmi/id/bios_version") };
 }
 
 QStringList DefaultPowerShellItems()
