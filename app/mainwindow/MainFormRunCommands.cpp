@@ -359,12 +359,12 @@ void TMainForm::RunExternalTool(const QString& AName)
             WriteToolOutput(name, QStringLiteral("\n") + AMessage + u'\n', false);
             ReportError(AMessage);
         }
+        FRunningTools.removeAll(process);
         process->deleteLater();
         if (OnToolFinished)
             OnToolFinished(name, AMessage);
     };
     FRunningTools.append(process);
-    connect(process, &QObject::destroyed, this, [this, process] { FRunningTools.removeAll(process); });
     process->Start(item.Filename, arguments, folder);
 }
 

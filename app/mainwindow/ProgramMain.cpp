@@ -37,6 +37,11 @@ void ReadAllowMultipleInstances()
 
 int ProgramMain(int argc, char** argv)
 {
+    // The command list needs no window system: it is printed before anything starts.
+    if (argc > 1 && IsCommandListSwitch({ QString::fromLocal8Bit(argv[1]) })) {
+        ShowCommandList();
+        return 0;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivelle"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIVELLE_VERSION));
@@ -44,10 +49,6 @@ int ProgramMain(int argc, char** argv)
     const QStringList arguments = QApplication::arguments().mid(1);
     InitUpperCaseTables();
 
-    if (IsCommandListSwitch(arguments)) {
-        ShowCommandList();
-        return 0;
-    }
     ParseCommandLine(arguments);
     ReadAllowMultipleInstances();
 
