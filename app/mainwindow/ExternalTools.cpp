@@ -1,5 +1,7 @@
 #include "app/mainwindow/ExternalTools.h"
 
+#include "platform/encoding/Encoding.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -9,6 +11,20 @@
 namespace {
 
 constexpr int TerminateGraceMs = 2000;
+
+// The length of ABytes without a UTF-8 sequence that is cut off at its end.
+qsizetype CompleteUtf8Prefix(const QByteArray& ABytes)
+{
+    const qsizetype size = ABytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = static_cast<unsigned char>(ABytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look further back for its lead byte
+        const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? size - back : size;
+    }
+    return size;
+}
 
 } // namespace
 
@@ -71,11 +87,10 @@ QStringList ToolArguments(const QString& AParameters, const TPlaceholderValues* 
 TToolProcess::TToolProcess(QObject* AParent)
     : QObject(AParent)
     , FProcess(new QProcess(this))
-    , FDecoder(std::make_unique<QStringDecoder>(QStringDecoder::Utf8))
 {
     FProcess->setProcessChannelMode(QProcess::MergedChannels);
     FProcess->setInputChannelMode(QProcess::ManagedInputChannel);
-    connect(FProcess, &QProcess::readyRead, this, &TToolProcess::ReadOutput);
+    connect(FProcess, &QProcess::readyRead, this, [this] { ReadOutput(false); });
     connect(FProcess, &QProcess::finished, this, &TToolProcess::Finished);
     connect(FProcess, &QProcess::errorOccurred, this, &TToolProcess::Failed);
 }
@@ -94,7 +109,8 @@ void TToolProcess::Start(const QString& AProgram, const QStringList& AArguments,
     FProgram = AProgram;
     FCanceled = false;
     FReported = false;
-    *FDecoder = QStringDecoder(QStringDecoder::Utf8);
+    FPending.clear();
+    FAnsiDecoder.reset();
     FProcess->setWorkingDirectory(AWorkingDirectory);
     FProcess->start(AProgram, AArguments, QIODevice::ReadWrite);
     if (FProcess->state() != QProcess::NotRunning)
@@ -123,16 +139,34 @@ bool TToolProcess::WaitForFinished(int AMs)
     return !Running() || FProcess->waitForFinished(AMs);
 }
 
-void TToolProcess::ReadOutput()
+void TToolProcess::ReadOutput(bool AAtEnd)
 {
-    const QString text = FDecoder->decode(FProcess->readAll());
+    QByteArray bytes = FPending + FProcess->readAll();
+    FPending.clear();
+    if (bytes.isEmpty())
+        return;
+    QString text;
+    if (!FAnsiDecoder) {
+        // A character split between two reads waits for its other bytes.
+        const qsizetype complete = AAtEnd ? bytes.size() : CompleteUtf8Prefix(bytes);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(QByteArrayView(bytes).first(complete));
+        if (utf8.hasError()) {
+            // Not UTF-8: the tool writes in the ANSI code page; so is the rest of its output.
+            FAnsiDecoder = TEncoding::ANSI()->CreateDecoder();
+            text.clear();
+        } else
+            FPending = bytes.mid(complete);
+    }
+    if (FAnsiDecoder)
+        text = FAnsiDecoder->Decode(bytes.constData(), bytes.size(), AAtEnd);
     if (!text.isEmpty() && OnOutput)
         OnOutput(text);
 }
 
 void TToolProcess::Finished(int AExitCode, QProcess::ExitStatus AStatus)
 {
-    ReadOutput();
+    ReadOutput(true);
     if (FReported)
         return;
     FReported = true;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-class QStringDecoder;
+class TEncodingDecoder;
 
 // The values that the placeholders of an external tool's parameters take from the active
 // document. Without a file name (a new document) the file placeholders are empty.
@@ -38,8 +38,9 @@ QString ReplacePlaceholders(const QString& AArgument, const TPlaceholderValues& 
 QStringList ToolArguments(const QString& AParameters, const TPlaceholderValues* AValues);
 
 // One external tool run with its standard output and error piped back, read as they
-// come and decoded as UTF-8 without losing characters split between reads. Standard
-// input is closed. User-interface thread; nothing blocks.
+// come and decoded as UTF-8 without losing characters split between reads (from the
+// first bytes that are not UTF-8 on, in the ANSI code page). Standard input is closed.
+// User-interface thread; nothing blocks.
 class TToolProcess : public QObject {
     Q_OBJECT
 public:
@@ -58,12 +59,13 @@ public:
     std::function<void(const QString& AMessage)> OnFinished;
 
 private:
-    void ReadOutput();
+    void ReadOutput(bool AAtEnd);
     void Finished(int AExitCode, QProcess::ExitStatus AStatus);
     void Failed(QProcess::ProcessError AError);
 
     QProcess* FProcess;
-    std::unique_ptr<QStringDecoder> FDecoder;
+    QByteArray FPending; // the start of a UTF-8 character whose other bytes have not come
+    std::unique_ptr<TEncodingDecoder> FAnsiDecoder; // once the output proved not to be UTF-8
     QString FProgram;
     bool FCanceled = false;
     bool FReported = false;

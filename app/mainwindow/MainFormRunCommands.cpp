@@ -220,7 +220,12 @@ void TMainForm::RunQueuedHandOvers()
         if (text.startsWith(u'~'))
             RunCommandFile(text);
         else
-            RunCommands().ExecuteRunCommand(text);
+            try {
+                RunCommands().ExecuteRunCommand(text);
+            } catch (const std::exception& AError) {
+                // A failing command ends here, not in the socket's event handler.
+                ReportError(QString::fromUtf8(AError.what()));
+            }
     }
     FRunningHandOvers = false;
     if (!FQueuedRunTexts.isEmpty())

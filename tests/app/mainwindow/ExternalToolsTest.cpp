@@ -143,6 +143,12 @@ TEST(ToolProcess, CharactersSplitBetweenReadsArriveWhole)
     EXPECT_EQ(run.Output, QStringLiteral("ü"));
 }
 
+TEST(ToolProcess, OutputThatIsNotUtf8IsReadInTheAnsiCodePage)
+{
+    const TToolRun run = RunTool(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("printf 'caf\\351'") });
+    EXPECT_EQ(run.Output, QStringLiteral("café"));
+}
+
 TEST(ShellItems, TerminalAndPowerShellLaunches)
 {
     const TShellItemLaunch plain = ShellItemLaunch(QStringLiteral("3 ip address"), false);
