@@ -1,6 +1,7 @@
 #include "app/documents/Editor.h"
 
 #include "app/documents/EditorBusy.h"
+#include "app/documents/ImageView.h"
 #include "app/documents/ReplaceDialogView.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -113,7 +114,7 @@ TLeafview* TEditor::GetLeafview() const
     return page ? page->FLeafview : nullptr;
 }
 
-QLabel* TEditor::GetImageView() const
+TImageView* TEditor::GetImageView() const
 {
     const TsTabSheet* page = GetActivePage();
     return page ? page->FImage32 : nullptr;

@@ -38,6 +38,7 @@ class TInkoryPrint;
 class TEasterEgg;
 class TSpeechVoice;
 class TLeafview;
+class TImageView;
 class TMyPageControl;
 class TMyProgressBar;
 class TsTabSheet;
@@ -107,7 +108,7 @@ public:
     THexEditor* GetActiveSplitHexEditor() const;
     THexEditor* GetFocusedHexEditor() const;
     TLeafview* GetLeafview() const;
-    QLabel* GetImageView() const;
+    TImageView* GetImageView() const;
 
     QString ActiveFilename() const;
     QString ActiveFullFilename() const;
@@ -144,7 +145,7 @@ public:
     // cannot be written and a character the target's encoding cannot hold.
     void CombineFiles(const QString& AFilename, const QStringList& AFiles);
     TInkory* FindOpenEditor(const QString& AFilename);
-    QLabel* FindOpenImage(const QString& AFilename);
+    TImageView* FindOpenImage(const QString& AFilename);
     TLeafview* FindOpenPDF(const QString& AFilename);
     static bool IsPDFFile(const QString& AFilename);
     static bool IsImageFile(const QString& AFilename);
@@ -496,6 +497,51 @@ public:
     // the views one above the other, any other value side by side.
     void ToggleSplit(int AData);
 
+    // PDF and image pages (EditorPDFPage.cpp, EditorImagePage.cpp): made by the open
+    // pipeline, their control bars and the commands of their tabs; each command acts on
+    // the active tab and does nothing on other kinds of tab.
+    void CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    void CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    void SetControlPanelLayout(QWidget* APanel, int AAlign); // 0 bottom, else top
+    void PDFZoomChange();
+    void PDFViewScroll();
+    void PDFSearchEditChange();
+    void PDFSearchText();
+    void SetPDFSearchMatchesFound();
+    void PDFHighlightAll();
+    void PDFSearchClose();
+    bool TogglePDFSearch(); // false when the active tab has no PDF search bar
+    void PDFFindNext();
+    void PDFFindPrevious();
+    void PDFNextPage();
+    void PDFPreviousPage();
+    void PDFRotatePageClockwise();
+    void PDFRotatePageCounterClockwise();
+    void PDFZoomIn();
+    void PDFZoomOut();
+    void ApplyImageZoomText();
+    void ImageZoomTrackBarChange();
+    void ImageViewRotateClockwise();
+    void ImageViewRotateCounterClockwise();
+    void ImageViewZoomToFit();
+    void ImageViewZoomIn();
+    void ImageViewZoomOut();
+    void SetImageScale(TsTabSheet* ATabSheet, int APercent);
+
+    // The hex view of a document (EditorHexView.cpp). Leaving it keeps the document's
+    // unsaved text and undo; hex edits written to the file are reloaded, after asking
+    // when the text has unsaved edits of its own.
+    void ToggleHexEditor();
+    void SetHexEditorOptions(THexEditor* AHexEditor);
+    static void SetHexEditorColors(TInkory* AFromInkory, THexEditor* AToHexEditor);
+    void HexEditorBookmarkChanged(QObject* ASender);
+
+    // The document's information, properties and encryption (EditorHexView.cpp).
+    void EncryptAES();
+    void DecryptAES();
+    void ShowInfo();
+    void FileProperties();
+
     TMyPageControl* PageControl() const { return FPageControl; }
     bool Processing() const { return FProcessing; }
     bool ModifiedEditors() const { return FModifiedEditors; }
@@ -578,6 +624,7 @@ private:
     bool FWatchCheckQueued = false;
     QString FLatestSearchText; // the text last committed with Enter in a search box
     QTimer* FSearchOnTypingTimer = nullptr; // made on first use
+    QTimer* FPDFSearchOnTypingTimer = nullptr; // made on first use
     TReplaceDialogView* FReplaceDialog = nullptr; // bound by Replace
     TURLImageCache* FMarkdownURLList = nullptr; // owned by the page control, made on first use
     void CreateSplitEditor(TsTabSheet* ATabSheet, int AData);

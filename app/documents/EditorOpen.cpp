@@ -14,6 +14,7 @@
 #include "app/foundation/text/ControlUtils.h"
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/foundation/utils/Utils.h"
+#include "app/documents/ImageView.h"
 #include "app/viewers/pdf/Leafview.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -269,26 +270,10 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
     else
         InsertPage(page);
     page->SetTabVisible(AParams.TabVisible);
-    if (AParams.PDFium) {
-        auto* view = new TLeafview(page->PanelContent());
-        page->PanelContent()->layout()->addWidget(view);
-        page->FLeafview = view;
-        view->OnLoadProtected = [this](QByteArray& APassword) { return PDFViewLoadProtected(APassword); };
-        QObject::connect(view, &TLeafview::LinkRefused, view, [this](const QString& ATarget) { OpenLink(ATarget); });
-        try {
-            view->LoadFromFile(AParams.Filename);
-        } catch (const Exception& AError) {
-            ShowError(AError.Message());
-        }
-    } else if (AParams.Image) {
-        auto* scroll = new QScrollArea(page->PanelContent());
-        auto* label = new QLabel(scroll);
-        label->setPixmap(QPixmap(AParams.Filename));
-        scroll->setWidget(label);
-        page->PanelContent()->layout()->addWidget(scroll);
-        page->FImage32 = label;
-        page->FBitmap32Filename = AParams.Filename;
-    }
+    if (AParams.PDFium)
+        CreatePDFPage(page, AParams);
+    else if (AParams.Image)
+        CreateImagePage(page, AParams);
     SetTabSheetOptions(page, false);
     if (AParams.TabVisible && AParams.SetActivePage)
         SetActivePage(page);
@@ -459,7 +444,7 @@ TInkory* TEditor::FindOpenEditor(const QString& AFilename)
     return FindOpenView(AFilename, &TsTabSheet::FEditor, [](TsTabSheet* APage) { return APage->FEditor->FullFilename(); });
 }
 
-QLabel* TEditor::FindOpenImage(const QString& AFilename)
+TImageView* TEditor::FindOpenImage(const QString& AFilename)
 {
     return FindOpenView(AFilename, &TsTabSheet::FImage32, [](TsTabSheet* APage) { return APage->FBitmap32Filename; });
 }

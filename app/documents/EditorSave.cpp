@@ -142,6 +142,7 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
         if (ATabSheet->FHexEditor) { // a hex view, while shown, is what the user edits
             ATabSheet->FHexEditor->SaveToFile(ATarget);
             ATabSheet->FHexEditor->SetModified(false);
+            ATabSheet->FHexWritten = true; // the text reloads when the hex view goes
         } else {
             Backup(ATarget, TBackupSettings::FromOptions());
             if (!editor->SaveToFile(ATarget))

@@ -150,7 +150,8 @@ void TEditor::WriteIniFile()
             const QString K = QString::number(i);
             TInkory* editor = page->FEditor;
             if (!editor || !CanReopen(page)) {
-                if (page->FLeafview)
+                // A PDF that failed to load is not brought back at the next start.
+                if (page->FLeafview && page->FLeafview->PDFDocument().Active())
                     ini.WriteString(OpenFiles + P, K, page->FLeafview->Filename() + QStringLiteral(";;;"));
                 else if (page->FImage32)
                     ini.WriteString(OpenFiles + P, K, page->FBitmap32Filename + QStringLiteral(";;;"));

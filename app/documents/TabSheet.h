@@ -9,6 +9,11 @@ class TInkory;
 class THexEditor;
 class TLeafview;
 class QLabel;
+class QLineEdit;
+class QSlider;
+class QSpinBox;
+class TImageView;
+class TLeafviewThumbnails;
 class QComboBox;
 class QListView;
 class QSplitter;
@@ -70,7 +75,7 @@ public:
     bool FCanClose = true;
     TInkory* FEditor = nullptr;
     THexEditor* FHexEditor = nullptr;
-    QLabel* FImage32 = nullptr;
+    TImageView* FImage32 = nullptr;
     TLeafview* FLeafview = nullptr;
     bool FMoveCaretAtTheEndAfterReload = false;
     bool FProcessing = false;
@@ -111,6 +116,32 @@ public:
     QSplitter* FSplitterBookmarkListBox = nullptr; // holds the list and the editor side by side
     QList<TBookmarkListItem> FBookmarkListItems;
     int FBookmarkListMaxLineNumber = 0;
+
+    // A PDF page: thumbnails, search bar and control bar beside the view (owned through
+    // Qt parents, nullptr on other pages).
+    TLeafviewThumbnails* FLeafviewThumbnail = nullptr;
+    QWidget* FPDFSearchPanel = nullptr;
+    QLineEdit* FPDFSearchEdit = nullptr;
+    QToolButton* FSpeedButtonPDFHighlightAll = nullptr;
+    QToolButton* FSpeedButtonPDFMatchCase = nullptr;
+    QToolButton* FSpeedButtonPDFWholeWords = nullptr;
+    QLabel* FPDFLabelSearchResult = nullptr;
+    QWidget* FPDFControlPanel = nullptr;
+    QSpinBox* FPDFSpinEditPageNumber = nullptr;
+    QLabel* FPDFLabelPageCount = nullptr;
+    QComboBox* FPDFComboBoxZoom = nullptr;
+    QToolButton* FPDFSpeedButtonZoomIn = nullptr;
+    QToolButton* FPDFSpeedButtonZoomOut = nullptr;
+    // An image page's control bar.
+    QWidget* FImageViewControlPanel = nullptr;
+    QLabel* FImageViewLabelInfo = nullptr;
+    QComboBox* FImageViewComboBoxZoom = nullptr;
+    QSlider* FImageViewTrackBarZoom = nullptr;
+    QToolButton* FImageViewSpeedButtonZoomIn = nullptr;
+    QToolButton* FImageViewSpeedButtonZoomOut = nullptr;
+    QToolButton* FImageViewSpeedButtonZoomToFit = nullptr;
+    // Hex data was written to the file while the hex view was shown: leaving it reloads.
+    bool FHexWritten = false;
 
 private:
     QWidget* FPanelTop;

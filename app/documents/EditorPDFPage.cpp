@@ -1,0 +1,421 @@
+// The PDF page: the viewer with its thumbnails, search bar and control bar, the search
+// as one types, and the page, zoom and rotate commands of its tab.
+#include "app/documents/Editor.h"
+#include "app/documents/EditorOpenParams.h"
+#include "app/documents/TabSheet.h"
+#include "app/documents/ZoomSteps.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "app/foundation/forms/Skin.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/Utils.h"
+#include "app/viewers/pdf/Leafview.h"
+#include "app/viewers/pdf/LeafviewThumbnails.h"
+#include "platform/runtime/Exception.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+
+namespace {
+
+int Scaled(int APixels)
+{
+    return SkinManager()->ScaleInt(APixels);
+}
+
+QString Constant(const char* AName, const char* AEnglish)
+{
+    const QString text = LanguageDataModule()->GetConstant(QString::fromLatin1(AName));
+    return text.isEmpty() ? QString::fromLatin1(AEnglish) : text;
+}
+
+QToolButton* BarButton(QWidget* AParent, QStyle::StandardPixmap AIcon, const QString& AToolTip)
+{
+    auto* button = new QToolButton(AParent);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(AParent->style()->standardIcon(AIcon));
+    button->setToolTip(AToolTip);
+    button->setFixedWidth(Scaled(21));
+    return button;
+}
+
+QToolButton* ToggleButton(QWidget* AParent, const QString& ACaption, bool AChecked)
+{
+    auto* button = new QToolButton(AParent);
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setText(ACaption);
+    button->setCheckable(true);
+    button->setChecked(AChecked);
+    return button;
+}
+
+// Percentages of the PDF zoom list from entry 3 on; entries 0-2 are the fit modes.
+const int PDFZoomPercents[] = { 50, 75, 100, 125, 150, 200, 300, 400 };
+
+// Enter in the page-number box hands the focus to the view, which ends the editing.
+class TPageBoxKeys : public QObject {
+public:
+    TPageBoxKeys(QObject* AParent, QWidget* AView)
+        : QObject(AParent)
+        , FView(AView)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(AEvent)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                FView->setFocus();
+                return true;
+            }
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    QWidget* FView;
+};
+
+void ShowPageNumber(TsTabSheet* ATabSheet)
+{
+    if (!ATabSheet->FPDFSpinEditPageNumber || !ATabSheet->FLeafview)
+        return;
+    const QSignalBlocker block(ATabSheet->FPDFSpinEditPageNumber);
+    ATabSheet->FPDFSpinEditPageNumber->setValue(ATabSheet->FLeafview->PageNumber());
+}
+
+} // namespace
+
+void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
+{
+    const TOptionsContainer* o = OptionsContainer();
+    QWidget* content = ATabSheet->PanelContent();
+    auto* body = new QSplitter(Qt::Horizontal, content);
+    body->setObjectName(QStringLiteral("PDFBody"));
+    body->setChildrenCollapsible(false);
+    auto* view = new TLeafview(body);
+    view->setObjectName(QStringLiteral("Leafview"));
+    ATabSheet->FLeafview = view;
+    view->OnLoadProtected = [this](QByteArray& APassword) { return PDFViewLoadProtected(APassword); };
+    view->OnOpenUrl = [this](const QUrl& AUrl) { return FPrompts.OpenUrl && FPrompts.OpenUrl(AUrl); };
+    QObject::connect(view, &TLeafview::LinkRefused, view, [this](const QString& ATarget) { OpenLink(ATarget); });
+    QObject::connect(view, &TLeafview::PageChanged, view, [this] { PDFViewScroll(); });
+    const int zoom = o->PDFViewZoom();
+    if (zoom >= 0 && zoom <= 2)
+        view->SetZoomMode(TPDFZoomMode(zoom));
+    else
+        view->Zoom(zoom >= 3 && zoom <= 10 ? PDFZoomPercents[zoom - 3] : view->ZoomPercent());
+    // Form fields show as rendered; the viewer does not edit them.
+    view->SetSearchHighlightAll(o->PDFViewSearchHighlightAll());
+    view->SetSearchMatchCase(o->PDFViewSearchMatchCase());
+    view->SetSearchWholeWords(o->PDFViewSearchWholeWords());
+    content->layout()->addWidget(body);
+    if (!AParams.Filename.isEmpty()) {
+        try {
+            view->LoadFromFile(AParams.Filename);
+        } catch (const Exception& AError) {
+            ShowError(AError.Message());
+        }
+    }
+
+    auto* thumbnails = new TLeafviewThumbnails(body);
+    thumbnails->setObjectName(QStringLiteral("LeafviewThumbnails"));
+    thumbnails->SetLeafview(view);
+    ATabSheet->FLeafviewThumbnail = thumbnails;
+    const bool right = o->PDFViewThumbnailsAlign() != 0;
+    body->insertWidget(right ? 1 : 0, thumbnails);
+    const int width = Scaled(o->PDFViewThumbnailsWidth());
+    body->setSizes(right ? QList<int> { 600, width } : QList<int> { width, 600 });
+    body->setStretchFactor(body->indexOf(view), 1);
+    thumbnails->setVisible(o->PDFViewThumbnailsVisible());
+
+    // The search bar.
+    auto* search = new QWidget(content);
+    search->setObjectName(QStringLiteral("PDFSearchPanel"));
+    auto* row = new QHBoxLayout(search);
+    row->setSpacing(2);
+    ATabSheet->FPDFSearchPanel = search;
+    auto* edit = new QLineEdit(search);
+    edit->setObjectName(QStringLiteral("PDFSearchEdit"));
+    edit->setMinimumWidth(Scaled(100));
+    edit->setFixedWidth(Scaled(180));
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { PDFSearchEditChange(); });
+    ATabSheet->FPDFSearchEdit = edit;
+    row->addWidget(edit);
+    auto* previous = BarButton(search, QStyle::SP_ArrowUp, QObject::tr("Find previous"));
+    QObject::connect(previous, &QToolButton::clicked, previous, [this] { PDFFindPrevious(); });
+    row->addWidget(previous);
+    auto* next = BarButton(search, QStyle::SP_ArrowDown, QObject::tr("Find next"));
+    QObject::connect(next, &QToolButton::clicked, next, [this] { PDFFindNext(); });
+    row->addWidget(next);
+    ATabSheet->FSpeedButtonPDFHighlightAll
+        = ToggleButton(search, QObject::tr("Highlight all"), o->PDFViewSearchHighlightAll());
+    QObject::connect(
+        ATabSheet->FSpeedButtonPDFHighlightAll, &QToolButton::clicked, search, [this] { PDFHighlightAll(); });
+    ATabSheet->FSpeedButtonPDFMatchCase = ToggleButton(search, QObject::tr("Match case"), o->PDFViewSearchMatchCase());
+    ATabSheet->FSpeedButtonPDFWholeWords
+        = ToggleButton(search, QObject::tr("Whole words"), o->PDFViewSearchWholeWords());
+    // Changing what a match is searches again.
+    for (QToolButton* button : { ATabSheet->FSpeedButtonPDFMatchCase, ATabSheet->FSpeedButtonPDFWholeWords })
+        QObject::connect(button, &QToolButton::clicked, search, [this] { PDFSearchText(); });
+    for (QToolButton* button : { ATabSheet->FSpeedButtonPDFHighlightAll, ATabSheet->FSpeedButtonPDFMatchCase,
+             ATabSheet->FSpeedButtonPDFWholeWords })
+        row->addWidget(button);
+    row->addStretch(1);
+    auto* label = new QLabel(search);
+    label->setObjectName(QStringLiteral("PDFLabelSearchResult"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setContentsMargins(0, 0, Scaled(6), 0);
+    ATabSheet->FPDFLabelSearchResult = label;
+    row->addWidget(label);
+    auto* close = BarButton(search, QStyle::SP_TitleBarCloseButton, QObject::tr("Close"));
+    close->setFixedWidth(Scaled(20));
+    QObject::connect(close, &QToolButton::clicked, close, [this] { PDFSearchClose(); });
+    row->addWidget(close);
+    SetSearchBarLayout(search, o->PDFViewSearchBarAlign());
+    search->setVisible(o->PDFViewSearchBarVisible());
+
+    // The control bar: page buttons and box left, zoom centred, rotation right.
+    auto* bar = new QWidget(content);
+    bar->setObjectName(QStringLiteral("PDFControlPanel"));
+    auto* controls = new QHBoxLayout(bar);
+    controls->setSpacing(3);
+    ATabSheet->FPDFControlPanel = bar;
+    auto* pagePrevious = BarButton(bar, QStyle::SP_ArrowLeft, QObject::tr("Previous page"));
+    QObject::connect(pagePrevious, &QToolButton::clicked, bar, [this] { PDFPreviousPage(); });
+    controls->addWidget(pagePrevious);
+    auto* pageNext = BarButton(bar, QStyle::SP_ArrowRight, QObject::tr("Next page"));
+    QObject::connect(pageNext, &QToolButton::clicked, bar, [this] { PDFNextPage(); });
+    controls->addWidget(pageNext);
+    auto* pageBox = new QSpinBox(bar);
+    pageBox->setObjectName(QStringLiteral("PDFSpinEditPageNumber"));
+    pageBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    pageBox->setAlignment(Qt::AlignRight);
+    pageBox->setFixedWidth(Scaled(40));
+    pageBox->setRange(1, std::max(1, view->PageCount()));
+    pageBox->setValue(1);
+    pageBox->installEventFilter(new TPageBoxKeys(pageBox, view));
+    QObject::connect(
+        pageBox, &QSpinBox::editingFinished, pageBox, [this, pageBox] { PDFPageNumberExit(pageBox->text()); });
+    ATabSheet->FPDFSpinEditPageNumber = pageBox;
+    controls->addWidget(pageBox);
+    auto* count = new QLabel(QStringLiteral("/ ") + QString::number(view->PageCount()), bar);
+    ATabSheet->FPDFLabelPageCount = count;
+    controls->addWidget(count);
+    controls->addStretch(1);
+    ATabSheet->FPDFSpeedButtonZoomIn = BarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
+    QObject::connect(ATabSheet->FPDFSpeedButtonZoomIn, &QToolButton::clicked, bar, [this] { PDFZoomIn(); });
+    controls->addWidget(ATabSheet->FPDFSpeedButtonZoomIn);
+    ATabSheet->FPDFSpeedButtonZoomOut = BarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
+    QObject::connect(ATabSheet->FPDFSpeedButtonZoomOut, &QToolButton::clicked, bar, [this] { PDFZoomOut(); });
+    controls->addWidget(ATabSheet->FPDFSpeedButtonZoomOut);
+    auto* zoomBox = new QComboBox(bar);
+    zoomBox->setObjectName(QStringLiteral("PDFComboBoxZoom"));
+    zoomBox->addItem(Constant("ActualSize", "Actual size"));
+    zoomBox->addItem(Constant("FitHeight", "Fit height"));
+    zoomBox->addItem(Constant("FitWidth", "Fit width"));
+    for (int percent : PDFZoomPercents)
+        zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
+    zoomBox->setMaxVisibleItems(11);
+    zoomBox->setCurrentIndex(zoom >= 0 && zoom < zoomBox->count() ? zoom : -1);
+    QObject::connect(zoomBox, &QComboBox::currentIndexChanged, zoomBox, [this] { PDFZoomChange(); });
+    ATabSheet->FPDFComboBoxZoom = zoomBox;
+    controls->addWidget(zoomBox);
+    controls->addStretch(1);
+    auto* rotateLeft = BarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page counter clockwise"));
+    QObject::connect(rotateLeft, &QToolButton::clicked, bar, [this] { PDFRotatePageCounterClockwise(); });
+    controls->addWidget(rotateLeft);
+    auto* rotateRight = BarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page clockwise"));
+    QObject::connect(rotateRight, &QToolButton::clicked, bar, [this] { PDFRotatePageClockwise(); });
+    controls->addWidget(rotateRight);
+    SetControlPanelLayout(bar, o->PDFViewControlPanelAlign());
+    bar->setVisible(o->PDFViewControlPanelVisible());
+
+    SetButtonWidths({ ATabSheet->FSpeedButtonPDFHighlightAll, ATabSheet->FSpeedButtonPDFMatchCase,
+                        ATabSheet->FSpeedButtonPDFWholeWords },
+        80);
+}
+
+void TEditor::PDFZoomChange()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FLeafview || !page->FPDFComboBoxZoom)
+        return;
+    const int index = page->FPDFComboBoxZoom->currentIndex();
+    if (index < 0)
+        return;
+    if (index <= 2)
+        page->FLeafview->SetZoomMode(TPDFZoomMode(index));
+    else
+        page->FLeafview->Zoom(page->FPDFComboBoxZoom->itemData(index).toInt());
+}
+
+void TEditor::PDFViewScroll()
+{
+    TsTabSheet* page = GetActivePage();
+    if (page)
+        ShowPageNumber(page);
+}
+
+void TEditor::PDFSearchEditChange()
+{
+    if (!FPDFSearchOnTypingTimer) {
+        FPDFSearchOnTypingTimer = new QTimer(FPageControl);
+        FPDFSearchOnTypingTimer->setSingleShot(true);
+        QObject::connect(FPDFSearchOnTypingTimer, &QTimer::timeout, FPDFSearchOnTypingTimer, [this] {
+            FPDFSearchOnTypingTimer->stop();
+            PDFSearchText();
+        });
+    }
+    FPDFSearchOnTypingTimer->stop();
+    FPDFSearchOnTypingTimer->setInterval(OptionsContainer()->SearchSearchOnTypingDelayInterval());
+    FPDFSearchOnTypingTimer->start();
+}
+
+void TEditor::PDFSearchText()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FLeafview || !page->FPDFSearchEdit)
+        return;
+    page->FLeafview->SearchAll(page->FPDFSearchEdit->text(), page->FSpeedButtonPDFHighlightAll->isChecked(),
+        page->FSpeedButtonPDFMatchCase->isChecked(), page->FSpeedButtonPDFWholeWords->isChecked(), true, -1);
+    SetPDFSearchMatchesFound();
+    PostUpdateActions();
+}
+
+void TEditor::SetPDFSearchMatchesFound()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FLeafview || !page->FPDFLabelSearchResult)
+        return;
+    const int count = page->FLeafview->SearchCount();
+    const int index = page->FLeafview->SearchIndex();
+    QString text;
+    if (count == 1)
+        text = Constant("MatchFound", "1 match found");
+    else if (count > 1)
+        text = Constant("MatchesFound", "%d of %d matches found")
+                   .replace(QStringLiteral("%d"), QStringLiteral("%1"))
+                   .arg(index + 1)
+                   .arg(count);
+    page->FPDFLabelSearchResult->setText(text);
+    page->FPDFLabelSearchResult->update();
+}
+
+void TEditor::PDFHighlightAll()
+{
+    TsTabSheet* page = GetActivePage();
+    if (page && page->FLeafview && page->FPDFSearchEdit)
+        page->FLeafview->SetSearchHighlightAll(page->FSpeedButtonPDFHighlightAll->isChecked());
+}
+
+void TEditor::PDFSearchClose()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FLeafview)
+        return;
+    page->FLeafview->ClearSearch();
+    SetPDFSearchMatchesFound();
+    if (page->FPDFSearchPanel)
+        page->FPDFSearchPanel->hide();
+}
+
+bool TEditor::TogglePDFSearch()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FPDFSearchPanel)
+        return false;
+    page->FPDFSearchPanel->show();
+    if (page->FPDFSearchEdit && page->FPDFSearchEdit->isEnabled())
+        page->FPDFSearchEdit->setFocus();
+    SetButtonWidths(
+        { page->FSpeedButtonPDFHighlightAll, page->FSpeedButtonPDFMatchCase, page->FSpeedButtonPDFWholeWords }, 80);
+    return true;
+}
+
+void TEditor::PDFFindNext()
+{
+    if (TLeafview* view = GetLeafview()) {
+        view->FindNext();
+        SetPDFSearchMatchesFound();
+    }
+}
+
+void TEditor::PDFFindPrevious()
+{
+    if (TLeafview* view = GetLeafview()) {
+        view->FindPrevious();
+        SetPDFSearchMatchesFound();
+    }
+}
+
+void TEditor::PDFNextPage()
+{
+    if (TLeafview* view = GetLeafview()) {
+        view->GotoNextPage();
+        ShowPageNumber(GetActivePage());
+    }
+}
+
+void TEditor::PDFPreviousPage()
+{
+    if (TLeafview* view = GetLeafview()) {
+        view->GotoPreviousPage();
+        ShowPageNumber(GetActivePage());
+    }
+}
+
+void TEditor::PDFRotatePageClockwise()
+{
+    if (TLeafview* view = GetLeafview())
+        view->RotatePageClockwise();
+}
+
+void TEditor::PDFRotatePageCounterClockwise()
+{
+    if (TLeafview* view = GetLeafview())
+        view->RotatePageCounterClockwise();
+}
+
+// Zoom in enlarges the page and zoom out shrinks it; from a fit mode each jumps to a
+// fixed percentage.
+void TEditor::PDFZoomIn()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FLeafview || !page->FPDFComboBoxZoom)
+        return;
+    page->FLeafview->SetZoomMode(zmPercent);
+    const int entry = std::max(page->FPDFComboBoxZoom->currentIndex(), 0);
+    const QSignalBlocker block(page->FPDFComboBoxZoom);
+    page->FPDFComboBoxZoom->setCurrentIndex(PDFZoomInEntry(entry));
+    PDFZoomChange();
+}
+
+void TEditor::PDFZoomOut()
+{
+    TsTabSheet* page = GetActivePage();
+    if (!page || !page->FLeafview || !page->FPDFComboBoxZoom)
+        return;
+    page->FLeafview->SetZoomMode(zmPercent);
+    const int entry = std::max(page->FPDFComboBoxZoom->currentIndex(), 0);
+    const QSignalBlocker block(page->FPDFComboBoxZoom);
+    page->FPDFComboBoxZoom->setCurrentIndex(PDFZoomOutEntry(entry));
+    PDFZoomChange();
+}
