@@ -171,7 +171,9 @@ void TEditor::ToggleHexEditor()
         if (!filename.isEmpty() && hex->DataSize() > 0) {
             const qint64 start = std::min<qint64>(editor->SelectionStart(), hex->DataSize() - 1);
             hex->SetSelectionStart(start);
-            hex->SetSelectionEnd(start + std::max(editor->SelectionLength() - 1, 0));
+            // Character counts are not byte counts: the end stays inside the data.
+            hex->SetSelectionEnd(
+                std::min<qint64>(start + std::max(editor->SelectionLength() - 1, 0), hex->DataSize() - 1));
         }
         hex->setFocus();
         return;

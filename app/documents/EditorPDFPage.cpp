@@ -2,6 +2,7 @@
 // as one types, and the page, zoom and rotate commands of its tab.
 #include "app/documents/Editor.h"
 #include "app/documents/EditorOpenParams.h"
+#include "app/documents/MessageFill.h"
 #include "app/documents/TabSheet.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -311,10 +312,8 @@ void TEditor::SetPDFSearchMatchesFound()
     if (count == 1)
         text = Constant("MatchFound", "1 match found");
     else if (count > 1)
-        text = Constant("MatchesFound", "%d of %d matches found")
-                   .replace(QStringLiteral("%d"), QStringLiteral("%1"))
-                   .arg(index + 1)
-                   .arg(count);
+        text = FillMessage(
+            Constant("MatchesFound", "%d of %d matches found"), { QString::number(index + 1), QString::number(count) });
     page->FPDFLabelSearchResult->setText(text);
     page->FPDFLabelSearchResult->update();
 }

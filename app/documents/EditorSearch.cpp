@@ -229,7 +229,10 @@ void TEditor::MirrorHexSelection(TInkory* AEditor)
     const qint64 start = AEditor->SelectionStart();
     const qint64 length = AEditor->SelectionLength();
     hex->SetSelectionStart(start);
-    hex->SetSelectionEnd(length < 2 ? start : start + length - 1);
+    if (hex->DataSize() <= 0)
+        return;
+    // Characters are not bytes: a selection past the data's end would be refused (raised).
+    hex->SetSelectionEnd(std::min<qint64>(length < 2 ? start : start + length - 1, hex->DataSize() - 1));
 }
 
 void TEditor::SearchOnTyping()
