@@ -332,6 +332,8 @@ void TEditor::EditorReplaceText(
 bool TEditor::ToggleSearch(bool AShowPanel)
 {
     TsTabSheet* page = GetActivePage();
+    if (page && page->FPDFSearchPanel)
+        return TogglePDFSearch();
     if (!page || !page->FPanelSearch)
         return false;
     page->FPanelSearch->setVisible(AShowPanel || page->FPanelSearch->isHidden());
@@ -369,6 +371,10 @@ void TEditor::FindAll()
 
 void TEditor::FindNext()
 {
+    if (GetLeafview()) {
+        PDFFindNext();
+        return;
+    }
     TInkory* editor = GetActiveEditor();
     if (!editor)
         return;
@@ -379,6 +385,10 @@ void TEditor::FindNext()
 
 void TEditor::FindPrevious()
 {
+    if (GetLeafview()) {
+        PDFFindPrevious();
+        return;
+    }
     TInkory* editor = GetActiveEditor();
     if (!editor)
         return;

@@ -120,6 +120,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     auto editor = std::make_unique<TEditor>(APageControl);
     TEditor* raw = editor.get();
     editor->INIPostFix = APostfix;
+    editor->PDFiumDLLFound = true; // the PDF library is linked in
     editor->GetNewFilename = [this] { return GetNewFilename(); };
     editor->OnCaretChanged = [this](QObject*) { PostUpdateActions(); };
     editor->OnAllTabsClosed = [this](QObject*) { statusBar()->clearMessage(); };

@@ -137,6 +137,8 @@ private:
     void StartTerminal(const QStringList& AArguments);
     void StartShellItem(const TShellItemLaunch& ALaunch);
     bool StartDetached(const QString& AProgram, const QStringList& AArguments, const QString& AFolder, QString& AError);
+    void RegisterViewerCommands(); // MainFormViewerCommands.cpp
+    void ReadViewerStateInputs(TActionStateInputs& AInputs) const;
     void CreateMainMenu();
     void UpdateMainMenu();
     void ApplyBars();

@@ -132,7 +132,7 @@ void TMainForm::ProcessCommand(TEditorCommand ACommand, const TCommandData& ADat
     FDispatcher.Process(ACommand, AData);
 }
 
-// Commands whose targets are not built yet (previews, the hex and PDF views, the output
+// Commands whose targets are not built yet (previews, the output
 // and directory panels, the options window) have no handler: their actions stay
 // disabled with a tool tip that says so.
 void TMainForm::RegisterCommands()
@@ -165,6 +165,7 @@ void TMainForm::RegisterCommands()
     RegisterToolCommands();
     RegisterCompareCommands();
     RegisterRunCommands();
+    RegisterViewerCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

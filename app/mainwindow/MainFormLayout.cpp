@@ -153,6 +153,7 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.HexView = FEditor->GetFocusedHexEditor() != nullptr;
     in.PDFView = FEditor->GetLeafview() != nullptr;
     in.ImageView = FEditor->GetImageView() != nullptr;
+    ReadViewerStateInputs(in);
     TInkory* control = FEditor->GetFocusedEditor();
     if (!control)
         return in;
