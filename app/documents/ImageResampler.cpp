@@ -178,6 +178,40 @@ QImage KernelResample(const QImage& ASource, const QSize& ATarget, TImageKernel 
     return result;
 }
 
+// Each AFactor x AFactor block averaged into one pixel (the last partial row and column
+// of blocks are left out): a cheap first step of a large reduction.
+QImage BoxReduce(const QImage& ASource, int AFactor)
+{
+    const int w = ASource.width() / AFactor, h = ASource.height() / AFactor;
+    QImage result(w, h, QImage::Format_ARGB32_Premultiplied);
+    const int area = AFactor * AFactor;
+    ParallelRows(h, [&](int AFrom, int ATo) {
+        std::vector<int> acc(std::size_t(w) * 4);
+        for (int y = AFrom; y < ATo; ++y) {
+            std::fill(acc.begin(), acc.end(), 0);
+            for (int r = 0; r < AFactor; ++r) {
+                const auto* in = reinterpret_cast<const uint32_t*>(ASource.constScanLine(y * AFactor + r));
+                int* a = acc.data();
+                for (int x = 0; x < w; ++x, a += 4)
+                    for (int c = 0; c < AFactor; ++c) {
+                        const uint32_t px = *in++;
+                        a[0] += int(px & 0xFF);
+                        a[1] += int((px >> 8) & 0xFF);
+                        a[2] += int((px >> 16) & 0xFF);
+                        a[3] += int(px >> 24);
+                    }
+            }
+            auto* out = reinterpret_cast<uint32_t*>(result.scanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const int* a = acc.data() + std::size_t(x) * 4;
+                out[x] = (uint32_t((a[3] + area / 2) / area) << 24) | (uint32_t((a[2] + area / 2) / area) << 16)
+                    | (uint32_t((a[1] + area / 2) / area) << 8) | uint32_t((a[0] + area / 2) / area);
+            }
+        }
+    });
+    return result;
+}
+
 } // namespace
 
 TImageFilter ImageFilterFromNames(const QString& AResampler, const QString& AKernel)
@@ -256,7 +290,10 @@ QImage ResampleImage(const QImage& ASource, const QSize& ATarget, const TImageFi
 {
     if (ASource.isNull() || ATarget.isEmpty())
         return QImage();
-    QImage source = ASource.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // RGB32 is premultiplied already (its alpha is always opaque): no copy for it.
+    QImage source = ASource.format() == QImage::Format_RGB32
+        ? ASource
+        : ASource.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (source.size() == ATarget)
         return source;
     switch (AFilter.Resampler) {
@@ -271,10 +308,10 @@ QImage ResampleImage(const QImage& ASource, const QSize& ATarget, const TImageFi
     case TImageResampler::Kernel:
         break;
     }
-    // A large reduction is averaged down first; the kernel then works on twice the target.
-    const QSize reduced(std::min(source.width(), 2 * ATarget.width()), std::min(source.height(), 2 * ATarget.height()));
-    if (reduced != source.size())
-        source = source.scaled(reduced, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                     .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // A large reduction is averaged down by whole blocks first, so that the kernel is
+    // left with about one and a half to three source pixels per target pixel.
+    const int factor = std::min(source.width() / ATarget.width(), source.height() / ATarget.height()) * 2 / 3;
+    if (factor >= 2)
+        source = BoxReduce(source, factor);
     return KernelResample(source, ATarget, AFilter.Kernel);
 }
