@@ -2,6 +2,7 @@
 // the document commands that show information about the file or encrypt its text.
 #include "app/dialogs/AESDialog.h"
 #include "app/dialogs/InformationDialog.h"
+#include "app/documents/Backup.h"
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -201,6 +202,7 @@ void TEditor::ToggleHexEditor()
                 target = QFileInfo(target).absoluteFilePath();
             }
             try {
+                Backup(target, TBackupSettings::FromOptions());
                 hex->SaveToFile(target, true);
             } catch (const Exception& AError) {
                 ShowError(AError.Message());

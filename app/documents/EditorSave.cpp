@@ -140,6 +140,7 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
     const auto restore = qScopeGuard([&] { ATabSheet->FProcessing = wasProcessing; });
     try {
         if (ATabSheet->FHexEditor) { // a hex view, while shown, is what the user edits
+            Backup(ATarget, TBackupSettings::FromOptions());
             ATabSheet->FHexEditor->SaveToFile(ATarget);
             ATabSheet->FHexEditor->SetModified(false);
             ATabSheet->FHexWritten = true; // the text reloads when the hex view goes

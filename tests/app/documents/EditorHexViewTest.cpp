@@ -6,6 +6,7 @@
 #include "platform/encoding/Encoding.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 namespace {
 
@@ -95,6 +96,30 @@ TEST_F(TEditorHexViewTest, WrittenHexBytesReplaceUnsavedTextOnlyWhenTheUserSaysS
             EXPECT_TRUE(Text(0)->Modified());
         }
     }
+}
+
+TEST_F(TEditorHexViewTest, HexSavesKeepABackupAndReloadTheText)
+{
+    OptionsContainer()->SetBackupActive(true);
+    const auto restore = qScopeGuard([] { OptionsContainer()->SetBackupActive(false); });
+    const QString path = File("a.txt", "abc\n");
+    Editor->Open(path);
+    Editor->ToggleHexEditor();
+    Hex()->SetDataAt(0, 'z');
+    Hex()->SetModified(true);
+    Editor->Save(); // while the hex view shows, Save writes its bytes
+    EXPECT_EQ(Disk(path), QByteArray("zbc\n"));
+    EXPECT_EQ(Disk(Dir.filePath("a.bak")), QByteArray("abc\n"));
+    Editor->ToggleHexEditor();
+    EXPECT_EQ(Questions, 0);
+    EXPECT_EQ(Text(0)->Text().trimmed(), "zbc");
+    Editor->ToggleHexEditor();
+    Hex()->SetDataAt(1, 'y');
+    Hex()->SetModified(true);
+    Answers = { mrYes };
+    Editor->ToggleHexEditor(); // saved on the way back, after a backup of the last version
+    EXPECT_EQ(Disk(Dir.filePath("a.bak")), QByteArray("zbc\n"));
+    EXPECT_EQ(Text(0)->Text().trimmed(), "zyc");
 }
 
 TEST_F(TEditorHexViewTest, AnUnnamedDocumentShowsItsEncodedTextAndAsksForANameToSave)
