@@ -14,6 +14,8 @@
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/ExitWriters.h"
+#include "app/mainwindow/MainFormOutput.h"
+#include "app/search/output/Output.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
@@ -54,7 +56,8 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     FPageControlEditor1 = CreatePageControl();
     FEditor1 = CreateEditor(FPageControlEditor1, QString());
     FEditor = FEditor1.get();
-    FOutput = CreateEmptyOutput();
+    FOutputPanel = std::make_unique<TMainFormOutput>(this);
+    FOutput = FOutputPanel->Output();
     FDirectory = CreateEmptyDirectory();
     FDirectory->ReadIniFile();
     RegisterCommands();
@@ -206,7 +209,7 @@ void TMainForm::FormShow()
         UpdateActionStates();
         return;
     }
-    FOutput->ReadOutputFile();
+    FOutputPanel->ReadOutputFile();
     FTimer->setInterval(qMax(100, OptionsContainer()->FilePollingInterval()));
     ReadWindowPlacement();
     FProcessingEventHandler = false;
@@ -279,7 +282,7 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         return;
     }
     if (FOutput->ProcessingTabSheet()) {
-        if (AskYesOrNo(LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("CancelSearch"))))
+        if (FOutputPanel->AskCancelSearch())
             FOutput->SetCancelSearch(true);
         AEvent->ignore();
         return;
@@ -360,7 +363,7 @@ void TMainForm::FormDestroy()
     for (TEditor* editor : Editors())
         writers.append({ tr("open documents"), [editor] { editor->WriteIniFile(); } });
     writers.append({ tr("directory panel"), [this] { FDirectory->WriteIniFile(); } });
-    writers.append({ tr("output panel"), [this] { FOutput->WriteOutputFile(); } });
+    writers.append({ tr("output panel"), [this] { FOutputPanel->WriteOutputFile(); } });
     writers.append({ tr("window settings"), [this] { WriteIniFile(); } });
     const QStringList failures = RunExitWriters(writers);
     for (const QString& failure : failures)

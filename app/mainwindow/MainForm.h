@@ -20,8 +20,10 @@ class QTimer;
 class TEditor;
 class TMainActions;
 class TMainBars;
+class TMainFormOutput;
 class TMyPageControl;
 class TOptionsContainer;
+class TOutput;
 class TReplaceDialogAdapter;
 class TReplaceDialogView;
 class TRunCommands;
@@ -44,7 +46,9 @@ public:
     std::unique_ptr<TReplaceDialogAdapter> FReplaceDialogView;
     TEditor* FEditor = nullptr; // the column that last had the focus
     std::unique_ptr<TEditor> FEditor1, FEditor2, FEditor3; // 2 and 3 only with layouts 1 and 2
-    std::unique_ptr<TOutput> FOutput;
+    // The output panel with find in files (MainFormOutput.cpp); FOutput is its tabs.
+    std::unique_ptr<TMainFormOutput> FOutputPanel;
+    TOutput* FOutput = nullptr; // owned by FOutputPanel
     std::unique_ptr<TDirectory> FDirectory;
 
     bool ProgramStarted() const { return FProgramStarted; }

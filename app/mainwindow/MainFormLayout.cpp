@@ -8,6 +8,8 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainFormOutput.h"
+#include "app/search/output/Output.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -134,9 +136,9 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.ToolbarVisible = FBars->PanelToolbar()->isVisibleTo(this);
     in.StatusBarVisible = statusBar()->isVisibleTo(this);
     in.FullScreen = isFullScreen();
-    in.OutputExists = FOutput && FOutput->Available();
+    in.OutputExists = FOutput != nullptr;
     in.TidyLibraryFound = TidyLibraryAvailable();
-    in.OutputVisible = in.OutputExists && FOutput->PageCount() > 1;
+    in.OutputVisible = FOutputPanel && FOutputPanel->PanelVisible();
     in.OutputProcessing = FOutput && FOutput->ProcessingTabSheet();
     in.DirectoryAny = FDirectory && FDirectory->Available();
     in.ReopenItems = options->ReopenFileStrings.size() + 2;
@@ -182,6 +184,8 @@ void TMainForm::UpdateActionStates()
     try {
         const TActionStateInputs inputs = ReadActionStateInputs();
         const TActionStateResult result = ApplyActionStates(*FActions, inputs, QStringLiteral("Scrivelle"));
+        if (FOutputPanel)
+            FOutputPanel->UpdateActionStates();
         FActions->ApplyAvailability();
         setWindowTitle(result.Title.isEmpty() ? QStringLiteral("Scrivelle") : result.Title);
     } catch (const std::exception& AError) {

@@ -4,19 +4,8 @@
 
 #include <memory>
 
-// What the main window uses of the output and directory panels. Until those panels are
-// built, the empty implementations keep them hidden and their actions disabled.
-class TOutput {
-public:
-    virtual ~TOutput() = default;
-    virtual bool Available() const { return false; }
-    virtual bool ProcessingTabSheet() const { return false; } // a find in files is writing
-    virtual void SetCancelSearch(bool) { }
-    virtual int PageCount() const { return 1; } // the find-in-files page is always there
-    virtual void ReadOutputFile() { }
-    virtual void WriteOutputFile() { }
-};
-
+// What the main window uses of the directory panel. Until that panel is built, the
+// empty implementation keeps it hidden and its actions disabled.
 class TDirectory {
 public:
     virtual ~TDirectory() = default;
@@ -26,10 +15,6 @@ public:
     virtual void WriteIniFile() { }
 };
 
-inline std::unique_ptr<TOutput> CreateEmptyOutput()
-{
-    return std::make_unique<TOutput>();
-}
 inline std::unique_ptr<TDirectory> CreateEmptyDirectory()
 {
     return std::make_unique<TDirectory>();

@@ -9,7 +9,10 @@
 #include "app/search/findinfiles/FindInFilesThread.h"
 #include "app/search/output/Output.h"
 
+#include <QFileInfo>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,15 +69,35 @@ TOutputSearch TFindInFilesRun::SearchOf(const TFindInFilesOptions& AOptions, boo
     return search;
 }
 
-int TFindInFilesRun::FileCount(const TFindInFilesOptions& AOptions)
+int TFindInFilesRun::FileCount(const TFindInFilesOptions& AOptions, const std::atomic<bool>* ACancel)
 {
     if (AOptions.UseFileList)
         return int(AOptions.Files.size());
+    // The walk the workers make: the same masks, the same folders, the same links.
+    QStringList masks;
+    for (const QString& mask : AOptions.FileType.split(u';', Qt::SkipEmptyParts))
+        if (!mask.trimmed().isEmpty())
+            masks.append(mask.trimmed());
     int count = 0;
     for (const QString& folder : AOptions.Directories.split(u';', Qt::SkipEmptyParts)) {
-        QStringList files;
-        GetFiles(folder.trimmed(), AOptions.FileType, AOptions.IncludeSubdirectories, files);
-        count += int(files.size());
+        if (folder.trimmed().isEmpty())
+            continue;
+        const bool done = FindFilesRecursive(
+            folder.trimmed(), QStringLiteral("*"),
+            [&](const QString&, const QFileInfo& AEntry) {
+                if (ACancel && ACancel->load())
+                    return true;
+                if (AEntry.isDir())
+                    return false;
+                const QString name = AEntry.fileName();
+                if (masks.isEmpty()
+                    || std::any_of(masks.begin(), masks.end(), [&](const QString& m) { return MatchesMask(name, m); }))
+                    ++count;
+                return false;
+            },
+            AOptions.IncludeSubdirectories);
+        if (!done)
+            break;
     }
     return count;
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 
 class QTreeView;
@@ -26,8 +27,9 @@ public:
     // The search of a result tab as the workers take it (a refresh re-runs it).
     static TFindInFilesOptions OptionsOf(const TOutputSearch& ASearch);
     static TOutputSearch SearchOf(const TFindInFilesOptions& AOptions, bool ASearchInCurrentFile);
-    // Files the run will search, for the progress bar.
-    static int FileCount(const TFindInFilesOptions& AOptions);
+    // Files the run will search, for the progress bar. Safe on any thread; stops early
+    // (answering what it has counted) once ACancel is set.
+    static int FileCount(const TFindInFilesOptions& AOptions, const std::atomic<bool>* ACancel = nullptr);
 
     // Starts a run into ATree (a refresh) or into the tab AddTreeView gives. In the
     // current file the text is searched at once (ACurrentFilename, ACurrentText).

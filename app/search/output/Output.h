@@ -84,6 +84,8 @@ public:
     // Stores the flag, takes the active tab as the processing tab and clears CancelSearch.
     void SetProcessingTabSheet(bool AValue);
     bool CancelSearch() const { return FCancelSearch.load(); }
+    // Asks a running search to stop (the window's close question answered Yes).
+    void SetCancelSearch(bool AValue) { FCancelSearch = AValue; }
     QTreeView* ProcessingTree() const;
 
     std::function<void(const QStringList& AFilenames)> OnOpenAll;
