@@ -6,9 +6,7 @@
 #include <QFile>
 #include <QStringDecoder>
 
-namespace {
-
-void ReadAllBytes(const QString& AFileName, QByteArray& ABytes)
+void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -31,6 +29,8 @@ void ReadAllBytes(const QString& AFileName, QByteArray& ABytes)
         throw Exception(file.errorString());
 }
 
+namespace {
+
 void DecodeUTF8Strict(const QByteArray& ABytes, qsizetype AMarkLength, QString& AText)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
@@ -44,9 +44,8 @@ void DecodeUTF8Strict(const QByteArray& ABytes, qsizetype AMarkLength, QString& 
 
 } // namespace
 
-void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& ABytes, QString& AText)
+void DecodeFileBytes(const QByteArray& ABytes, TEncoding* AEncoding, QString& AText)
 {
-    ReadAllBytes(AFileName, ABytes);
     TEncoding* encoding = AEncoding;
     const int markLength = TEncoding::GetBufferEncoding(ABytes, encoding, TEncoding::UTF8());
     if (encoding->CodePage() == 65001 && !AEncoding)
@@ -55,6 +54,21 @@ void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& AB
         AText = encoding->GetString(ABytes.constData() + markLength, ABytes.size() - markLength);
     if (AText.contains(QChar(0)))
         AText.replace(QChar(0), QChar(0x1A));
+}
+
+void DecodeFileBytesWithRetry(const QByteArray& ABytes, QString& AText)
+{
+    try {
+        DecodeFileBytes(ABytes, nullptr, AText);
+    } catch (const Exception&) {
+        DecodeFileBytes(ABytes, TEncoding::ANSI(), AText);
+    }
+}
+
+void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& ABytes, QString& AText)
+{
+    ReadFileBytes(AFileName, ABytes);
+    DecodeFileBytes(ABytes, AEncoding, AText);
 }
 
 QString LoadFileText(const QString& AFileName, TEncoding* AEncoding)
@@ -67,11 +81,8 @@ QString LoadFileText(const QString& AFileName, TEncoding* AEncoding)
 
 void LoadFileTextWithRetry(const QString& AFileName, QByteArray& ABytes, QString& AText)
 {
-    try {
-        LoadFileText(AFileName, nullptr, ABytes, AText);
-    } catch (const Exception&) {
-        LoadFileText(AFileName, TEncoding::ANSI(), ABytes, AText);
-    }
+    ReadFileBytes(AFileName, ABytes);
+    DecodeFileBytesWithRetry(ABytes, AText);
 }
 
 QString LoadFileTextWithRetry(const QString& AFileName)

@@ -15,6 +15,12 @@ QString LoadFileText(const QString& AFileName, TEncoding* AEncoding = nullptr);
 // The same into buffers the caller keeps from file to file.
 void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& ABytes, QString& AText);
 
+// The steps of the above apart: the bytes (raising Exception when the file cannot be
+// read), then their text as above.
+void ReadFileBytes(const QString& AFileName, QByteArray& ABytes);
+void DecodeFileBytes(const QByteArray& ABytes, TEncoding* AEncoding, QString& AText);
+void DecodeFileBytesWithRetry(const QByteArray& ABytes, QString& AText);
+
 // The detection first, then the ANSI code page when that fails; a failure of the second
 // read propagates.
 QString LoadFileTextWithRetry(const QString& AFileName);

@@ -3,6 +3,7 @@
 #include "app/foundation/forms/MessageFormat.h"
 #include "app/search/findinfiles/CommentHighlighters.h"
 #include "app/search/findinfiles/FileText.h"
+#include "app/search/findinfiles/Utf8LiteralSearch.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkoryNormalSearch.h"
 #include "inkory/addons/search/InkoryRegexSearch.h"
@@ -178,6 +179,8 @@ TFindInFilesSearcher::TFindInFilesSearcher(const TFindInFilesOptions& AOptions, 
     FEngine->SetPattern(FOptions.FindWhat);
     if (FOptions.IgnoreComments && AHighlighters)
         FHighlighters = std::make_unique<TCommentHighlighters>(std::move(AHighlighters));
+    if (TUtf8LiteralSearch::Applies(FOptions))
+        FLiteral = std::make_unique<TUtf8LiteralSearch>(FOptions);
 }
 
 TFindInFilesSearcher::~TFindInFilesSearcher() = default;
@@ -190,7 +193,12 @@ QString TFindInFilesSearcher::FileAccessErrorText(const QString& AFilename) cons
 TFindInFilesFileResult TFindInFilesSearcher::SearchFile(const QString& AFilename)
 {
     try {
-        LoadFileTextWithRetry(AFilename, FBytes, FText);
+        ReadFileBytes(AFilename, FBytes);
+        // Most files are UTF-8: a literal is found in their bytes without decoding them.
+        TFindInFilesFileResult result;
+        if (FLiteral && FLiteral->Search(AFilename, FBytes, result))
+            return result;
+        DecodeFileBytesWithRetry(FBytes, FText);
         return SearchText(AFilename, FText);
     } catch (const std::exception&) {
         TFindInFilesFileResult result;

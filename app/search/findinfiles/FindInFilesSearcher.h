@@ -7,6 +7,7 @@
 class TCommentHighlighterSource;
 class TCommentHighlighters;
 class TInkorySearchBase;
+class TUtf8LiteralSearch;
 
 // Searches one file after another for one worker: loads the file as plain text, runs
 // the control's search engine over it, drops matches inside comments when asked, and
@@ -31,6 +32,7 @@ private:
     QString FFileAccessError;
     std::unique_ptr<TInkorySearchBase> FEngine;
     std::unique_ptr<TCommentHighlighters> FHighlighters;
+    std::unique_ptr<TUtf8LiteralSearch> FLiteral; // the byte search, where it applies
     QByteArray FBytes; // kept from file to file
     QString FText;
 };

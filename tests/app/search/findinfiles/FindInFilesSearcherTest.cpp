@@ -1,6 +1,7 @@
 #include "app/search/findinfiles/FindInFilesSearcher.h"
 #include "app/search/findinfiles/CommentHighlighters.h"
 #include "app/search/findinfiles/FileText.h"
+#include "app/search/findinfiles/Utf8LiteralSearch.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/runtime/Exception.h"
 
@@ -140,4 +141,95 @@ TEST(FindInFilesSearcher, IgnoreCommentsSkipsMatchesInsideComments)
     EXPECT_EQ(Describe(searcher.SearchText("a.cpp", text).Lines), "0:1:3:key = 1; // key|2:9:3: key */ key|3:1:3:key");
     // A file type without a definition keeps every match.
     EXPECT_EQ(searcher.SearchText("a.txt", text).Count, 6);
+}
+
+// A case-sensitive literal is found in a file's bytes without decoding it whole; it
+// must report exactly what the search over the decoded text reports, and leave every
+// file that is not strict UTF-8 to the decoding.
+TEST(FindInFilesSearcher, ByteSearchOfALiteralMatchesTheDecodedSearch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString FindWhat;
+        bool WholeWords = false;
+        bool ShowOnlyResult = false;
+        TInkorySearchEngine Engine = seNormal;
+    } cases[] = {
+        { "every break style", "xab\r\nab\rzzab\nab", "ab" },
+        { "CR LF at the end", "ab\r\n\r\nab\r\n", "ab" },
+        { "non-ASCII before the match", "caf\xc3\xa9 ab \xf0\x9d\x84\x9e ab\n", "ab" },
+        { "non-ASCII pattern",
+            "gr\xc3\xb6\xc3\x9f"
+            "e gr\xc3\xb6\xc3\x9f"
+            "er\n",
+            "gr\xc3\xb6\xc3\x9f" },
+        { "byte-order mark",
+            "\xEF\xBB\xBF"
+            "ab\nab",
+            "ab" },
+        { "UTF-16 file",
+            QByteArray("\xFF\xFE"
+                       "a\0b\0\n\0a\0b\0",
+                12),
+            "ab" },
+        { "NUL in the line", QByteArray("x\0ab\n", 5), "ab" },
+        { "ANSI bytes", "caf\xe9 ab\n", "ab" },
+        { "overlong form", "\xc0\xaf ab\n", "ab" },
+        { "encoded surrogate", "\xed\xa0\x80 ab\n", "ab" },
+        { "noncharacter", "\xef\xbf\xbe ab\n", "ab" },
+        { "cut sequence at the end", "ab \xe2\x82", "ab" },
+        { "case kept", "AB ab Ab\n", "Ab" },
+        { "overlapping candidates", "aaaa aaa\n", "aa" },
+        { "whole words", "ab xab ab_ ab. (ab)\nab", "ab", true },
+        { "whole words after a failed overlap", "aab ab\n", "ab", true },
+        { "show only result", "  the needle here\nneedle", "needle", false, true },
+        { "extended escapes", "a\tb a b\n", "a\\tb", false, false, seExtended },
+        { "no match", "nothing here\n", "needle" },
+        { "empty file", "", "ab" },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        WriteBytes(path, c.Bytes);
+        TFindInFilesOptions options = Options(c.FindWhat, c.Engine);
+        options.CaseSensitive = true;
+        options.WholeWords = c.WholeWords;
+        options.ShowOnlyResult = c.ShowOnlyResult;
+        TFindInFilesSearcher searcher(options, QString());
+        const TFindInFilesFileResult bytes = searcher.SearchFile(path);
+        const TFindInFilesFileResult decoded = searcher.SearchText(path, LoadFileTextWithRetry(path));
+        EXPECT_EQ(Describe(bytes.Lines), Describe(decoded.Lines)) << c.Name;
+        EXPECT_EQ(bytes.Count, decoded.Count) << c.Name;
+    }
+}
+
+TEST(FindInFilesSearcher, StrictUtf8CheckAndUtf16Length)
+{
+    struct Case {
+        QByteArray Bytes;
+        bool Valid;
+        qsizetype Units;
+    } cases[] = {
+        { "plain ASCII text, long enough for the wide steps", true, 48 },
+        { "\xc3\xa9", true, 1 },
+        { "\xe2\x82\xac", true, 1 },
+        { "\xf0\x9d\x84\x9e", true, 2 },
+        { "\xf4\x8f\xbf\xbf", true, 2 },
+        { "\xf4\x90\x80\x80", false, 0 },
+        { "\xc1\xbf", false, 0 },
+        { "\xe0\x9f\xbf", false, 0 },
+        { "\xf0\x8f\xbf\xbf", false, 0 },
+        { "\xed\xbf\xbf", false, 0 },
+        { "\xc3", false, 0 },
+        { "\x80", false, 0 },
+        { "12345678\xc3(", false, 0 },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsStrictUtf8(c.Bytes.constData(), c.Bytes.size()), c.Valid) << c.Bytes.toHex().constData();
+        if (c.Valid) {
+            EXPECT_EQ(Utf16Length(c.Bytes.constData(), c.Bytes.size()), c.Units) << c.Bytes.toHex().constData();
+        }
+    }
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "app/search/findinfiles/FindInFilesTypes.h"
+
+#include <QByteArray>
+
+// A case-sensitive literal search straight over a file's UTF-8 bytes: the file is
+// checked, never decoded whole, and only the lines with a match become text. It finds
+// what the normal engine finds in the decoded text, for patterns without line breaks
+// and NUL placeholders; every other search goes through the decoded text.
+class TUtf8LiteralSearch {
+public:
+    static bool Applies(const TFindInFilesOptions& AOptions);
+    explicit TUtf8LiteralSearch(const TFindInFilesOptions& AOptions);
+
+    // False, with nothing found, when the bytes are not strict UTF-8 (with or without
+    // its byte-order mark): the caller decodes them its own way then.
+    bool Search(const QString& AFilename, const QByteArray& ABytes, TFindInFilesFileResult& AResult) const;
+
+private:
+    QString FFindWhat;
+    QString FPattern; // as the engine takes it (escapes expanded)
+    QByteArray FBytes; // its UTF-8
+    bool FWholeWords;
+    bool FShowOnlyResult;
+};
+
+// Valid UTF-8 as the strict decoder takes it: no overlong forms, no surrogates,
+// nothing above U+10FFFF, no cut sequence.
+bool IsStrictUtf8(const char* AData, qsizetype ASize);
+// UTF-16 code units of valid UTF-8.
+qsizetype Utf16Length(const char* AData, qsizetype ASize);
