@@ -100,7 +100,8 @@ TMainFormOutput::TMainFormOutput(TMainForm* AForm)
     FOutput->OnOpenAll = [this](const QStringList& AFilenames) { OpenAllOutputFiles(AFilenames); };
     FOutput->OnOutputRefresh
         = [this](QTreeView* ATree, const TOutputSearch& ASearch) { OnOutputRefresh(ATree, ASearch); };
-    FOutput->OnFindInFiles = [this] { FForm->ProcessCommand(ecFindInFiles); };
+    // The button tab is the directory panel's find in files: its folder is the default.
+    FOutput->OnFindInFiles = [this] { FForm->ProcessCommand(ecDirectoryFindInFiles); };
     FOutput->OnTabClosed = [this] { AfterClose(); };
     FRun->OnProgressStep = [this](int ASteps) { StepProgress(ASteps); };
     FRun->OnStatusText = [this](const QString& AText) {

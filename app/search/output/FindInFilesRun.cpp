@@ -16,6 +16,9 @@
 
 namespace {
 
+constexpr int FlushIntervalMs = 100;
+constexpr size_t MaxPendingLines = 20000; // one insertion stays short
+
 QString Text(const QString& AText, const QString& AEnglish)
 {
     return AText.isEmpty() ? AEnglish : AText;
@@ -27,6 +30,9 @@ TFindInFilesRun::TFindInFilesRun(TOutput* AOutput, QObject* AParent)
     : QObject(AParent)
     , FOutput(AOutput)
 {
+    FFlushTimer.setSingleShot(true);
+    FFlushTimer.setInterval(FlushIntervalMs);
+    connect(&FFlushTimer, &QTimer::timeout, this, [this] { FlushLines(); });
 }
 
 TFindInFilesRun::~TFindInFilesRun()
@@ -129,8 +135,9 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
         if (OnProgressStep)
             OnProgressStep(ASteps);
     };
-    thread->OnAddTreeViewLines
-        = [this](QObject*, const TFindInFilesLines& ALines) { FOutput->AddTreeViewLines(FTree, ALines); };
+    FPending.clear();
+    FSinceFlush.start();
+    thread->OnAddTreeViewLines = [this](QObject*, const TFindInFilesLines& ALines) { TakeLines(ALines); };
     TOutput* output = FOutput;
     thread->OnCancelSearch = [output] { return output->CancelSearch(); };
     thread->OnTerminate = [this, thread](QObject*) {
@@ -143,6 +150,26 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     return true;
 }
 
+void TFindInFilesRun::TakeLines(const TFindInFilesLines& ALines)
+{
+    FPending.insert(FPending.end(), ALines.begin(), ALines.end());
+    if (FPending.size() >= MaxPendingLines || FSinceFlush.elapsed() >= FlushIntervalMs)
+        FlushLines();
+    else if (!FFlushTimer.isActive())
+        FFlushTimer.start(); // the last lines of a slow search show soon too
+}
+
+void TFindInFilesRun::FlushLines()
+{
+    FFlushTimer.stop();
+    FSinceFlush.start();
+    if (FPending.empty())
+        return;
+    TFindInFilesLines lines;
+    lines.swap(FPending);
+    FOutput->AddTreeViewLines(FTree, lines);
+}
+
 void TFindInFilesRun::Terminate()
 {
     if (FThread)
@@ -151,6 +178,7 @@ void TFindInFilesRun::Terminate()
 
 void TFindInFilesRun::Finish(int ACount)
 {
+    FlushLines();
     if (!FOutput->CancelSearch()) {
         TLanguageDataModule* module = LanguageDataModule();
         TFindInFilesLines lines;

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -48,11 +49,18 @@ public:
 
 private:
     void Finish(int ACount);
+    void TakeLines(const TFindInFilesLines& ALines);
+    void FlushLines();
 
     TOutput* FOutput;
     QPointer<TFindInFilesThread> FThread;
     QPointer<QTreeView> FTree;
     QString FFindWhat;
     QElapsedTimer FTimer;
+    // Lines on their way to the tab: a shown tree lays out all its rows again after every
+    // insertion, so they go in a few times a second, not with every batch of the workers.
+    TFindInFilesLines FPending;
+    QElapsedTimer FSinceFlush;
+    QTimer FFlushTimer;
     bool FRunning = false;
 };
