@@ -213,7 +213,7 @@ void TFindInFilesThread::Flush()
         FResults.clear();
     }
     if (!batch.empty() && OnAddTreeViewLines)
-        OnAddTreeViewLines(this, batch);
+        OnAddTreeViewLines(this, std::move(batch));
     if (FFinished)
         return; // an event handler ended the run
     bool more = FPendingAt < FPending.size();

@@ -47,8 +47,8 @@ public:
 
     // Files taken up since the last call (progress steps).
     std::function<void(QObject* ASender, int ASteps)> OnProgressBarStep;
-    // A batch of result and message lines, in walk order.
-    std::function<void(QObject* ASender, const TFindInFilesLines& ALines)> OnAddTreeViewLines;
+    // A batch of result and message lines, in walk order; the handler owns it.
+    std::function<void(QObject* ASender, TFindInFilesLines ALines)> OnAddTreeViewLines;
     // Asked on the worker threads, one at a time, between files and between lines; true
     // stops the run for good.
     std::function<bool()> OnCancelSearch;

@@ -13,6 +13,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -137,7 +138,7 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     };
     FPending.clear();
     FSinceFlush.start();
-    thread->OnAddTreeViewLines = [this](QObject*, const TFindInFilesLines& ALines) { TakeLines(ALines); };
+    thread->OnAddTreeViewLines = [this](QObject*, TFindInFilesLines ALines) { TakeLines(std::move(ALines)); };
     TOutput* output = FOutput;
     thread->OnCancelSearch = [output] { return output->CancelSearch(); };
     thread->OnTerminate = [this, thread](QObject*) {
@@ -150,9 +151,12 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     return true;
 }
 
-void TFindInFilesRun::TakeLines(const TFindInFilesLines& ALines)
+void TFindInFilesRun::TakeLines(TFindInFilesLines ALines)
 {
-    FPending.insert(FPending.end(), ALines.begin(), ALines.end());
+    if (FPending.empty())
+        FPending = std::move(ALines);
+    else
+        FPending.insert(FPending.end(), std::make_move_iterator(ALines.begin()), std::make_move_iterator(ALines.end()));
     if (FPending.size() >= MaxPendingLines || FSinceFlush.elapsed() >= FlushIntervalMs)
         FlushLines();
     else if (!FFlushTimer.isActive())

@@ -49,7 +49,7 @@ public:
 
 private:
     void Finish(int ACount);
-    void TakeLines(const TFindInFilesLines& ALines);
+    void TakeLines(TFindInFilesLines ALines);
     void FlushLines();
 
     TOutput* FOutput;
