@@ -14,7 +14,9 @@
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/ExitWriters.h"
+#include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MainFormOutput.h"
+#include "app/search/directory/Directory.h"
 #include "app/search/output/Output.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -58,8 +60,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     FEditor = FEditor1.get();
     FOutputPanel = std::make_unique<TMainFormOutput>(this);
     FOutput = FOutputPanel->Output();
-    FDirectory = CreateEmptyDirectory();
-    FDirectory->ReadIniFile();
+    FDirectoryPanel = std::make_unique<TMainFormDirectory>(*this, FSplitter);
     RegisterCommands();
     CreateMainMenu();
     CreateRunCommandMenus();
@@ -362,7 +363,7 @@ void TMainForm::FormDestroy()
     writers.append({ tr("options"), [] { OptionsContainer()->WriteIniFile(); } });
     for (TEditor* editor : Editors())
         writers.append({ tr("open documents"), [editor] { editor->WriteIniFile(); } });
-    writers.append({ tr("directory panel"), [this] { FDirectory->WriteIniFile(); } });
+    writers.append({ tr("directory panel"), [this] { FDirectoryPanel->WriteIniFile(); } });
     writers.append({ tr("output panel"), [this] { FOutputPanel->WriteOutputFile(); } });
     writers.append({ tr("window settings"), [this] { WriteIniFile(); } });
     const QStringList failures = RunExitWriters(writers);

@@ -2,7 +2,6 @@
 
 #include "app/mainwindow/ActionStates.h"
 #include "app/mainwindow/CommandDispatcher.h"
-#include "app/mainwindow/PanelServices.h"
 #include "inkory/core/util/InkoryTypes.h"
 
 #include <QHash>
@@ -20,6 +19,8 @@ class QTimer;
 class TEditor;
 class TMainActions;
 class TMainBars;
+class TDirectory;
+class TMainFormDirectory;
 class TMainFormOutput;
 class TMyPageControl;
 class TOptionsContainer;
@@ -50,6 +51,7 @@ public:
     std::unique_ptr<TMainFormOutput> FOutputPanel;
     TOutput* FOutput = nullptr; // owned by FOutputPanel
     std::unique_ptr<TDirectory> FDirectory;
+    std::unique_ptr<TMainFormDirectory> FDirectoryPanel; // the panel's place and commands in this window
 
     bool ProgramStarted() const { return FProgramStarted; }
     int ColumnCount() const;

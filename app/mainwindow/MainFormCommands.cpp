@@ -12,6 +12,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MenuBuilder.h"
 #include "app/mainwindow/RollOutPanel.h"
 #include "app/mainwindow/StatusTexts.h"
@@ -200,6 +201,7 @@ void TMainForm::RegisterCommands()
                 editor->SetOvertypeMode(k.Mode == 0 ? omInsert : omOverwrite);
             UpdateActionStates();
         });
+    FDirectoryPanel->RegisterCommands();
     FActions->MarkUnavailable();
 }
 

@@ -8,6 +8,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MainFormOutput.h"
 #include "app/search/output/Output.h"
 #include "inkory/addons/search/InkorySearch.h"
@@ -140,7 +141,8 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.TidyLibraryFound = TidyLibraryAvailable();
     in.OutputVisible = FOutputPanel && FOutputPanel->PanelVisible();
     in.OutputProcessing = FOutput && FOutput->ProcessingTabSheet();
-    in.DirectoryAny = FDirectory && FDirectory->Available();
+    if (FDirectoryPanel)
+        FDirectoryPanel->ReadActionStateInputs(in);
     in.ReopenItems = options->ReopenFileStrings.size() + 2;
     in.FavouriteItems = options->FavouriteFileStrings.size();
     in.MacroReopenItems = options->MacroReopenFileStrings.size() + 2;
@@ -187,6 +189,8 @@ void TMainForm::UpdateActionStates()
         if (FOutputPanel)
             FOutputPanel->UpdateActionStates();
         FActions->ApplyAvailability();
+        if (FDirectoryPanel)
+            FDirectoryPanel->AutoHide();
         setWindowTitle(result.Title.isEmpty() ? QStringLiteral("Scrivelle") : result.Title);
     } catch (const std::exception& AError) {
         // A document closing meanwhile: the next refresh puts the states right.

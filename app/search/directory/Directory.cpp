@@ -46,14 +46,14 @@ QStringList SectionValues(TCustomIniFile& AIniFile, const QString& ASection)
 
 } // namespace
 
-TsTabSheet::TsTabSheet(QWidget* AParent)
+TDirectoryTabSheet::TDirectoryTabSheet(QWidget* AParent)
     : QWidget(AParent)
 {
 }
 
-TsTabSheet::~TsTabSheet() = default;
+TDirectoryTabSheet::~TDirectoryTabSheet() = default;
 
-TCustomInkory* TsTabSheet::SFTPOutputInkory() const
+TCustomInkory* TDirectoryTabSheet::SFTPOutputInkory() const
 {
     return static_cast<TCustomInkory*>(FSFTPOutputInkory.data());
 }
@@ -99,25 +99,25 @@ void TDirectory::CurrentChanged(int AIndex)
     HighlightActiveTabSheet();
 }
 
-TsTabSheet* TDirectory::TabSheet(int AIndex) const
+TDirectoryTabSheet* TDirectory::TabSheet(int AIndex) const
 {
-    return qobject_cast<TsTabSheet*>(FPageControl->widget(AIndex));
+    return qobject_cast<TDirectoryTabSheet*>(FPageControl->widget(AIndex));
 }
 
-TsTabSheet* TDirectory::ActiveTabSheet() const
+TDirectoryTabSheet* TDirectory::ActiveTabSheet() const
 {
-    return qobject_cast<TsTabSheet*>(FPageControl->currentWidget());
+    return qobject_cast<TDirectoryTabSheet*>(FPageControl->currentWidget());
 }
 
-TMyFileTreeView* TDirectory::GetFileTreeView(TsTabSheet* ASheet) const
+TMyFileTreeView* TDirectory::GetFileTreeView(TDirectoryTabSheet* ASheet) const
 {
-    TsTabSheet* sheet = ASheet ? ASheet : ActiveTabSheet();
+    TDirectoryTabSheet* sheet = ASheet ? ASheet : ActiveTabSheet();
     return sheet && !sheet->FIsSFTP ? sheet->FFileTreeView : nullptr;
 }
 
-TMySFTPTreeView* TDirectory::GetSFTPTreeView(TsTabSheet* ASheet) const
+TMySFTPTreeView* TDirectory::GetSFTPTreeView(TDirectoryTabSheet* ASheet) const
 {
-    TsTabSheet* sheet = ASheet ? ASheet : ActiveTabSheet();
+    TDirectoryTabSheet* sheet = ASheet ? ASheet : ActiveTabSheet();
     return sheet && sheet->FIsSFTP ? sheet->FSFTPTreeView : nullptr;
 }
 
@@ -128,7 +128,7 @@ bool TDirectory::IsAnyDirectory() const
 
 bool TDirectory::IsActiveSFTP() const
 {
-    const TsTabSheet* sheet = ActiveTabSheet();
+    const TDirectoryTabSheet* sheet = ActiveTabSheet();
     return sheet && sheet->FIsSFTP;
 }
 
@@ -144,9 +144,9 @@ QString TDirectory::RootDirectory() const
     return tree ? tree->RootDirectory() : QString();
 }
 
-TsTabSheet* TDirectory::AddTabSheet(const QString& ACaption)
+TDirectoryTabSheet* TDirectory::AddTabSheet(const QString& ACaption)
 {
-    auto* sheet = new TsTabSheet;
+    auto* sheet = new TDirectoryTabSheet;
     auto* outer = new QVBoxLayout(sheet);
     outer->setContentsMargins(0, 0, 0, 0);
     sheet->FPanel = new QWidget(sheet);
@@ -166,7 +166,7 @@ TsTabSheet* TDirectory::AddTabSheet(const QString& ACaption)
     return sheet;
 }
 
-void TDirectory::PlaceCombo(TsTabSheet* ASheet, QWidget* ACombo, int ACode)
+void TDirectory::PlaceCombo(TDirectoryTabSheet* ASheet, QWidget* ACombo, int ACode)
 {
     if (!ACombo)
         return;
@@ -207,7 +207,7 @@ void TDirectory::OpenDirectory(const QString& ATabName, const QString& ARootDire
     if (!QFileInfo(ARootDirectory).isDir())
         return;
     const QString lastPath = QFileInfo::exists(ALastPath) ? ALastPath : ARootDirectory;
-    TsTabSheet* sheet = AddTabSheet(ATabName);
+    TDirectoryTabSheet* sheet = AddTabSheet(ATabName);
     auto* tree = new TMyFileTreeView(sheet->FPanel);
     sheet->FFileTreeView = tree;
     tree->setIndentation(OptionsContainer()->DirIndent());
@@ -256,7 +256,7 @@ void TDirectory::OpenPath(const QString& ARootDirectory, const QString& ALastPat
 
 void TDirectory::EditDirectory()
 {
-    TsTabSheet* sheet = ActiveTabSheet();
+    TDirectoryTabSheet* sheet = ActiveTabSheet();
     TMyFileTreeView* tree = GetFileTreeView(sheet);
     if (!tree)
         return;
@@ -277,7 +277,7 @@ void TDirectory::EditDirectory()
 bool TDirectory::CloseDirectory(int ATabIndex)
 {
     const int index = ATabIndex < 0 ? FPageControl->currentIndex() : ATabIndex;
-    TsTabSheet* sheet = TabSheet(index);
+    TDirectoryTabSheet* sheet = TabSheet(index);
     if (!sheet)
         return false;
     if (!DirectoryPrompts().AskYesOrNo(FormatDirectoryQuestion(
@@ -424,7 +424,7 @@ void TDirectory::SelectFile(const QString& AFilename)
     tree->scrollTo(found, QAbstractItemView::PositionAtTop);
 }
 
-void TDirectory::DriveComboChange(TsTabSheet* ASheet)
+void TDirectory::DriveComboChange(TDirectoryTabSheet* ASheet)
 {
     const int index = FPageControl->indexOf(ASheet);
     if (index < 0)
@@ -443,7 +443,7 @@ void TDirectory::HighlightActiveTabSheet()
 {
     const bool highlight = OptionsContainer()->HighlightActiveTabDirectory();
     for (int i = 0; i < FPageControl->count(); ++i)
-        if (TsTabSheet* sheet = TabSheet(i))
+        if (TDirectoryTabSheet* sheet = TabSheet(i))
             sheet->FPanelHighlight->setVisible(highlight && i == FPageControl->currentIndex());
 }
 
@@ -463,12 +463,12 @@ void TDirectory::SetOptions()
         font.setPointSize(options->DirFontSize());
     FPageControl->setFont(font);
     for (int i = 0; i < FPageControl->count(); ++i)
-        if (TsTabSheet* sheet = TabSheet(i))
+        if (TDirectoryTabSheet* sheet = TabSheet(i))
             SetTabSheetOptions(sheet);
     HighlightActiveTabSheet();
 }
 
-void TDirectory::SetTabSheetOptions(TsTabSheet* ASheet)
+void TDirectory::SetTabSheetOptions(TDirectoryTabSheet* ASheet)
 {
     TOptionsContainer* options = OptionsContainer();
     const int index = FPageControl->indexOf(ASheet);
@@ -555,7 +555,7 @@ void TDirectory::WriteIniFile(TCustomIniFile& AIniFile)
         return;
     const int tabs = FPageControl->count() - 1;
     for (int i = 0; i < tabs; ++i) {
-        TsTabSheet* sheet = TabSheet(i);
+        TDirectoryTabSheet* sheet = TabSheet(i);
         if (!sheet)
             continue;
         if (sheet->FIsSFTP) {

@@ -23,11 +23,11 @@ class TMyPageControl;
 class TMySFTPTreeView;
 
 // One directory tab: a local folder tree with its two combos, or an SFTP tree.
-class TsTabSheet : public QWidget {
+class TDirectoryTabSheet : public QWidget {
     Q_OBJECT
 public:
-    explicit TsTabSheet(QWidget* AParent = nullptr);
-    ~TsTabSheet() override;
+    explicit TDirectoryTabSheet(QWidget* AParent = nullptr);
+    ~TDirectoryTabSheet() override;
 
     TMyDriveComboBox* DriveComboBox() const { return FDriveComboBox; }
     TMyFileTreeView* FileTreeView() const { return FFileTreeView; }
@@ -103,8 +103,8 @@ public:
 
     TMyPageControl* PageControl() const { return FPageControl; }
     QWidget* TabSheetOpen() const { return FTabSheetOpen; }
-    TsTabSheet* TabSheet(int AIndex) const; // nullptr for the open tab or out of range
-    TsTabSheet* ActiveTabSheet() const;
+    TDirectoryTabSheet* TabSheet(int AIndex) const; // nullptr for the open tab or out of range
+    TDirectoryTabSheet* ActiveTabSheet() const;
     QMenu* PopupMenuFileTreeView() const { return FPopupMenuFileTreeView; }
     void SetPopupMenuFileTreeView(QMenu* AMenu) { FPopupMenuFileTreeView = AMenu; }
 
@@ -114,13 +114,13 @@ public:
     TAddOutputEvent OnAddOutputEvent;
 
 private:
-    TsTabSheet* AddTabSheet(const QString& ACaption);
-    void PlaceCombo(TsTabSheet* ASheet, QWidget* ACombo, int ACode);
-    void SetTabSheetOptions(TsTabSheet* ASheet);
-    void DriveComboChange(TsTabSheet* ASheet);
-    TMyFileTreeView* GetFileTreeView(TsTabSheet* ASheet = nullptr) const;
-    TMySFTPTreeView* GetSFTPTreeView(TsTabSheet* ASheet = nullptr) const;
-    void SFTPMessage(TsTabSheet* ASheet, const QString& AText);
+    TDirectoryTabSheet* AddTabSheet(const QString& ACaption);
+    void PlaceCombo(TDirectoryTabSheet* ASheet, QWidget* ACombo, int ACode);
+    void SetTabSheetOptions(TDirectoryTabSheet* ASheet);
+    void DriveComboChange(TDirectoryTabSheet* ASheet);
+    TMyFileTreeView* GetFileTreeView(TDirectoryTabSheet* ASheet = nullptr) const;
+    TMySFTPTreeView* GetSFTPTreeView(TDirectoryTabSheet* ASheet = nullptr) const;
+    void SFTPMessage(TDirectoryTabSheet* ASheet, const QString& AText);
     void OpenTabClicked(int AIndex);
     void CurrentChanged(int AIndex);
     // The SFTP side of the operations above.
@@ -133,9 +133,9 @@ private:
     void CancelSFTPEdit();
     void RefreshSFTP();
     bool FocusedSFTP() const;
-    void SetSFTPTabSheetOptions(TsTabSheet* ASheet);
+    void SetSFTPTabSheetOptions(TDirectoryTabSheet* ASheet);
     bool ReadSFTPConnections(TCustomIniFile& AIniFile); // true when a password needs storing anew
-    QString SFTPTabLine(TsTabSheet* ASheet) const;
+    QString SFTPTabLine(TDirectoryTabSheet* ASheet) const;
 
     TMyPageControl* FPageControl;
     QPointer<QMenu> FPopupMenuFileTreeView;

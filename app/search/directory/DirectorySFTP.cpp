@@ -59,7 +59,7 @@ bool TDirectory::FocusedSFTP() const
     return tree && (tree->hasFocus() || tree->Editing());
 }
 
-void TDirectory::SetSFTPTabSheetOptions(TsTabSheet* ASheet)
+void TDirectory::SetSFTPTabSheetOptions(TDirectoryTabSheet* ASheet)
 {
     if (TMySFTPTreeView* tree = ASheet->FSFTPTreeView) {
         tree->setIndentation(OptionsContainer()->DirIndent());
@@ -69,7 +69,7 @@ void TDirectory::SetSFTPTabSheetOptions(TsTabSheet* ASheet)
     }
 }
 
-QString TDirectory::SFTPTabLine(TsTabSheet* ASheet) const
+QString TDirectory::SFTPTabLine(TDirectoryTabSheet* ASheet) const
 {
     const TMySFTPTreeView* tree = ASheet->FSFTPTreeView;
     TSFTPTabLine line;
@@ -139,7 +139,7 @@ void TDirectory::OpenSFTPDirectory(const QString& ATabName, const QString& AServ
             return;
         password = dialog.EditPassword()->text();
     }
-    TsTabSheet* sheet = AddTabSheet(ATabName);
+    TDirectoryTabSheet* sheet = AddTabSheet(ATabName);
     sheet->FIsSFTP = true;
     sheet->FSFTPOutputInkory = AInkory;
     auto* tree = new TMySFTPTreeView(sheet->FPanel);
@@ -171,14 +171,14 @@ void TDirectory::OpenSFTPDirectory(const QString& ATabName, const QString& AServ
     tree->OpenPath(AServer, APort, ARootDirectory, AUsername, password, ASavePassword, APrivateKeyFile, AShowOutput);
 }
 
-void TDirectory::SFTPMessage(TsTabSheet* ASheet, const QString& AText)
+void TDirectory::SFTPMessage(TDirectoryTabSheet* ASheet, const QString& AText)
 {
     AppendToLog(ASheet->SFTPOutputInkory(), AText);
 }
 
 void TDirectory::SFTPEdit()
 {
-    TsTabSheet* sheet = ActiveTabSheet();
+    TDirectoryTabSheet* sheet = ActiveTabSheet();
     TMySFTPTreeView* tree = GetSFTPTreeView(sheet);
     if (!tree)
         return;
@@ -322,7 +322,7 @@ void TDirectory::RefreshSFTP()
 void TDirectory::RemoveInkoryPointer(TCustomInkory* AInkory)
 {
     for (int i = 0; i < FPageControl->count(); ++i)
-        if (TsTabSheet* sheet = TabSheet(i); sheet && sheet->SFTPOutputInkory() == AInkory) {
+        if (TDirectoryTabSheet* sheet = TabSheet(i); sheet && sheet->SFTPOutputInkory() == AInkory) {
             sheet->FSFTPOutputInkory = nullptr;
             return;
         }
