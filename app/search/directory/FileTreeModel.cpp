@@ -18,6 +18,11 @@ struct TFileTreeModel::TNode {
     quint64 Token = 0; // the listing whose answers count; older ones are ignored
 };
 
+TFileTreeModel::TFinalLevel::TFinalLevel() = default;
+TFileTreeModel::TFinalLevel::TFinalLevel(TFinalLevel&&) noexcept = default;
+TFileTreeModel::TFinalLevel& TFileTreeModel::TFinalLevel::operator=(TFinalLevel&&) noexcept = default;
+TFileTreeModel::TFinalLevel::~TFinalLevel() = default;
+
 TFileTreeModel::TFileTreeModel(QObject* AParent)
     : QAbstractItemModel(AParent)
     , FRoot(std::make_unique<TNode>())
@@ -108,44 +113,68 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait)
             error);
         std::sort(all.begin(), all.end(), ListedEntryLess);
         AddBatch(serial, token, std::move(all));
-        FinishListing(serial, token, ok, error, {});
+        FinishListing(serial, token, ok, error, TFinalLevel {});
         return;
     }
     const std::shared_ptr<std::atomic_bool> cancel = FCancel;
-    FPool.start([this, cancel, serial, token, folder, options, batchSize] {
-        std::vector<TListedEntry> sent; // keys are shared, so the copies are cheap
+    FPool.start([this, cancel, serial, token, folder, options, batchSize, ANode] {
+        // The first batch is sorted and shown at once; the rest of the level is sorted here
+        // with it, so the user-interface thread only appends rows and moves them once.
+        std::vector<TListedEntry> all; // keys are shared, so the copies are cheap
+        size_t firstCount = 0;
         QString error;
         const bool ok = ListDirectoryLevel(
             folder, options, batchSize,
             [&](std::vector<TListedEntry>&& ABatch) {
                 if (cancel->load())
                     return false;
-                std::sort(ABatch.begin(), ABatch.end(), ListedEntryLess);
-                sent.insert(sent.end(), ABatch.begin(), ABatch.end());
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, serial, token, batch = std::move(ABatch)]() mutable {
-                        AddBatch(serial, token, std::move(batch));
-                    },
-                    Qt::QueuedConnection);
-                // The first batch is painted at once; later ones are larger to save round trips.
+                if (firstCount == 0 && all.empty()) {
+                    std::sort(ABatch.begin(), ABatch.end(), ListedEntryLess);
+                    firstCount = ABatch.size();
+                    all = ABatch;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, serial, token, batch = std::move(ABatch)]() mutable {
+                            AddBatch(serial, token, std::move(batch));
+                        },
+                        Qt::QueuedConnection);
+                } else {
+                    all.insert(
+                        all.end(), std::make_move_iterator(ABatch.begin()), std::make_move_iterator(ABatch.end()));
+                }
                 return true;
             },
             error);
         if (cancel->load())
             return;
-        // The final order as arrival positions; only needed when batches came apart.
+        // The final order as positions in "all"; the first batch holds positions
+        // 0 .. firstCount-1, already shown in that order.
         std::vector<int> order;
-        if (sent.size() > size_t(batchSize)) {
-            order.resize(sent.size());
+        if (all.size() > firstCount)
+            order = SortedOrder(all);
+        else {
+            order.resize(all.size());
             std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(
-                order.begin(), order.end(), [&sent](int A, int B) { return ListedEntryLess(sent[A], sent[B]); });
+        }
+        TFinalLevel level;
+        level.FirstRows.resize(firstCount);
+        level.Rest.reserve(all.size() - firstCount);
+        for (int row = 0; row < int(order.size()); ++row) {
+            const int from = order[row];
+            if (from < int(firstCount)) {
+                level.FirstRows[from] = row;
+                continue;
+            }
+            auto child = std::make_unique<TNode>();
+            child->Entry = std::move(all[from]);
+            child->Parent = ANode; // only written here; the node is read on its own thread
+            child->Row = row;
+            level.Rest.push_back(std::move(child));
         }
         QMetaObject::invokeMethod(
             this,
-            [this, serial, token, ok, error, order = std::move(order)]() mutable {
-                FinishListing(serial, token, ok, error, std::move(order));
+            [this, serial, token, ok, error, level = std::make_shared<TFinalLevel>(std::move(level))]() mutable {
+                FinishListing(serial, token, ok, error, std::move(*level));
             },
             Qt::QueuedConnection);
     });
@@ -170,7 +199,7 @@ void TFileTreeModel::AddBatch(quint64 ASerial, quint64 AToken, std::vector<TList
 }
 
 void TFileTreeModel::FinishListing(
-    quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, std::vector<int>&& AOrder)
+    quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, TFinalLevel&& ALevel)
 {
     TNode* node = FListing.value(ASerial);
     if (!node || node->Token != AToken)
@@ -178,26 +207,8 @@ void TFileTreeModel::FinishListing(
     FListing.remove(ASerial);
     node->Listed = true;
     const QModelIndex parentIndex = IndexOf(node);
-    if (AOrder.size() == node->Children.size() && !AOrder.empty()) {
-        emit layoutAboutToBeChanged({ QPersistentModelIndex(parentIndex) });
-        std::vector<std::unique_ptr<TNode>> sorted;
-        sorted.reserve(AOrder.size());
-        for (int from : AOrder)
-            sorted.push_back(std::move(node->Children[from]));
-        node->Children = std::move(sorted);
-        for (int row = 0; row < int(node->Children.size()); ++row)
-            node->Children[row]->Row = row;
-        QModelIndexList from, to;
-        for (const QModelIndex& old : persistentIndexList()) {
-            if (old.parent() != parentIndex || old.internalPointer() == nullptr)
-                continue;
-            TNode* moved = static_cast<TNode*>(old.internalPointer());
-            from << old;
-            to << createIndex(moved->Row, old.column(), moved);
-        }
-        changePersistentIndexList(from, to);
-        emit layoutChanged({ QPersistentModelIndex(parentIndex) });
-    }
+    if (!ALevel.Rest.empty())
+        PlaceRest(node, parentIndex, ALevel);
     if (!AOk)
         emit ListingFailed(node->Entry.Record.FullPath, AError);
     if (node->Children.empty() && node != FRoot.get()) {
@@ -205,6 +216,54 @@ void TFileTreeModel::FinishListing(
         emit dataChanged(parentIndex, parentIndex);
     }
     emit LevelListed(parentIndex);
+}
+
+void TFileTreeModel::PlaceRest(TNode* ANode, const QModelIndex& AParentIndex, TFinalLevel& ALevel)
+{
+    if (ANode->Children.size() != ALevel.FirstRows.size()) {
+        // A shown row went meanwhile (deleted, renamed): the rows that came first keep
+        // their places and the rest follows them in its own order.
+        for (auto& child : ALevel.Rest)
+            child->Parent = ANode;
+        ALevel.FirstRows.clear();
+    }
+    const int first = int(ANode->Children.size());
+    const int total = first + int(ALevel.Rest.size());
+    // Appended in one step, then put in their final places in one step: the view lays
+    // the level out once for both.
+    beginInsertRows(AParentIndex, first, total - 1);
+    ANode->Children.reserve(total);
+    for (auto& child : ALevel.Rest)
+        ANode->Children.push_back(std::move(child));
+    endInsertRows();
+    if (ALevel.FirstRows.empty()) {
+        for (int row = first; row < total; ++row)
+            ANode->Children[row]->Row = row;
+        return;
+    }
+    emit layoutAboutToBeChanged({ QPersistentModelIndex(AParentIndex) });
+    std::vector<std::unique_ptr<TNode>> sorted(total);
+    for (int row = 0; row < first; ++row)
+        sorted[ALevel.FirstRows[row]] = std::move(ANode->Children[row]);
+    int next = first;
+    for (auto& slot : sorted)
+        if (!slot)
+            slot = std::move(ANode->Children[next++]);
+    ANode->Children = std::move(sorted);
+    for (int row = 0; row < total; ++row)
+        ANode->Children[row]->Row = row;
+    QModelIndexList from, to;
+    for (const QModelIndex& old : persistentIndexList()) {
+        if (old.internalPointer() == nullptr || static_cast<TNode*>(old.internalPointer())->Parent != ANode)
+            continue;
+        TNode* moved = static_cast<TNode*>(old.internalPointer());
+        if (moved->Row == old.row())
+            continue;
+        from << old;
+        to << createIndex(moved->Row, old.column(), moved);
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({ QPersistentModelIndex(AParentIndex) });
 }
 
 void TFileTreeModel::Forget(TNode* ANode)
@@ -310,8 +369,9 @@ bool TFileTreeModel::hasChildren(const QModelIndex& AParent) const
     TNode* node = NodeOf(AParent);
     if (!AParent.isValid())
         return !node->Children.empty();
-    CheckRecordAccess(node->Entry.Record);
-    // Unreadable folders show no expand button; others until they turn out empty.
+    // No access test here: the view asks every row of a level when it lays the level out.
+    // Unreadable folders (known once their row was shown) have no expand button; others
+    // have one until they turn out empty.
     return node->Entry.Record.FileType == TMyFileType::ftDirectory && (!node->Listed || !node->Children.empty());
 }
 
@@ -416,12 +476,15 @@ bool TFileTreeModel::setData(const QModelIndex& AIndex, const QVariant& AValue, 
 
 Qt::ItemFlags TFileTreeModel::flags(const QModelIndex& AIndex) const
 {
-    const TMyFileTreeNodeRecord* r = Record(AIndex);
-    if (!r)
+    // No access test here: the view asks every row of a level for its flags when it lays
+    // the level out, and a shown row was tested when its text was first read.
+    const TNode* node = AIndex.isValid() ? NodeOf(AIndex) : nullptr;
+    if (!node)
         return Qt::NoItemFlags;
+    const TMyFileTreeNodeRecord& r = node->Entry.Record;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     // Only entries that can be read can be renamed in place.
-    if (r->FileType == TMyFileType::ftDirectory || r->FileType == TMyFileType::ftFile)
+    if (r.FileType == TMyFileType::ftDirectory || r.FileType == TMyFileType::ftFile)
         result |= Qt::ItemIsEditable;
     return result;
 }

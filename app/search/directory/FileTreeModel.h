@@ -12,8 +12,9 @@
 #include <memory>
 
 // The nodes of a local file tree. A folder lists its entries the first time it is
-// fetched (expanded), on a worker thread, arriving in batches; when all have arrived the
-// level is put in its final order. Nothing is listed on its own, so folders that link
+// fetched (expanded), on a worker thread: a first batch, sorted, is shown at once; the
+// worker sorts the whole level, and the rest arrives in one step with every row moved
+// to its final place. Nothing is listed on its own, so folders that link
 // to their own parents cannot run away. User-interface thread only.
 class TFileTreeModel : public QAbstractItemModel {
     Q_OBJECT
@@ -60,11 +61,22 @@ signals:
 
 private:
     struct TNode;
+    // What a worker hands over when a level is complete: the final row of each row shown
+    // so far (by its present row), and every other entry's node in final order.
+    struct TFinalLevel {
+        std::vector<int> FirstRows;
+        std::vector<std::unique_ptr<TNode>> Rest;
+        TFinalLevel();
+        TFinalLevel(TFinalLevel&&) noexcept;
+        TFinalLevel& operator=(TFinalLevel&&) noexcept;
+        ~TFinalLevel();
+    };
     TNode* NodeOf(const QModelIndex& AIndex) const;
     QModelIndex IndexOf(TNode* ANode) const;
     void StartListing(TNode* ANode, bool AWait);
     void AddBatch(quint64 ASerial, quint64 AToken, std::vector<TListedEntry>&& AEntries);
-    void FinishListing(quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, std::vector<int>&& AOrder);
+    void FinishListing(quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, TFinalLevel&& ALevel);
+    void PlaceRest(TNode* ANode, const QModelIndex& AParentIndex, TFinalLevel& ALevel);
     void Forget(TNode* ANode);
     QIcon IconOf(const TMyFileTreeNodeRecord& ARecord) const;
     void StopWorkers();

@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
+#include <QtConcurrentMap>
+#include <QtConcurrentRun>
 
 #include <unicode/ucol.h>
 
@@ -63,28 +66,73 @@ struct TMaskSet {
     }
 };
 
-int Compare(const QByteArray& A, const QByteArray& B)
+} // namespace
+
+namespace {
+
+// Appends the collation key of AText (without its closing zero; a key holds no zero byte).
+void AppendNaturalSortKey(QByteArray& AKey, QStringView AText)
 {
-    return A.compare(B);
+    thread_local TCollator collator;
+    if (!collator.Handle) {
+        AKey.append(AText.toString().toLower().toUtf8());
+        return;
+    }
+    const auto* text = reinterpret_cast<const UChar*>(AText.utf16());
+    uint8_t buffer[512];
+    int length = ucol_getSortKey(collator.Handle, text, int(AText.size()), buffer, int(sizeof buffer));
+    if (length <= int(sizeof buffer)) {
+        AKey.append(reinterpret_cast<const char*>(buffer), qMax(0, length - 1));
+        return;
+    }
+    QByteArray big(length, Qt::Uninitialized);
+    length = ucol_getSortKey(collator.Handle, text, int(AText.size()), reinterpret_cast<uint8_t*>(big.data()), length);
+    AKey.append(big.constData(), qMax(0, length - 1));
+}
+
+// Most entries of a folder share a few extensions: their keys are made once per thread.
+void AppendExtensionKey(QByteArray& AKey, QStringView AExtension)
+{
+    thread_local QHash<QString, QByteArray> cache;
+    const QString ext = AExtension.toString();
+    auto found = cache.constFind(ext);
+    if (found == cache.constEnd()) {
+        if (cache.size() > 4096)
+            cache.clear();
+        QByteArray key;
+        AppendNaturalSortKey(key, ext);
+        found = cache.insert(ext, key);
+    }
+    AKey.append(*found);
 }
 
 } // namespace
 
 QByteArray NaturalSortKey(const QString& AText)
 {
-    thread_local TCollator collator;
-    if (!collator.Handle)
-        return AText.toLower().toUtf8();
-    const auto* text = reinterpret_cast<const UChar*>(AText.utf16());
-    QByteArray key(int(AText.size()) * 4 + 16, Qt::Uninitialized);
-    int length = ucol_getSortKey(
-        collator.Handle, text, int(AText.size()), reinterpret_cast<uint8_t*>(key.data()), int(key.size()));
-    if (length > key.size()) {
-        key.resize(length);
-        length
-            = ucol_getSortKey(collator.Handle, text, int(AText.size()), reinterpret_cast<uint8_t*>(key.data()), length);
+    QByteArray key;
+    AppendNaturalSortKey(key, AText);
+    return key;
+}
+
+QByteArray ListedEntrySortKey(const TMyFileTreeNodeRecord& ARecord)
+{
+    const QString& name = ARecord.Filename;
+    const QString ext = FileExtension(name);
+    const QStringView base = QStringView(name).left(name.size() - ext.size());
+    QByteArray key;
+    key.reserve(int(name.size()) * 6 + 8);
+    key.append(IsFolderType(ARecord.FileType) ? '\x01' : '\x02');
+    AppendNaturalSortKey(key, base);
+    key.append('\0'); // a shorter base sorts first, as in a comparison of the two keys alone
+    if (!ext.isEmpty())
+        AppendExtensionKey(key, ext);
+    key.append('\0');
+    // Names equal but for case keep a fixed order: their code units, high byte first.
+    for (QChar c : name) {
+        key.append(char(c.unicode() >> 8));
+        key.append(char(c.unicode() & 0xff));
     }
-    key.resize(qMax(0, length - 1)); // without the closing zero
     return key;
 }
 
@@ -106,16 +154,46 @@ bool IsFolderType(TMyFileType AType)
     return AType == TMyFileType::ftDirectory || AType == TMyFileType::ftDirectoryAccessDenied;
 }
 
+int ListedEntryOrder(const TListedEntry& A, const TListedEntry& B)
+{
+    return A.SortKey.compare(B.SortKey);
+}
+
 bool ListedEntryLess(const TListedEntry& A, const TListedEntry& B)
 {
-    const bool folderA = IsFolderType(A.Record.FileType), folderB = IsFolderType(B.Record.FileType);
-    if (folderA != folderB)
-        return folderA;
-    if (const int base = Compare(A.BaseKey, B.BaseKey))
-        return base < 0;
-    if (const int ext = Compare(A.ExtKey, B.ExtKey))
-        return ext < 0;
-    return A.Record.Filename < B.Record.Filename; // a stable order for names equal but for case
+    return A.SortKey < B.SortKey;
+}
+
+std::vector<int> SortedOrder(const std::vector<TListedEntry>& AEntries)
+{
+    // The keys side by side, so that a comparison is one memcmp without a detour.
+    struct TKey {
+        const char* Data;
+        int Size;
+        int Index;
+        bool operator<(const TKey& B) const
+        {
+            const int c = std::memcmp(Data, B.Data, size_t(std::min(Size, B.Size)));
+            return c != 0 ? c < 0 : Size < B.Size;
+        }
+    };
+    std::vector<TKey> keys(AEntries.size());
+    for (size_t i = 0; i < AEntries.size(); ++i)
+        keys[i] = { AEntries[i].SortKey.constData(), int(AEntries[i].SortKey.size()), int(i) };
+    if (keys.size() < 20000) {
+        std::sort(keys.begin(), keys.end());
+    } else {
+        // Two halves at once, then merged.
+        const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
+        QFuture<void> first = QtConcurrent::run([&keys, middle] { std::sort(keys.begin(), middle); });
+        std::sort(middle, keys.end());
+        first.waitForFinished();
+        std::inplace_merge(keys.begin(), middle, keys.end());
+    }
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        order[i] = keys[i].Index;
+    return order;
 }
 
 QString FileExtension(const QString& AName)
@@ -131,6 +209,31 @@ bool IsNetworkFileSystem(const QString& APath)
     return network.contains(QStorageInfo(APath).fileSystemType());
 }
 
+namespace {
+
+constexpr int LaterBatchSize = 32768;
+
+// Collation keys cost most of a listing: a large batch shares them out over the pool.
+void AddSortKeys(std::vector<TListedEntry>& ABatch)
+{
+    const auto add = [](TListedEntry& AEntry) { AEntry.SortKey = ListedEntrySortKey(AEntry.Record); };
+    if (ABatch.size() < 4096) {
+        std::for_each(ABatch.begin(), ABatch.end(), add);
+        return;
+    }
+    constexpr size_t Chunk = 1024;
+    std::vector<size_t> starts;
+    for (size_t start = 0; start < ABatch.size(); start += Chunk)
+        starts.push_back(start);
+    QtConcurrent::blockingMap(starts, [&ABatch, &add](size_t AStart) {
+        const size_t end = std::min(ABatch.size(), AStart + Chunk);
+        for (size_t i = AStart; i < end; ++i)
+            add(ABatch[i]);
+    });
+}
+
+} // namespace
+
 bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, int ABatchSize,
     const std::function<bool(std::vector<TListedEntry>&&)>& ABatch, QString& AError)
 {
@@ -143,7 +246,8 @@ bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, in
     const int fd = dirfd(dir);
     const TMaskSet masks(AOptions.Masks);
     std::vector<TListedEntry> batch;
-    batch.reserve(std::min(ABatchSize, 4096));
+    int limit = ABatchSize;
+    batch.reserve(std::min(limit, 4096));
     bool go = true;
     while (go) {
         errno = 0;
@@ -160,10 +264,13 @@ bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, in
         bool isDir = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN || isLink) {
             struct stat st;
-            if (entry->d_type == DT_UNKNOWN && fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            if (entry->d_type == DT_UNKNOWN && fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0) {
                 isLink = S_ISLNK(st.st_mode);
+                isDir = S_ISDIR(st.st_mode);
+            }
             // A link counts as what it points to; a dangling one as a file.
-            isDir = fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            if (isLink)
+                isDir = fstatat(fd, raw, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         const QString name = QFile::decodeName(raw);
         if (!isDir && !masks.Accepts(name))
@@ -182,19 +289,20 @@ bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, in
         // The read test costs a system call per entry; it runs for the entries shown only.
         r.AccessChecked = !AOptions.TestAccess;
         r.SaturateImage = hidden;
-        const QString ext = FileExtension(name);
-        listed.BaseKey = NaturalSortKey(ext.isEmpty() ? name : name.left(name.size() - ext.size()));
-        if (!ext.isEmpty())
-            listed.ExtKey = NaturalSortKey(ext);
         batch.push_back(std::move(listed));
-        if (int(batch.size()) >= ABatchSize) {
+        if (int(batch.size()) >= limit) {
+            AddSortKeys(batch);
             go = ABatch(std::move(batch));
             batch = {};
-            batch.reserve(std::min(ABatchSize, 4096));
+            // After the first batch (shown at once) the rest comes in larger ones.
+            limit = std::max(ABatchSize, LaterBatchSize);
+            batch.reserve(std::min(limit, 4096));
         }
     }
     closedir(dir);
-    if (go && !batch.empty())
+    if (go && !batch.empty()) {
+        AddSortKeys(batch);
         ABatch(std::move(batch));
+    }
     return true;
 }

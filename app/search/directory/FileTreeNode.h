@@ -26,17 +26,22 @@ struct TMyFileTreeNodeRecord {
 // Marks ARecord unreadable when the user may not read it (once; nothing when checked).
 void CheckRecordAccess(TMyFileTreeNodeRecord& ARecord);
 
-// A listed entry with the keys that sort it: the name without its extension first,
-// then the extension, both in natural (number-aware) order.
+// A listed entry with the key that sorts it.
 struct TListedEntry {
     TMyFileTreeNodeRecord Record;
-    QByteArray BaseKey; // collation keys: compared byte by byte
-    QByteArray ExtKey;
+    QByteArray SortKey; // compared byte by byte; see ListedEntrySortKey
 };
 
 bool IsFolderType(TMyFileType AType);
-// Folders before files, then natural order of base name, then of extension.
+// Folders before files, then natural order of base name, then of extension, then the name's
+// code units (names equal but for case).
 bool ListedEntryLess(const TListedEntry& A, const TListedEntry& B);
+int ListedEntryOrder(const TListedEntry& A, const TListedEntry& B); // below, equal or above 0
+// The positions of AEntries in that order (a large list is sorted on two threads).
+std::vector<int> SortedOrder(const std::vector<TListedEntry>& AEntries);
+// The key of that order: kind, the base name's and the extension's collation keys, each
+// closed by a zero byte, then the name's code units high byte first.
+QByteArray ListedEntrySortKey(const TMyFileTreeNodeRecord& ARecord);
 // The natural-order key of a name: numbers by value, letters without regard to case.
 QByteArray NaturalSortKey(const QString& AText);
 
@@ -55,7 +60,7 @@ struct TListOptions {
 bool IsNetworkFileSystem(const QString& APath);
 
 // Lists one folder level (AFolder ends with "/"), handing entries over in batches of at
-// most ABatchSize, unsorted. ABatch answers false to stop. Returns false with AError
+// most ABatchSize (later batches may be larger), unsorted. ABatch answers false to stop. Returns false with AError
 // when the folder cannot be opened. Any thread; touches no widget.
 bool ListDirectoryLevel(const QString& AFolder, const TListOptions& AOptions, int ABatchSize,
     const std::function<bool(std::vector<TListedEntry>&&)>& ABatch, QString& AError);

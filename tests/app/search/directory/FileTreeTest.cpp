@@ -83,6 +83,48 @@ TEST_F(FileTree, LevelsSortFoldersFirstThenNaturalNameThenExtension)
         Names(model), QStringList({ "dir9", "dir10", "Zed", "a.c", "a.zip", "b2.c", "b2.txt", "b10.txt", "readme" }));
 }
 
+TEST(FileTreeOrder, OneKeyOrdersKindBaseExtensionThenCase)
+{
+    const auto entry = [](const QString& AName, bool AFolder) {
+        TListedEntry e;
+        e.Record.Filename = AName;
+        e.Record.FileType = AFolder ? TMyFileType::ftDirectory : TMyFileType::ftFile;
+        e.SortKey = ListedEntrySortKey(e.Record);
+        return e;
+    };
+    const struct {
+        const char* First;
+        bool FirstFolder;
+        const char* Second;
+        bool SecondFolder;
+    } pairs[] = {
+        { "zz", true, "aa", false }, // folders first
+        { "a.zip", false, "ab.c", false }, // a shorter base first, whatever the extension
+        { "a", false, "a.c", false }, // no extension before one
+        { "x9", false, "x10", false }, // numbers by value
+        { "file 2.txt", false, "File 10.txt", false }, // case does not count
+        { "B.txt", false, "b.txt", false }, // names equal but for case: code units
+        { "a.c", false, "a.C2", false },
+        { "a.txt", false, "a.txt2", false },
+    };
+    for (const auto& p : pairs) {
+        const TListedEntry a = entry(p.First, p.FirstFolder), b = entry(p.Second, p.SecondFolder);
+        EXPECT_TRUE(ListedEntryLess(a, b)) << p.First << " < " << p.Second;
+        EXPECT_FALSE(ListedEntryLess(b, a)) << p.Second << " < " << p.First;
+    }
+    std::vector<TListedEntry> list { entry("c", false), entry("a", false), entry("b", true) };
+    EXPECT_EQ(SortedOrder(list), std::vector<int>({ 2, 1, 0 }));
+
+    // A list long enough to be sorted in two halves and merged.
+    std::vector<TListedEntry> many;
+    for (int i = 0; i < 25000; ++i)
+        many.push_back(entry(QStringLiteral("n%1").arg((i * 7919) % 25000), false));
+    const std::vector<int> order = SortedOrder(many);
+    ASSERT_EQ(order.size(), many.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        ASSERT_EQ(many[order[i]].Record.Filename, QStringLiteral("n%1").arg(i));
+}
+
 TEST_F(FileTree, MasksFilterFilesButNeverFolders)
 {
     Make({ "sub/", "a.TXT", "b.cpp", "c.h", "noext" });
