@@ -161,9 +161,10 @@ void TDirectory::OpenSFTPDirectory(const QString& ATabName, const QString& AServ
             OnSFTPTreeViewDblClick();
     });
     tree->OnMessage = [this, sheet](const QString& AText) { SFTPMessage(sheet, AText); };
-    // With the log shown, errors are read there; otherwise they come in a box.
-    tree->OnError = [tree](const QString& AText) {
-        if (!tree->ShowOutput())
+    // With the log shown, errors are read there; otherwise (also when no log tab could
+    // be made, or it was closed) they come in a box.
+    tree->OnError = [tree, sheet](const QString& AText) {
+        if (!tree->ShowOutput() || !sheet->SFTPOutputInkory())
             DirectoryPrompts().ShowError(AText);
     };
     SetTabSheetOptions(sheet);

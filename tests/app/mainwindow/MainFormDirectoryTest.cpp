@@ -10,21 +10,35 @@
 #include "app/search/directory/Directory.h"
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/FileTreeView.h"
+#include "app/search/directory/SFTPTreeView.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "tests/support/PrivateSshd.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
+
+bool WaitUntil(const std::function<bool()>& ADone)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!ADone() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return ADone();
+}
 
 class MainFormDirectoryTest : public testing::Test {
 protected:
@@ -138,4 +152,58 @@ TEST_F(MainFormDirectoryTest, TabsVisibilityAndWidthSurviveARestart)
     EXPECT_TRUE(second->FDirectoryPanel->PanelVisible());
     EXPECT_NEAR(second->FDirectoryPanel->PageControl()->width(), 250, 2);
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormDirectoryTest, ARemoteFileOpensAsADocumentAndSavesBackThroughThePanel)
+{
+    TPrivateSshd server;
+    if (!server.Available())
+        GTEST_SKIP() << server.Reason().toStdString();
+    QTemporaryDir config;
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path())); // our known-hosts file
+    QStringList boxes;
+    DirectoryPrompts().AskQuestion = [](const QString&, const QString&) { return true; }; // the new host key
+    DirectoryPrompts().ShowError = [&boxes](const QString& AText) { boxes << AText; };
+    const QString remote = WriteTestFile(Dir, QStringLiteral("remote.txt"), "remote text\n");
+
+    auto form = Make();
+    Show(*form);
+    form->FDirectory->OpenSFTPDirectory(QStringLiteral("Server"), QStringLiteral("127.0.0.1"), server.Port(),
+        Dir.path() + u'/', server.User(), QString::fromLatin1(TPrivateSshd::Passphrase), false,
+        server.Path(QStringLiteral("client_key")), false, nullptr);
+    TMySFTPTreeView* tree = form->FDirectory->ActiveTabSheet()->SFTPTreeView();
+    ASSERT_TRUE(WaitUntil([tree] { return !tree->IsListing(); }));
+    ASSERT_TRUE(tree->ConnectedOk()) << boxes.join(u'\n').toStdString();
+    QModelIndex file;
+    for (int row = 0; row < tree->Model()->rowCount(); ++row)
+        if (tree->Model()->index(row, 0).data().toString() == QStringLiteral("remote.txt"))
+            file = tree->Model()->index(row, 0);
+    ASSERT_TRUE(file.isValid());
+    tree->setCurrentIndex(file);
+
+    form->FDirectory->OnSFTPTreeViewDblClick();
+    TsTabSheet* page = form->FEditor->GetActivePage();
+    ASSERT_TRUE(page && page->FEditor);
+    EXPECT_EQ(page->BaseCaption(), QStringLiteral("remote.txt"));
+    EXPECT_TRUE(page->FSFTPStream);
+    EXPECT_TRUE(page->FEditor->FullFilename().isEmpty()); // no local name to save over
+    EXPECT_EQ(page->FEditor->Text(), QStringLiteral("remote text\n"));
+
+    page->FEditor->MoveCaretToBeginning();
+    page->FEditor->InsertText(QStringLiteral("new "));
+    form->UpdateActionStates();
+    QTimer accept; // the upload dialog asks for the name; the offered one is kept
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    accept.start(20);
+    form->Actions()->Action(QStringLiteral("ActionFileSave"))->trigger();
+    accept.stop();
+    EXPECT_EQ(ReadTestFile(remote), QByteArray("new remote text\n"));
+    EXPECT_FALSE(page->FEditor->Modified());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+    form.reset();
+    qputenv("XDG_CONFIG_HOME", oldConfig);
 }

@@ -8,11 +8,14 @@
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/FileControlCombos.h"
 #include "app/search/directory/FileTreeView.h"
+#include "app/search/directory/SFTPTreeView.h"
 #include "platform/secrets/SecretStore.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -268,4 +271,19 @@ TEST_F(DirectoryPanel, RestartPutsLocalTabsFirstAndStoresPasswordsOnlyProtected)
     EXPECT_EQ(UnprotectCredential(stored, ckPassword), "secret");
     EXPECT_EQ(ini.ReadString("SFTPConnections", "2", ""), "Unsaved;127.0.0.1;1;/srv;me;;0;/keys/id;0");
     EXPECT_FALSE(ini.ReadString("SFTPConnections", "1", "").contains("secret"));
+}
+
+TEST_F(DirectoryPanel, ConnectionErrorsComeInABoxWhenTheLogHasNoTab)
+{
+    // The log tab could not be made (no output panel): errors must not vanish into it.
+    TDirectory panel(&FPages);
+    panel.OpenSFTPDirectory("Srv", "127.0.0.1", 1, "/", "user", "x", false, QString(), true, nullptr);
+    TMySFTPTreeView* tree = panel.ActiveTabSheet()->SFTPTreeView();
+    QElapsedTimer clock;
+    clock.start();
+    while (tree->IsListing() && clock.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(tree->IsListing());
+    ASSERT_EQ(FAnswers.Errors.size(), 1);
+    EXPECT_TRUE(FAnswers.Errors[0].startsWith("ssh_connect: Error")) << FAnswers.Errors[0].toStdString();
 }
