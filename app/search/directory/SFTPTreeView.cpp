@@ -167,7 +167,7 @@ void TMySFTPTreeView::OpenPath(const QString& AServer, int APort, const QString&
                 [=, this](std::vector<TSftpEntry>&& ABatch) {
                     QMetaObject::invokeMethod(
                         self,
-                        [=, this, batch = std::move(ABatch)]() mutable {
+                        [=, this, batch = TNamedBatch(std::move(ABatch))]() mutable {
                             if (self && FGeneration == generation)
                                 AddEntries({}, listed, std::move(batch));
                         },
@@ -192,32 +192,41 @@ void TMySFTPTreeView::OpenPath(const QString& AServer, int APort, const QString&
         });
 }
 
-void TMySFTPTreeView::AddEntries(const QModelIndex& AParent, const QString& AFolder, std::vector<TSftpEntry>&& AEntries)
+TMySFTPTreeView::TNamedBatch::TNamedBatch(std::vector<TSftpEntry>&& AEntries)
+{
+    // Made on the session's thread: names and collation keys cost the window nothing.
+    Entries.reserve(AEntries.size());
+    for (TSftpEntry& entry : AEntries) {
+        // The last component only: some servers list full paths.
+        QString name = QString::fromUtf8(entry.Name);
+        name = name.mid(name.lastIndexOf(u'/') + 1);
+        if (name.isEmpty() || name == u"." || name == u"..")
+            continue;
+        Entries.push_back({ std::move(entry), name, NaturalSortKey(name) });
+    }
+}
+
+void TMySFTPTreeView::AddEntries(const QModelIndex& AParent, const QString& AFolder, TNamedBatch&& ABatch)
 {
     QStandardItem* parent = AParent.isValid() ? FModel->itemFromIndex(AParent) : FModel->invisibleRootItem();
     if (!parent)
         return;
     static const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
     QList<QStandardItem*> rows;
-    for (const TSftpEntry& entry : AEntries) {
-        // The last component only: some servers list full paths.
-        QString name = QString::fromUtf8(entry.Name);
-        name = name.mid(name.lastIndexOf(u'/') + 1);
-        if (name.isEmpty() || name == u"." || name == u"..")
-            continue;
-        auto* item = new TSFTPItem(name);
-        const bool folder = entry.IsFolder();
+    rows.reserve(qsizetype(ABatch.Entries.size()));
+    for (const TNamedEntry& named : ABatch.Entries) {
+        auto* item = new TSFTPItem(named.Name);
+        const bool folder = named.Entry.IsFolder();
         item->setData(int(folder ? TMyFileType::ftDirectory : TMyFileType::ftFile), FileTypeRole);
         item->setData(AFolder, FilePathRole);
-        item->setData(name, FilenameRole);
-        item->setData(NaturalSortKey(name), SortKeyRole);
-        item->setIcon(folder ? folderIcon : FileIcon(GetIconIndex(name)));
+        item->setData(named.Name, FilenameRole);
+        item->setData(named.SortKey, SortKeyRole);
+        item->setIcon(folder ? folderIcon : FileIcon(GetIconIndex(named.Name)));
         if (folder)
             item->appendRow(Placeholder());
         rows << item;
     }
-    for (QStandardItem* row : rows)
-        parent->appendRow(row);
+    parent->appendRows(rows); // one insertion for the view, not one per row
 }
 
 void TMySFTPTreeView::ListFolder(const QModelIndex& AIndex)
@@ -246,7 +255,7 @@ void TMySFTPTreeView::ListFolder(const QModelIndex& AIndex)
                 [=, this](std::vector<TSftpEntry>&& ABatch) {
                     QMetaObject::invokeMethod(
                         self,
-                        [=, this, batch = std::move(ABatch)]() mutable {
+                        [=, this, batch = TNamedBatch(std::move(ABatch))]() mutable {
                             if (self && FGeneration == generation && (parent.isValid() || !AIndex.isValid()))
                                 AddEntries(parent, folder, std::move(batch));
                         },

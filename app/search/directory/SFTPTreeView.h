@@ -73,7 +73,17 @@ protected:
     void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
-    void AddEntries(const QModelIndex& AParent, const QString& AFolder, std::vector<TSftpEntry>&& AEntries);
+    struct TNamedEntry {
+        TSftpEntry Entry;
+        QString Name; // the last path component
+        QByteArray SortKey;
+    };
+    // A listed batch with its shown names and sort keys; "." and ".." left out.
+    struct TNamedBatch {
+        explicit TNamedBatch(std::vector<TSftpEntry>&& AEntries);
+        std::vector<TNamedEntry> Entries;
+    };
+    void AddEntries(const QModelIndex& AParent, const QString& AFolder, TNamedBatch&& ABatch);
     QStandardItem* ItemOf(const QModelIndex& AIndex) const;
     QModelIndex SelectedIndex() const;
     static QByteArray Remote(const QString& APath) { return APath.toUtf8(); }
