@@ -1,5 +1,9 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/ReplaceDialogAdapter.h"
+#include "app/mainwindow/SelectionInfoCounter.h"
+#include "app/mainwindow/StatusBarPanels.h"
+#include "app/mainwindow/TitleBar.h"
+#include "platform/taskbar/TaskbarProgress.h"
 #include "app/mainwindow/TimerActive.h"
 #include "app/search/compare/CompareForm.h"
 #include "app/search/replace/ReplaceDialog.h"
@@ -41,12 +45,14 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     };
     ExecuteRunCommandFile = ExecuteRunCommand;
     setWindowTitle(QStringLiteral("Scrivelle"));
+    setObjectName(QStringLiteral("MainForm")); // the section of its texts in a language file
     AddFontsFromParams();
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setChildrenCollapsible(false);
     setCentralWidget(FSplitter);
     statusBar();
+    CreateStatusBarPanels();
     FTimer = new QTimer(this);
     FTrayIcon = new QSystemTrayIcon(QApplication::windowIcon(), this);
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this] { TrayIconClick(); });
@@ -55,6 +61,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     if (AppParams.UseIni)
         UpdateExplorerContextMenu();
     CreateActions();
+    RegisterMenuHandlers();
     FPageControlEditor1 = CreatePageControl();
     FEditor1 = CreateEditor(FPageControlEditor1, QString());
     FEditor = FEditor1.get();
@@ -64,6 +71,9 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     RegisterCommands();
     CreateMainMenu();
     CreateRunCommandMenus();
+    CreateTitleBar();
+    FillLanguageMenu();
+    CreateEditorPopup();
     ApplyBars();
     UpdateActionStates();
 
@@ -75,6 +85,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
         FEditor1->New();
     SetLayout(OptionsContainer()->Layout(), true);
     ReadEditorWidths();
+    SetLanguage(OptionsContainer()->Language(), false); // applies the options too
 
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { ApplicationStateChanged(); });
     connect(FTimer, &QTimer::timeout, this, [this] { CheckFileDateTimes(); });
@@ -126,8 +137,18 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->INIPostFix = APostfix;
     editor->PDFiumDLLFound = true; // the PDF library is linked in
     editor->GetNewFilename = [this] { return GetNewFilename(); };
-    editor->OnCaretChanged = [this](QObject*) { PostUpdateActions(); };
-    editor->OnAllTabsClosed = [this](QObject*) { statusBar()->clearMessage(); };
+    editor->OnCaretChanged = [this](QObject* ASender) {
+        EditorCaretChanged(qobject_cast<TCustomInkory*>(ASender));
+        PostUpdateActions();
+    };
+    editor->OnAllTabsClosed = [this](QObject*) {
+        statusBar()->clearMessage();
+        StatusBarAllTabsClosed();
+    };
+    editor->SetTitleBarMenuCaptions = [this] { SetTitleBarMenuCaptions(); };
+    editor->SetBookmarks = [this] { SetBookmarks(); };
+    editor->CreateFileReopenList = [this] { CreateFileReopenList(); };
+    editor->CreateMacroReopenList = [this] { CreateMacroReopenList(); };
     editor->OnTerminate = [this] { close(); };
     editor->SetWatchFiles(OptionsContainer()->PollFileChanges());
     editor->AddAdditionalKeywords(true);
@@ -138,6 +159,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
         PostUpdateActions();
     });
     connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
+    ConnectPageControlEvents(raw, APageControl);
     connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
         SetActiveEditor(raw);
         if (AIndex == APageControl->count() - 1)

@@ -12,7 +12,14 @@
 #include <memory>
 
 class QAction;
+class QFont;
 class QMenu;
+class TCustomInkory;
+class TSelectionInfoCounter;
+class TStatusBarPanels;
+class TTaskbarProgress;
+class TTitleBar;
+struct TListMenuEntry;
 class QSplitter;
 class QSystemTrayIcon;
 class QTimer;
@@ -98,6 +105,46 @@ public:
     void SetLayout(int ALayout, bool AStartUp = false);
     // Rebuilds the reopen menus from the option lists; each entry keeps its file in data().
     void CreateFileReopenList();
+    void CreateMacroReopenList();
+    void CreateFavouritesMenu();
+    void CreateCommandPromptMenu();
+    void CreatePowerShellMenu();
+    // Captions and states of the numbered bookmark actions for the active document.
+    void SetBookmarks();
+    // Runs a command-prompt or PowerShell item; replaceable for tests.
+    std::function<void(const QString& ACommand, bool APowerShell)> OpenShellItemHandler;
+
+    // Options applied to the whole window (idempotent) and the language switch
+    // (MainFormOptions.cpp). A language is a file name without ".lng" in a Languages folder.
+    void ApplyOptions();
+    void FillLanguageMenu();
+    QMenu* LanguageMenu() const { return FLanguageMenu; }
+    void SetLanguage(const QString& ALanguage, bool AWriteOptions);
+
+    // Status bar (MainFormStatusBar.cpp).
+    void EditorCaretChanged(TCustomInkory* AEditor);
+    void ApplyStatusBarOptions(bool AUpdateActionStates);
+    TStatusBarPanels* StatusBarPanels() const { return FStatusBarPanels; }
+    TSelectionInfoCounter* SelectionInfoCounter() const { return FSelectionInfo; }
+    void ProgressBarShow(int AMaximum);
+    void ProgressBarStepChange(int AValue);
+    void ProgressBarHide();
+
+    // Title bar and pickers (MainFormTitleBar.cpp).
+    TTitleBar* TitleBar() const { return FTitleBar; }
+    void SetTitleBarMenuCaptions();
+    void UpdateFavouriteHint();
+    // Selectors (MainFormPageEvents.cpp): an index of the encodings list, a highlighter
+    // name, a colour-theme name, for the active document.
+    void SelectedEncodingClick(int AIndex);
+    void SelectedHighlighterClick(const QString& AName);
+    void SelectedHighlighterColorClick(const QString& AName);
+    // The editor popup: spelling suggestions for the word at AViewportPos come first.
+    void ShowEditorPopup(TCustomInkory* AEditor, QPoint AViewportPos, QPoint AGlobalPos);
+    void PrepareEditorPopup(TCustomInkory* AEditor, QPoint AViewportPos);
+    QMenu* PopupMenuEditor() const { return FPopupMenuEditor; }
+    // The close button of an output tab.
+    void OutputCloseTab(int AIndex);
 
     // Run commands, external tools, Tidy and the insert dialog (MainFormRunCommands.cpp).
     // Tool output goes to ACaption's text (cleared first when AClear); the output panel
@@ -178,6 +225,27 @@ private:
     QString GetMonitorLayoutSection() const;
     QList<TEditor*> Editors() const;
     bool KeepHotCopies();
+    void ApplyLanguage(const QString& ALanguage);
+    void SetMenuPageCaptions();
+    void ApplyMainMenuFont();
+    void PlaceTitleBar();
+    void ConnectPageControlEvents(TEditor* AEditor, TMyPageControl* APageControl);
+    void EditorPageMouseDown(TEditor* AEditor, TMyPageControl* APageControl, Qt::MouseButton AButton, int AIndex);
+    void CreateEditorPopup();
+    static void ReplaceWithSuggestion(TCustomInkory* AEditor, const QString& ASuggestion);
+    void CreateStatusBarPanels();
+    void SetCaretPositionText(const QString& AText);
+    void StatusBarAllTabsClosed();
+    void SetStatusBarDocumentButtons(const QString& AEncoding, const QString& AHighlighter, const QString& ATheme);
+    void CreateTitleBar();
+    void SetTitleBarFilename(const QString& AFilename);
+    void SetFavouriteState(const QString& AFilename);
+    void TitleBarFavouriteClick();
+    void RegisterMenuHandlers();
+    void FillListMenus(const QList<QMenu*>& AMenus, const QList<TListMenuEntry>& AEntries, bool AListEmpty,
+        const char* AProperties, bool APropertiesAlways, bool AFileIcons, const std::function<void(QAction*)>& AClick);
+    void OpenShellItem(const QString& ACommand, bool APowerShell);
+    void SetFavourite(bool AAdd);
 
     QStringList FArguments;
     QSplitter* FSplitter = nullptr;
@@ -202,4 +270,11 @@ private:
     QStringList FQueuedRunTexts; // handed-over commands waiting for a modal dialog to close
     bool FRunningHandOvers = false;
     QList<TToolProcess*> FRunningTools;
+    TStatusBarPanels* FStatusBarPanels = nullptr;
+    TSelectionInfoCounter* FSelectionInfo = nullptr;
+    std::unique_ptr<TTaskbarProgress> FTaskbar; // made at the first progress display
+    TTitleBar* FTitleBar = nullptr;
+    QMenu* FLanguageMenu = nullptr;
+    QMenu* FPopupMenuEditor = nullptr;
+    std::unique_ptr<QFont> FDefaultMenuFont; // the menu font before any option changed it
 };

@@ -87,30 +87,10 @@ void TMainForm::CreateMainMenu()
         FBars->PopupMenus.insert(name, popup);
     }
     CreateFileReopenList();
-}
-
-void TMainForm::CreateFileReopenList()
-{
-    const auto fill = [this](QMenu* AMenu, const QStringList& AFiles, const char* AProperties) {
-        if (!AMenu)
-            return;
-        AMenu->clear();
-        for (int i = 0; i < AFiles.size(); ++i) {
-            const QString accelerator = i < 9 ? QString::number(i + 1) : QString(QChar(u'A' + i - 9));
-            QAction* entry = AMenu->addAction(u'&' + accelerator + u' ' + AFiles[i]);
-            // The entry keeps its file: a name is never taken back from a caption.
-            entry->setData(AFiles[i]);
-            connect(entry, &QAction::triggered, this,
-                [this, entry] { ProcessCommand(ecReopenFile, static_cast<QObject*>(entry)); });
-        }
-        AMenu->addSeparator();
-        if (QAction* properties = FActions->Action(QLatin1String(AProperties)))
-            AMenu->addAction(properties);
-    };
-    fill(FMainMenus.value(QStringLiteral("ActionFileReopen")), OptionsContainer()->ReopenFileStrings,
-        "ActionFileReopenProperties");
-    fill(FBars->PopupMenus.value(QStringLiteral("FileReopen")), OptionsContainer()->ReopenFileStrings,
-        "ActionFileReopenProperties");
+    CreateMacroReopenList();
+    CreateFavouritesMenu();
+    CreateCommandPromptMenu();
+    CreatePowerShellMenu();
 }
 
 void TMainForm::OpenReopenFile(QObject* AItem)

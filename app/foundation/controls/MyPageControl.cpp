@@ -24,6 +24,12 @@ TMyTabBar::TMyTabBar(TMyPageControl* AControl)
 
 void TMyTabBar::mousePressEvent(QMouseEvent* AEvent)
 {
+    // The handler may close the tab: the bar's own handling must not run after it.
+    if (AEvent->button() == Qt::MiddleButton && FControl->OnTabMouseDown) {
+        FControl->OnTabMouseDown(AEvent->button(), tabAt(AEvent->position().toPoint()));
+        AEvent->accept();
+        return;
+    }
     if (AEvent->button() == Qt::RightButton && FControl->RightClickSelect()) {
         const int index = tabAt(AEvent->position().toPoint());
         if (index >= 0 && index != currentIndex())

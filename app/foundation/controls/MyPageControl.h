@@ -51,6 +51,9 @@ public:
     QWidget* ActiveDragTabSheet() const { return FActiveDragTabSheet; }
 
     std::function<void(QObject*)> OnAfterDragDrop;
+    // A press of a button other than the left one on the tab bar: the button and the tab
+    // under the mouse (-1 for none). A middle press goes nowhere else.
+    std::function<void(Qt::MouseButton, int)> OnTabMouseDown;
     std::function<void(QObject*)> OnChange; // after a page left this control; sender: the target
 
     // Whether a page drag from ASource may drop here: drags on, same Tag.

@@ -1,0 +1,158 @@
+// The status bar's fields for the active document, the progress display in its hint
+// field, and the options that shape it.
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/SelectionInfoCounter.h"
+#include "app/mainwindow/StatusBarPanels.h"
+#include "app/mainwindow/StatusTexts.h"
+
+#include "app/documents/Editor.h"
+#include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/encodings/Encodings.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterColors.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "platform/taskbar/TaskbarProgress.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QProgressBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+QString Constant(const char* AName, const char* AFallback)
+{
+    const QString text = LanguageDataModule()->GetConstant(QLatin1String(AName));
+    return text.isEmpty() ? QString::fromLatin1(AFallback) : text;
+}
+
+} // namespace
+
+
+void TMainForm::CreateStatusBarPanels()
+{
+    FStatusBarPanels = new TStatusBarPanels(statusBar());
+    FSelectionInfo = new TSelectionInfoCounter(this);
+    connect(FStatusBarPanels->SpeedButtonStatusBarCaretPosition, &QToolButton::clicked, this, [this] {
+        if (OptionsContainer()->StatusBarOpenGoToLineOnClick())
+            if (QAction* action = FActions->Action(QStringLiteral("ActionSearchGoToLine")))
+                action->trigger();
+    });
+    connect(FStatusBarPanels->TrackBarEditorZoom, &QSlider::valueChanged, this, [this](int AValue) {
+        if (TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr)
+            editor->Zoom(AValue);
+    });
+}
+
+void TMainForm::SetCaretPositionText(const QString& AText)
+{
+    TStatusBarPanels::SetField(FStatusBarPanels->SpeedButtonStatusBarCaretPosition, AText);
+}
+
+void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
+{
+    const TOptionsContainer* options = OptionsContainer();
+    if (!options->StatusBarVisible() || !AEditor || AEditor->PaintLock() > 0)
+        return;
+    TStatusBarPanels* p = FStatusBarPanels;
+    const TInkoryViewPosition caret = AEditor->ViewPosition();
+    SetCaretPositionText(options->StatusBarShowCaretPosition()
+            ? FormatCaretPosition(options->StatusBarCaretFormat(), caret.Row, caret.Column)
+            : QString());
+    QString characters;
+    if (options->StatusBarShowCharacterCount()) {
+        try {
+            characters = Constant("CharacterCount", "Character count") + QLatin1String(": ")
+                + QString::number(AEditor->CharacterCount());
+        } catch (const std::exception&) {
+            characters.clear(); // a failed count leaves the field empty
+        }
+    }
+    TStatusBarPanels::SetField(p->LabelStatusBarCharacterCount, characters);
+    TStatusBarPanels::SetField(p->LabelStatusBarLineCount,
+        options->StatusBarShowLineCount()
+            ? Constant("LineCount", "Line count") + QLatin1String(": ") + QString::number(AEditor->Lines()->Count())
+            : QString());
+    // The selection's figures are counted on a worker: the hint fills in when they come,
+    // and a newer caret move drops an older count.
+    p->SetHint(QString());
+    FSelectionInfo->Cancel();
+    if (options->ShowSelectionInfo() && AEditor->SelectionAvailable())
+        FSelectionInfo->Request(AEditor, [this](const TSelectionInfo& AInfo) {
+            FStatusBarPanels->SetHint(SelectionInfoText(AInfo,
+                { Constant("Length", "Length"), Constant("LineCount", "Line count"),
+                    Constant("WordCount", "Word count"), Constant("CharacterCount", "Character count") }));
+        });
+    TStatusBarPanels::SetField(p->SpeedButtonStatusBarLineBreak,
+        options->StatusBarShowFileLineBreak() ? LineBreakText(AEditor->Lines()->LineBreak()) : QString());
+    QString keyState;
+    if (options->StatusBarShowKeyState())
+        keyState = AEditor->ReadOnly() ? Constant("ReadOnly", "Read-only")
+            : AEditor->OvertypeMode() == omOverwrite ? Constant("Overwrite", "Overwrite")
+                                                     : Constant("Insert", "Insert");
+    TStatusBarPanels::SetField(p->SpeedButtonStatusBarKeyState, keyState);
+    TStatusBarPanels::SetField(p->LabelStatusBarModifiedInfo,
+        options->StatusBarShowModified() && FEditor ? FEditor->GetModifiedInfo(dynamic_cast<TInkory*>(AEditor))
+                                                    : QString());
+}
+
+void TMainForm::StatusBarAllTabsClosed()
+{
+    FSelectionInfo->Cancel();
+    FStatusBarPanels->ClearDocumentFields();
+}
+
+void TMainForm::ApplyStatusBarOptions(bool AUpdateActionStates)
+{
+    const TOptionsContainer* options = OptionsContainer();
+    FStatusBarPanels->TrackBarEditorZoom->setVisible(options->StatusBarShowEditorZoom());
+    FStatusBarPanels->SetHint(QString());
+    statusBar()->setSizeGripEnabled(options->StatusBarShowSizeGrip());
+    if (QAction* grip = FActions->Action(QStringLiteral("ActionStatusBarShowSizeGrip")))
+        grip->setVisible(!options->StatusBarShowUnderEditor());
+    SetTitleBarMenuCaptions();
+    if (TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr)
+        EditorCaretChanged(editor);
+    else
+        StatusBarAllTabsClosed();
+    if (AUpdateActionStates)
+        UpdateActionStates();
+}
+
+void TMainForm::ProgressBarShow(int AMaximum)
+{
+    FStatusBarPanels->ShowProgress(AMaximum);
+    if (!FTaskbar)
+        FTaskbar = std::make_unique<TTaskbarProgress>();
+    FTaskbar->Show();
+}
+
+void TMainForm::ProgressBarStepChange(int AValue)
+{
+    FStatusBarPanels->StepProgress(AValue);
+    if (FTaskbar)
+        FTaskbar->SetProgress(AValue, FStatusBarPanels->ProgressBar->maximum());
+}
+
+void TMainForm::ProgressBarHide()
+{
+    FStatusBarPanels->HideProgress();
+    if (FTaskbar)
+        FTaskbar->Hide();
+}
+
+void TMainForm::SetStatusBarDocumentButtons(const QString& AEncoding, const QString& AHighlighter, const QString& ATheme)
+{
+    const TOptionsContainer* options = OptionsContainer();
+    TStatusBarPanels::SetField(
+        FStatusBarPanels->SpeedButtonStatusBarEncoding, options->StatusBarShowEncoding() ? AEncoding : QString());
+    TStatusBarPanels::SetField(FStatusBarPanels->SpeedButtonStatusBarHighlighter,
+        options->StatusBarShowHighlighter() ? AHighlighter : QString());
+    TStatusBarPanels::SetField(
+        FStatusBarPanels->SpeedButtonStatusBarEditorTheme, options->StatusBarShowEditorTheme() ? ATheme : QString());
+}

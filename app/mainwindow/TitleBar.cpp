@@ -1,0 +1,74 @@
+#include "app/mainwindow/TitleBar.h"
+
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+QToolButton* MakeItem(QWidget* AParent, QHBoxLayout* ALayout, const char* AName, bool AMenu)
+{
+    auto* item = new QToolButton(AParent);
+    item->setObjectName(QLatin1String(AName));
+    item->setAutoRaise(true);
+    item->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    if (AMenu) {
+        item->setPopupMode(QToolButton::InstantPopup);
+        item->setMenu(new QMenu(item));
+    }
+    ALayout->addWidget(item);
+    return item;
+}
+
+} // namespace
+
+QString EscapeAmpersands(QString AText)
+{
+    return AText.replace(u'&', QLatin1String("&&"));
+}
+
+TTitleBar::TTitleBar(QWidget* AParent)
+    : QWidget(AParent)
+{
+    setObjectName(QStringLiteral("TitleBar"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 4, 0);
+    layout->setSpacing(6);
+    FTitleBarItemFilename = MakeItem(this, layout, "TitleBarItemFilename", true);
+    FTitleBarItemFavourite = MakeItem(this, layout, "TitleBarItemFavourite", false);
+    FTitleBarItemFavouriteList = MakeItem(this, layout, "TitleBarItemFavouriteList", true);
+    FTitleBarItemFavouriteList->setText(QStringLiteral("\u25BE"));
+    layout->addSpacing(10);
+    FTitleBarItemEncoding = MakeItem(this, layout, "TitleBarItemEncoding", true);
+    FTitleBarItemHighlighter = MakeItem(this, layout, "TitleBarItemHighlighter", true);
+    FTitleBarItemEditorTheme = MakeItem(this, layout, "TitleBarItemEditorTheme", true);
+    SetFavourite(false, false);
+    connect(FTitleBarItemFavourite, &QToolButton::clicked, this, &TTitleBar::FavouriteClicked);
+}
+
+void TTitleBar::SetFilename(const QString& AFilename, int AMaxWidth)
+{
+    FFilename = AFilename;
+    const QString shown = FTitleBarItemFilename->fontMetrics().elidedText(AFilename, Qt::ElideMiddle, qMax(0, AMaxWidth));
+    FTitleBarItemFilename->setText(EscapeAmpersands(shown));
+    FTitleBarItemFilename->setToolTip(AFilename);
+    FTitleBarItemFilename->setVisible(!AFilename.isEmpty());
+}
+
+void TTitleBar::SetFavourite(bool AFavourite, bool AEnabled)
+{
+    FFavourite = AFavourite;
+    FTitleBarItemFavourite->setText(AFavourite ? QStringLiteral("\u2605") : QStringLiteral("\u2606"));
+    FTitleBarItemFavourite->setEnabled(AEnabled);
+}
+
+void TTitleBar::SetItemText(QToolButton* AItem, const QString& AText)
+{
+    AItem->setText(EscapeAmpersands(AText));
+    AItem->setVisible(!AText.isEmpty());
+}
+
+QString TTitleBar::ItemText(const QToolButton* AItem)
+{
+    return AItem->text().replace(QLatin1String("&&"), QLatin1String("&"));
+}

@@ -1,0 +1,292 @@
+// The status bar, title bar, list menus and selectors of the main window, on real files.
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/SelectionInfoCounter.h"
+#include "app/mainwindow/StatusBarPanels.h"
+#include "app/mainwindow/TitleBar.h"
+
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/encodings/Encodings.h"
+#include "app/foundation/forms/Messages.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "tests/support/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainFormStatusBarTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        QStandardPaths::setTestModeEnabled(true);
+        AppParams = TAppParams {};
+        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
+        QDir().mkpath(AppParams.IniPath);
+    }
+
+    void TearDown() override
+    {
+        AppParams = TAppParams {};
+        OptionsContainer()->NoIni();
+    }
+
+    std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
+    {
+        auto form = std::make_unique<TMainForm>(AArguments);
+        form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        TEditorPrompts& prompts = form->FEditor1->Prompts();
+        prompts.ShowError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        prompts.AskYesOrNo = [this](const QString& AMessage) {
+            Questions.append(AMessage);
+            return Answer;
+        };
+        prompts.AskSaveChanges = [this](const QString&) { return SaveAnswer; };
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+
+    QString File(const QString& AName, const QByteArray& AContent) { return WriteTestFile(Dir, AName, AContent); }
+
+    static QString Hint(TMainForm& AForm)
+    {
+        AForm.SelectionInfoCounter()->Wait();
+        QApplication::processEvents();
+        return AForm.StatusBarPanels()->Hint();
+    }
+
+    QTemporaryDir Dir;
+    QStringList Errors;
+    QStringList Questions;
+    bool Answer = true;
+    int SaveAnswer = mrNo;
+};
+
+} // namespace
+
+TEST_F(MainFormStatusBarTest, CaretCountsSelectionAndLineBreakFollowTheDocument)
+{
+    TOptionsContainer* options = OptionsContainer();
+    options->SetStatusBarShowCharacterCount(true);
+    options->SetStatusBarShowLineCount(true);
+    options->SetShowSelectionInfo(true);
+    options->SetStatusBarShowFileLineBreak(true);
+    options->SetStatusBarCaretFormat(QStringLiteral("<row>: <column>"));
+    const QString a = File(QStringLiteral("a.txt"), "one two\nthree 4x five\n");
+    auto form = Make({ a });
+    form->ApplyStatusBarOptions(false);
+    TStatusBarPanels* p = form->StatusBarPanels();
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_NE(editor, nullptr);
+
+    editor->SetTextPosition({ 4, 1 });
+    QApplication::processEvents();
+    EXPECT_EQ(p->SpeedButtonStatusBarCaretPosition->text(), QStringLiteral("2: 4"));
+    EXPECT_EQ(p->LabelStatusBarCharacterCount->text(), QStringLiteral("Character count: 18"));
+    EXPECT_EQ(p->LabelStatusBarLineCount->text(), QStringLiteral("Line count: 2"));
+    EXPECT_EQ(p->SpeedButtonStatusBarLineBreak->text(), QStringLiteral("LF"));
+    // Wide enough for "CRLF" while it shows "LF".
+    EXPECT_GE(p->SpeedButtonStatusBarLineBreak->minimumWidth(),
+        p->SpeedButtonStatusBarLineBreak->fontMetrics().horizontalAdvance(QStringLiteral("CRLF")));
+    EXPECT_TRUE(Hint(*form).isEmpty());
+
+    editor->SelectAll();
+    form->EditorCaretChanged(editor);
+    EXPECT_EQ(Hint(*form), QStringLiteral("Length: 23   Line count: 3   Word count: 4   Character count: 18"));
+    editor->ClearSelection();
+    form->EditorCaretChanged(editor);
+    EXPECT_TRUE(Hint(*form).isEmpty());
+
+    // A newer caret move drops the count of an older selection.
+    editor->SelectAll();
+    form->EditorCaretChanged(editor);
+    editor->ClearSelection();
+    form->EditorCaretChanged(editor);
+    EXPECT_TRUE(Hint(*form).isEmpty());
+
+    options->SetStatusBarShowLineCount(false);
+    form->ApplyStatusBarOptions(false);
+    EXPECT_FALSE(p->LabelStatusBarLineCount->isVisibleTo(form.get()));
+
+    form->FEditor1->CloseAll();
+    QApplication::processEvents();
+    EXPECT_TRUE(p->SpeedButtonStatusBarCaretPosition->text().isEmpty());
+    EXPECT_FALSE(p->SpeedButtonStatusBarLineBreak->isVisibleTo(form.get()));
+}
+
+TEST_F(MainFormStatusBarTest, ProgressReplacesTheHintWhileShown)
+{
+    auto form = Make();
+    TStatusBarPanels* p = form->StatusBarPanels();
+    form->ProgressBarShow(50);
+    form->ProgressBarStepChange(20);
+    EXPECT_TRUE(p->ProgressBar->isVisibleTo(form.get()));
+    EXPECT_EQ(p->ProgressBar->value(), 20);
+    form->ProgressBarHide();
+    EXPECT_FALSE(p->ProgressBar->isVisibleTo(form.get()));
+    EXPECT_TRUE(p->LabelStatusBarHint->isVisibleTo(form.get()));
+}
+
+TEST_F(MainFormStatusBarTest, TitleBarShowsNamesEscapedAndThePathShortened)
+{
+    const QString folder = Dir.filePath(QStringLiteral("a very long folder name that keeps going/and going on"));
+    QDir().mkpath(folder);
+    const QString name = folder + QStringLiteral("/R&D notes.txt");
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x\n");
+    f.close();
+    OptionsContainer()->SetShowEncodingSelection(true);
+    OptionsContainer()->SetShowHighlighterSelection(true);
+    auto form = Make({ name });
+    form->resize(400, 300);
+    form->SetTitleBarMenuCaptions();
+    TTitleBar* bar = form->TitleBar();
+    EXPECT_EQ(bar->Filename(), name);
+    const QString shown = bar->FTitleBarItemFilename->text();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString(); // shortened in the middle
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("R&&D notes.txt"))) << shown.toStdString();
+    EXPECT_FALSE(TTitleBar::ItemText(bar->FTitleBarItemEncoding).isEmpty());
+    EXPECT_TRUE(bar->FTitleBarItemFavourite->isEnabled());
+
+    // The marker adds the file to the favourites and takes it out again.
+    bar->FTitleBarItemFavourite->click();
+    EXPECT_EQ(OptionsContainer()->FavouriteFileStrings, QStringList({ name }));
+    EXPECT_TRUE(bar->IsFavourite());
+    bar->FTitleBarItemFavourite->click();
+    EXPECT_TRUE(OptionsContainer()->FavouriteFileStrings.isEmpty());
+    EXPECT_FALSE(bar->IsFavourite());
+}
+
+TEST_F(MainFormStatusBarTest, ListMenusAreBuiltWithoutASettingsFileAndKeepTheirFiles)
+{
+    AppParams.UseIni = false;
+    const QString a = File(QStringLiteral("a.txt"), "a\n");
+    const QString b = File(QStringLiteral("b.txt"), "b\n");
+    auto form = Make();
+    TOptionsContainer* options = OptionsContainer();
+
+    options->ReopenFileStrings = { Dir.filePath(QStringLiteral("gone.txt")) };
+    form->CreateFileReopenList();
+    QMenu* reopen = form->MainMenu(QStringLiteral("ActionFileReopen"));
+    ASSERT_NE(reopen, nullptr);
+    // Only missing files: the separator and "Properties..." remain.
+    ASSERT_EQ(reopen->actions().size(), 2);
+    EXPECT_TRUE(reopen->actions()[0]->isSeparator());
+    options->ReopenFileStrings.clear();
+    form->CreateFileReopenList();
+    EXPECT_TRUE(reopen->actions().isEmpty());
+
+    options->FavouriteFileStrings.clear();
+    form->CreateFavouritesMenu();
+    QMenu* favourites = form->Bars()->PopupMenus.value(QStringLiteral("FileFavourites"));
+    ASSERT_NE(favourites, nullptr);
+    ASSERT_EQ(favourites->actions().size(), 1); // "Properties..." even when empty
+    options->FavouriteFileStrings = { a, b };
+    form->CreateFavouritesMenu();
+    ASSERT_EQ(favourites->actions().size(), 4);
+    EXPECT_EQ(favourites->actions()[1]->text(), QStringLiteral("&1 ") + b);
+    favourites->actions()[1]->trigger();
+    EXPECT_EQ(form->FEditor1->ActiveFullFilename(), b);
+
+    QStringList ran;
+    form->OpenShellItemHandler = [&ran](const QString& ACommand, bool) { ran.append(ACommand); };
+    options->CommandPromptStrings = { QStringLiteral("make && make test") };
+    form->CreateCommandPromptMenu();
+    QMenu* prompts = form->Bars()->PopupMenus.value(QStringLiteral("FileOpenCommandPrompt"));
+    ASSERT_NE(prompts, nullptr);
+    EXPECT_EQ(prompts->actions()[0]->text(), QStringLiteral("&0 make &&&& make test"));
+    prompts->actions()[0]->trigger();
+    EXPECT_EQ(ran, QStringList({ QStringLiteral("make && make test") }));
+}
+
+TEST_F(MainFormStatusBarTest, BookmarkActionsFollowTheActiveDocumentAndClearWhenHidden)
+{
+    const QString a = File(QStringLiteral("a.txt"), QByteArray("line\n").repeated(20));
+    auto form = Make({ a });
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    editor->SetBookmark(1, { 1, 16 });
+    form->SetBookmarks();
+    QAction* goTo2 = form->Actions()->Action(QStringLiteral("ActionGoToBookmarks2"));
+    QAction* goTo3 = form->Actions()->Action(QStringLiteral("ActionGoToBookmarks3"));
+    ASSERT_TRUE(goTo2 && goTo3);
+    EXPECT_EQ(goTo2->text(), QStringLiteral("Bookmark &2: Line 17"));
+    EXPECT_TRUE(goTo2->isEnabled());
+    EXPECT_FALSE(goTo3->isEnabled());
+
+    OptionsContainer()->SetLeftMarginShowBookmarks(false);
+    form->SetBookmarks();
+    EXPECT_EQ(goTo2->text(), QStringLiteral("Bookmark &2"));
+    EXPECT_FALSE(goTo2->isEnabled());
+    OptionsContainer()->SetLeftMarginShowBookmarks(true);
+}
+
+TEST_F(MainFormStatusBarTest, EncodingChangeAsksBeforeAnythingChanges)
+{
+    const QString a = File(QStringLiteral("a.txt"), "caf\xc3\xa9\n");
+    auto form = Make({ a });
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    const int latin1 = Encodings()->Names().indexOf(QStringLiteral("Western European (ISO 8859-1)"));
+    ASSERT_GE(latin1, 0) << Encodings()->Names().join(u'|').toStdString();
+    TEncoding* before = editor->Lines()->Encoding();
+
+    // No: text and encoding stay as they were.
+    Answer = false;
+    form->SelectedEncodingClick(latin1);
+    ASSERT_EQ(Questions.size(), 1);
+    EXPECT_TRUE(Questions[0].contains(Encodings()->Name(latin1))) << Questions[0].toStdString();
+    EXPECT_EQ(editor->Lines()->Encoding(), before);
+    EXPECT_EQ(editor->Text(), QStringLiteral("caf\u00e9\n"));
+    EXPECT_FALSE(editor->Modified());
+
+    // Yes: the file is read again in the new encoding.
+    Answer = true;
+    form->SelectedEncodingClick(latin1);
+    EXPECT_EQ(editor->Lines()->Encoding(), Encodings()->Encoding(latin1));
+    EXPECT_EQ(editor->Text(), QStringLiteral("caf\u00c3\u00a9\n"));
+    // The same encoding again: nothing asked.
+    form->SelectedEncodingClick(latin1);
+    EXPECT_EQ(Questions.size(), 2);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormStatusBarTest, UnnamedDocumentWarnsWhenTheEncodingCannotHoldItsText)
+{
+    auto form = Make();
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    editor->SetText(QStringLiteral("\u20ac \u4e2d"));
+    const int latin1 = Encodings()->Names().indexOf(QStringLiteral("Western European (ISO 8859-1)"));
+    ASSERT_GE(latin1, 0);
+    TEncoding* before = editor->Lines()->Encoding();
+    Answer = false;
+    form->SelectedEncodingClick(latin1);
+    EXPECT_EQ(Questions.size(), 1);
+    EXPECT_EQ(editor->Lines()->Encoding(), before);
+
+    editor->SetText(QStringLiteral("plain"));
+    editor->SetModified(false);
+    form->SelectedEncodingClick(latin1);
+    EXPECT_EQ(Questions.size(), 1); // nothing to lose, nothing asked
+    EXPECT_EQ(editor->Lines()->Encoding(), Encodings()->Encoding(latin1));
+    EXPECT_TRUE(editor->Modified());
+}
