@@ -11,7 +11,12 @@
 #include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MainFormOutput.h"
 #include "app/search/output/Output.h"
+#include "inkory/addons/folding/InkoryCodeFoldingRange.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/marks/InkoryMarkList.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -176,6 +181,17 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.ClosableTab = page && page->FCanClose;
     in.SplitShown = FEditor->GetActiveSplitEditor() && FEditor->GetActiveSplitEditor()->isVisibleTo(this);
     in.FileText = control->FullFilename();
+    in.ColumnMode = control->Selection()->ActiveMode() == smColumn;
+    in.Bookmarks = control->Bookmarks() && control->Bookmarks()->Count() > 0;
+    in.CodeFoldingVisible = control->CodeFolding()->Visible();
+    in.FoldingsExist = control->AllCodeFoldingRanges() && control->AllCodeFoldingRanges()->AllCount() > 0;
+    in.FoldingOnLine = in.CodeFoldingVisible && control->FoldingOnCurrentLine();
+    in.SpellCheckOn = control->Options().Contains(eoSpellCheck);
+    in.SpellingErrors = in.SpellCheckOn && control->SpellCheckItems().Count() > 0;
+    if (TInkoryHighlighter* highlighter = control->Highlighter()) {
+        in.BlockComments = !highlighter->Comments().BlockComments.isEmpty();
+        in.LineComments = !highlighter->Comments().LineComments.isEmpty();
+    }
     return in;
 }
 

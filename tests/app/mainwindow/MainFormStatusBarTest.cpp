@@ -14,6 +14,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkorySelection.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -289,4 +290,24 @@ TEST_F(MainFormStatusBarTest, UnnamedDocumentWarnsWhenTheEncodingCannotHoldItsTe
     EXPECT_EQ(Questions.size(), 1); // nothing to lose, nothing asked
     EXPECT_EQ(editor->Lines()->Encoding(), Encodings()->Encoding(latin1));
     EXPECT_TRUE(editor->Modified());
+}
+
+TEST_F(MainFormStatusBarTest, StatePassReadsBookmarksColumnModeAndComments)
+{
+    const QString a = File(QStringLiteral("a.txt"), "one\ntwo\nthree\n");
+    auto form = Make({ a });
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    form->UpdateActionStates();
+    TActionStateInputs in = form->ReadActionStateInputs();
+    EXPECT_FALSE(in.Bookmarks);
+    EXPECT_FALSE(in.ColumnMode);
+
+    editor->SetBookmark(0, { 1, 1 });
+    editor->Selection()->SetActiveMode(smColumn);
+    in = form->ReadActionStateInputs();
+    EXPECT_TRUE(in.Bookmarks);
+    EXPECT_TRUE(in.ColumnMode);
+    form->UpdateActionStates();
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionGoToNextBookmark"))->isEnabled());
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionViewSelectionMode"))->isChecked());
 }
