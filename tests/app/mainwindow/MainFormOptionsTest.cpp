@@ -70,6 +70,7 @@ QStringList WindowState(TMainForm& AForm)
 
 TEST_F(MainFormOptionsTest, ApplyingTwiceGivesTheSameWindow)
 {
+    TMainForm form({});
     TOptionsContainer* options = OptionsContainer();
     options->SetAlphaBlendValue(200);
     options->SetStayOnTop(true);
@@ -79,7 +80,6 @@ TEST_F(MainFormOptionsTest, ApplyingTwiceGivesTheSameWindow)
     options->SetMainMenuUseSystemFontSize(false);
     options->SetMainMenuFontSize(13);
     options->SetSortFilesBy(2);
-    TMainForm form({});
     form.ApplyOptions();
     const QStringList once = WindowState(form);
     form.ApplyOptions();

@@ -77,10 +77,10 @@ TMyPageControl* Pages(TMainForm& AForm)
 
 TEST_F(MainFormPageEventsTest, MiddleClickClosesTheTabUnderTheMouseNeverTheNewTab)
 {
-    OptionsContainer()->SetDocCloseTabByMiddleClick(true);
     TMainForm form({});
     form.show();
     QApplication::processEvents();
+    OptionsContainer()->SetDocCloseTabByMiddleClick(true);
     TEditor* editor = form.FEditor1.get();
     TypeText(editor->GetActiveEditor(), u"first");
     editor->New();

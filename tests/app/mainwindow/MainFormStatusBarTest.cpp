@@ -86,14 +86,14 @@ protected:
 
 TEST_F(MainFormStatusBarTest, CaretCountsSelectionAndLineBreakFollowTheDocument)
 {
+    const QString a = File(QStringLiteral("a.txt"), "one two\nthree 4x five\n");
+    auto form = Make({ a });
     TOptionsContainer* options = OptionsContainer();
     options->SetStatusBarShowCharacterCount(true);
     options->SetStatusBarShowLineCount(true);
     options->SetShowSelectionInfo(true);
     options->SetStatusBarShowFileLineBreak(true);
     options->SetStatusBarCaretFormat(QStringLiteral("<row>: <column>"));
-    const QString a = File(QStringLiteral("a.txt"), "one two\nthree 4x five\n");
-    auto form = Make({ a });
     form->ApplyStatusBarOptions(false);
     TStatusBarPanels* p = form->StatusBarPanels();
     TInkory* editor = form->FEditor1->GetActiveEditor();
@@ -102,8 +102,8 @@ TEST_F(MainFormStatusBarTest, CaretCountsSelectionAndLineBreakFollowTheDocument)
     editor->SetTextPosition({ 4, 1 });
     QApplication::processEvents();
     EXPECT_EQ(p->SpeedButtonStatusBarCaretPosition->text(), QStringLiteral("2: 4"));
-    EXPECT_EQ(p->LabelStatusBarCharacterCount->text(), QStringLiteral("Character count: 18"));
-    EXPECT_EQ(p->LabelStatusBarLineCount->text(), QStringLiteral("Line count: 2"));
+    EXPECT_EQ(p->LabelStatusBarCharacterCount->text(), QStringLiteral("Character count: 17"));
+    EXPECT_EQ(p->LabelStatusBarLineCount->text(), QStringLiteral("Line count: 3"));
     EXPECT_EQ(p->SpeedButtonStatusBarLineBreak->text(), QStringLiteral("LF"));
     // Wide enough for "CRLF" while it shows "LF".
     EXPECT_GE(p->SpeedButtonStatusBarLineBreak->minimumWidth(),
@@ -112,7 +112,7 @@ TEST_F(MainFormStatusBarTest, CaretCountsSelectionAndLineBreakFollowTheDocument)
 
     editor->SelectAll();
     form->EditorCaretChanged(editor);
-    EXPECT_EQ(Hint(*form), QStringLiteral("Length: 23   Line count: 3   Word count: 4   Character count: 18"));
+    EXPECT_EQ(Hint(*form), QStringLiteral("Length: 22   Line count: 3   Word count: 4   Character count: 17"));
     editor->ClearSelection();
     form->EditorCaretChanged(editor);
     EXPECT_TRUE(Hint(*form).isEmpty());
@@ -156,10 +156,10 @@ TEST_F(MainFormStatusBarTest, TitleBarShowsNamesEscapedAndThePathShortened)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("x\n");
     f.close();
+    auto form = Make({ name });
     OptionsContainer()->SetShowEncodingSelection(true);
     OptionsContainer()->SetShowHighlighterSelection(true);
-    auto form = Make({ name });
-    form->resize(400, 300);
+    form->resize(900, 300);
     form->SetTitleBarMenuCaptions();
     TTitleBar* bar = form->TitleBar();
     EXPECT_EQ(bar->Filename(), name);

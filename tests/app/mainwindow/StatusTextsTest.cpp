@@ -45,7 +45,7 @@ TEST(StatusTexts, WordsCountOnlyLetterRunsBetweenBreaks)
         { { QStringLiteral("a1 b") }, 1, 3 }, // "a1" has a digit: not a word
         { { QStringLiteral("end."), QStringLiteral("next") }, 2, 8 }, // a word never spans two lines
         { { QStringLiteral("(x,y)-z") }, 3, 7 },
-        { { QStringLiteral("\u00e9t\u00e9 \u00fcber") }, 2, 8 }, // letters outside ASCII
+        { { QStringLiteral("\u00e9t\u00e9 \u00fcber") }, 2, 7 }, // letters outside ASCII
         { { QString(), QStringLiteral("\t \t") }, 0, 0 },
     };
     for (const auto& c : cases) {
