@@ -74,6 +74,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     CreateTitleBar();
     FillLanguageMenu();
     CreateEditorPopup();
+    CreateStatusBarMenus();
     ApplyBars();
     UpdateActionStates();
 

@@ -234,6 +234,7 @@ private:
     void CreateEditorPopup();
     static void ReplaceWithSuggestion(TCustomInkory* AEditor, const QString& ASuggestion);
     void CreateStatusBarPanels();
+    void CreateStatusBarMenus();
     void SetCaretPositionText(const QString& AText);
     void StatusBarAllTabsClosed();
     void SetStatusBarDocumentButtons(const QString& AEncoding, const QString& AHighlighter, const QString& ATheme);

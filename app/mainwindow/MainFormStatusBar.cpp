@@ -17,6 +17,7 @@
 #include "platform/taskbar/TaskbarProgress.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QLabel>
 #include <QProgressBar>
 #include <QSlider>
@@ -155,4 +156,110 @@ void TMainForm::SetStatusBarDocumentButtons(const QString& AEncoding, const QStr
         options->StatusBarShowHighlighter() ? AHighlighter : QString());
     TStatusBarPanels::SetField(
         FStatusBarPanels->SpeedButtonStatusBarEditorTheme, options->StatusBarShowEditorTheme() ? ATheme : QString());
+}
+
+namespace {
+
+struct TShowAction {
+    const char* Name;
+    bool (TOptionsContainer::*Get)() const;
+    void (TOptionsContainer::*Set)(const bool&);
+};
+
+const TShowAction ShowActions[] = {
+    { "ActionStatusBarShowCaretPosition", &TOptionsContainer::StatusBarShowCaretPosition,
+        &TOptionsContainer::SetStatusBarShowCaretPosition },
+    { "ActionStatusBarShowCharacterCount", &TOptionsContainer::StatusBarShowCharacterCount,
+        &TOptionsContainer::SetStatusBarShowCharacterCount },
+    { "ActionStatusBarShowEditorTheme", &TOptionsContainer::StatusBarShowEditorTheme,
+        &TOptionsContainer::SetStatusBarShowEditorTheme },
+    { "ActionStatusBarShowEditorZoom", &TOptionsContainer::StatusBarShowEditorZoom,
+        &TOptionsContainer::SetStatusBarShowEditorZoom },
+    { "ActionStatusBarShowEncoding", &TOptionsContainer::StatusBarShowEncoding,
+        &TOptionsContainer::SetStatusBarShowEncoding },
+    { "ActionStatusBarShowFileLineBreak", &TOptionsContainer::StatusBarShowFileLineBreak,
+        &TOptionsContainer::SetStatusBarShowFileLineBreak },
+    { "ActionStatusBarShowFileOpeningTime", &TOptionsContainer::StatusBarShowFileOpeningTime,
+        &TOptionsContainer::SetStatusBarShowFileOpeningTime },
+    { "ActionStatusBarShowHighlighter", &TOptionsContainer::StatusBarShowHighlighter,
+        &TOptionsContainer::SetStatusBarShowHighlighter },
+    { "ActionStatusBarShowHints", &TOptionsContainer::StatusBarShowHints, &TOptionsContainer::SetStatusBarShowHints },
+    { "ActionStatusBarShowKeyState", &TOptionsContainer::StatusBarShowKeyState,
+        &TOptionsContainer::SetStatusBarShowKeyState },
+    { "ActionStatusBarShowLineCount", &TOptionsContainer::StatusBarShowLineCount,
+        &TOptionsContainer::SetStatusBarShowLineCount },
+    { "ActionStatusBarShowMacro", &TOptionsContainer::StatusBarShowMacro, &TOptionsContainer::SetStatusBarShowMacro },
+    { "ActionStatusBarShowModified", &TOptionsContainer::StatusBarShowModified,
+        &TOptionsContainer::SetStatusBarShowModified },
+    { "ActionStatusBarShowSelectionInfo", &TOptionsContainer::ShowSelectionInfo,
+        &TOptionsContainer::SetShowSelectionInfo },
+    { "ActionStatusBarShowSizeGrip", &TOptionsContainer::StatusBarShowSizeGrip,
+        &TOptionsContainer::SetStatusBarShowSizeGrip },
+    { "ActionStatusBarShowUnderEditor", &TOptionsContainer::StatusBarShowUnderEditor,
+        &TOptionsContainer::SetStatusBarShowUnderEditor },
+};
+
+QMenu* ActionMenu(QWidget* AParent, TMainActions* AActions, std::initializer_list<const char*> ANames)
+{
+    auto* menu = new QMenu(AParent);
+    for (const char* name : ANames)
+        if (QAction* action = AActions->Action(QLatin1String(name))) {
+            action->setCheckable(true);
+            menu->addAction(action);
+        }
+    return menu;
+}
+
+} // namespace
+
+void TMainForm::CreateStatusBarMenus()
+{
+    // Each show action turns its field on or off and lays the status bar out again.
+    auto* statusMenu = new QMenu(this);
+    statusMenu->setObjectName(QStringLiteral("PopupMenuStatusBar"));
+    for (const TShowAction& show : ShowActions) {
+        QAction* action = FActions->Action(QLatin1String(show.Name));
+        if (!action)
+            continue;
+        action->setCheckable(true);
+        statusMenu->addAction(action);
+        FActions->SetHandler(QLatin1String(show.Name), [this, show](QAction*) {
+            TOptionsContainer* options = OptionsContainer();
+            (options->*show.Set)(!(options->*show.Get)());
+            SetTitleBarMenuCaptions();
+            ApplyStatusBarOptions(true);
+        });
+    }
+    connect(statusMenu, &QMenu::aboutToShow, this, [this] {
+        const TOptionsContainer* options = OptionsContainer();
+        for (const TShowAction& show : ShowActions)
+            if (QAction* action = FActions->Action(QLatin1String(show.Name)))
+                action->setChecked((options->*show.Get)());
+    });
+    statusBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(statusBar(), &QWidget::customContextMenuRequested, this,
+        [this, statusMenu](const QPoint& APos) { statusMenu->popup(statusBar()->mapToGlobal(APos)); });
+
+    QMenu* lineBreaks = ActionMenu(this, FActions,
+        { "ActionStatusBarLineBreakCRLF", "ActionStatusBarLineBreakLF", "ActionStatusBarLineBreakCR" });
+    connect(lineBreaks, &QMenu::aboutToShow, this, [this] {
+        TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
+        const TInkoryLineBreak current = editor ? editor->Lines()->LineBreak() : lbCRLF;
+        FActions->Action(QStringLiteral("ActionStatusBarLineBreakCRLF"))->setChecked(editor && current == lbCRLF);
+        FActions->Action(QStringLiteral("ActionStatusBarLineBreakLF"))->setChecked(editor && current == lbLF);
+        FActions->Action(QStringLiteral("ActionStatusBarLineBreakCR"))->setChecked(editor && current == lbCR);
+    });
+    FStatusBarPanels->SpeedButtonStatusBarLineBreak->setMenu(lineBreaks);
+    QMenu* keyStates = ActionMenu(this, FActions,
+        { "ActionStatusBarKeyStateInsert", "ActionStatusBarKeyStateOverwrite", "ActionStatusBarKeyStateReadOnly" });
+    connect(keyStates, &QMenu::aboutToShow, this, [this] {
+        TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
+        const bool writable = editor && !editor->ReadOnly();
+        FActions->Action(QStringLiteral("ActionStatusBarKeyStateInsert"))
+            ->setChecked(writable && editor->OvertypeMode() == omInsert);
+        FActions->Action(QStringLiteral("ActionStatusBarKeyStateOverwrite"))
+            ->setChecked(writable && editor->OvertypeMode() == omOverwrite);
+        FActions->Action(QStringLiteral("ActionStatusBarKeyStateReadOnly"))->setChecked(editor && editor->ReadOnly());
+    });
+    FStatusBarPanels->SpeedButtonStatusBarKeyState->setMenu(keyStates);
 }
