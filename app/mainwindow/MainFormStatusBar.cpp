@@ -262,4 +262,5 @@ void TMainForm::CreateStatusBarMenus()
         FActions->Action(QStringLiteral("ActionStatusBarKeyStateReadOnly"))->setChecked(editor && editor->ReadOnly());
     });
     FStatusBarPanels->SpeedButtonStatusBarKeyState->setMenu(keyStates);
+    FActions->MarkUnavailable(); // the show actions have their handlers now
 }

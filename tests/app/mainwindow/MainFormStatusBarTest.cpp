@@ -311,3 +311,22 @@ TEST_F(MainFormStatusBarTest, StatePassReadsBookmarksColumnModeAndComments)
     EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionGoToNextBookmark"))->isEnabled());
     EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionViewSelectionMode"))->isChecked());
 }
+
+TEST_F(MainFormStatusBarTest, ShowActionsTurnTheirFieldsOverAndTheLineBreakMenuChecksTheDocument)
+{
+    const QString a = File(QStringLiteral("a.txt"), "one\r\ntwo\r\n");
+    auto form = Make({ a });
+    TStatusBarPanels* p = form->StatusBarPanels();
+    OptionsContainer()->SetStatusBarShowLineCount(false);
+    form->ApplyStatusBarOptions(false);
+    EXPECT_FALSE(p->LabelStatusBarLineCount->isVisibleTo(form.get()));
+    form->Actions()->Action(QStringLiteral("ActionStatusBarShowLineCount"))->trigger();
+    EXPECT_TRUE(OptionsContainer()->StatusBarShowLineCount());
+    EXPECT_TRUE(p->LabelStatusBarLineCount->isVisibleTo(form.get()));
+
+    QMenu* lineBreaks = p->SpeedButtonStatusBarLineBreak->menu();
+    ASSERT_NE(lineBreaks, nullptr);
+    emit lineBreaks->aboutToShow();
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionStatusBarLineBreakCRLF"))->isChecked());
+    EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionStatusBarLineBreakLF"))->isChecked());
+}
