@@ -4,10 +4,13 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkorySelection.h"
 
+#include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtConcurrent/QtConcurrent>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -89,11 +92,42 @@ TSelectionInfoCounter::~TSelectionInfoCounter()
     Wait();
 }
 
+// A large selection taken in slices of lines between events: each slice is copied on
+// this thread (a few milliseconds) and counted on the pool while the next is taken.
+struct TSlicedCount {
+    TSnapshot Head; // length, lines, break table
+    QPointer<TCustomInkory> Editor;
+    TInkoryTextPosition Start, End;
+    int NextLine = 0;
+    std::atomic<qint64> Words { 0 }, Characters { 0 };
+    std::atomic<int> Outstanding { 1 }; // slices in the pool, plus one while slicing
+    std::function<void(const TSelectionInfo&)> Done;
+};
+
+namespace {
+constexpr int SliceLines = 16384;
+} // namespace
+
 void TSelectionInfoCounter::Request(TCustomInkory* AEditor, std::function<void(const TSelectionInfo&)> ADone)
 {
     const quint64 generation = ++FGeneration;
     if (!AEditor || !AEditor->SelectionAvailable())
         return;
+    if (AEditor->Selection()->ActiveMode() == smNormal
+        && AEditor->SelectionEndPosition().Line - AEditor->SelectionStartPosition().Line > SliceLines) {
+        auto job = std::make_shared<TSlicedCount>();
+        job->Head.Info.Length = AEditor->SelectionLength();
+        job->Head.Info.Lines = AEditor->SelectionLineCount();
+        for (int c = 0; c < 256; ++c)
+            job->Head.Breaks[c] = AEditor->IsWordBreakChar(QChar(c));
+        job->Editor = AEditor;
+        job->Start = AEditor->SelectionStartPosition();
+        job->End = AEditor->SelectionEndPosition();
+        job->NextLine = job->Start.Line;
+        job->Done = std::move(ADone);
+        TakeSlice(job, generation);
+        return;
+    }
     auto snapshot = std::make_shared<TSnapshot>(TakeSnapshot(AEditor));
     // The pool's own thread counts; the result comes back as a queued call to this object,
     // which the destructor keeps alive until every count has finished.
@@ -107,6 +141,60 @@ void TSelectionInfoCounter::Request(TCustomInkory* AEditor, std::function<void(c
             },
             Qt::QueuedConnection);
     });
+}
+
+void TSelectionInfoCounter::Finish(const std::shared_ptr<TSlicedCount>& AJob, quint64 AGeneration)
+{
+    if (AJob->Outstanding.fetch_sub(1) != 1)
+        return;
+    TSelectionInfo info = AJob->Head.Info;
+    info.Words = AJob->Words;
+    info.Characters = AJob->Characters;
+    QMetaObject::invokeMethod(
+        this,
+        [this, AJob, AGeneration, info] {
+            if (FGeneration == AGeneration)
+                AJob->Done(info);
+        },
+        Qt::QueuedConnection);
+}
+
+void TSelectionInfoCounter::TakeSlice(const std::shared_ptr<TSlicedCount>& AJob, quint64 AGeneration)
+{
+    TCustomInkory* editor = AJob->Editor.data();
+    if (FGeneration != AGeneration || !editor) {
+        Finish(AJob, AGeneration); // dropped: the generation no longer matches
+        return;
+    }
+    const TInkoryLines* lines = editor->Lines();
+    const int last = qMin(AJob->End.Line, lines->Count() - 1);
+    auto pieces = std::make_shared<QList<QString>>();
+    pieces->reserve(SliceLines);
+    int line = AJob->NextLine;
+    for (; line <= last && pieces->size() < SliceLines; ++line) {
+        const QString& text = lines->TextLines(line);
+        if (line == AJob->Start.Line && line == AJob->End.Line)
+            pieces->append(text.mid(AJob->Start.Char - 1, AJob->End.Char - AJob->Start.Char));
+        else if (line == AJob->Start.Line)
+            pieces->append(text.mid(AJob->Start.Char - 1));
+        else if (line == AJob->End.Line)
+            pieces->append(text.left(AJob->End.Char - 1));
+        else
+            pieces->append(text);
+    }
+    AJob->NextLine = line;
+    ++AJob->Outstanding;
+    CounterPool()->start([this, AJob, pieces, AGeneration] {
+        qint64 words = 0, characters = 0;
+        CountWordsAndCharacters(*pieces, AJob->Head.Breaks, words, characters);
+        AJob->Words += words;
+        AJob->Characters += characters;
+        Finish(AJob, AGeneration);
+    });
+    if (line <= last)
+        QTimer::singleShot(0, this, [this, AJob, AGeneration] { TakeSlice(AJob, AGeneration); });
+    else
+        Finish(AJob, AGeneration); // slicing is over
 }
 
 void TSelectionInfoCounter::Cancel()

@@ -5,13 +5,16 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 
 class TCustomInkory;
+struct TSlicedCount;
 
 // Counts a selection's words and characters away from the user-interface thread, so a
-// select-all on a large file never holds up typing. The selected lines are taken as
-// shared copies (no text is copied) when asked; a newer request, or Cancel, makes the
-// result of an older one be dropped. Results arrive on the thread that owns this object.
+// select-all on a large file never holds up typing. A small selection is copied when
+// asked; a large one is copied in slices of lines between events, each counted on the
+// pool while the next is taken. A newer request, or Cancel, drops an older one's result
+// (and its remaining slices). Results arrive on the thread that owns this object.
 class TSelectionInfoCounter : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +29,9 @@ public:
     void Wait();
 
 private:
+    void TakeSlice(const std::shared_ptr<TSlicedCount>& AJob, quint64 AGeneration);
+    void Finish(const std::shared_ptr<TSlicedCount>& AJob, quint64 AGeneration);
+
     quint64 FGeneration = 0;
 };
 

@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -329,4 +330,38 @@ TEST_F(MainFormStatusBarTest, ShowActionsTurnTheirFieldsOverAndTheLineBreakMenuC
     emit lineBreaks->aboutToShow();
     EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionStatusBarLineBreakCRLF"))->isChecked());
     EXPECT_FALSE(form->Actions()->Action(QStringLiteral("ActionStatusBarLineBreakLF"))->isChecked());
+}
+
+TEST_F(MainFormStatusBarTest, LargeSelectionCountedInSlicesMatchesTheOneGoCount)
+{
+    auto form = Make();
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    QString text;
+    for (int i = 0; i < 40000; ++i)
+        text += (i % 3 == 0) ? QStringLiteral("alpha be7a gamma\n") : QStringLiteral("  delta.\n");
+    editor->SetText(text);
+    editor->SetSelectionStartPosition({ 3, 0 });
+    editor->SetSelectionEndPosition({ 4, 39990 });
+    const TSelectionInfo expected = CountSelectionInfo(editor);
+    EXPECT_GT(expected.Words, 0);
+
+    TSelectionInfoCounter counter;
+    std::optional<TSelectionInfo> result;
+    counter.Request(editor, [&result](const TSelectionInfo& AInfo) { result = AInfo; });
+    for (int i = 0; i < 10000 && !result; ++i) {
+        counter.Wait();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(*result, expected);
+
+    // Cancelled while slicing: no result arrives.
+    result.reset();
+    counter.Request(editor, [&result](const TSelectionInfo& AInfo) { result = AInfo; });
+    counter.Cancel();
+    for (int i = 0; i < 50; ++i) {
+        counter.Wait();
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(result.has_value());
 }
