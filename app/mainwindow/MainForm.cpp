@@ -2,11 +2,11 @@
 #include "app/mainwindow/ReplaceDialogAdapter.h"
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
-#include "app/mainwindow/TitleBar.h"
-#include "platform/taskbar/TaskbarProgress.h"
 #include "app/mainwindow/TimerActive.h"
 #include "app/search/compare/CompareForm.h"
+#include "app/mainwindow/TitleBar.h"
 #include "app/search/replace/ReplaceDialog.h"
+#include "platform/taskbar/TaskbarProgress.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"

@@ -14,11 +14,11 @@
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkorySelection.h"
-#include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The menus built from the option lists (reopen, macro reopen, favourites, command-prompt
 // and PowerShell items) and the captions of the numbered bookmark actions.
+#include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
-#include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MenuCaptions.h"
 
 #include "app/documents/Editor.h"
@@ -56,8 +56,8 @@ void TMainForm::CreateFileReopenList()
 {
     const TOptionsContainer* options = OptionsContainer();
     const QStringList& list = options->ReopenFileStrings;
-    FillListMenus({ FMainMenus.value(QStringLiteral("ActionFileReopen")),
-                      FBars->PopupMenus.value(QStringLiteral("FileReopen")) },
+    FillListMenus(
+        { FMainMenus.value(QStringLiteral("ActionFileReopen")), FBars->PopupMenus.value(QStringLiteral("FileReopen")) },
         ListMenuEntries(list, options->ReopenMaxFileCount(), FileExists), list.isEmpty(), "ActionFileReopenProperties",
         false, true, [this](QAction* AItem) { ProcessCommand(ecReopenFile, static_cast<QObject*>(AItem)); });
     UpdateActionStates();
@@ -118,8 +118,8 @@ void TMainForm::OpenShellItem(const QString& ACommand, bool APowerShell)
         arguments << QStringLiteral("pwsh") << QStringLiteral("-NoExit") << QStringLiteral("-Command") << ACommand;
     else
         arguments << QProcess::splitCommand(ACommand);
-    QProcess::startDetached(QStringLiteral("x-terminal-emulator"), arguments,
-        file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
+    QProcess::startDetached(
+        QStringLiteral("x-terminal-emulator"), arguments, file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
 }
 
 void TMainForm::SetFavourite(bool AAdd)
@@ -143,8 +143,8 @@ void TMainForm::SetBookmarks()
         const QString text = LanguageDataModule()->GetConstant(QLatin1String(AName));
         return text.isEmpty() ? AFallback : text;
     };
-    const TBookmarkTexts texts { constant("Bookmark", QStringLiteral("Bookmark")), constant("Line", QStringLiteral("Line")),
-        constant("GoToBookmark", QStringLiteral("Go to bookmark")),
+    const TBookmarkTexts texts { constant("Bookmark", QStringLiteral("Bookmark")),
+        constant("Line", QStringLiteral("Line")), constant("GoToBookmark", QStringLiteral("Go to bookmark")),
         constant("ToggleBookmark", QStringLiteral("Toggle bookmark")) };
     // With bookmarks hidden in the margin the actions are reset too: captions of the
     // previous document's bookmarks would point at lines of another document.

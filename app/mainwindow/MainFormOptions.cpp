@@ -4,14 +4,14 @@
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/StatusBarPanels.h"
-#include "app/mainwindow/TitleBar.h"
 #include "app/mainwindow/TimerActive.h"
+#include "app/mainwindow/TitleBar.h"
 
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
-#include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/FormTranslation.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/options/OptionsContainer.h"
 
 #include <QAction>
@@ -174,7 +174,8 @@ void TMainForm::SetMenuPageCaptions()
 {
     // The main menu's titles and the menu bar's pages take their group actions' captions.
     for (auto it = FMainMenus.cbegin(); it != FMainMenus.cend(); ++it)
-        if (QAction* action = FActions->Action(it.key()); action && menuBar()->actions().contains(it.value()->menuAction()))
+        if (QAction* action = FActions->Action(it.key());
+            action && menuBar()->actions().contains(it.value()->menuAction()))
             it.value()->setTitle(action->text());
     QTabWidget* pages = FBars->PageControlMenuBar();
     for (const char* group : { "File", "Edit", "Search", "View", "Tools", "Help" })

@@ -1,20 +1,20 @@
 // What the main window does when the user picks an encoding, highlighter or colour theme,
 // and its reactions to the document tabs (middle and double clicks, drops from another
 // column) and to output tabs being closed.
-#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/TitleBar.h"
 
 #include "app/documents/Editor.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/encodings/Encodings.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/Utils.h"
+#include "inkory/addons/spelling/InkorySpellCheck.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
-#include "app/foundation/controls/MyPageControl.h"
-#include "inkory/addons/spelling/InkorySpellCheck.h"
 #include "platform/runtime/Exception.h"
 
 #include <QAction>
@@ -36,9 +36,9 @@ void TMainForm::SelectedEncodingClick(int AIndex)
     try {
         if (!editor->FullFilename().isEmpty()) {
             // Asked before anything changes: No keeps the text and its encoding.
-            const QString question
-                = LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("ReopenFileWithEncoding")).replace(
-                    QLatin1String("%s"), name);
+            const QString question = LanguageDataModule()
+                                         ->GetYesOrNoMessage(QStringLiteral("ReopenFileWithEncoding"))
+                                         .replace(QLatin1String("%s"), name);
             if (!prompts.AskYesOrNo(question))
                 return;
             if (editor->Modified()) {

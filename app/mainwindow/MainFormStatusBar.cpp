@@ -1,7 +1,7 @@
 // The status bar's fields for the active document, the progress display in its hint
 // field, and the options that shape it.
-#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/StatusTexts.h"
@@ -17,8 +17,8 @@
 #include "platform/taskbar/TaskbarProgress.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSlider>
 #include <QStatusBar>
@@ -33,7 +33,6 @@ QString Constant(const char* AName, const char* AFallback)
 }
 
 } // namespace
-
 
 void TMainForm::CreateStatusBarPanels()
 {
@@ -93,7 +92,7 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
         options->StatusBarShowFileLineBreak() ? LineBreakText(AEditor->Lines()->LineBreak()) : QString());
     QString keyState;
     if (options->StatusBarShowKeyState())
-        keyState = AEditor->ReadOnly() ? Constant("ReadOnly", "Read-only")
+        keyState = AEditor->ReadOnly()               ? Constant("ReadOnly", "Read-only")
             : AEditor->OvertypeMode() == omOverwrite ? Constant("Overwrite", "Overwrite")
                                                      : Constant("Insert", "Insert");
     TStatusBarPanels::SetField(p->SpeedButtonStatusBarKeyState, keyState);
@@ -147,7 +146,8 @@ void TMainForm::ProgressBarHide()
         FTaskbar->Hide();
 }
 
-void TMainForm::SetStatusBarDocumentButtons(const QString& AEncoding, const QString& AHighlighter, const QString& ATheme)
+void TMainForm::SetStatusBarDocumentButtons(
+    const QString& AEncoding, const QString& AHighlighter, const QString& ATheme)
 {
     const TOptionsContainer* options = OptionsContainer();
     TStatusBarPanels::SetField(
@@ -240,8 +240,8 @@ void TMainForm::CreateStatusBarMenus()
     connect(statusBar(), &QWidget::customContextMenuRequested, this,
         [this, statusMenu](const QPoint& APos) { statusMenu->popup(statusBar()->mapToGlobal(APos)); });
 
-    QMenu* lineBreaks = ActionMenu(this, FActions,
-        { "ActionStatusBarLineBreakCRLF", "ActionStatusBarLineBreakLF", "ActionStatusBarLineBreakCR" });
+    QMenu* lineBreaks = ActionMenu(
+        this, FActions, { "ActionStatusBarLineBreakCRLF", "ActionStatusBarLineBreakLF", "ActionStatusBarLineBreakCR" });
     connect(lineBreaks, &QMenu::aboutToShow, this, [this] {
         TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
         const TInkoryLineBreak current = editor ? editor->Lines()->LineBreak() : lbCRLF;

@@ -1,10 +1,10 @@
 // The title-bar items in the bar right of the menu bar: the active file's name with the
 // open-files list, the favourite marker, and the encoding, highlighter and theme pickers
 // (shared with the status-bar buttons).
-#include "app/mainwindow/MainForm.h"
+#include "app/foundation/controls/MyPageControl.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
-#include "app/foundation/controls/MyPageControl.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TitleBar.h"
 
@@ -26,7 +26,8 @@
 namespace {
 
 // A menu of names with the current one checked; AChoose gets the index in ANames.
-void FillPicker(QMenu* AMenu, const QStringList& ANames, const QString& ACurrent, const std::function<void(int)>& AChoose)
+void FillPicker(
+    QMenu* AMenu, const QStringList& ANames, const QString& ACurrent, const std::function<void(int)>& AChoose)
 {
     AMenu->clear();
     auto* group = new QActionGroup(AMenu);
@@ -104,8 +105,7 @@ void TMainForm::SetTitleBarMenuCaptions()
             theme = h->Colors() ? h->Colors()->Name() : QString();
         }
     }
-    TTitleBar::SetItemText(
-        FTitleBar->FTitleBarItemEncoding, options->ShowEncodingSelection() ? encoding : QString());
+    TTitleBar::SetItemText(FTitleBar->FTitleBarItemEncoding, options->ShowEncodingSelection() ? encoding : QString());
     TTitleBar::SetItemText(
         FTitleBar->FTitleBarItemHighlighter, options->ShowHighlighterSelection() ? highlighter : QString());
     TTitleBar::SetItemText(
@@ -152,8 +152,8 @@ void TMainForm::UpdateFavouriteHint()
 void TMainForm::TitleBarFavouriteClick()
 {
     const bool add = !FTitleBar->IsFavourite();
-    if (QAction* action = FActions->Action(add ? QStringLiteral("ActionFileAddToFavourites")
-                                               : QStringLiteral("ActionFileRemoveFromFavourites")))
+    if (QAction* action = FActions->Action(
+            add ? QStringLiteral("ActionFileAddToFavourites") : QStringLiteral("ActionFileRemoveFromFavourites")))
         action->trigger();
     SetTitleBarMenuCaptions();
 }

@@ -49,7 +49,8 @@ TTitleBar::TTitleBar(QWidget* AParent)
 void TTitleBar::SetFilename(const QString& AFilename, int AMaxWidth)
 {
     FFilename = AFilename;
-    const QString shown = FTitleBarItemFilename->fontMetrics().elidedText(AFilename, Qt::ElideMiddle, qMax(0, AMaxWidth));
+    const QString shown
+        = FTitleBarItemFilename->fontMetrics().elidedText(AFilename, Qt::ElideMiddle, qMax(0, AMaxWidth));
     FTitleBarItemFilename->setText(EscapeAmpersands(shown));
     FTitleBarItemFilename->setToolTip(AFilename);
     FTitleBarItemFilename->setVisible(!AFilename.isEmpty());

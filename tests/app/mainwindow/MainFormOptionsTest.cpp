@@ -107,7 +107,8 @@ TEST_F(MainFormOptionsTest, LanguageSwitchesAtRunTimeFromTheLanguagesFolder)
                        "[Constant]\r\nBookmark=Lesezeichen\r\n"));
     // "&" in a file name: the menu keeps the name in data(), the caption shows it.
     WriteLanguage(QStringLiteral("A&B.lng"),
-        QStringLiteral("[MainForm]\r\nActionFileNew=AB new\r\nActionFile=&File\r\n[Constant]\r\nBookmark=Bookmark\r\n"));
+        QStringLiteral(
+            "[MainForm]\r\nActionFileNew=AB new\r\nActionFile=&File\r\n[Constant]\r\nBookmark=Bookmark\r\n"));
     TMainForm form({});
     form.FillLanguageMenu();
     QMenu* menu = form.LanguageMenu();

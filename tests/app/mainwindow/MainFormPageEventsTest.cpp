@@ -63,8 +63,8 @@ public:
 void MiddleClick(QTabBar* ABar, int AIndex)
 {
     const QPoint at = ABar->tabRect(AIndex).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, ABar->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton,
-        Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at, ABar->mapToGlobal(at), Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
     QApplication::sendEvent(ABar, &press);
 }
 
