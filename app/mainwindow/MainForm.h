@@ -71,6 +71,10 @@ public:
     void MinimizeToSystemTray();
     QSystemTrayIcon* TrayIcon() const { return FTrayIcon; }
 
+    // Translates the focused document's selection, or its whole text, from one language of
+    // the translation list to another, in the background; the answer is one undo step.
+    void TranslateSelection(int AFromIndex, int AToIndex);
+
     bool AskSaveChanges();
     QString GetNewFilename();
 
@@ -192,6 +196,9 @@ private:
     bool StartDetached(const QString& AProgram, const QStringList& AArguments, const QString& AFolder, QString& AError);
     void RegisterViewerCommands(); // MainFormViewerCommands.cpp
     void ReadViewerStateInputs(TActionStateInputs& AInputs) const;
+    void RegisterTranslateCommands();
+    void ReadTranslateIndexes();
+    void UpdateTranslateActions();
     void CreateMainMenu();
     void UpdateMainMenu();
     void ApplyBars();
@@ -260,6 +267,10 @@ private:
     int FNumberOfNewEditor = 0;
     int FActionStateUpdates = 0;
     bool FProgramStarted = false;
+    // The translator window's last source and target languages (-1: none chosen yet).
+    int FTranslateLeftIndex = -1;
+    int FTranslateRightIndex = -1;
+    bool FTranslationRunning = false;
     bool FProcessingEventHandler = true;
     bool FUpdatePending = false;
     bool FStatusBarShowHints = true;

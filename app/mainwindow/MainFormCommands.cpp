@@ -147,6 +147,7 @@ void TMainForm::RegisterCommands()
     RegisterCompareCommands();
     RegisterRunCommands();
     RegisterViewerCommands();
+    RegisterTranslateCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
         QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -207,6 +207,7 @@ void TMainForm::UpdateActionStates()
         FActions->ApplyAvailability();
         if (FDirectoryPanel)
             FDirectoryPanel->AutoHide();
+        UpdateTranslateActions();
         setWindowTitle(result.Title.isEmpty() ? QStringLiteral("Scrivelle") : result.Title);
     } catch (const std::exception& AError) {
         // A document closing meanwhile: the next refresh puts the states right.

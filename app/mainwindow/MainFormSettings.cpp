@@ -114,6 +114,7 @@ void TMainForm::ReadIniFile()
         options->FavouriteFileStrings = SectionValues(ini, QStringLiteral("FileFavouriteFiles"));
     }
     statusBar()->setVisible(options->StatusBarVisible());
+    ReadTranslateIndexes();
     ConvertOldAIChatSettings();
 }
 

@@ -9,7 +9,6 @@
 #include "app/dialogs/toolwindows/ConvertForm.h"
 #include "app/dialogs/toolwindows/LanguageEditorForm.h"
 #include "app/dialogs/toolwindows/ShortcutsForm.h"
-#include "app/dialogs/toolwindows/TranslateForm.h"
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -269,7 +268,6 @@ void TMainForm::RegisterToolCommands()
     });
     d.SetHandler(ecConvert, [this](const TCommandData&) { ConvertForm(this)->Open(); });
     d.SetHandler(ecShortcuts, [this](const TCommandData&) { TShortcutsForm::ClassShow(FActions->List()); });
-    d.SetHandler(ecTranslate, [](const TCommandData&) { TranslateForm()->Open(); });
     d.SetHandler(ecLanguageEditor, [this](const TCommandData&) {
         TLanguageEditorForm form(this);
         if (form.Open())
