@@ -2,37 +2,49 @@
 
 #include "inkory/core/util/InkoryUtils.h"
 
+#include <algorithm>
+
 TInkoryNormalSearch::TInkoryNormalSearch(bool AExtended, const QString& ALineBreak)
     : FExtended(AExtended)
     , FLineBreak(ALineBreak)
 {
 }
 
+namespace {
+
+// Folds ASize units from ASource into ATarget (which may be the same memory). A surrogate
+// pair cut by the end of the range is left as it is: callers never cut one.
+void FoldUnits(const char16_t* ASource, char16_t* ATarget, qsizetype ASize)
+{
+    for (qsizetype i = 0; i < ASize; ++i) {
+        const char16_t unit = ASource[i];
+        if (unit < 0x80) { // the common case, without a table lookup
+            ATarget[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit) && i + 1 < ASize && QChar::isLowSurrogate(ASource[i + 1])) {
+            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(unit, ASource[i + 1]));
+            const bool pair = QChar::requiresSurrogates(lower);
+            ATarget[i] = pair ? QChar::highSurrogate(lower) : unit;
+            ATarget[i + 1] = pair ? QChar::lowSurrogate(lower) : ASource[i + 1];
+            ++i;
+        } else {
+            const char32_t lower = QChar::toLower(char32_t(unit));
+            ATarget[i] = QChar::requiresSurrogates(lower) ? unit : char16_t(lower);
+        }
+    }
+}
+
+// Units folded per window: small enough to stay in the processor's cache.
+constexpr int FoldWindowSize = 1 << 16;
+
+} // namespace
+
 QString SimpleCaseFold(const QString& AText)
 {
     QString result = AText;
     char16_t* data = reinterpret_cast<char16_t*>(result.data());
-    const qsizetype size = result.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t unit = data[i];
-        if (unit < 0x80) { // the common case, without a table lookup
-            if (unit >= u'A' && unit <= u'Z')
-                data[i] = unit + 32;
-            continue;
-        }
-        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
-            const char32_t lower = QChar::toLower(QChar::surrogateToUcs4(unit, data[i + 1]));
-            if (QChar::requiresSurrogates(lower)) {
-                data[i] = QChar::highSurrogate(lower);
-                data[i + 1] = QChar::lowSurrogate(lower);
-            }
-            ++i;
-        } else {
-            const char32_t lower = QChar::toLower(char32_t(unit));
-            if (!QChar::requiresSurrogates(lower))
-                data[i] = char16_t(lower);
-        }
-    }
+    FoldUnits(data, data, result.size());
     return result;
 }
 
@@ -87,48 +99,76 @@ void TInkoryNormalSearch::InitShiftTable()
 
 QChar TInkoryNormalSearch::At(int AIndex) const
 {
-    return AIndex < FTextLength ? FTextToSearch[AIndex] : QChar(0);
+    return AIndex < FTextLength ? FWindow[AIndex - FWindowStart] : QChar(0);
+}
+
+void TInkoryNormalSearch::FillWindow(int AFrom)
+{
+    const auto* source = reinterpret_cast<const char16_t*>(FText.utf16());
+    int start = std::max(AFrom, 0);
+    if (start > 0 && QChar::isLowSurrogate(source[start]) && QChar::isHighSurrogate(source[start - 1]))
+        --start;
+    // Room for several pattern lengths, so that a long pattern still moves on.
+    const qint64 size = std::max<qint64>(FoldWindowSize, 4 * qint64(FPatternLength) + 4);
+    int end = int(std::min<qint64>(FTextLength, start + size));
+    if (end < FTextLength && QChar::isHighSurrogate(source[end - 1]) && QChar::isLowSurrogate(source[end]))
+        --end;
+    if (FFolded.size() < end - start)
+        FFolded.resize(end - start);
+    FoldUnits(source + start, reinterpret_cast<char16_t*>(FFolded.data()), end - start);
+    FWindow = FFolded.constData();
+    FWindowStart = start;
+    FWindowEnd = end;
 }
 
 bool TInkoryNormalSearch::IsWholeWord(int AStart) const
 {
-    if (AStart > 0 && !IsSearchWordBreak(FTextToSearch[AStart - 1]))
+    if (AStart > 0 && !IsSearchWordBreak(At(AStart - 1)))
         return false;
     const int after = AStart + FPatternLength;
-    return after >= FTextLength || IsSearchWordBreak(FTextToSearch[after]);
+    return after >= FTextLength || IsSearchWordBreak(At(after));
 }
 
 int TInkoryNormalSearch::FindFirst(const QString& AText)
 {
     if (!FShiftInitialized)
         InitShiftTable();
+    FWindow = nullptr;
     FTextLength = int(AText.size());
     if (FPatternLength == 0)
         FStatus = QStringLiteral("Pattern is empty");
     if (FPatternLength == 0 || FTextLength < FPatternLength)
         return 0;
-    FTextToSearch = FCaseSensitive ? AText : SimpleCaseFold(AText);
+    FText = AText;
+    if (FCaseSensitive) {
+        FWindow = AText.constData();
+        FWindowStart = 0;
+        FWindowEnd = FTextLength;
+    } else
+        FillWindow(0);
     FRun = -1;
     return Next();
 }
 
 int TInkoryNormalSearch::Next()
 {
-    if (FPatternLength == 0)
+    if (FPatternLength == 0 || !FWindow)
         return 0;
-    const QChar* text = FTextToSearch.constData();
     const QChar* pattern = FPattern.constData();
     const int last = FPatternLength - 1;
     const QChar lastChar = pattern[last];
     FRun += FPatternLength;
     while (FRun < FTextLength) {
-        if (text[FRun] != lastChar) {
+        EnsureWindow();
+        const QChar* text = FWindow;
+        const int offset = FWindowStart;
+        if (text[FRun - offset] != lastChar) {
             FRun += FShift[At(FRun + 1).unicode() & 0xFF];
             continue;
         }
         const int start = FRun - last;
         int i = 0;
-        while (i < last && text[start + i] == pattern[i])
+        while (i < last && text[start - offset + i] == pattern[i])
             ++i;
         if (i == last && (!FWholeWordsOnly || IsWholeWord(start))) {
             ++FCount;
@@ -137,7 +177,8 @@ int TInkoryNormalSearch::Next()
         FRun += FLookAt;
         if (FRun >= FTextLength)
             return 0;
-        FRun += FShift[text[FRun].unicode() & 0xFF] - 1;
+        EnsureWindow();
+        FRun += FShift[FWindow[FRun - FWindowStart].unicode() & 0xFF] - 1;
     }
     return 0;
 }
@@ -148,6 +189,7 @@ int TInkoryNormalSearch::SearchAll(const QString& AText, TInkorySearchWalk)
     Clear();
     for (int found = FindFirst(AText); found > 0; found = Next())
         FResults.push_back(found);
-    FTextToSearch = QString();
+    FText = QStringView();
+    FWindow = nullptr;
     return int(FResults.size());
 }

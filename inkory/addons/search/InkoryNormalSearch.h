@@ -7,8 +7,9 @@
 // Plain search of a literal pattern with a shift-table scan (one 256-entry table indexed by
 // the low byte of a code unit). With Extended, "\n", "\t" and "\0" in the pattern stand for
 // the line break, a tab and the buffer's NUL placeholder. Without CaseSensitive both the
-// pattern and a private copy of the text are folded by the simple one-to-one case mapping,
-// so every match index is an index into the original text.
+// pattern and the text are folded by the simple one-to-one case mapping, so every match
+// index is an index into the original text; the text is folded a window at a time into
+// one reused buffer, so a search never holds a folded copy of a whole big text.
 class TInkoryNormalSearch : public TInkorySearchBase {
 public:
     TInkoryNormalSearch(bool AExtended, const QString& ALineBreak);
@@ -19,7 +20,7 @@ public:
     int SearchAll(const QString& AText, TInkorySearchWalk AWalk = TInkorySearchWalk()) override;
 
     // Stepwise search over AText: each returns the 1-based index of the next match, 0 when
-    // none. AText must stay alive until the last Next.
+    // none. AText must stay alive and unchanged until the last Next.
     int FindFirst(const QString& AText);
     int Next();
 
@@ -36,7 +37,15 @@ protected:
 private:
     void InitShiftTable();
     bool IsWholeWord(int AStart) const;
-    QChar At(int AIndex) const; // a NUL past the end
+    QChar At(int AIndex) const; // a NUL past the end; AIndex must lie in the window
+    // Makes the window hold the units a step at FRun reads: from the unit before a match
+    // that ends there to the unit after it.
+    void EnsureWindow()
+    {
+        if (FRun + 1 >= FWindowEnd && FWindowEnd < FTextLength)
+            FillWindow(FRun - FPatternLength);
+    }
+    void FillWindow(int AFrom);
 
     QString FCasedPattern; // as the caller gave it
     int FCount = 0;
@@ -48,7 +57,13 @@ private:
     int FPatternLength = 0;
     std::array<int, 256> FShift {};
     bool FShiftInitialized = false;
-    QString FTextToSearch; // case-folded copy, or the caller's text shared
+    QStringView FText; // the caller's text
+    // Units FWindowStart..FWindowEnd - 1 of the text as compared: the caller's own units
+    // (the whole text) when case matters, else a folded window in FFolded.
+    const QChar* FWindow = nullptr;
+    int FWindowStart = 0;
+    int FWindowEnd = 0;
+    QString FFolded;
 };
 
 // The simple (one-to-one) lower-case mapping of every character: the length never changes.

@@ -164,3 +164,33 @@ TEST(TInkorySearchEngineTest, RegexReplacementSeesTheMatchInItsContext)
     EXPECT_EQ(replaced, QStringLiteral("[b]"));
     EXPECT_FALSE(regex.ReplacementAt(text, 4, 1, QStringLiteral("z"), replaced)) << "no match starts at 'a' of ya";
 }
+
+// A text far longer than one folding window, dense with hits that straddle every window
+// edge, surrogate pairs that fold to pairs, and word breaks: the caseless search must
+// answer exactly what a case-sensitive search of the folded text answers.
+TEST(TInkorySearchEngineTest, CaselessSearchOfALongTextFindsWhatTheFoldedTextHolds)
+{
+    const QString pieces[] = { QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("B"),
+        QStringLiteral(" "), QString::fromUtf16(u"\U00010400"), QString::fromUtf16(u"\U00010428") };
+    QString text;
+    std::uint32_t seed = 7;
+    while (text.size() < 600000) {
+        seed = seed * 1103515245u + 12345u;
+        text += pieces[(seed >> 16) % 7];
+    }
+    const QString folded = SimpleCaseFold(text);
+    for (const char16_t* pattern : { u"a", u"aB", u"Ab\U00010400", u"b a", u"\U00010428A" })
+        for (const bool wholeWords : { false, true }) {
+            SCOPED_TRACE(QString::fromUtf16(pattern).toStdString() + (wholeWords ? " whole words" : ""));
+            TInkoryNormalSearch caseless(false, QStringLiteral("\n"));
+            caseless.SetWholeWordsOnly(wholeWords);
+            caseless.SetPattern(QString::fromUtf16(pattern));
+            TInkoryNormalSearch oracle(false, QStringLiteral("\n"));
+            oracle.SetCaseSensitive(true);
+            oracle.SetWholeWordsOnly(wholeWords);
+            oracle.SetPattern(SimpleCaseFold(QString::fromUtf16(pattern)));
+            ASSERT_GT(oracle.SearchAll(folded), 100);
+            EXPECT_EQ(caseless.SearchAll(text), oracle.ResultCount());
+            EXPECT_EQ(Hits(caseless), Hits(oracle));
+        }
+}
