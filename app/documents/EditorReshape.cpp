@@ -64,22 +64,37 @@ void SelectLinesToChange(TInkory* AEditor)
     }
 }
 
-// Lines AFirst..ALast (0-based, inclusive) replaced by ALines joined with the document's
-// line break; no lines at all removes the range together with one line break.
+// Lines AFirst..ALast (0-based, inclusive) replaced by ALines in one step; no lines at
+// all removes the range together with one line break.
 void ReplaceLineRange(TInkory* AEditor, int AFirst, int ALast, const QStringList& ALines)
 {
+    AEditor->ReplaceLineRange(AFirst, ALast - AFirst + 1, ALines);
+}
+
+// The selection hard-wrapped at AWidth, line by line: the text before the selection on
+// its first line and after it on its last line stay where they are.
+void WrapSelectedLines(TInkory* AEditor, int AWidth)
+{
     TInkoryLines* lines = AEditor->Lines();
-    TInkoryTextPosition begin { 1, AFirst };
-    TInkoryTextPosition end { lines->StringLength(ALast) + 1, ALast };
-    if (ALines.isEmpty()) {
-        if (AFirst > 0)
-            begin = { lines->StringLength(AFirst - 1) + 1, AFirst - 1 };
-        else if (ALast + 1 < lines->Count())
-            end = { 1, ALast + 1 };
-    }
-    AEditor->SetSelectionStartPosition(begin);
-    AEditor->SetSelectionEndPosition(end);
-    AEditor->SetSelectedText(ALines.join(lines->DefaultLineBreak()));
+    const TInkoryTextPosition start = AEditor->SelectionStartPosition();
+    const TInkoryTextPosition end = AEditor->SelectionEndPosition();
+    if (start.Line < 0 || end.Line >= lines->Count() || end.Line < start.Line)
+        return;
+    QStringList selected;
+    selected.reserve(end.Line - start.Line + 1);
+    for (int i = start.Line; i <= end.Line; ++i)
+        selected.append(lines->TextLines(i));
+    const QString prefix = selected.first().left(start.Char - 1);
+    const QString suffix = selected.last().mid(end.Char - 1);
+    selected.last().truncate(end.Char - 1);
+    selected.first().remove(0, start.Char - 1);
+    QStringList wrapped = WrapLines(selected, AWidth);
+    selected.clear();
+    if (wrapped.isEmpty())
+        wrapped.append(QString());
+    wrapped.first().prepend(prefix);
+    wrapped.last().append(suffix);
+    AEditor->ReplaceLineRange(start.Line, end.Line - start.Line + 1, wrapped);
 }
 
 void PlaceCaretNear(TInkory* AEditor, TInkoryTextPosition APosition)
@@ -269,7 +284,7 @@ void TEditor::LineWrap(int AWidth)
     {
         TReshapeStep step(editor);
         SelectLinesToChange(editor);
-        editor->SetSelectedTextEmpty(WrapText(editor->SelectedText(), width, editor->Lines()->DefaultLineBreak()));
+        WrapSelectedLines(editor, width);
         editor->RescanHighlighterRanges();
         editor->MoveCaretToBeginning();
     }

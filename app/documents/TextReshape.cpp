@@ -86,14 +86,23 @@ QStringList SplitIntoLines(const QString& AText)
     return lines;
 }
 
-QString WrapText(const QString& AText, int AWidth, const QString& ALineBreak)
+QStringList WrapLines(const QStringList& ALines, int AWidth)
 {
     const int width = qMax(1, AWidth);
-    QString result;
-    result.reserve(AText.size() + AText.size() / qMax(width, 8));
-    const QStringList lines = SplitIntoLines(AText);
-    bool started = false; // a line was written, if only of blanks that were trimmed
-    for (const QString& line : lines) {
+    QStringList result;
+    result.reserve(ALines.size() + ALines.size() / 4);
+    // Each piece and each line's rest begins a new line once anything was written, if
+    // only blanks that were trimmed; before that, empty lines go.
+    bool started = false;
+    for (const QString& line : ALines) {
+        if (line.size() <= width) { // the common case: the line stays as it is
+            if (started || !line.isEmpty()) {
+                const QStringView kept = WithoutTrailingBlanks(line);
+                result.append(kept.size() == line.size() ? line : kept.toString());
+                started = true;
+            }
+            continue;
+        }
         QStringView rest(line);
         while (rest.size() > width) {
             qsizetype p = width; // counted from 1: the character at p is rest[p - 1]
@@ -106,19 +115,20 @@ QString WrapText(const QString& AText, int AWidth, const QString& ALineBreak)
             // A piece of blanks alone (a narrow width) would become an empty line.
             if (piece.isEmpty())
                 continue;
-            if (started)
-                result += ALineBreak;
+            result.append(piece.toString());
             started = true;
-            result += piece;
         }
-        if (started)
-            result += ALineBreak;
-        if (!rest.isEmpty()) {
-            result += WithoutTrailingBlanks(rest);
+        if (started || !rest.isEmpty()) {
+            result.append(WithoutTrailingBlanks(rest).toString());
             started = true;
         }
     }
     return result;
+}
+
+QString WrapText(const QString& AText, int AWidth, const QString& ALineBreak)
+{
+    return WrapLines(SplitIntoLines(AText), AWidth).join(ALineBreak);
 }
 
 QList<int> FirstOccurrences(const QStringList& ALines)

@@ -21,6 +21,8 @@ QStringList SplitIntoLines(const QString& AText);
 // separator within the width, or inside a word when there is none. Empty lines before the
 // first non-empty line go; the trailing blanks the breaks leave are trimmed.
 QString WrapText(const QString& AText, int AWidth, const QString& ALineBreak);
+// The same wrap of lines given one by one: the lines of WrapText's result.
+QStringList WrapLines(const QStringList& ALines, int AWidth);
 
 // Indexes of the lines to keep: the first occurrence of each line text, in order.
 QList<int> FirstOccurrences(const QStringList& ALines);

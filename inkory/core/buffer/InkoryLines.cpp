@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -511,6 +512,59 @@ void TInkoryLines::DeleteLines(int AIndex, int ACount)
     FIndexOfLongestLine = -1;
     if (OnDeleted)
         OnDeleted(this, AIndex, ACount);
+}
+
+TInkoryLineBlock TInkoryLines::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines)
+{
+    TInkoryLineBlock old;
+    if (AIndex < 0 || AIndex > FCount)
+        return old;
+    ACount = std::clamp(ACount, 0, FCount - AIndex);
+    const int added = int(ALines.Texts.size());
+    if (qint64(FCount) - ACount + added > INT_MAX)
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    const bool givenBreaks = ALines.Breaks.size() == std::size_t(added);
+    const TInkoryStringFlags breakFlags { sfLineBreakCR, sfLineBreakLF };
+    old.Texts.reserve(ACount);
+    old.Breaks.reserve(std::size_t(ACount));
+    for (int i = 0; i < ACount; ++i) {
+        const TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
+        old.Texts.append(record.TextLine);
+        old.Breaks.push_back(record.StringFlags() * breakFlags);
+    }
+    const int inPlace = std::min(ACount, added);
+    if (inPlace > 0 && OnBeforePutted)
+        OnBeforePutted(this, AIndex, inPlace);
+    for (int i = 0; i < inPlace; ++i) {
+        TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
+        TInkoryStringFlags flags = record.StringFlags();
+        flags.Include(sfExpandedLengthUnknown);
+        flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfEmptyLine };
+        flags.Include(sfLineStateModified);
+        if (givenBreaks)
+            flags = flags - breakFlags + (ALines.Breaks[std::size_t(i)] * breakFlags);
+        RemapNulKinds(record, ALines.Texts.at(i));
+        record.TextLine = std::move(ALines.Texts[i]);
+        record.ExpandedLength = -1;
+        record.SetStringFlags(flags);
+    }
+    FIndexOfLongestLine = -1;
+    if (inPlace > 0 && OnPutted)
+        OnPutted(this, AIndex, inPlace);
+    if (ACount > added) {
+        DeleteLines(AIndex + inPlace, ACount - inPlace);
+    } else if (added > ACount) {
+        std::vector<TInkoryStringRecord> records(std::size_t(added - inPlace));
+        TInkoryStringFlags flags = NewLineFlags() + sfLineStateModified;
+        for (int i = inPlace; i < added; ++i) {
+            TInkoryStringRecord& record = records[std::size_t(i - inPlace)];
+            record.TextLine = std::move(ALines.Texts[i]);
+            record.SetStringFlags(givenBreaks ? flags + (ALines.Breaks[std::size_t(i)] * breakFlags) : flags);
+        }
+        InsertRecords(AIndex + inPlace, std::move(records), false);
+        FireInserted(AIndex + inPlace, added - inPlace);
+    }
+    return old;
 }
 
 void TInkoryLines::Clear()

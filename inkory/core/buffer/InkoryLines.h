@@ -19,6 +19,14 @@ class TEncoding;
 // of their #26 characters in order (true = NUL placeholder, false = genuine SUB).
 using TInkoryNulLines = std::vector<std::pair<std::size_t, std::vector<bool>>>;
 
+// Lines as TInkoryLines::ReplaceLines takes them out and puts them in: the texts and,
+// when Breaks is not empty, each line's own line break (its sfLineBreakCR and
+// sfLineBreakLF flags; neither = the buffer's default break).
+struct TInkoryLineBlock {
+    QStringList Texts;
+    std::vector<TInkoryStringFlags> Breaks;
+};
+
 class EInkoryLinesException : public Exception {
 public:
     using Exception::Exception;
@@ -94,6 +102,13 @@ public:
     void InsertText(int AIndex, const QString& AText);
     void Delete(int AIndex);
     void DeleteLines(int AIndex, int ACount);
+    // Puts ALines in place of the ACount lines from AIndex in one step and answers the
+    // lines taken out, with their breaks. A line replaced in place keeps its own break
+    // unless ALines names one; an added line takes the one ALines names, else the
+    // default. Fires OnPutted for the lines replaced in place, then OnDeleted for the
+    // old lines left over or OnInserted for the new ones. AIndex may be Count (append);
+    // ACount stops at the last line.
+    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines);
     void Clear();
 
     QString Text();

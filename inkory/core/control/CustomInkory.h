@@ -179,6 +179,10 @@ public:
     void InsertLine(int ALineNumber, const QString& AValue);
     void DeleteLines(int ALineNumber, int ACount);
     void ReplaceLine(int ALineNumber, const QString& AValue, TInkoryStringFlags AFlags);
+    // Puts ALines in place of ACount whole lines from AFirst (0-based) in one step, with
+    // one undo record that holds the old lines; the lines after the range keep their
+    // breaks. For bulk edits of many lines, which the text path would split and join.
+    void ReplaceLineRange(int AFirst, int ACount, const QStringList& ALines);
     void TrimTrailingSpaces();
     // The part of AText that fits under MaxLength when ARemovedLength characters go at the
     // same time; every way text comes in passes through it.
@@ -841,6 +845,7 @@ private:
     void UndoInsertBlock(
         const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd, const QString& AText) override;
     void UndoCountCharacters(const QString& AText, bool AInserted) override;
+    TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) override;
     TInkoryTextPosition UndoCaret() override;
     void UndoPlaceCaret(const TInkoryTextPosition& APosition) override;
     TInkoryTextPosition UndoSelectionStart() const override;

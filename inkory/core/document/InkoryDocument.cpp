@@ -326,6 +326,11 @@ void TInkoryDocument::DeleteLine(int AIndex)
         FLines->Delete(AIndex);
 }
 
+TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines)
+{
+    return FLines->ReplaceLines(AIndex, ACount, std::move(ALines));
+}
+
 // Undo and redo
 
 namespace {

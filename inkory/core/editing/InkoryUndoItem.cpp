@@ -15,6 +15,7 @@ void TInkoryUndoItem::Assign(TPersistent* ASource)
     FChangeReason = source->FChangeReason;
     FChangeSelectionMode = source->FChangeSelectionMode;
     FChangeString = source->FChangeString;
+    FChangeLines = source->FChangeLines;
     FOrigin.reset();
     if (source->FOrigin) {
         FOrigin = std::make_unique<TInkoryUndoItem>();

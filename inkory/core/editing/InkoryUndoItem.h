@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Persistent.h"
@@ -25,13 +26,17 @@ enum TInkoryChangeReason : std::uint8_t {
     crMultiCaret,
     crSelection,
     crNothing,
-    crGroupBreak
+    crGroupBreak,
+    // Whole lines replaced in one step: ChangeLines go in place of the lines from
+    // ChangeBeginPosition.Line to ChangeEndPosition.Line (none when End is above Begin).
+    // Last, so that the stored values of the others stay.
+    crReplaceLines
 };
 
-// Whether a record of this reason changed the text (crInsert..crUnindent).
+// Whether a record of this reason changed the text (crInsert..crUnindent, crReplaceLines).
 constexpr bool IsModifyingChange(TInkoryChangeReason AReason)
 {
-    return AReason <= crUnindent;
+    return AReason <= crUnindent || AReason == crReplaceLines;
 }
 
 // One change record of the undo or redo list.
@@ -67,6 +72,13 @@ public:
     void SetChangeSelectionMode(TInkorySelectionMode AValue) { FChangeSelectionMode = AValue; }
     const QString& ChangeString() const { return FChangeString; }
     void SetChangeString(const QString& AValue) { FChangeString = AValue; }
+    // The lines of a crReplaceLines record (null for other reasons); never changed once
+    // recorded, so copies of the record share them.
+    const TInkoryLineBlock* ChangeLines() const { return FChangeLines.get(); }
+    void SetChangeLines(TInkoryLineBlock AValue)
+    {
+        FChangeLines = std::make_shared<const TInkoryLineBlock>(std::move(AValue));
+    }
 
     // The record that applying this one was derived from: undo makes a redo record from
     // an undo record (and redo the reverse). Applying this record brings the text back
@@ -86,5 +98,6 @@ private:
     TInkoryChangeReason FChangeReason = crNothing;
     TInkorySelectionMode FChangeSelectionMode = smNormal;
     QString FChangeString;
+    std::shared_ptr<const TInkoryLineBlock> FChangeLines;
     std::unique_ptr<TInkoryUndoItem> FOrigin;
 };

@@ -305,6 +305,40 @@ public:
     }
 };
 
+// Whole lines replaced in one step (a reshaping command): both directions swap the
+// record's lines with the lines now in their place, and the record written on the other
+// list holds the lines taken out. The caret goes back where the record says.
+class TReplaceLinesKind : public TUndoKind {
+public:
+    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+    {
+        Swap(AItem, ATarget, AOther);
+    }
+    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+    {
+        Swap(AItem, ATarget, AOther);
+    }
+
+private:
+    static void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther)
+    {
+        const TRecord r(AItem);
+        const TInkoryLineBlock* block = AItem.ChangeLines();
+        if (!block)
+            return;
+        const TInkoryTextPosition caret = ATarget.UndoCaret();
+        const int count = std::max(r.End.Line - r.Begin.Line + 1, 0);
+        const int added = int(block->Texts.size());
+        TInkoryLineBlock removed = ATarget.UndoReplaceLines(r.Begin.Line, count, *block);
+        for (const QString& line : removed.Texts)
+            ATarget.UndoCountCharacters(line, false);
+        for (const QString& line : block->Texts)
+            ATarget.UndoCountCharacters(line, true);
+        AOther.AddLinesChange(caret, r.Begin.Line, added, std::move(removed), r.Block);
+        ATarget.UndoSetCaretAndSelection(r.Caret, r.Caret, r.Caret);
+    }
+};
+
 // Markers (crNothing, crGroupBreak) change nothing.
 class TMarkerKind : public TUndoKind {
 public:
@@ -323,6 +357,7 @@ const TUndoKind& KindOf(TInkoryChangeReason AReason)
     static const TMultiCaretKind multiCaret;
     static const TSelectionKind selection;
     static const TMarkerKind marker;
+    static const TReplaceLinesKind replaceLines;
     switch (AReason) {
     case crInsert:
     case crPaste:
@@ -342,6 +377,8 @@ const TUndoKind& KindOf(TInkoryChangeReason AReason)
         return multiCaret;
     case crSelection:
         return selection;
+    case crReplaceLines:
+        return replaceLines;
     case crNothing:
     case crGroupBreak:
         break;

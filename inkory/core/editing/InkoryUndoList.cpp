@@ -52,6 +52,25 @@ void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPo
     AddItem(std::move(item));
 }
 
+void TInkoryUndoList::AddLinesChange(
+    const TInkoryTextPosition& ACaretPosition, int ALine, int ACount, TInkoryLineBlock ALines, int AChangeBlockNumber)
+{
+    if (FLockCount > 0)
+        return;
+    auto item = std::make_unique<TInkoryUndoItem>();
+    if (AChangeBlockNumber != 0)
+        item->SetChangeBlockNumber(AChangeBlockNumber);
+    else if (FInsideUndoBlock)
+        item->SetChangeBlockNumber(FChangeBlockNumber);
+    item->SetChangeReason(crReplaceLines);
+    item->SetChangeSelectionMode(smNormal);
+    item->SetChangeCaretPosition(ACaretPosition);
+    item->SetChangeBeginPosition({ 1, ALine });
+    item->SetChangeEndPosition({ 1, ALine + ACount - 1 });
+    item->SetChangeLines(std::move(ALines));
+    AddItem(std::move(item));
+}
+
 void TInkoryUndoList::AddItem(std::unique_ptr<TInkoryUndoItem> AItem)
 {
     if (FLockCount > 0 || !AItem)

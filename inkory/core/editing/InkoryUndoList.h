@@ -30,6 +30,10 @@ public:
     void AddChange(TInkoryChangeReason AReason, const TInkoryTextPosition& ACaretPosition,
         const TInkoryTextPosition& ASelectionStartPosition, const TInkoryTextPosition& ASelectionEndPosition,
         const QString& AChangeText, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber = 0);
+    // Records a crReplaceLines record: ALines go back in place of the ACount lines from
+    // ALine when it is applied.
+    void AddLinesChange(const TInkoryTextPosition& ACaretPosition, int ALine, int ACount, TInkoryLineBlock ALines,
+        int AChangeBlockNumber = 0);
     // Records a whole record, counted as AddChange counts one.
     void AddItem(std::unique_ptr<TInkoryUndoItem> AItem);
     // Puts AItem in place of the records above the first ACount; the changed flag keeps

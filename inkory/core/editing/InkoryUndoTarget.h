@@ -6,6 +6,7 @@
 #include <QString>
 
 class TInkoryLines;
+struct TInkoryLineBlock;
 class TInkoryUndoItem;
 class TInkoryUndoList;
 
@@ -32,6 +33,9 @@ public:
     virtual void UndoInsertBlock(
         const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd, const QString& AText)
         = 0;
+    // Puts ALines in place of ACount whole lines from AIndex (TInkoryLines::ReplaceLines)
+    // and answers the lines taken out; records nothing.
+    virtual TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) = 0;
     // Keeps the whole-text character count current.
     virtual void UndoCountCharacters(const QString& AText, bool AInserted) = 0;
 

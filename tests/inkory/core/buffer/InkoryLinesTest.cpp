@@ -460,6 +460,62 @@ TEST(TInkoryLinesTest, EventsInOrder)
     EXPECT_EQ(log.Take(), QStringList({ "Changing", "Change", "Cleared" }));
 }
 
+// Whole lines replaced in one step: the lines replaced in place keep their own breaks,
+// added lines take the default, and what comes back puts the text back exactly.
+TEST(TInkoryLinesTest, ReplaceLinesInOneStep)
+{
+    struct Case {
+        const char* Name;
+        int Index;
+        int Count;
+        QStringList New;
+        QStringList Texts;
+        QStringList Breaks;
+        QStringList Events;
+    };
+    // The text: "a" CR LF, "b" LF, "c" CR, "d" (no break); the default break is CR LF.
+    const Case cases[] = {
+        { "same number", 1, 2, { "B", "C" }, { "a", "B", "C", "d" }, { "CRLF", "LF", "CR", "" },
+            { "BeforePutted(1,2)", "Putted(1,2)" } },
+        { "fewer lines", 0, 3, { "x" }, { "x", "d" }, { "CRLF", "" },
+            { "BeforePutted(0,1)", "Putted(0,1)", "Deleted(1,2)" } },
+        { "more lines", 1, 1, { "p", "q", "r" }, { "a", "p", "q", "r", "c", "d" }, { "CRLF", "LF", "", "", "CR", "" },
+            { "BeforePutted(1,1)", "Putted(1,1)", "Inserted(2,2)" } },
+        { "no lines: the range goes", 1, 2, {}, { "a", "d" }, { "CRLF", "" }, { "Deleted(1,2)" } },
+        { "no range: lines go in before", 2, 0, { "n" }, { "a", "b", "n", "c", "d" }, { "CRLF", "LF", "", "CR", "" },
+            { "Inserted(2,1)" } },
+        { "appended", 4, 0, { "e" }, { "a", "b", "c", "d", "e" }, { "CRLF", "LF", "CR", "", "" }, { "Inserted(4,1)" } },
+        { "a count past the end stops at the last line", 3, 9, { "D" }, { "a", "b", "c", "D" },
+            { "CRLF", "LF", "CR", "" }, { "BeforePutted(3,1)", "Putted(3,1)" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInkoryLines lines(nullptr);
+        lines.SetText(QStringLiteral("a\r\nb\nc\rd"));
+        const QString before = lines.Text();
+        TEventLog log;
+        log.Attach(lines);
+        TInkoryLineBlock block;
+        block.Texts = c.New;
+        TInkoryLineBlock removed = lines.ReplaceLines(c.Index, c.Count, block);
+        EXPECT_EQ(Texts(lines), c.Texts);
+        EXPECT_EQ(Breaks(lines), c.Breaks);
+        EXPECT_EQ(log.Take(), c.Events);
+        for (int i = c.Index; i < c.Index + int(c.New.size()); ++i)
+            EXPECT_EQ(lines.LineState(i), lsModified) << i;
+        // What came out, put back in place of what went in, gives the text back.
+        lines.ReplaceLines(c.Index, int(c.New.size()), removed);
+        EXPECT_EQ(lines.Text(), before);
+        EXPECT_EQ(Breaks(lines), QStringList({ "CRLF", "LF", "CR", "" }));
+    }
+    TInkoryLines lines(nullptr);
+    TInkoryLineBlock block;
+    block.Texts = QStringList { "x" };
+    EXPECT_TRUE(lines.ReplaceLines(-1, 1, block).Texts.isEmpty());
+    EXPECT_TRUE(lines.ReplaceLines(2, 0, block).Texts.isEmpty());
+    EXPECT_EQ(Texts(lines), QStringList { "" }) << "an index outside the lines changes nothing";
+}
+
 TEST(TInkoryLinesTest, LineStatesAndFlags)
 {
     TInkoryLines lines(nullptr);
