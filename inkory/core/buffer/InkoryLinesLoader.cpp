@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <latch>
 #include <new>
@@ -242,6 +243,22 @@ void TInkoryLinesLoader::AdvanceProgress(qint64 ACharacters)
         FLines.PaintProgress(nullptr);
 }
 
+// Room for the lines that the rest of the stream will likely hold, judged by the lines
+// in the first ABytes bytes, so that the records are not moved again and again as the
+// list grows. Capped at an average of 32 bytes a line, so that a start of short lines
+// never reserves far more than the text needs.
+void TInkoryLinesLoader::ReserveForExpectedLines(qint64 ABytes)
+{
+    if (ABytes <= 0 || FExpectedBytes <= ABytes || FLines.FCount == 0)
+        return;
+    const double estimate = double(FLines.FCount) * double(FExpectedBytes) / double(ABytes) * 1.02 + 16;
+    const qint64 lines = qMin(qint64(estimate), qMax<qint64>(FExpectedBytes / 32, FLines.FCount));
+    if (lines > FLines.FCapacity && lines < INT_MAX) {
+        FLines.FItems.reserve(std::size_t(lines));
+        FLines.FCapacity = int(lines);
+    }
+}
+
 // After a final break an empty line stands for the position behind it.
 void TInkoryLinesLoader::AppendEmptyLastLine()
 {
@@ -269,6 +286,7 @@ bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
     qint64 blockSize = qMax(FLines.FBufferSize, 1);
     if (available > 0 && available <= blockSize)
         blockSize = available;
+    FExpectedBytes = qMax<qint64>(available, 0);
 
     const QByteArray head = AStream->peek(blockSize);
     TEncoding* encoding = AEncoding;
@@ -393,6 +411,7 @@ bool TInkoryLinesLoader::ReadInPieces(
     QByteArray data;
     qsizetype carried = 0; // bytes at the front of data left from the last round
     bool endedWithBreak = true;
+    bool reserved = false;
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     std::vector<TLoadedLines> pieces;
     for (;;) {
@@ -440,6 +459,9 @@ bool TInkoryLinesLoader::ReadInPieces(
             AdvanceProgress(characters);
         }
         pieces.clear();
+        if (!reserved)
+            ReserveForExpectedLines(qint64(pos));
+        reserved = true;
 
         if (final)
             break;

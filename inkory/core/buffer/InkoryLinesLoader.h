@@ -35,9 +35,11 @@ private:
     bool ReadInPieces(QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
     void AdvanceProgress(qint64 ACharacters);
     void AppendEmptyLastLine();
+    void ReserveForExpectedLines(qint64 ABytes);
 
     TInkoryLines& FLines;
     qint64 FConsumed = 0;
+    qint64 FExpectedBytes = 0; // what the stream said it holds at the start
     qint64 FProgressThreshold = 0;
     QString FReadError;
 };
