@@ -113,6 +113,7 @@ template <typename TChange> void ChangeEveryLine(TInkory* AEditor, TChange AChan
     int first = -1;
     int last = -1;
     QStringList changed;
+    changed.reserve(lines->Count());
     for (int i = 0; i < lines->Count(); ++i) {
         const QString& line = lines->TextLines(i);
         QString result = AChange(line);

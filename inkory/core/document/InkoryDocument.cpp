@@ -355,6 +355,7 @@ TUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem, TInkoryLines* ALine
     backup.LineCount = ALines->Count();
     backup.FirstLine = std::clamp(std::min({ begin.Line, end.Line, caret.Line }), 0, backup.LineCount);
     const int last = std::min(std::max({ begin.Line, end.Line, caret.Line }), backup.LineCount - 1);
+    backup.Lines.reserve(std::max(last - backup.FirstLine + 1, 0));
     for (int i = backup.FirstLine; i <= last; ++i)
         backup.Lines.append(ALines->Strings(i));
     backup.Caret = ATarget.UndoCaret();
