@@ -68,6 +68,13 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     FOutputPanel = std::make_unique<TMainFormOutput>(this);
     FOutput = FOutputPanel->Output();
     FDirectoryPanel = std::make_unique<TMainFormDirectory>(*this, FSplitter);
+    // Find in files from the directory panel starts in its folder; a server tab's log is
+    // a text tab of the output panel.
+    FOutputPanel->SelectedDirectory = [this] { return FDirectory ? FDirectory->SelectedPath() : QString(); };
+    FDirectory->OnAddOutputEvent = [this](const QString& ACaption, TCustomInkory*& AEditor) {
+        AEditor = FOutput->AddOutput(ACaption);
+        FOutputPanel->SetPanelVisible(true);
+    };
     RegisterCommands();
     CreateMainMenu();
     CreateRunCommandMenus();

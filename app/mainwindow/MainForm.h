@@ -147,8 +147,6 @@ public:
     void ShowEditorPopup(TCustomInkory* AEditor, QPoint AViewportPos, QPoint AGlobalPos);
     void PrepareEditorPopup(TCustomInkory* AEditor, QPoint AViewportPos);
     QMenu* PopupMenuEditor() const { return FPopupMenuEditor; }
-    // The close button of an output tab.
-    void OutputCloseTab(int AIndex);
 
     // Run commands, external tools, Tidy and the insert dialog (MainFormRunCommands.cpp).
     // Tool output goes to ACaption's text (cleared first when AClear); the output panel

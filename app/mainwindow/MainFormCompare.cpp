@@ -1,5 +1,6 @@
 // The main window's text compare, duplicate finder and file list commands.
 #include "app/mainwindow/MainForm.h"
+#include "app/search/directory/Directory.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"

@@ -340,22 +340,6 @@ void TMainFormDirectory::ShowContextMenu()
         ShowShellContextMenu(&FForm, target, QCursor::pos());
 }
 
-void TMainFormDirectory::ViewFiles()
-{
-    const QString root = FForm.FDirectory->SelectedPath();
-    if (root.size() < 5) {
-        QString text = LanguageDataModule()->GetMessage(QStringLiteral("SelectFilePathFromDirectory"));
-        ShowInformationMessage(text.isEmpty() ? QStringLiteral("Select file path from directory") : text);
-        return;
-    }
-    TSearchForFilesForm* form = SearchForFilesForm(&FForm);
-    form->OnOpenFile = [this](const QString& AFilename) {
-        if (FForm.FEditor)
-            FForm.FEditor->Open(AFilename, true);
-    };
-    form->Open(root);
-}
-
 void TMainFormDirectory::PreparePopupMenu()
 {
     QMenu* popup = FForm.FDirectory->PopupMenuFileTreeView();
@@ -423,7 +407,6 @@ void TMainFormDirectory::RegisterCommands()
     d.SetHandler(ecSFTPUploadFile, [dir](const TCommandData&) { dir->UploadFile(); });
     d.SetHandler(ecSelectActiveFileFromDirectory, [this](const TCommandData&) { SelectActiveFileInDirectory(true); });
     d.SetHandler(ecDirectoryShowContextMenu, [this](const TCommandData&) { ShowContextMenu(); });
-    d.SetHandler(ecViewFiles, [this](const TCommandData&) { ViewFiles(); });
     TMainActions* actions = FForm.Actions();
     actions->SetHandler(QStringLiteral("ActionDirectoryOpenAllFiles"), [this](QAction*) { OpenAllFiles(); });
     actions->SetHandler(QStringLiteral("ActionDirectoryOpenFileExplorer"), [dir](QAction*) {

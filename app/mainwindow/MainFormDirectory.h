@@ -47,7 +47,6 @@ public:
     void SelectActiveFileInDirectory(bool AForce);
     void OpenAllFiles();
     void ShowContextMenu();
-    void ViewFiles();
     void PreparePopupMenu();
 
     void ReadActionStateInputs(TActionStateInputs& AInputs) const;

@@ -137,21 +137,6 @@ void TMainForm::EditorPageMouseDown(TEditor* AEditor, TMyPageControl* APageContr
     PostUpdateActions();
 }
 
-void TMainForm::OutputCloseTab(int AIndex)
-{
-    if (!FOutput || !FOutput->Available())
-        return;
-    // Only the tab a running search writes to stops it; other tabs just close.
-    const bool searchTab = FOutput->ProcessingTabSheet() && FOutput->IsSearchTab(AIndex);
-    if (!FOutput->CloseTab(AIndex))
-        return;
-    if (searchTab)
-        FOutput->SetCancelSearch(true);
-    if (FOutput->PageCount() <= 1)
-        FOutput->Hide();
-    PostUpdateActions();
-}
-
 namespace {
 
 constexpr int SuggestionTag = 998; // items of the editor popup that the next popup removes

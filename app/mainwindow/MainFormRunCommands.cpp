@@ -11,6 +11,9 @@
 #include "app/mainwindow/ExternalTools.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainFormOutput.h"
+#include "app/search/output/Output.h"
+#include "inkory/core/buffer/InkoryLines.h"
 #include "app/mainwindow/RollOutPanel.h"
 #include "app/mainwindow/RunCommands.h"
 #include "app/mainwindow/TidyDriver.h"
@@ -27,7 +30,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -78,30 +80,22 @@ void SleepInEventLoop(int AMs)
     loop.exec();
 }
 
-// Where tool output goes until the output panel takes it: one plain text window per
-// caption, reused by the next run of the same tool.
-void ShowInOutputWindow(QWidget* AOwner, const QString& ACaption, const QString& AText, bool AClear)
+// A tool's output goes to the output panel's text tab of its caption, made or reused;
+// each run starts it afresh.
+void AppendToolOutput(TMainFormOutput& APanel, const QString& ACaption, const QString& AText, bool AClear)
 {
-    const QString name = QStringLiteral("ToolOutput_") + ACaption;
-    auto* window = AOwner->findChild<QDialog*>(name, Qt::FindDirectChildrenOnly);
-    if (!window) {
-        window = new QDialog(AOwner);
-        window->setObjectName(name);
-        window->setWindowTitle(ACaption);
-        window->resize(640, 360);
-        auto* text = new QPlainTextEdit(window);
-        text->setReadOnly(true);
-        text->setLineWrapMode(QPlainTextEdit::NoWrap);
-        (new QVBoxLayout(window))->addWidget(text);
-    }
-    auto* text = window->findChild<QPlainTextEdit*>();
+    TInkory* editor = APanel.Output()->AddOutput(ACaption);
+    APanel.SetPanelVisible(true);
     if (AClear)
-        text->clear();
-    text->moveCursor(QTextCursor::End);
-    text->insertPlainText(AText);
-    text->moveCursor(QTextCursor::End);
-    if (!window->isVisible())
-        window->show();
+        editor->Clear();
+    if (AText.isEmpty())
+        return;
+    const int last = std::max(0, editor->Lines()->Count() - 1);
+    const int length = editor->Lines()->Count() > 0 ? int(editor->Lines()->Strings(last).size()) : 0;
+    editor->SetReadOnly(false);
+    editor->SetTextPosition({ length + 1, last });
+    editor->InsertText(AText);
+    editor->SetReadOnly(true);
 }
 
 TPlaceholderValues PlaceholderValuesOf(TInkory* AEditor)
@@ -161,7 +155,7 @@ void TMainForm::RegisterRunCommands()
 {
     RunCommandMessage = [](const QString& AText) { WriteConsoleLine(AText); };
     WriteToolOutput = [this](const QString& ACaption, const QString& AText, bool AClear) {
-        ShowInOutputWindow(this, ACaption, AText, AClear);
+        AppendToolOutput(*FOutputPanel, ACaption, AText, AClear);
     };
     // A second start's commands wait while a modal dialog is open, so that they can
     // never answer a question the user was asked.

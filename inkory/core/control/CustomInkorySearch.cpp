@@ -13,6 +13,7 @@
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/util/InkoryTexts.h"
 #include "inkory/core/util/InkoryUtils.h"
+#include "inkory/core/util/InkoryMessageDialog.h"
 #include "platform/regex/Regex.h"
 
 #include <QApplication>

@@ -122,31 +122,6 @@ template <typename TList, typename TItem> bool ContainsCompletionProposalItem(co
     return false;
 }
 
-// Message dialog of the control (used when a search finds nothing).
-enum TMsgDlgType : std::uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum TMsgDlgBtn : std::uint8_t {
-    mbYes,
-    mbNo,
-    mbOK,
-    mbCancel,
-    mbAbort,
-    mbRetry,
-    mbIgnore,
-    mbAll,
-    mbNoToAll,
-    mbYesToAll,
-    mbHelp,
-    mbClose
-};
-using TMsgDlgButtons = TSet<TMsgDlgBtn, 16>;
-using TModalResult = int;
-constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-                       mrClose = 8, mrHelp = 9, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14;
-// Shows a modal box centred on the active window; returns the modal result of the
-// button pressed (mrCancel when closed otherwise).
-TModalResult InkoryMessageDialog(
-    const QString& AMessage, TMsgDlgType ADialogType, TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton);
-
 // Hourglass and other busy cursors. Qt's override cursor is the "screen cursor"; the
 // class does nothing without a GUI application or off its thread.
 using TCursor = Qt::CursorShape;

@@ -38,28 +38,6 @@ protected:
     }
 };
 
-// An output panel with a running search writing to tab 1.
-class TFakeOutput : public TOutput {
-public:
-    bool Available() const override { return true; }
-    bool ProcessingTabSheet() const override { return Searching; }
-    void SetCancelSearch(bool AValue) override { Cancelled = AValue; }
-    int PageCount() const override { return Tabs + 1; }
-    bool CloseTab(int AIndex) override
-    {
-        if (AIndex < 0 || AIndex >= Tabs)
-            return false;
-        --Tabs;
-        return true;
-    }
-    bool IsSearchTab(int AIndex) const override { return AIndex == 1; }
-    void Hide() override { Hidden = true; }
-    int Tabs = 3;
-    bool Searching = true;
-    bool Cancelled = false;
-    bool Hidden = false;
-};
-
 void MiddleClick(QTabBar* ABar, int AIndex)
 {
     const QPoint at = ABar->tabRect(AIndex).center();
@@ -100,22 +78,6 @@ TEST_F(MainFormPageEventsTest, MiddleClickClosesTheTabUnderTheMouseNeverTheNewTa
     OptionsContainer()->SetDocCloseTabByMiddleClick(false);
     MiddleClick(bar, 0);
     EXPECT_EQ(editor->DocumentCount(), 1);
-}
-
-TEST_F(MainFormPageEventsTest, ClosingAnOutputTabStopsOnlyItsOwnSearch)
-{
-    TMainForm form({});
-    auto output = std::make_unique<TFakeOutput>();
-    TFakeOutput* fake = output.get();
-    form.FOutput = std::move(output);
-    form.OutputCloseTab(0);
-    EXPECT_FALSE(fake->Cancelled); // another tab: the search goes on
-    form.OutputCloseTab(1);
-    EXPECT_TRUE(fake->Cancelled);
-    EXPECT_FALSE(fake->Hidden);
-    form.OutputCloseTab(0);
-    EXPECT_EQ(fake->Tabs, 0);
-    EXPECT_TRUE(fake->Hidden); // only the "new" tab left
 }
 
 TEST_F(MainFormPageEventsTest, DroppingATabOnAnotherColumnMakesThatColumnActive)

@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainForm.h"
+#include "app/search/output/Output.h"
 
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
@@ -47,6 +48,7 @@ protected:
         Form = std::make_unique<TMainForm>(QStringList());
         Form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
         Form->RunCommandMessage = [this](const QString& AMessage) { Messages.append(AMessage); };
+        PanelToolOutput = Form->WriteToolOutput;
         Form->WriteToolOutput = [this](const QString& ACaption, const QString& AText, bool AClear) {
             if (AClear)
                 Output[ACaption].clear();
@@ -72,6 +74,7 @@ protected:
     }
 
     int Documents() const { return Form->FEditor1->DocumentCount(); }
+    std::function<void(const QString&, const QString&, bool)> PanelToolOutput; // the window's own
 
     QTemporaryDir Dir;
     std::unique_ptr<TMainForm> Form;
@@ -157,6 +160,20 @@ TEST_F(MainFormRunCommands, ExternalToolRunsFromTheMenuWithItsOutputShown)
     find(QStringLiteral("Missing"))->trigger();
     ASSERT_EQ(Errors.size(), 1);
     EXPECT_TRUE(Errors.first().contains(QStringLiteral("/nonexistent/program"))) << Errors.first().toStdString();
+}
+
+TEST_F(MainFormRunCommands, ToolOutputGoesToATextTabOfTheOutputPanel)
+{
+    PanelToolOutput(QStringLiteral("Tool"), QStringLiteral("one\ntw"), true);
+    PanelToolOutput(QStringLiteral("Tool"), QStringLiteral("o\n"), false);
+    TOutput* output = Form->FOutput;
+    ASSERT_EQ(output->TabCount(), 1);
+    EXPECT_TRUE(output->Tab(0)->TextOutput);
+    EXPECT_EQ(output->Tab(0)->Inkory->Text(), QStringLiteral("one\ntwo\n"));
+    EXPECT_TRUE(output->Tab(0)->Inkory->ReadOnly());
+    PanelToolOutput(QStringLiteral("Tool"), QStringLiteral("again"), true); // a new run starts afresh
+    EXPECT_EQ(output->TabCount(), 1);
+    EXPECT_EQ(output->Tab(0)->Inkory->Text(), QStringLiteral("again"));
 }
 
 TEST_F(MainFormRunCommands, KeysGoToTheCompletionListWhileItShows)

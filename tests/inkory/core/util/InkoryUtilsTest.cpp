@@ -1,4 +1,5 @@
 #include "inkory/core/util/InkoryUtils.h"
+#include "inkory/core/util/InkoryMessageDialog.h"
 #include "inkory/core/util/InkoryTimer.h"
 
 #include <QApplication>
