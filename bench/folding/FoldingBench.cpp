@@ -1,7 +1,8 @@
 // Code folding and the left margin: a full fold scan of a 200,000-line C++ text,
 // collapsing and expanding everything, an edit inside a large collapsed region, a steady
 // 1000 x 700 frame with line numbers and fold marks in the middle of the 100 MB text,
-// and a typed character with its repaint. The scan is compared with the floor of any
+// and a typed character with the repaint it asks for (and, for comparison, with a whole
+// frame). The scan is compared with the floor of any
 // scan, one pass over the same lines that only looks at every character.
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -59,6 +61,25 @@ double BestMilliseconds(const std::function<void()>& AWork, int ARuns = 3)
     return best;
 }
 
+// Counts the paint events of the viewport and the area they cover.
+class TPaintCounter : public QObject {
+public:
+    int Events = 0;
+    qint64 Pixels = 0;
+    void Reset() { Events = 0, Pixels = 0; }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::Paint) {
+            ++Events;
+            const QRect rect = static_cast<QPaintEvent*>(AEvent)->region().boundingRect();
+            Pixels += qint64(rect.width()) * rect.height();
+        }
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+};
+
 double FrameMilliseconds(TBenchInkory& AEditor, QImage& AImage)
 {
     const auto frame = [&] {
@@ -82,8 +103,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     TBenchInkory editor;
     editor.resize(1000, 700);
-    editor.setAttribute(Qt::WA_DontShowOnScreen);
-    editor.show();
+    editor.show(); // shown on the offscreen platform: its repaints come as paint events
     editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_DATA "/Highlighters/C++.json"));
     editor.CodeFolding()->SetVisible(true);
 
@@ -129,14 +149,33 @@ int main(int argc, char** argv)
     QImage image(editor.viewport()->size(), QImage::Format_RGB32);
     BenchReport("paint_frame_with_margin", FrameMilliseconds(editor, image), "ms");
 
+    // A typed character and the repaint it asks for, as the window system delivers it:
+    // the pending update requests are sent, so the control paints what it invalidated.
+    TPaintCounter counter;
+    editor.viewport()->installEventFilter(&counter);
+    app.processEvents();
+    counter.Reset();
     constexpr int Keys = 200;
     QElapsedTimer timer;
     timer.start();
     for (int i = 0; i < Keys; ++i) {
         editor.CommandProcessor(TKeyCommands::Char, u'x', nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    const double keystroke = timer.nsecsElapsed() / 1e3 / Keys;
+    if (counter.Events < Keys)
+        qFatal("only %d of %d keystrokes were painted", counter.Events, Keys);
+    BenchReport("keystroke_with_repaint", keystroke, "us");
+    BenchReport("keystroke_repainted_rows",
+        double(counter.Pixels) / counter.Events / editor.LineHeight() / editor.viewport()->width(), "rows");
+
+    // The same keystrokes followed by a whole frame, for comparison.
+    timer.restart();
+    for (int i = 0; i < Keys; ++i) {
+        editor.CommandProcessor(TKeyCommands::Char, u'x', nullptr);
         QPainter painter(&image);
         editor.Render(&painter);
     }
-    BenchReport("keystroke_with_repaint", timer.nsecsElapsed() / 1e3 / Keys, "us");
+    BenchReport("keystroke_with_whole_frame", timer.nsecsElapsed() / 1e3 / Keys, "us");
     return 0;
 }

@@ -72,6 +72,7 @@ public:
     int CollapsedBy = -1;
     int FoldRangeLevel = 0;
     int FromLine = 0;
+    int GuideLineOffset = 0; // where the guide line's dash pattern goes on at the next row
     int IndentLevel = 0;
     bool IsExtraTokenFound = false;
     bool ParentCollapsed = false;

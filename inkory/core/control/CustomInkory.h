@@ -334,7 +334,7 @@ public:
     QMenu* BookmarkColorsMenu();
     // A rescan is due once the delay timer fires (after the last key of a burst).
     bool FoldRescanPending() const { return FCodeFoldings.Rescan; }
-    TInkoryAllCodeFoldingRanges* AllCodeFoldingRanges() const { return FCodeFoldings.AllRanges.get(); }
+    TInkoryAllCodeFoldingRanges* AllCodeFoldingRanges() const override { return FCodeFoldings.AllRanges.get(); }
     void RescanHighlighterRanges();
     void UpdateColors();
     void FreeBookmarkImages();
@@ -342,6 +342,29 @@ public:
     void CreateBookmarkImages();
     const TInkoryInternalImage* BookmarkImages() override;
     void Invalidate();
+    // Repaints only the rows of lines AFirstLine..ALastLine (0-based) where nothing else
+    // can have moved: without word wrap, minimap or search map; otherwise everything.
+    void InvalidateLines(int AFirstLine, int ALastLine);
+    // What a typed character may change beyond its own rows: when none of it did, only
+    // those rows are repainted (InkoryNarrowRepaint.cpp).
+    struct TRepaintSnapshot {
+        int TopLine = 0;
+        int HorizontalPosition = 0;
+        int LeftMarginWidth = 0;
+        int RowCount = 0;
+        int CaretRow = 0;
+        int CaretLine = 0;
+        std::size_t SearchItems = 0;
+        int FoldRanges = 0;
+        const void* HighlightedFoldRange = nullptr;
+        int PairResult = 0;
+        TInkoryTextPosition PairOpen;
+        TInkoryTextPosition PairClose;
+        bool operator==(const TRepaintSnapshot&) const = default;
+    };
+    TRepaintSnapshot RepaintSnapshot() const;
+    bool CanRepaintNarrowly() const;
+    void EndNarrowRepaint(const TRepaintSnapshot& ABefore);
 
     // View model. Rows and view columns count from 1; a text position's Char from 1,
     // its Line from 0; a line number is the line index + 1. Pixels are viewport pixels.
@@ -1116,6 +1139,14 @@ private:
     bool FUndoPastEndOfLine = false; // an undo step turned soPastEndOfLine on for itself
 
     TInkoryMatchingPair FMatchingPair;
+    // While a typed character runs: Invalidate only notes that something changed, and
+    // the lines whose rows changed are gathered.
+    struct {
+        bool Active = false;
+        bool Pending = false;
+        int FirstLine = -1;
+        int LastLine = -1;
+    } FNarrowRepaint;
     std::unique_ptr<TInkorySearch> FSearch;
     std::unique_ptr<TInkoryReplace> FReplace;
     std::unique_ptr<TInkorySearchBase> FSearchEngine;

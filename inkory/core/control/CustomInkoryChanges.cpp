@@ -203,7 +203,11 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
     if (FHighlighter->BeforePrepare)
         FHighlighter->SetOption(hoExecuteBeforePrepare, true);
     RefreshSearchResults(ACount == 1 ? FLines->Strings(AIndex) : QString());
-    Invalidate();
+    // One changed line repaints its rows and those the rescan recoloured.
+    if (ACount == 1)
+        InvalidateLines(AIndex, qMax(AIndex, rescanned));
+    else
+        Invalidate();
 }
 
 void TCustomInkory::ShiftCollapsedFoldLines(int AIndex, int ACount)

@@ -216,6 +216,12 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
         FPosition.SelectionStart = caret;
         FPosition.SelectionEnd = caret;
     }
+    bool narrow = false; // a typed character whose repaints were gathered
+    TRepaintSnapshot narrowBefore;
+    auto repaint = qScopeGuard([&] {
+        if (narrow)
+            EndNarrowRepaint(narrowBefore);
+    });
     DoOnProcessCommand(ACommand, AChar, AData);
     if (ACommand != 0) {
         RunHookedCommandHandlers(false, ACommand, AData, AChar);
@@ -227,6 +233,14 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
             if (!FMultiEdit.Carets.empty()) {
                 if (!ReplayOnCarets(ACommand, AChar, AData))
                     return; // copy or tab with selecting carets: the command ends there
+            } else if (ACommand == TKeyCommands::Char && !FNarrowRepaint.Active && CanRepaintNarrowly()) {
+                // The character's repaints are gathered; the rows it changed are
+                // repainted once the command (and the pair scan after it) is done.
+                narrowBefore = RepaintSnapshot();
+                FNarrowRepaint = { true, false, -1, -1 };
+                narrow = true;
+                auto end = qScopeGuard([this] { FNarrowRepaint.Active = false; });
+                ExecuteCommand(ACommand, AChar, AData);
             } else if (ACommand < TKeyCommands::UserFirst)
                 ExecuteCommand(ACommand, AChar, AData);
         }

@@ -24,13 +24,15 @@ TInkoryPainter* TCustomInkory::Painter()
 // frame never flickers and later passes can read pixels back.
 // While the paint lock is held or the highlighter loads, the last frame is shown
 // again; the closing DecPaintLock repaints.
-void TCustomInkory::paintEvent(QPaintEvent*)
+// A paint event for part of the viewport (a typed character, the caret's blink) draws
+// only the rows under it: the rest of the back buffer is still the last frame.
+void TCustomInkory::paintEvent(QPaintEvent* AEvent)
 {
     QImage& buffer = Painter()->BackBuffer(
         viewport()->size(), viewport()->devicePixelRatioF(), TColorToQColor(FColors->EditorBackground()));
     if (FPaintLock == 0 && !FHighlighter->Loading()) {
         QPainter painter(&buffer);
-        Paint(&painter);
+        Painter()->Paint(&painter, AEvent->region().boundingRect());
     }
     QPainter(viewport()).drawImage(0, 0, buffer);
 }

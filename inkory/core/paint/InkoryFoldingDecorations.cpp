@@ -1,12 +1,15 @@
-// What a collapsed fold range shows in the text area: the indicator after its first
-// line's text (where the mouse can open it or see the hidden lines) and an optional rule
-// under the row.
+// What code folding shows in the text area: for a collapsed range the indicator after its
+// first row's text (where the mouse can open it or see the hidden lines) and an optional
+// rule under the row; for open ranges the indent guide lines down through their rows.
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkorySpecialChars.h"
+#include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/paint/InkoryCollapsedRow.h"
+#include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "inkory/core/view/InkoryViewModel.h"
@@ -14,6 +17,10 @@
 #include <QAbstractScrollArea>
 #include <QPainter>
 #include <QPolygon>
+#include <QtMath>
+
+#include <algorithm>
+#include <climits>
 
 void TInkoryPainter::PaintCollapsedRows(QPainter* ACanvas, int AFirstRow, int ALastRow)
 {
@@ -45,12 +52,14 @@ void TInkoryPainter::PaintCollapseMarkIndicator(
     TInkoryPaintSource* c = FSource;
     const TInkoryCodeFoldingHintIndicator* indicator = c->CodeFolding()->Hint()->Indicator();
     const TInkoryColors* colors = c->Colors();
-    const QString& text = c->Lines()->Strings(ALineIndex);
+    // After the row as it is shown (shortened), not after the whole first line.
+    const QString text
+        = InkoryCollapsedRowText(c->Lines(), c->Highlighter(), c->CodeFolding(), *ARange, ALineIndex).Text;
     // One blank column after the text, one more for a shown line-break mark.
     int column = c->ViewModel().ExpandedLength(text, 0) + 2;
     if (c->SpecialChars()->Visible() && ALineIndex < c->Lines()->Count() - 1)
         ++column;
-    const int x = c->ViewModel().ViewPositionToPixels({ column, ARow }).x();
+    const int x = c->ViewModel().ViewPositionToPixels({ column, ARow }, &text).x();
     const int left = x - indicator->Padding()->Left();
     const int right = left + indicator->Padding()->Right() + indicator->Width();
     const int top = ARowRect.top() + indicator->Padding()->Top();
@@ -92,6 +101,200 @@ void TInkoryPainter::PaintCollapseMarkIndicator(
                 ACanvas->drawPolygon(QPolygon({ QPoint(left + d + 2, top + 2), QPoint(right - d - g - 3, top + 2),
                     QPoint(left + w / 2 - g, bottom - 3) }));
             }
+        }
+    }
+    ACanvas->restore();
+}
+
+// Guide lines
+
+namespace {
+
+// The leading blanks of a line as view columns: the indent its guide line stands at.
+int IndentColumns(const QString& AText, int ATabWidth, bool ATabColumns)
+{
+    int columns = 0;
+    for (const QChar ch : AText) {
+        const char16_t code = ch.unicode();
+        if (code == u'\t')
+            columns = ATabColumns ? (columns / ATabWidth + 1) * ATabWidth : columns + ATabWidth;
+        else if (code == u' ' || code == 26)
+            ++columns;
+        else
+            break;
+    }
+    return columns;
+}
+
+// Draws the visible part of ranges of one sibling list, and of their sub-ranges, that
+// overlap lines AFirstLine..ALastLine. Siblings follow each other down the text, so
+// the search starts at the first that ends at or after AFirstLine.
+void CollectVisibleRanges(const TInkoryCodeFoldingRanges* AList, int AFirstLine, int ALastLine,
+    std::vector<TInkoryCodeFoldingRange*>& ARanges)
+{
+    int low = 0;
+    int high = AList->Count();
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (AList->Items(middle)->ToLine < AFirstLine)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (int i = low; i < AList->Count(); ++i) {
+        TInkoryCodeFoldingRange* range = AList->Items(i);
+        if (range->FromLine > ALastLine)
+            break;
+        if (range->ToLine < AFirstLine || range->Collapsed || range->ParentCollapsed)
+            continue;
+        // Some row strictly between its first and last line is in view.
+        if (qMax(range->FromLine + 1, AFirstLine) <= qMin(range->ToLine - 1, ALastLine)) {
+            range->GuideLineOffset = 0;
+            ARanges.push_back(range);
+        }
+        CollectVisibleRanges(range->SubCodeFoldingRanges(), AFirstLine, ALastLine, ARanges);
+    }
+}
+
+// Whether anything but the ground colour lies on column AX of the row (canvas pixels):
+// the colour right of the guide at the row's top is the ground. Pixels in a guide colour
+// are not text: a repaint of a few rows reads the rows around them with their guides.
+bool TextUnderGuide(const QImage* AImage, int AX, int ATop, int ABottom, QRgb AGuide, QRgb AHighlight)
+{
+    if (!AImage)
+        return false;
+    const qreal ratio = AImage->devicePixelRatio();
+    const int x = qFloor(AX * ratio);
+    const int top = qFloor(ATop * ratio);
+    const int bottom = qFloor(ABottom * ratio);
+    if (x < 0 || x + 1 >= AImage->width() || top < 0 || top >= AImage->height())
+        return false;
+    const auto pixel = [AImage](int AXp, int AYp) { return AImage->pixel(AXp, AYp); };
+    const QRgb ground = pixel(x + 1, top);
+    for (int y = top + 2; y < qMin(bottom, AImage->height()); ++y)
+        if (const QRgb p = pixel(x, y); p != ground && p != AGuide && p != AHighlight)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int TInkoryPainter::GetActiveFoldIndentLevel(int ACaretLine) const
+{
+    // The nearest range that starts (or ends) at or above the caret line and holds it.
+    const TInkoryAllCodeFoldingRanges* all = FSource->AllCodeFoldingRanges();
+    if (!all)
+        return 0;
+    int bestLine = 0;
+    int level = 0;
+    for (int i = 0; i < all->AllCount(); ++i) {
+        const TInkoryCodeFoldingRange* range = all->GetItem(i);
+        if (range->FromLine > ACaretLine || range->ToLine < ACaretLine)
+            continue;
+        const int line = range->ToLine == ACaretLine ? range->ToLine : range->FromLine;
+        if (line > bestLine) {
+            bestLine = line;
+            level = range->IndentLevel;
+        }
+    }
+    return level;
+}
+
+std::vector<TInkoryCodeFoldingRange*> TInkoryPainter::GetVisibleFoldRanges(int AFirstRow, int ALastRow) const
+{
+    std::vector<TInkoryCodeFoldingRange*> result;
+    const TInkoryAllCodeFoldingRanges* all = FSource->AllCodeFoldingRanges();
+    if (!all || ALastRow < AFirstRow)
+        return result;
+    const int firstLine = RowToLine(FSource, AFirstRow);
+    const int lastLine = RowToLine(FSource, ALastRow);
+    CollectVisibleRanges(all, firstLine, lastLine, result);
+    return result;
+}
+
+void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALastRow)
+{
+    TInkoryPaintSource* c = FSource;
+    const TInkoryCodeFoldingGuideLines* guides = c->CodeFolding()->GuideLines();
+    std::vector<TInkoryCodeFoldingRange*> ranges = GetVisibleFoldRanges(AFirstRow, ALastRow);
+    if (ranges.empty())
+        return;
+    const TInkoryCodeFoldingGuideLineOptions options = guides->Options();
+    const int caretRow = c->ViewPosition().Row;
+    const int caretLine = RowToLine(c, caretRow);
+    const bool highlight = options.Contains(cfgHighlightIndentGuides);
+    const int activeLevel = highlight ? GetActiveFoldIndentLevel(caretLine) : 0;
+    const qreal charWidth = c->PaintHelper()->CharWidth();
+    const int leftArea = c->LeftMarginWidth();
+    const int horizontal = c->HorizontalScrollPosition();
+    const int lineHeight = LineHeight(c);
+    const int clientHeight = FWidget->viewport()->height();
+    const int tabWidth = qMax(1, c->Tabs()->Width());
+    const bool tabColumns = c->ViewModel().TabColumns();
+    QImage* image = options.Contains(cfgHideOverText) && ACanvas->device()->devType() == QInternal::Image
+        ? static_cast<QImage*>(ACanvas->device())
+        : nullptr;
+    const QColor normalColor = TColorToQColor(c->Colors()->CodeFoldingIndent());
+    const QColor highlightColor = TColorToQColor(c->Colors()->CodeFoldingIndentHighlight());
+    // The x of each range's guide, by its last line's indent: worked out once a frame.
+    std::vector<int> guideX(ranges.size(), INT_MIN);
+
+    ACanvas->save();
+    ACanvas->setClipRect(QRect(leftArea, RulerHeight(), FWidget->viewport()->width() - leftArea, clientHeight));
+    for (int row = AFirstRow; row <= ALastRow; ++row) {
+        const int line = RowToLine(c, row);
+        const int top = RowTop(row);
+        for (size_t i = 0; i < ranges.size(); ++i) {
+            TInkoryCodeFoldingRange* range = ranges[i];
+            if (range->FromLine >= line || range->ToLine <= line)
+                continue;
+            if (range->RegionItem && !range->RegionItem->ShowGuideLine)
+                continue;
+            if (guideX[i] == INT_MIN) {
+                const int lastIndex = range->ToLine - 1;
+                const int indent = ValidLine(c, lastIndex)
+                    ? IndentColumns(c->Lines()->TextLines(lastIndex), tabWidth, tabColumns)
+                    : 0;
+                guideX[i] = leftArea + qFloor(indent * charWidth) + guides->Padding();
+            }
+            const int x = guideX[i];
+            if (options.Contains(cfgHideAtFirstColumn) && x < leftArea + charWidth)
+                continue;
+            if (options.Contains(cgfHideInActiveRow) && row == caretRow)
+                continue;
+            const int shownX = x - horizontal;
+            if (image
+                && TextUnderGuide(image, shownX, top, top + lineHeight, normalColor.rgb(), highlightColor.rgb())) {
+                range->GuideLineOffset = 0;
+                continue;
+            }
+            if (shownX - leftArea < 1)
+                continue;
+            const bool highlighted = highlight && range->IndentLevel == activeLevel && caretLine >= range->FromLine
+                && caretLine <= range->ToLine;
+            const QColor& color = highlighted ? highlightColor : normalColor;
+            const TInkoryCodeFoldingGuideLineStyle style = highlighted ? guides->HighlightStyle() : guides->Style();
+            if (style == lsSolid) {
+                ACanvas->fillRect(QRect(shownX, top + 1, 1, lineHeight), color); // into the next row's top
+                continue;
+            }
+            // The pattern runs on from row to row: segments of 3 every 6 pixels (dashes)
+            // or of 1 every 2 (dots), counted from the top of the control.
+            const int segment = style == lsDash ? 3 : 1;
+            const int period = style == lsDash ? 6 : 2;
+            const int height = qMin(lineHeight + 1, clientHeight - top);
+            for (int y = 0; y < height;) {
+                const int p = range->GuideLineOffset + y;
+                const int phase = p < 1 ? -1 : (p - 1) % period;
+                if (phase < 0 || phase >= segment) {
+                    y += phase < 0 ? 1 : period - phase;
+                    continue;
+                }
+                const int run = qMin(segment - phase, height - y);
+                ACanvas->fillRect(QRect(shownX, top + y, 1, run), color);
+                y += run;
+            }
+            range->GuideLineOffset += lineHeight;
         }
     }
     ACanvas->restore();

@@ -15,6 +15,7 @@ class QPainter;
 class TInkoryActiveLine;
 class TInkoryCaret;
 class TInkoryCodeFolding;
+class TInkoryAllCodeFoldingRanges;
 class TInkoryCodeFoldingRange;
 class TInkoryInternalImage;
 class TInkoryLeftMargin;
@@ -124,6 +125,8 @@ public:
     virtual TInkoryCodeFoldingRange* GetCollapsableFoldRangeForLine(int ALine) const = 0;
     virtual TInkoryCodeFoldingRange* FoldRangeEndingAt(int ALine) const = 0;
     virtual bool FoldTreeLineAt(int ALine) const = 0;
+    // Every fold range (the tree's root); nullptr before folding is set up.
+    virtual TInkoryAllCodeFoldingRanges* AllCodeFoldingRanges() const = 0;
     // Whether a position is inside the range of a search in the selection.
     virtual bool IsPositionInSearchSelection(const TInkoryTextPosition& ATextPosition) const = 0;
     // Places the caret for the next frame and the input method.

@@ -74,6 +74,11 @@ int TInkoryPainter::RulerHeight() const
 
 void TInkoryPainter::Paint(QPainter* ACanvas)
 {
+    Paint(ACanvas, QRect());
+}
+
+void TInkoryPainter::Paint(QPainter* ACanvas, const QRect& ADirty)
+{
     TInkoryPaintSource* c = FSource;
     if (c->Lines()->ShowProgress()) {
         bool cancelled = false;
@@ -101,7 +106,29 @@ void TInkoryPainter::Paint(QPainter* ACanvas)
             Source->PaintHelper()->EndDrawing();
         }
     } close { c, rowCount };
-    PaintFrame(ACanvas, last);
+    // Only the rows under the dirty rectangle when everything else on the back buffer is
+    // still the last frame's: the minimap and the search map show every row elsewhere,
+    // so with them the whole frame is drawn.
+    int first = c->TopLine();
+    int lastDrawn = last;
+    const int top = RulerHeight();
+    const int lineHeight = LineHeight(c);
+    const QRect client = FWidget->viewport()->rect();
+    const bool onBackBuffer = ACanvas->device() == &FBackBuffer;
+    const bool partial = onBackBuffer && FBackBufferDrawn && !ADirty.isEmpty() && !ADirty.contains(client)
+        && !c->SimpleMode() && !c->Minimap()->Visible() && !c->Search()->Map()->Visible() && ADirty.top() >= top
+        && lineHeight > 0;
+    if (partial) {
+        first = c->TopLine() + (ADirty.top() - top) / lineHeight;
+        lastDrawn = qMin(last, c->TopLine() + (ADirty.bottom() - top) / lineHeight);
+        ACanvas->save();
+        ACanvas->setClipRect(QRect(0, RowTop(first), client.width(), (lastDrawn - first + 1) * lineHeight));
+    }
+    PaintFrame(ACanvas, first, lastDrawn, last);
+    if (partial)
+        ACanvas->restore();
+    else if (onBackBuffer)
+        FBackBufferDrawn = true;
 }
 
 QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill)
@@ -109,23 +136,25 @@ QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, 
     const QSize pixels = (QSizeF(ASize) * ADevicePixelRatio).toSize().expandedTo(QSize(1, 1));
     if (FBackBuffer.size() != pixels || FBackBuffer.devicePixelRatio() != ADevicePixelRatio) {
         FBackBuffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        FBackBufferDrawn = false;
         FBackBuffer.setDevicePixelRatio(ADevicePixelRatio);
         FBackBuffer.fill(AFill);
     }
     return FBackBuffer;
 }
 
-void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
+void TInkoryPainter::PaintFrame(QPainter* ACanvas, int AFirstRow, int ALastRow, int AFrameLastRow)
 {
     TInkoryPaintSource* c = FSource;
     const QRect client = FWidget->viewport()->rect();
     ACanvas->setBrush(TColorToQColor(c->Colors()->EditorBackground()));
     const int top = RulerHeight();
-    const int topLine = c->TopLine();
+    const int topLine = AFirstRow;
+    const bool wholeFrame = AFirstRow == c->TopLine() && ALastRow == AFrameLastRow;
 
     // The text font is the base font of every pass but the minimap's.
     c->PaintHelper()->SetBaseFont(&c->Fonts()->Text()->Font());
-    QRect textRect(QPoint(c->LeftMarginWidth() - c->HorizontalScrollPosition(), top),
+    QRect textRect(QPoint(c->LeftMarginWidth() - c->HorizontalScrollPosition(), wholeFrame ? top : RowTop(topLine)),
         QPoint(client.width() - 1, client.height() - 1));
     if (c->SimpleMode()) {
         textRect.setLeft(c->LeftMarginWidth());
@@ -135,6 +164,11 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
         PaintCollapsedRows(ACanvas, topLine, ALastRow);
     }
     PaintRightMargin(ACanvas, textRect);
+    const TInkoryCodeFolding* folding = c->CodeFolding();
+    if (!c->SimpleMode() && folding->Visible() && !folding->TextFolding()->Active() && folding->GuideLines()->Visible())
+        // Over every row in view, also for a few dirty rows: the dash pattern runs on from
+        // the top row (the clip keeps the other rows as they are).
+        PaintGuideLines(ACanvas, c->TopLine(), qMin(c->TopLine() + c->VisibleLineCount(), c->LineNumbersCount()));
 
     if (c->SyncEdit()->Active() && c->SyncEdit()->Visible())
         PaintSyncItems(ACanvas);
@@ -164,7 +198,7 @@ void TInkoryPainter::PaintFrame(QPainter* ACanvas, int ALastRow)
     const int lastTextRow = qMin(ALastRow, qMax(c->LineNumbersCount(), 1));
     if (marginWidth > 0)
         PaintLeftMargin(ACanvas, QRect(marginLeft, top, marginWidth, client.height() - top), topLine, lastTextRow,
-            topLine + c->VisibleLineCount());
+            wholeFrame ? topLine + c->VisibleLineCount() : ALastRow);
     if (foldingWidth > 0)
         PaintCodeFoldingColumn(
             ACanvas, QRect(leftArea - foldingWidth, top, foldingWidth, client.height() - top), topLine, lastTextRow);

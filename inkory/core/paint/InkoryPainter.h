@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QRect>
 
+#include <vector>
 
 class QAbstractScrollArea;
 class QPainter;
@@ -28,6 +29,9 @@ public:
     ~TInkoryPainter() override;
 
     void Paint(QPainter* ACanvas);
+    // Paints the frame on the back buffer; with ADirty set (viewport pixels) only the rows
+    // it touches, when the rest of the buffer still holds the last frame.
+    void Paint(QPainter* ACanvas, const QRect& ADirty);
     // The off-screen image a frame is painted on, resized to the viewport when needed
     // (a new one starts in AFill).
     QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill);
@@ -61,7 +65,8 @@ protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    void PaintFrame(QPainter* ACanvas, int ALastRow);
+    // Rows AFirstRow..ALastRow of a frame whose rows in view end at AFrameLastRow.
+    void PaintFrame(QPainter* ACanvas, int AFirstRow, int ALastRow, int AFrameLastRow);
     void PaintProgress(QPainter* ACanvas);
     void PaintRightMargin(QPainter* ACanvas, const QRect& ARect);
     // The gutter: rows AFirstRow .. ALastRow carry text, numbering may go on to
@@ -79,6 +84,10 @@ private:
     void PaintCollapsedRows(QPainter* ACanvas, int AFirstRow, int ALastRow);
     void PaintCollapseMarkIndicator(
         QPainter* ACanvas, TInkoryCodeFoldingRange* ARange, const QRect& ARowRect, int ARow, int ALineIndex);
+    // Indent guide lines through the rows of open fold ranges.
+    void PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALastRow);
+    int GetActiveFoldIndentLevel(int ACaretLine) const; // caret line from 1
+    std::vector<TInkoryCodeFoldingRange*> GetVisibleFoldRanges(int AFirstRow, int ALastRow) const;
     void PaintCodeFoldingColumn(QPainter* ACanvas, const QRect& ARect, int AFirstRow, int ALastRow);
     void PaintCodeFoldingLine(QPainter* ACanvas, QRect ACell, int ALine);
     void PaintFoldMark(QPainter* ACanvas, const QRect& ACell, bool ACollapsed, bool AEndMark);
@@ -116,6 +125,7 @@ private:
     TInkoryViewPosition FLastCaretPosition { 0, 0 };
     TInkoryTextRowPainter FRows;
     QImage FBackBuffer;
+    bool FBackBufferDrawn = false; // the back buffer holds a whole frame
     QImage FMinimapBuffer; // the minimap of the last frame; null: draw it whole
     // What the buffered minimap showed: a frame that differs in any of these draws it whole.
     struct {

@@ -1,10 +1,12 @@
 #include "inkory/core/paint/InkoryTextRowPainter.h"
 
+#include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryActiveLine.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryHighlightLine.h"
@@ -16,6 +18,7 @@
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "inkory/core/paint/InkoryCollapsedRow.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
@@ -212,7 +215,12 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
 {
     TInkoryPaintSource* c = FSource;
     const int lineNumber = ALineIndex + 1;
-    const QString& text = c->Lines()->TextLines(ALineIndex);
+    // A collapsed range's first row shows its shortened text (worked out before the
+    // highlighter is set to the row: it runs the highlighter too).
+    FPairCloseMoved = false;
+    TInkoryCollapsedRow collapsed;
+    const bool shortened = !FMinimap && CollapsedRow(ALineIndex, collapsed);
+    const QString& text = shortened ? collapsed.Text : c->Lines()->TextLines(ALineIndex);
     FLineIndex = ALineIndex;
     FLineLength = int(text.size());
     const std::vector<int>& wrapLengths = c->ViewModel().WordWrapLine().Length;
@@ -226,6 +234,8 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
         ? int((FRightEdge - FTextRect.left()) / c->PaintHelper()->CharWidth()) + 1
         : 0;
     SetLineSelection(ALineIndex, wordWrap ? FLineLength : qMax(FLineLength, columnsOnScreen));
+    if (shortened && FLinePartlySelected && FLineSelectionEnd > FLineLength + 1)
+        FLineSelectionEnd = FLineLength + 1;
 
     TInkoryHighlighter* highlighter = c->Highlighter();
     auto* previousRange = ALineIndex > 0 ? static_cast<TInkoryRange*>(c->Lines()->Ranges(ALineIndex - 1)) : nullptr;
@@ -290,6 +300,24 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
             break;
     }
     ARow = qMax(row, ARow + 1);
+}
+
+bool TInkoryTextRowPainter::CollapsedRow(int ALineIndex, TInkoryCollapsedRow& ARow)
+{
+    TInkoryPaintSource* c = FSource;
+    if (!c->CodeFolding()->Visible())
+        return false;
+    const TInkoryCodeFoldingRange* range = c->GetCollapsableFoldRangeForLine(ALineIndex + 1);
+    if (!range || !range->Collapsed || range->ParentCollapsed)
+        return false;
+    ARow = InkoryCollapsedRowText(c->Lines(), c->Highlighter(), c->CodeFolding(), *range, ALineIndex);
+    // The pair highlight of the close token moves onto the shown close line.
+    const TInkoryMatchingPair& pair = c->MatchingPair();
+    if (ARow.CloseChar > 0 && pair.Current != trNotFound && pair.CurrentMatch.OpenTokenPos.Line == ALineIndex) {
+        FPairCloseMoved = true;
+        FPairClose = { ARow.CloseChar, ALineIndex };
+    }
+    return true;
 }
 
 // The leading tokens of a long line scrolled out of view, in one tight loop: with a
@@ -556,7 +584,8 @@ void TInkoryTextRowPainter::ApplyMatchingPairColors(TToken& AToken) const
     if (!c->MatchingPairs()->Active() || c->SyncEdit()->Visible() || pair.Current == trNotFound)
         return;
     const TInkoryTextPosition at { AToken.CharIndex + 1, FLineIndex };
-    if (at != pair.CurrentMatch.OpenTokenPos && at != pair.CurrentMatch.CloseTokenPos)
+    const TInkoryTextPosition& close = FPairCloseMoved ? FPairClose : pair.CurrentMatch.CloseTokenPos;
+    if (at != pair.CurrentMatch.OpenTokenPos && at != close)
         return;
     const TInkoryMatchingPairOptions options = c->MatchingPairs()->Options();
     const TInkoryColors* colors = c->Colors();
@@ -927,7 +956,11 @@ void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int 
     }
     default:
         FCanvas->setPen(foreground);
-        FCanvas->drawText(QPointF(ARect.left(), ARect.top() + FAscent), text);
+        if (FMinimap)
+            FCanvas->drawText(QPointF(ARect.left(), ARect.top() + FAscent), text);
+        else // shaped once, drawn again in every later frame that shows it
+            FShapedText.Draw(FCanvas, helper->CurrentFont(), int(ABatch.Style.ToBits() & 0xF),
+                QPointF(ARect.left(), ARect.top() + FAscent), text);
         if (ABatch.Overhang && !FMinimap && !text.isEmpty() && text.at(0) != QLatin1Char(' ')) {
             // How far the last glyph's ink reaches past its advance, cached per code.
             const char16_t last = text.back().unicode();

@@ -3,6 +3,7 @@
 #include "inkory/addons/search/InkorySearchTypes.h"
 #include "inkory/core/paint/InkoryLineCheckpoints.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
+#include "inkory/core/paint/InkoryShapedTextCache.h"
 #include "inkory/core/util/InkoryTypes.h"
 
 #include <QRectF>
@@ -16,6 +17,7 @@ class QAbstractScrollArea;
 class QPainter;
 class TInkoryPaintSource;
 class TInkoryHighlighterAttribute;
+struct TInkoryCollapsedRow;
 
 // Draws the view rows of the text area: runs the highlighter over each visible line,
 // gathers tokens that look alike into batches, and draws each batch with the
@@ -65,6 +67,8 @@ private:
     void PaintRows(int AFirstRow, int ALastRow);
     void PaintLine(int ALineIndex, int& ARow, int AFirstRow, int ALastRow);
     void StartRow(int ALineIndex);
+    // Whether line ALineIndex starts a shown collapsed range, and what its row shows.
+    bool CollapsedRow(int ALineIndex, TInkoryCollapsedRow& ARow);
     void SetLineSelection(int ALineIndex, int ALineLength);
     void ResumeFromCheckpoint(const QString& AText, int& APosition);
     void SkipHiddenCells(const QString& AText, int& APosition);
@@ -141,6 +145,7 @@ private:
     std::uint8_t FItalicOffset = 0;
     std::array<std::uint8_t, 256> FItalicOffsetCache {};
     TInkoryLineCheckpoints FCheckpoints;
+    TInkoryShapedTextCache FShapedText;
     // The highlight-line rules of one frame are one walk: it ends at a deadline, or once
     // rules gave up at their match limit on a few rows, so that a pathological pattern
     // cannot stall painting; the remaining rows are drawn without rule colours.
@@ -149,4 +154,7 @@ private:
     TInkorySearchWalk FHighlightLineWalk;
     int FHighlightLineLimitHits = 0;
     bool FCheckpointsActive = false; // the points answer for the line being drawn
+    // On a collapsed row the pair's close token is shown after the two dots.
+    bool FPairCloseMoved = false;
+    TInkoryTextPosition FPairClose;
 };
