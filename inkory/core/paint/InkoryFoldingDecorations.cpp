@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <unordered_set>
 
 void TInkoryPainter::PaintCollapsedRows(QPainter* ACanvas, int AFirstRow, int ALastRow)
 {
@@ -169,7 +171,13 @@ bool TextUnderGuide(const QImage* AImage, int AX, int ATop, int ABottom, QRgb AG
     const int bottom = qFloor(ABottom * ratio);
     if (x < 0 || x + 1 >= AImage->width() || top < 0 || top >= AImage->height())
         return false;
-    const auto pixel = [AImage](int AXp, int AYp) { return AImage->pixel(AXp, AYp); };
+    const bool direct = AImage->format() == QImage::Format_RGB32 || AImage->format() == QImage::Format_ARGB32
+        || AImage->format() == QImage::Format_ARGB32_Premultiplied;
+    const auto pixel = [AImage, direct](int AXp, int AYp) {
+        // Opaque frames: the stored word is the colour (alpha forced for RGB32).
+        return direct ? reinterpret_cast<const QRgb*>(AImage->constScanLine(AYp))[AXp] | 0xFF000000u
+                      : AImage->pixel(AXp, AYp);
+    };
     const QRgb ground = pixel(x + 1, top);
     for (int y = top + 2; y < qMin(bottom, AImage->height()); ++y)
         if (const QRgb p = pixel(x, y); p != ground && p != AGuide && p != AHighlight)
@@ -236,35 +244,73 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
         : nullptr;
     const QColor normalColor = TColorToQColor(c->Colors()->CodeFoldingIndent());
     const QColor highlightColor = TColorToQColor(c->Colors()->CodeFoldingIndentHighlight());
-    // The x of each range's guide, by its last line's indent: worked out once a frame.
-    std::vector<int> guideX(ranges.size(), INT_MIN);
+    // The x of each range's guide, by its last line's indent.
+    std::vector<int> guideX;
+    guideX.reserve(ranges.size());
+    const auto xOf = [&](const TInkoryCodeFoldingRange* ARange) {
+        const int lastIndex = ARange->ToLine - 1;
+        const int indent
+            = ValidLine(c, lastIndex) ? IndentColumns(c->Lines()->TextLines(lastIndex), tabWidth, tabColumns) : 0;
+        return leftArea + qFloor(indent * charWidth) + guides->Padding();
+    };
+    // Deeply nested text has thousands of ranges in view, most of them over all its rows
+    // at a few indents: a range at the same x over the same rows as an earlier one draws
+    // the same pixels in the same phase, so only the first is kept. (With highlighted
+    // guides the colours may interleave, and every range is drawn.)
+    {
+        std::unordered_set<std::uint64_t> seen;
+        size_t kept = 0;
+        for (TInkoryCodeFoldingRange* range : ranges) {
+            if (range->RegionItem && !range->RegionItem->ShowGuideLine)
+                continue;
+            const int x = xOf(range);
+            if (!highlight) {
+                const int first = qMax(AFirstRow, c->ViewModel().LineToRow(range->FromLine + 1));
+                const int last = qMin(ALastRow, c->ViewModel().LineToRow(range->ToLine) - 1);
+                const std::uint64_t key = (std::uint64_t(std::uint32_t(x)) << 32)
+                    | (std::uint64_t(std::uint32_t(first - AFirstRow) & 0xFFFF) << 16)
+                    | std::uint64_t(std::uint32_t(last - AFirstRow) & 0xFFFF);
+                if (!seen.insert(key).second)
+                    continue;
+            }
+            ranges[kept++] = range;
+            guideX.push_back(x);
+        }
+        ranges.resize(kept);
+    }
 
     ACanvas->save();
     ACanvas->setClipRect(QRect(leftArea, RulerHeight(), FWidget->viewport()->width() - leftArea, clientHeight));
+    // Nested ranges often stand at one indent: per row and x the text check runs once, and
+    // a pattern already drawn there in the same colour and phase is not drawn again (the
+    // other colour drawn over it in between makes it count as not drawn).
+    struct TColumn {
+        int X;
+        int Hidden; // -1: not checked yet
+        std::uint32_t Drawn[2]; // bit per pattern phase (bit 31: solid), by colour
+    };
+    std::vector<TColumn> columns;
     for (int row = AFirstRow; row <= ALastRow; ++row) {
         const int line = RowToLine(c, row);
         const int top = RowTop(row);
+        columns.clear();
         for (size_t i = 0; i < ranges.size(); ++i) {
             TInkoryCodeFoldingRange* range = ranges[i];
             if (range->FromLine >= line || range->ToLine <= line)
                 continue;
-            if (range->RegionItem && !range->RegionItem->ShowGuideLine)
-                continue;
-            if (guideX[i] == INT_MIN) {
-                const int lastIndex = range->ToLine - 1;
-                const int indent = ValidLine(c, lastIndex)
-                    ? IndentColumns(c->Lines()->TextLines(lastIndex), tabWidth, tabColumns)
-                    : 0;
-                guideX[i] = leftArea + qFloor(indent * charWidth) + guides->Padding();
-            }
             const int x = guideX[i];
             if (options.Contains(cfgHideAtFirstColumn) && x < leftArea + charWidth)
                 continue;
             if (options.Contains(cgfHideInActiveRow) && row == caretRow)
                 continue;
             const int shownX = x - horizontal;
-            if (image
-                && TextUnderGuide(image, shownX, top, top + lineHeight, normalColor.rgb(), highlightColor.rgb())) {
+            auto column = std::find_if(columns.begin(), columns.end(), [x](const TColumn& A) { return A.X == x; });
+            if (column == columns.end())
+                column = columns.insert(columns.end(), TColumn { x, -1, { 0, 0 } });
+            if (image && column->Hidden < 0)
+                column->Hidden = TextUnderGuide(image, shownX, top, top + lineHeight, normalColor.rgb(),
+                    highlightColor.rgb());
+            if (image && column->Hidden) {
                 range->GuideLineOffset = 0;
                 continue;
             }
@@ -274,27 +320,34 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
                 && caretLine <= range->ToLine;
             const QColor& color = highlighted ? highlightColor : normalColor;
             const TInkoryCodeFoldingGuideLineStyle style = highlighted ? guides->HighlightStyle() : guides->Style();
-            if (style == lsSolid) {
-                ACanvas->fillRect(QRect(shownX, top + 1, 1, lineHeight), color); // into the next row's top
-                continue;
-            }
             // The pattern runs on from row to row: segments of 3 every 6 pixels (dashes)
             // or of 1 every 2 (dots), counted from the top of the control.
             const int segment = style == lsDash ? 3 : 1;
             const int period = style == lsDash ? 6 : 2;
-            const int height = qMin(lineHeight + 1, clientHeight - top);
-            for (int y = 0; y < height;) {
-                const int p = range->GuideLineOffset + y;
-                const int phase = p < 1 ? -1 : (p - 1) % period;
-                if (phase < 0 || phase >= segment) {
-                    y += phase < 0 ? 1 : period - phase;
-                    continue;
+            const std::uint32_t phase = style == lsSolid ? 1u << 31 : 1u << (range->GuideLineOffset % period);
+            std::uint32_t& drawn = column->Drawn[highlighted ? 1 : 0];
+            if (!(drawn & phase)) {
+                drawn |= phase;
+                column->Drawn[highlighted ? 0 : 1] = 0;
+                if (style == lsSolid)
+                    ACanvas->fillRect(QRect(shownX, top + 1, 1, lineHeight), color); // into the next row's top
+                else {
+                    const int height = qMin(lineHeight + 1, clientHeight - top);
+                    for (int y = 0; y < height;) {
+                        const int p = range->GuideLineOffset + y;
+                        const int step = p < 1 ? -1 : (p - 1) % period;
+                        if (step < 0 || step >= segment) {
+                            y += step < 0 ? 1 : period - step;
+                            continue;
+                        }
+                        const int run = qMin(segment - step, height - y);
+                        ACanvas->fillRect(QRect(shownX, top + y, 1, run), color);
+                        y += run;
+                    }
                 }
-                const int run = qMin(segment - phase, height - y);
-                ACanvas->fillRect(QRect(shownX, top + y, 1, run), color);
-                y += run;
             }
-            range->GuideLineOffset += lineHeight;
+            if (style != lsSolid)
+                range->GuideLineOffset += lineHeight;
         }
     }
     ACanvas->restore();
