@@ -34,7 +34,11 @@ void TCustomInkory::paintEvent(QPaintEvent* AEvent)
         QPainter painter(&buffer);
         Painter()->Paint(&painter, AEvent->region().boundingRect());
     }
-    QPainter(viewport()).drawImage(0, 0, buffer);
+    // Only the part asked for is copied (the back buffer has the device's pixels).
+    const QRect dirty = AEvent->region().boundingRect();
+    const qreal ratio = buffer.devicePixelRatio();
+    QPainter(viewport()).drawImage(dirty, buffer,
+        QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio));
 }
 
 QVariant TCustomInkory::inputMethodQuery(Qt::InputMethodQuery AQuery) const
