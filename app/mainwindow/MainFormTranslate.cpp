@@ -6,7 +6,6 @@
 #include "app/documents/Editor.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
-#include "app/foundation/forms/Messages.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainForm.h"
@@ -86,7 +85,7 @@ void TMainForm::TranslateSelection(int AFromIndex, int AToIndex)
             FTranslationRunning = false;
             QApplication::restoreOverrideCursor();
             if (!AError.isEmpty()) {
-                ShowErrorMessage(AError);
+                ReportError(AError);
                 return;
             }
             // The answer replaces only the text it was made from: an edit meanwhile, or a

@@ -4,6 +4,7 @@
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/CommonUtils.h"
+#include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/Utils.h"
 #include "app/search/DiffRunner.h"

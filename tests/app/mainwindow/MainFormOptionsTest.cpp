@@ -26,16 +26,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
+        // The user's data folder lies under this test's own home: other test programs
+        // running at the same time keep language files in the shared one.
+        SavedHome = qgetenv("HOME");
+        qputenv("HOME", Dir.path().toUtf8());
         QStandardPaths::setTestModeEnabled(true);
         AppParams = TAppParams {};
         AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
         QDir().mkpath(AppParams.IniPath);
-        QDir(UserLanguagesFolder()).removeRecursively();
     }
 
     void TearDown() override
     {
-        QDir(UserLanguagesFolder()).removeRecursively();
+        qputenv("HOME", SavedHome);
         AppParams = TAppParams {};
         OptionsContainer()->NoIni();
     }
@@ -51,6 +54,7 @@ protected:
     }
 
     QTemporaryDir Dir;
+    QByteArray SavedHome;
 };
 
 // What applying the options decides, in one comparable value.

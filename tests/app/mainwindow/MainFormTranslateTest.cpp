@@ -7,7 +7,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainActions.h"
 #include "inkory/core/control/CustomInkory.h"
-#include "tests/app/foundation/FoundationTestSupport.h"
+#include "tests/app/foundation/FoundationTestSupport.h" // WriteBytes
 #include "tests/support/TestFiles.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -105,11 +105,12 @@ TEST_F(MainFormTranslateTest, WholeTextWithoutSelectionAndNothingChangesOnFailur
     QApplication::processEvents();
     TInkory* editor = form.FEditor1->GetActiveEditor();
     ASSERT_NE(editor, nullptr);
-    TErrorCollector errors;
+    QStringList errors;
+    form.ReportError = [&errors](const QString& AMessage) { errors.append(AMessage); };
 
     Answer(503, "");
     form.TranslateSelection(1, 0);
-    ASSERT_TRUE(WaitFor([&] { return !errors.Messages.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !errors.isEmpty(); }));
     EXPECT_EQ(editor->Text(), QStringLiteral("one"));
 
     // The answer arrives after the user changed the text it was made from: it is dropped.
