@@ -30,12 +30,6 @@
 
 namespace {
 
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QString::fromLatin1(AName));
-    return text.isEmpty() ? QString::fromLatin1(AEnglish) : text;
-}
-
 // Puts AView where AEditor sits in its parent (a splitter or a box layout).
 void PlaceBeside(QWidget* AEditor, QWidget* AView)
 {
@@ -120,7 +114,7 @@ void TEditor::ToggleHexEditor()
     if (!editor->isHidden()) {
         // To the hex view. The hidden editor keeps its text, caret and undo meanwhile.
         if (editor->Modified() && FPrompts.AskSaveChanges) {
-            const int answer = FPrompts.AskSaveChanges(Constant("SaveChanges", "Save changes?"));
+            const int answer = FPrompts.AskSaveChanges(LanguageConstant("SaveChanges", "Save changes?"));
             if (answer == mrCancel)
                 return;
             if (answer == mrYes)
@@ -185,7 +179,7 @@ void TEditor::ToggleHexEditor()
     if (!hex)
         return;
     if (hex->Modified() && FPrompts.AskSaveChanges) {
-        const int answer = FPrompts.AskSaveChanges(Constant("SaveChanges", "Save changes?"));
+        const int answer = FPrompts.AskSaveChanges(LanguageConstant("SaveChanges", "Save changes?"));
         if (answer == mrCancel)
             return;
         if (answer == mrYes) {
@@ -193,7 +187,7 @@ void TEditor::ToggleHexEditor()
             if (target.isEmpty() || !QFileInfo(target).isFile()) {
                 const TOptionsContainer* o = OptionsContainer();
                 const QString highlighter = editor->Highlighter() ? editor->Highlighter()->Name() : QString();
-                target = FPrompts.SaveFile ? FPrompts.SaveFile(Constant("SaveAs", "Save As"), QString(),
+                target = FPrompts.SaveFile ? FPrompts.SaveFile(LanguageConstant("SaveAs", "Save As"), QString(),
                              SaveDialogInitialDir(editor->FilePath(), QString()), o->Filters(),
                              o->GetFilterIndex(QStringLiteral(".txt"), highlighter))
                                            : QString();

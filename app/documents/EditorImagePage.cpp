@@ -1,13 +1,13 @@
 // The image page: its view, the control bar with zoom box, track bar and buttons, and
 // the zoom and rotate commands of its tab.
 #include "app/documents/Editor.h"
+#include "app/documents/ViewerBarButtons.h"
 #include "app/documents/EditorOpenParams.h"
 #include "app/documents/ImageScale.h"
 #include "app/documents/ImageView.h"
 #include "app/documents/TabSheet.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
-#include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "platform/runtime/Exception.h"
 
@@ -26,28 +26,6 @@
 #include <cmath>
 
 namespace {
-
-int Scaled(int APixels)
-{
-    return SkinManager()->ScaleInt(APixels);
-}
-
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QString::fromLatin1(AName));
-    return text.isEmpty() ? QString::fromLatin1(AEnglish) : text;
-}
-
-QToolButton* BarButton(QWidget* AParent, QStyle::StandardPixmap AIcon, const QString& AToolTip)
-{
-    auto* button = new QToolButton(AParent);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(AParent->style()->standardIcon(AIcon));
-    button->setToolTip(AToolTip);
-    button->setFixedWidth(Scaled(21));
-    return button;
-}
 
 // Only digits and Backspace reach the zoom box; the program writes the "%".
 class TZoomBoxKeys : public QObject {
@@ -146,16 +124,16 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     auto* bar = new QWidget(content);
     bar->setObjectName(QStringLiteral("ImageViewControlPanel"));
     auto* row = new QHBoxLayout(bar);
-    row->setSpacing(Scaled(3));
+    row->setSpacing(ViewerBarScaled(3));
     ATabSheet->FImageViewControlPanel = bar;
 
     auto* info = new QLabel(bar);
     info->setObjectName(QStringLiteral("ImageViewLabelInfo"));
-    info->setContentsMargins(Scaled(6), 0, 0, 0);
+    info->setContentsMargins(ViewerBarScaled(6), 0, 0, 0);
     const QFileInfo file(AParams.Filename);
     if (!AParams.Filename.isEmpty() && file.isFile()) {
-        const QString units[4] = { Constant("Bytes", "bytes"), Constant("Kilobyte", "KB"), Constant("Megabyte", "MB"),
-            Constant("Gigabyte", "GB") };
+        const QString units[4] = { LanguageConstant("Bytes", "bytes"), LanguageConstant("Kilobyte", "KB"), LanguageConstant("Megabyte", "MB"),
+            LanguageConstant("Gigabyte", "GB") };
         info->setText(ImageInfoText(view->Bitmap().size(), file.size(), units));
     }
     ATabSheet->FImageViewLabelInfo = info;
@@ -163,7 +141,7 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     row->addStretch(1);
 
     ATabSheet->FImageViewSpeedButtonZoomToFit
-        = BarButton(bar, QStyle::SP_TitleBarNormalButton, QObject::tr("Zoom to fit"));
+        = ViewerBarButton(bar, QStyle::SP_TitleBarNormalButton, QObject::tr("Zoom to fit"));
     QObject::connect(
         ATabSheet->FImageViewSpeedButtonZoomToFit, &QToolButton::clicked, bar, [this] { ImageViewZoomToFit(); });
     row->addWidget(ATabSheet->FImageViewSpeedButtonZoomToFit);
@@ -178,13 +156,13 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     box->lineEdit()->setMaxLength(4);
     box->lineEdit()->installEventFilter(new TZoomBoxKeys(box));
     box->setEditText(QStringLiteral("100%"));
-    box->setFixedWidth(Scaled(60));
+    box->setFixedWidth(ViewerBarScaled(60));
     QObject::connect(box, &QComboBox::activated, box, [this] { ApplyImageZoomText(); });
     QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [this] { ApplyImageZoomText(); });
     ATabSheet->FImageViewComboBoxZoom = box;
     row->addWidget(box);
 
-    ATabSheet->FImageViewSpeedButtonZoomOut = BarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
+    ATabSheet->FImageViewSpeedButtonZoomOut = ViewerBarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
     QObject::connect(
         ATabSheet->FImageViewSpeedButtonZoomOut, &QToolButton::clicked, bar, [this] { ImageViewZoomOut(); });
     row->addWidget(ATabSheet->FImageViewSpeedButtonZoomOut);
@@ -194,21 +172,21 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     slider->setRange(10, 800);
     slider->setValue(100);
     slider->setTickPosition(QSlider::NoTicks);
-    slider->setFixedWidth(Scaled(170));
+    slider->setFixedWidth(ViewerBarScaled(170));
     slider->setFocusPolicy(Qt::NoFocus);
     QObject::connect(slider, &QSlider::valueChanged, slider, [this] { ImageZoomTrackBarChange(); });
     ATabSheet->FImageViewTrackBarZoom = slider;
     row->addWidget(slider);
 
-    ATabSheet->FImageViewSpeedButtonZoomIn = BarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
+    ATabSheet->FImageViewSpeedButtonZoomIn = ViewerBarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
     QObject::connect(ATabSheet->FImageViewSpeedButtonZoomIn, &QToolButton::clicked, bar, [this] { ImageViewZoomIn(); });
     row->addWidget(ATabSheet->FImageViewSpeedButtonZoomIn);
     row->addStretch(1);
 
-    auto* left = BarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate counter clockwise"));
+    auto* left = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate counter clockwise"));
     QObject::connect(left, &QToolButton::clicked, bar, [this] { ImageViewRotateCounterClockwise(); });
     row->addWidget(left);
-    auto* right = BarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate clockwise"));
+    auto* right = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate clockwise"));
     QObject::connect(right, &QToolButton::clicked, bar, [this] { ImageViewRotateClockwise(); });
     row->addWidget(right);
 

@@ -18,12 +18,6 @@
 
 namespace {
 
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QString::fromLatin1(AName));
-    return text.isEmpty() ? QString::fromLatin1(AEnglish) : text;
-}
-
 // Strictly parsed web or mail addresses; everything else (file, javascript, a bare
 // path, custom schemes) needs the user's word.
 bool IsWebOrMailLink(const QString& ALink)
@@ -74,7 +68,7 @@ void TEditor::GoToLine()
     int value = editor->TextPosition().Line + (fromOne ? 1 : 0);
     const int low = fromOne ? 1 : 0;
     const int high = std::max(fromOne ? count : count - 1, low);
-    if (!FPrompts.AskInteger(Constant("GoToLine", "Go to line"), value, low, high))
+    if (!FPrompts.AskInteger(LanguageConstant("GoToLine", "Go to line"), value, low, high))
         return;
     const int line = std::clamp(value - (fromOne ? 1 : 0), 0, std::max(count - 1, 0));
     editor->GoToLineAndSetPosition(line, 1, rpMiddle);
@@ -93,7 +87,7 @@ void TEditor::HTMLExport(const QString& AFilename)
         if (filter.isEmpty())
             filter = QStringLiteral("HTML files (*.html;*.htm)");
         filename = FPrompts.SaveFile(
-            Constant("SaveAs", "Save As"), QString(), QString(), filter + QStringLiteral("|*.html;*.htm"), 1);
+            LanguageConstant("SaveAs", "Save As"), QString(), QString(), filter + QStringLiteral("|*.html;*.htm"), 1);
         if (filename.isEmpty())
             return;
         if (QFileInfo(filename).suffix().isEmpty())
@@ -133,7 +127,7 @@ bool TEditor::OpenLink(const QString& ALink)
 bool TEditor::PDFViewLoadProtected(QByteArray& APassword)
 {
     QString password;
-    if (!FPrompts.AskPassword || !FPrompts.AskPassword(Constant("Password", "Password"), password))
+    if (!FPrompts.AskPassword || !FPrompts.AskPassword(LanguageConstant("Password", "Password"), password))
         return false;
     APassword = password.toUtf8();
     return true;

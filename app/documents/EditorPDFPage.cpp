@@ -1,13 +1,13 @@
 // The PDF page: the viewer with its thumbnails, search bar and control bar, the search
 // as one types, and the page, zoom and rotate commands of its tab.
 #include "app/documents/Editor.h"
+#include "app/documents/ViewerBarButtons.h"
 #include "app/documents/EditorOpenParams.h"
 #include "app/documents/MessageFill.h"
 #include "app/documents/TabSheet.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
-#include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/Utils.h"
 #include "app/viewers/pdf/Leafview.h"
@@ -29,28 +29,6 @@
 #include <QUrl>
 
 namespace {
-
-int Scaled(int APixels)
-{
-    return SkinManager()->ScaleInt(APixels);
-}
-
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QString::fromLatin1(AName));
-    return text.isEmpty() ? QString::fromLatin1(AEnglish) : text;
-}
-
-QToolButton* BarButton(QWidget* AParent, QStyle::StandardPixmap AIcon, const QString& AToolTip)
-{
-    auto* button = new QToolButton(AParent);
-    button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(AParent->style()->standardIcon(AIcon));
-    button->setToolTip(AToolTip);
-    button->setFixedWidth(Scaled(21));
-    return button;
-}
 
 QToolButton* ToggleButton(QWidget* AParent, const QString& ACaption, bool AChecked)
 {
@@ -140,7 +118,7 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FLeafviewThumbnail = thumbnails;
     const bool right = o->PDFViewThumbnailsAlign() != 0;
     body->insertWidget(right ? 1 : 0, thumbnails);
-    const int width = Scaled(o->PDFViewThumbnailsWidth());
+    const int width = ViewerBarScaled(o->PDFViewThumbnailsWidth());
     body->setSizes(right ? QList<int> { 600, width } : QList<int> { width, 600 });
     body->setStretchFactor(body->indexOf(view), 1);
     thumbnails->setVisible(o->PDFViewThumbnailsVisible());
@@ -153,15 +131,15 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FPDFSearchPanel = search;
     auto* edit = new QLineEdit(search);
     edit->setObjectName(QStringLiteral("PDFSearchEdit"));
-    edit->setMinimumWidth(Scaled(100));
-    edit->setFixedWidth(Scaled(180));
+    edit->setMinimumWidth(ViewerBarScaled(100));
+    edit->setFixedWidth(ViewerBarScaled(180));
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { PDFSearchEditChange(); });
     ATabSheet->FPDFSearchEdit = edit;
     row->addWidget(edit);
-    auto* previous = BarButton(search, QStyle::SP_ArrowUp, QObject::tr("Find previous"));
+    auto* previous = ViewerBarButton(search, QStyle::SP_ArrowUp, QObject::tr("Find previous"));
     QObject::connect(previous, &QToolButton::clicked, previous, [this] { PDFFindPrevious(); });
     row->addWidget(previous);
-    auto* next = BarButton(search, QStyle::SP_ArrowDown, QObject::tr("Find next"));
+    auto* next = ViewerBarButton(search, QStyle::SP_ArrowDown, QObject::tr("Find next"));
     QObject::connect(next, &QToolButton::clicked, next, [this] { PDFFindNext(); });
     row->addWidget(next);
     ATabSheet->FSpeedButtonPDFHighlightAll
@@ -183,11 +161,11 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);
-    label->setContentsMargins(0, 0, Scaled(6), 0);
+    label->setContentsMargins(0, 0, ViewerBarScaled(6), 0);
     ATabSheet->FPDFLabelSearchResult = label;
     row->addWidget(label);
-    auto* close = BarButton(search, QStyle::SP_TitleBarCloseButton, QObject::tr("Close"));
-    close->setFixedWidth(Scaled(20));
+    auto* close = ViewerBarButton(search, QStyle::SP_TitleBarCloseButton, QObject::tr("Close"));
+    close->setFixedWidth(ViewerBarScaled(20));
     QObject::connect(close, &QToolButton::clicked, close, [this] { PDFSearchClose(); });
     row->addWidget(close);
     SetSearchBarLayout(search, o->PDFViewSearchBarAlign());
@@ -199,17 +177,17 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     auto* controls = new QHBoxLayout(bar);
     controls->setSpacing(3);
     ATabSheet->FPDFControlPanel = bar;
-    auto* pagePrevious = BarButton(bar, QStyle::SP_ArrowLeft, QObject::tr("Previous page"));
+    auto* pagePrevious = ViewerBarButton(bar, QStyle::SP_ArrowLeft, QObject::tr("Previous page"));
     QObject::connect(pagePrevious, &QToolButton::clicked, bar, [this] { PDFPreviousPage(); });
     controls->addWidget(pagePrevious);
-    auto* pageNext = BarButton(bar, QStyle::SP_ArrowRight, QObject::tr("Next page"));
+    auto* pageNext = ViewerBarButton(bar, QStyle::SP_ArrowRight, QObject::tr("Next page"));
     QObject::connect(pageNext, &QToolButton::clicked, bar, [this] { PDFNextPage(); });
     controls->addWidget(pageNext);
     auto* pageBox = new QSpinBox(bar);
     pageBox->setObjectName(QStringLiteral("PDFSpinEditPageNumber"));
     pageBox->setButtonSymbols(QAbstractSpinBox::NoButtons);
     pageBox->setAlignment(Qt::AlignRight);
-    pageBox->setFixedWidth(Scaled(40));
+    pageBox->setFixedWidth(ViewerBarScaled(40));
     pageBox->setRange(1, std::max(1, view->PageCount()));
     pageBox->setValue(1);
     pageBox->installEventFilter(new TPageBoxKeys(pageBox, view));
@@ -221,17 +199,17 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FPDFLabelPageCount = count;
     controls->addWidget(count);
     controls->addStretch(1);
-    ATabSheet->FPDFSpeedButtonZoomIn = BarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
+    ATabSheet->FPDFSpeedButtonZoomIn = ViewerBarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
     QObject::connect(ATabSheet->FPDFSpeedButtonZoomIn, &QToolButton::clicked, bar, [this] { PDFZoomIn(); });
     controls->addWidget(ATabSheet->FPDFSpeedButtonZoomIn);
-    ATabSheet->FPDFSpeedButtonZoomOut = BarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
+    ATabSheet->FPDFSpeedButtonZoomOut = ViewerBarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
     QObject::connect(ATabSheet->FPDFSpeedButtonZoomOut, &QToolButton::clicked, bar, [this] { PDFZoomOut(); });
     controls->addWidget(ATabSheet->FPDFSpeedButtonZoomOut);
     auto* zoomBox = new QComboBox(bar);
     zoomBox->setObjectName(QStringLiteral("PDFComboBoxZoom"));
-    zoomBox->addItem(Constant("ActualSize", "Actual size"));
-    zoomBox->addItem(Constant("FitHeight", "Fit height"));
-    zoomBox->addItem(Constant("FitWidth", "Fit width"));
+    zoomBox->addItem(LanguageConstant("ActualSize", "Actual size"));
+    zoomBox->addItem(LanguageConstant("FitHeight", "Fit height"));
+    zoomBox->addItem(LanguageConstant("FitWidth", "Fit width"));
     for (int percent : PDFZoomPercents)
         zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     zoomBox->setMaxVisibleItems(11);
@@ -240,10 +218,10 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FPDFComboBoxZoom = zoomBox;
     controls->addWidget(zoomBox);
     controls->addStretch(1);
-    auto* rotateLeft = BarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page counter clockwise"));
+    auto* rotateLeft = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page counter clockwise"));
     QObject::connect(rotateLeft, &QToolButton::clicked, bar, [this] { PDFRotatePageCounterClockwise(); });
     controls->addWidget(rotateLeft);
-    auto* rotateRight = BarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page clockwise"));
+    auto* rotateRight = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page clockwise"));
     QObject::connect(rotateRight, &QToolButton::clicked, bar, [this] { PDFRotatePageClockwise(); });
     controls->addWidget(rotateRight);
     SetControlPanelLayout(bar, o->PDFViewControlPanelAlign());
@@ -310,10 +288,10 @@ void TEditor::SetPDFSearchMatchesFound()
     const int index = page->FLeafview->SearchIndex();
     QString text;
     if (count == 1)
-        text = Constant("MatchFound", "1 match found");
+        text = LanguageConstant("MatchFound", "1 match found");
     else if (count > 1)
         text = FillMessage(
-            Constant("MatchesFound", "%d of %d matches found"), { QString::number(index + 1), QString::number(count) });
+            LanguageConstant("MatchesFound", "%d of %d matches found"), { QString::number(index + 1), QString::number(count) });
     page->FPDFLabelSearchResult->setText(text);
     page->FPDFLabelSearchResult->update();
 }

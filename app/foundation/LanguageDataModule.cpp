@@ -351,3 +351,9 @@ TLanguageDataModule* LanguageDataModule()
     static TLanguageDataModule module;
     return &module;
 }
+
+QString LanguageConstant(const char* AName, const char* AEnglish)
+{
+    const QString text = LanguageDataModule()->GetConstant(QString::fromUtf8(AName));
+    return text.isEmpty() ? QString::fromUtf8(AEnglish) : text;
+}

@@ -102,3 +102,5 @@ QString TrimLanguageText(const QString& AText);
 // True for a name that may become one file name inside a data folder: not blank, no
 // "/" or "\", not "." or "..".
 bool IsPlainDataName(const QString& AName);
+// The current language's constant AName, or the English text when the language has none.
+QString LanguageConstant(const char* AName, const char* AEnglish);

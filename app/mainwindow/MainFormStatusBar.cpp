@@ -26,12 +26,6 @@
 
 namespace {
 
-QString Constant(const char* AName, const char* AFallback)
-{
-    const QString text = LanguageDataModule()->GetConstant(QLatin1String(AName));
-    return text.isEmpty() ? QString::fromLatin1(AFallback) : text;
-}
-
 } // namespace
 
 void TMainForm::CreateStatusBarPanels()
@@ -67,7 +61,7 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
     QString characters;
     if (options->StatusBarShowCharacterCount()) {
         try {
-            characters = Constant("CharacterCount", "Character count") + QLatin1String(": ")
+            characters = LanguageConstant("CharacterCount", "Character count") + QLatin1String(": ")
                 + QString::number(AEditor->CharacterCount());
         } catch (const std::exception&) {
             characters.clear(); // a failed count leaves the field empty
@@ -76,7 +70,7 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
     TStatusBarPanels::SetField(p->LabelStatusBarCharacterCount, characters);
     TStatusBarPanels::SetField(p->LabelStatusBarLineCount,
         options->StatusBarShowLineCount()
-            ? Constant("LineCount", "Line count") + QLatin1String(": ") + QString::number(AEditor->Lines()->Count())
+            ? LanguageConstant("LineCount", "Line count") + QLatin1String(": ") + QString::number(AEditor->Lines()->Count())
             : QString());
     // The selection's figures are counted on a worker: the hint fills in when they come,
     // and a newer caret move drops an older count.
@@ -85,16 +79,16 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
     if (options->ShowSelectionInfo() && AEditor->SelectionAvailable())
         FSelectionInfo->Request(AEditor, [this](const TSelectionInfo& AInfo) {
             FStatusBarPanels->SetHint(SelectionInfoText(AInfo,
-                { Constant("Length", "Length"), Constant("LineCount", "Line count"),
-                    Constant("WordCount", "Word count"), Constant("CharacterCount", "Character count") }));
+                { LanguageConstant("Length", "Length"), LanguageConstant("LineCount", "Line count"),
+                    LanguageConstant("WordCount", "Word count"), LanguageConstant("CharacterCount", "Character count") }));
         });
     TStatusBarPanels::SetField(p->SpeedButtonStatusBarLineBreak,
         options->StatusBarShowFileLineBreak() ? LineBreakText(AEditor->Lines()->LineBreak()) : QString());
     QString keyState;
     if (options->StatusBarShowKeyState())
-        keyState = AEditor->ReadOnly()               ? Constant("ReadOnly", "Read-only")
-            : AEditor->OvertypeMode() == omOverwrite ? Constant("Overwrite", "Overwrite")
-                                                     : Constant("Insert", "Insert");
+        keyState = AEditor->ReadOnly()               ? LanguageConstant("ReadOnly", "Read-only")
+            : AEditor->OvertypeMode() == omOverwrite ? LanguageConstant("Overwrite", "Overwrite")
+                                                     : LanguageConstant("Insert", "Insert");
     TStatusBarPanels::SetField(p->SpeedButtonStatusBarKeyState, keyState);
     TStatusBarPanels::SetField(p->LabelStatusBarModifiedInfo,
         options->StatusBarShowModified() && FEditor ? FEditor->GetModifiedInfo(dynamic_cast<TInkory*>(AEditor))

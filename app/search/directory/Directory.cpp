@@ -26,12 +26,6 @@
 
 namespace {
 
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QLatin1String(AName));
-    return text.isEmpty() ? QLatin1String(AEnglish) : text;
-}
-
 // The settings keep one value per page index; a section's keys may skip numbers.
 QStringList SectionValues(TCustomIniFile& AIniFile, const QString& ASection)
 {
@@ -66,7 +60,7 @@ TDirectory::TDirectory(TMyPageControl* AOwner)
         FPageControl->addTab(new QWidget, QString());
     FTabSheetOpen = FPageControl->widget(0);
     FPageControl->setTabIcon(0, QFileIconProvider().icon(QFileIconProvider::Folder));
-    FPageControl->setTabToolTip(0, Constant("OpenDirectory", "Open Directory"));
+    FPageControl->setTabToolTip(0, LanguageConstant("OpenDirectory", "Open Directory"));
     connect(FPageControl->tabBar(), &QTabBar::tabBarClicked, this, &TDirectory::OpenTabClicked);
     connect(FPageControl, &QTabWidget::tabCloseRequested, this, [this](int AIndex) {
         if (TabSheet(AIndex))
@@ -348,7 +342,7 @@ void TDirectory::NewFolder()
     TMyFileTreeView* tree = GetFileTreeView();
     if (!tree || tree->SelectedPath().isEmpty())
         return;
-    const QString base = tree->SelectedPath() + Constant("NewFolder", "New folder");
+    const QString base = tree->SelectedPath() + LanguageConstant("NewFolder", "New folder");
     QString candidate = base;
     for (int number = 2; QFileInfo::exists(candidate); ++number)
         candidate = QStringLiteral("%1 (%2)").arg(base).arg(number);

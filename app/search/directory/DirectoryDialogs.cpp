@@ -17,12 +17,6 @@
 
 namespace {
 
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QLatin1String(AName));
-    return text.isEmpty() ? QLatin1String(AEnglish) : text;
-}
-
 QLineEdit* NewEdit(QWidget* AParent, const char* AName)
 {
     auto* edit = new QLineEdit(AParent);
@@ -43,7 +37,7 @@ QWidget* WithButton(QWidget* AParent, QLineEdit* AEdit, QToolButton* AButton)
 } // namespace
 
 TConnectDialog::TConnectDialog(QWidget* AOwner)
-    : TDirectoryDialogBase(AOwner, Constant("Connect", "Connect"))
+    : TDirectoryDialogBase(AOwner, LanguageConstant("Connect", "Connect"))
     , FEditPassword(NewEdit(this, "EditPassword"))
 {
     setObjectName(QStringLiteral("ConnectDialog"));
@@ -54,7 +48,7 @@ TConnectDialog::TConnectDialog(QWidget* AOwner)
 }
 
 TDirectoryTabDialog::TDirectoryTabDialog(QWidget* AOwner)
-    : TDirectoryDialogBase(AOwner, Constant("OpenDirectory", "Open Directory"))
+    : TDirectoryDialogBase(AOwner, LanguageConstant("OpenDirectory", "Open Directory"))
     , FEditTabName(NewEdit(this, "EditTabName"))
     , FEditRootDirectory(NewEdit(this, "EditRootDirectory"))
     , FSpeedButtonRootDirectory(new QToolButton(this))
@@ -80,7 +74,7 @@ TDirectoryTabDialog::TDirectoryTabDialog(QWidget* AOwner)
     AddButtons();
     connect(FSpeedButtonRootDirectory, &QToolButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(
-            this, Constant("SelectRootDirectory", "Select Root Directory"), FEditRootDirectory->text());
+            this, LanguageConstant("SelectRootDirectory", "Select Root Directory"), FEditRootDirectory->text());
         if (!folder.isEmpty())
             SetRootDirectory(folder);
     });
@@ -92,7 +86,7 @@ void TDirectoryTabDialog::FillPositions(QComboBox* ACombo)
 {
     const int index = ACombo->currentIndex();
     ACombo->clear();
-    ACombo->addItems({ Constant("Hide", "Hide"), Constant("Bottom", "Bottom"), Constant("Top", "Top") });
+    ACombo->addItems({ LanguageConstant("Hide", "Hide"), LanguageConstant("Bottom", "Bottom"), LanguageConstant("Top", "Top") });
     ACombo->setCurrentIndex(index);
 }
 
@@ -106,8 +100,8 @@ void TDirectoryTabDialog::ExcludeToggled(bool AChecked)
 
 bool TDirectoryTabDialog::Open(TDialogType ADialogType)
 {
-    setWindowTitle(ADialogType == dtOpen ? Constant("OpenDirectory", "Open Directory")
-                                         : Constant("EditDirectory", "Edit Directory"));
+    setWindowTitle(ADialogType == dtOpen ? LanguageConstant("OpenDirectory", "Open Directory")
+                                         : LanguageConstant("EditDirectory", "Edit Directory"));
     FillPositions(FComboBoxDrives);
     FillPositions(FComboBoxFileMask);
     return Execute();

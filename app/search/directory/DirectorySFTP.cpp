@@ -19,12 +19,6 @@
 
 namespace {
 
-QString Constant(const char* AName, const char* AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(QLatin1String(AName));
-    return text.isEmpty() ? QLatin1String(AEnglish) : text;
-}
-
 void AppendToLog(TCustomInkory* AEditor, const QString& AText)
 {
     if (!AEditor)
@@ -247,7 +241,7 @@ void TDirectory::DownloadFile()
     if (!tree || tree->SelectedFile().isEmpty())
         return;
     const QString target
-        = QFileDialog::getSaveFileName(FPageControl, Constant("SaveAs", "Save As"), tree->SelectedFile());
+        = QFileDialog::getSaveFileName(FPageControl, LanguageConstant("SaveAs", "Save As"), tree->SelectedFile());
     if (target.isEmpty())
         return;
     QString error;
@@ -260,7 +254,7 @@ void TDirectory::UploadFile()
     TMySFTPTreeView* tree = GetSFTPTreeView();
     if (!tree || tree->SelectedPath().isEmpty())
         return;
-    const QString source = QFileDialog::getOpenFileName(FPageControl, Constant("Open", "Open"));
+    const QString source = QFileDialog::getOpenFileName(FPageControl, LanguageConstant("Open", "Open"));
     if (source.isEmpty())
         return;
     QString error;
@@ -293,7 +287,7 @@ void TDirectory::NewSFTPFolder()
         return;
     TNewFolderDialog dialog(FPageControl);
     const QString base = tree->SelectedPath().isEmpty() ? tree->RootDirectory() : tree->SelectedPath();
-    dialog.EditPath()->setText(base + Constant("NewFolder", "New folder"));
+    dialog.EditPath()->setText(base + LanguageConstant("NewFolder", "New folder"));
     if (!dialog.Execute())
         return;
     QString error;
