@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -607,6 +608,9 @@ private:
     void MirrorHexSelection(TInkory* AEditor);
 
     TMyPageControl* FPageControl;
+    // The receiver of the viewer bars' signals: the tabs outlive this manager in the page
+    // control, and a zoom box that loses the focus while they go must not reach it.
+    QObject FSignalContext;
     QWidget* FTabSheetNew;
     TEditorPrompts FPrompts;
     bool FModifiedEditors = false;

@@ -1,11 +1,11 @@
 // The image page: its view, the control bar with zoom box, track bar and buttons, and
 // the zoom and rotate commands of its tab.
 #include "app/documents/Editor.h"
-#include "app/documents/ViewerBarButtons.h"
 #include "app/documents/EditorOpenParams.h"
 #include "app/documents/ImageScale.h"
 #include "app/documents/ImageView.h"
 #include "app/documents/TabSheet.h"
+#include "app/documents/ViewerBarButtons.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -132,8 +132,8 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     info->setContentsMargins(ViewerBarScaled(6), 0, 0, 0);
     const QFileInfo file(AParams.Filename);
     if (!AParams.Filename.isEmpty() && file.isFile()) {
-        const QString units[4] = { LanguageConstant("Bytes", "bytes"), LanguageConstant("Kilobyte", "KB"), LanguageConstant("Megabyte", "MB"),
-            LanguageConstant("Gigabyte", "GB") };
+        const QString units[4] = { LanguageConstant("Bytes", "bytes"), LanguageConstant("Kilobyte", "KB"),
+            LanguageConstant("Megabyte", "MB"), LanguageConstant("Gigabyte", "GB") };
         info->setText(ImageInfoText(view->Bitmap().size(), file.size(), units));
     }
     ATabSheet->FImageViewLabelInfo = info;
@@ -142,8 +142,8 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
 
     ATabSheet->FImageViewSpeedButtonZoomToFit
         = ViewerBarButton(bar, QStyle::SP_TitleBarNormalButton, QObject::tr("Zoom to fit"));
-    QObject::connect(
-        ATabSheet->FImageViewSpeedButtonZoomToFit, &QToolButton::clicked, bar, [this] { ImageViewZoomToFit(); });
+    QObject::connect(ATabSheet->FImageViewSpeedButtonZoomToFit, &QToolButton::clicked, &FSignalContext,
+        [this] { ImageViewZoomToFit(); });
     row->addWidget(ATabSheet->FImageViewSpeedButtonZoomToFit);
 
     auto* box = new QComboBox(bar);
@@ -157,14 +157,14 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     box->lineEdit()->installEventFilter(new TZoomBoxKeys(box));
     box->setEditText(QStringLiteral("100%"));
     box->setFixedWidth(ViewerBarScaled(60));
-    QObject::connect(box, &QComboBox::activated, box, [this] { ApplyImageZoomText(); });
-    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [this] { ApplyImageZoomText(); });
+    QObject::connect(box, &QComboBox::activated, &FSignalContext, [this] { ApplyImageZoomText(); });
+    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, &FSignalContext, [this] { ApplyImageZoomText(); });
     ATabSheet->FImageViewComboBoxZoom = box;
     row->addWidget(box);
 
     ATabSheet->FImageViewSpeedButtonZoomOut = ViewerBarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
-    QObject::connect(
-        ATabSheet->FImageViewSpeedButtonZoomOut, &QToolButton::clicked, bar, [this] { ImageViewZoomOut(); });
+    QObject::connect(ATabSheet->FImageViewSpeedButtonZoomOut, &QToolButton::clicked, &FSignalContext,
+        [this] { ImageViewZoomOut(); });
     row->addWidget(ATabSheet->FImageViewSpeedButtonZoomOut);
 
     auto* slider = new QSlider(Qt::Horizontal, bar);
@@ -174,20 +174,21 @@ void TEditor::CreateImagePage(TsTabSheet* ATabSheet, const TEditorOpenParams& AP
     slider->setTickPosition(QSlider::NoTicks);
     slider->setFixedWidth(ViewerBarScaled(170));
     slider->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(slider, &QSlider::valueChanged, slider, [this] { ImageZoomTrackBarChange(); });
+    QObject::connect(slider, &QSlider::valueChanged, &FSignalContext, [this] { ImageZoomTrackBarChange(); });
     ATabSheet->FImageViewTrackBarZoom = slider;
     row->addWidget(slider);
 
     ATabSheet->FImageViewSpeedButtonZoomIn = ViewerBarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
-    QObject::connect(ATabSheet->FImageViewSpeedButtonZoomIn, &QToolButton::clicked, bar, [this] { ImageViewZoomIn(); });
+    QObject::connect(
+        ATabSheet->FImageViewSpeedButtonZoomIn, &QToolButton::clicked, &FSignalContext, [this] { ImageViewZoomIn(); });
     row->addWidget(ATabSheet->FImageViewSpeedButtonZoomIn);
     row->addStretch(1);
 
     auto* left = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate counter clockwise"));
-    QObject::connect(left, &QToolButton::clicked, bar, [this] { ImageViewRotateCounterClockwise(); });
+    QObject::connect(left, &QToolButton::clicked, &FSignalContext, [this] { ImageViewRotateCounterClockwise(); });
     row->addWidget(left);
     auto* right = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate clockwise"));
-    QObject::connect(right, &QToolButton::clicked, bar, [this] { ImageViewRotateClockwise(); });
+    QObject::connect(right, &QToolButton::clicked, &FSignalContext, [this] { ImageViewRotateClockwise(); });
     row->addWidget(right);
 
     SetControlPanelLayout(bar, o->ImageViewControlPanelAlign());

@@ -1,10 +1,10 @@
 // The PDF page: the viewer with its thumbnails, search bar and control bar, the search
 // as one types, and the page, zoom and rotate commands of its tab.
 #include "app/documents/Editor.h"
-#include "app/documents/ViewerBarButtons.h"
 #include "app/documents/EditorOpenParams.h"
 #include "app/documents/MessageFill.h"
 #include "app/documents/TabSheet.h"
+#include "app/documents/ViewerBarButtons.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -92,8 +92,9 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FLeafview = view;
     view->OnLoadProtected = [this](QByteArray& APassword) { return PDFViewLoadProtected(APassword); };
     view->OnOpenUrl = [this](const QUrl& AUrl) { return FPrompts.OpenUrl && FPrompts.OpenUrl(AUrl); };
-    QObject::connect(view, &TLeafview::LinkRefused, view, [this](const QString& ATarget) { OpenLink(ATarget); });
-    QObject::connect(view, &TLeafview::PageChanged, view, [this] { PDFViewScroll(); });
+    QObject::connect(
+        view, &TLeafview::LinkRefused, &FSignalContext, [this](const QString& ATarget) { OpenLink(ATarget); });
+    QObject::connect(view, &TLeafview::PageChanged, &FSignalContext, [this] { PDFViewScroll(); });
     const int zoom = o->PDFViewZoom();
     if (zoom >= 0 && zoom <= 2)
         view->SetZoomMode(TPDFZoomMode(zoom));
@@ -133,25 +134,25 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     edit->setObjectName(QStringLiteral("PDFSearchEdit"));
     edit->setMinimumWidth(ViewerBarScaled(100));
     edit->setFixedWidth(ViewerBarScaled(180));
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { PDFSearchEditChange(); });
+    QObject::connect(edit, &QLineEdit::textChanged, &FSignalContext, [this] { PDFSearchEditChange(); });
     ATabSheet->FPDFSearchEdit = edit;
     row->addWidget(edit);
     auto* previous = ViewerBarButton(search, QStyle::SP_ArrowUp, QObject::tr("Find previous"));
-    QObject::connect(previous, &QToolButton::clicked, previous, [this] { PDFFindPrevious(); });
+    QObject::connect(previous, &QToolButton::clicked, &FSignalContext, [this] { PDFFindPrevious(); });
     row->addWidget(previous);
     auto* next = ViewerBarButton(search, QStyle::SP_ArrowDown, QObject::tr("Find next"));
-    QObject::connect(next, &QToolButton::clicked, next, [this] { PDFFindNext(); });
+    QObject::connect(next, &QToolButton::clicked, &FSignalContext, [this] { PDFFindNext(); });
     row->addWidget(next);
     ATabSheet->FSpeedButtonPDFHighlightAll
         = ToggleButton(search, QObject::tr("Highlight all"), o->PDFViewSearchHighlightAll());
     QObject::connect(
-        ATabSheet->FSpeedButtonPDFHighlightAll, &QToolButton::clicked, search, [this] { PDFHighlightAll(); });
+        ATabSheet->FSpeedButtonPDFHighlightAll, &QToolButton::clicked, &FSignalContext, [this] { PDFHighlightAll(); });
     ATabSheet->FSpeedButtonPDFMatchCase = ToggleButton(search, QObject::tr("Match case"), o->PDFViewSearchMatchCase());
     ATabSheet->FSpeedButtonPDFWholeWords
         = ToggleButton(search, QObject::tr("Whole words"), o->PDFViewSearchWholeWords());
     // Changing what a match is searches again.
     for (QToolButton* button : { ATabSheet->FSpeedButtonPDFMatchCase, ATabSheet->FSpeedButtonPDFWholeWords })
-        QObject::connect(button, &QToolButton::clicked, search, [this] { PDFSearchText(); });
+        QObject::connect(button, &QToolButton::clicked, &FSignalContext, [this] { PDFSearchText(); });
     for (QToolButton* button : { ATabSheet->FSpeedButtonPDFHighlightAll, ATabSheet->FSpeedButtonPDFMatchCase,
              ATabSheet->FSpeedButtonPDFWholeWords })
         row->addWidget(button);
@@ -166,7 +167,7 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     row->addWidget(label);
     auto* close = ViewerBarButton(search, QStyle::SP_TitleBarCloseButton, QObject::tr("Close"));
     close->setFixedWidth(ViewerBarScaled(20));
-    QObject::connect(close, &QToolButton::clicked, close, [this] { PDFSearchClose(); });
+    QObject::connect(close, &QToolButton::clicked, &FSignalContext, [this] { PDFSearchClose(); });
     row->addWidget(close);
     SetSearchBarLayout(search, o->PDFViewSearchBarAlign());
     search->setVisible(o->PDFViewSearchBarVisible());
@@ -178,10 +179,10 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     controls->setSpacing(3);
     ATabSheet->FPDFControlPanel = bar;
     auto* pagePrevious = ViewerBarButton(bar, QStyle::SP_ArrowLeft, QObject::tr("Previous page"));
-    QObject::connect(pagePrevious, &QToolButton::clicked, bar, [this] { PDFPreviousPage(); });
+    QObject::connect(pagePrevious, &QToolButton::clicked, &FSignalContext, [this] { PDFPreviousPage(); });
     controls->addWidget(pagePrevious);
     auto* pageNext = ViewerBarButton(bar, QStyle::SP_ArrowRight, QObject::tr("Next page"));
-    QObject::connect(pageNext, &QToolButton::clicked, bar, [this] { PDFNextPage(); });
+    QObject::connect(pageNext, &QToolButton::clicked, &FSignalContext, [this] { PDFNextPage(); });
     controls->addWidget(pageNext);
     auto* pageBox = new QSpinBox(bar);
     pageBox->setObjectName(QStringLiteral("PDFSpinEditPageNumber"));
@@ -192,7 +193,7 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     pageBox->setValue(1);
     pageBox->installEventFilter(new TPageBoxKeys(pageBox, view));
     QObject::connect(
-        pageBox, &QSpinBox::editingFinished, pageBox, [this, pageBox] { PDFPageNumberExit(pageBox->text()); });
+        pageBox, &QSpinBox::editingFinished, &FSignalContext, [this, pageBox] { PDFPageNumberExit(pageBox->text()); });
     ATabSheet->FPDFSpinEditPageNumber = pageBox;
     controls->addWidget(pageBox);
     auto* count = new QLabel(QStringLiteral("/ ") + QString::number(view->PageCount()), bar);
@@ -200,10 +201,11 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     controls->addWidget(count);
     controls->addStretch(1);
     ATabSheet->FPDFSpeedButtonZoomIn = ViewerBarButton(bar, QStyle::SP_ArrowUp, QObject::tr("Zoom in"));
-    QObject::connect(ATabSheet->FPDFSpeedButtonZoomIn, &QToolButton::clicked, bar, [this] { PDFZoomIn(); });
+    QObject::connect(ATabSheet->FPDFSpeedButtonZoomIn, &QToolButton::clicked, &FSignalContext, [this] { PDFZoomIn(); });
     controls->addWidget(ATabSheet->FPDFSpeedButtonZoomIn);
     ATabSheet->FPDFSpeedButtonZoomOut = ViewerBarButton(bar, QStyle::SP_ArrowDown, QObject::tr("Zoom out"));
-    QObject::connect(ATabSheet->FPDFSpeedButtonZoomOut, &QToolButton::clicked, bar, [this] { PDFZoomOut(); });
+    QObject::connect(
+        ATabSheet->FPDFSpeedButtonZoomOut, &QToolButton::clicked, &FSignalContext, [this] { PDFZoomOut(); });
     controls->addWidget(ATabSheet->FPDFSpeedButtonZoomOut);
     auto* zoomBox = new QComboBox(bar);
     zoomBox->setObjectName(QStringLiteral("PDFComboBoxZoom"));
@@ -214,15 +216,15 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
         zoomBox->addItem(QStringLiteral("%1 %").arg(percent), percent);
     zoomBox->setMaxVisibleItems(11);
     zoomBox->setCurrentIndex(zoom >= 0 && zoom < zoomBox->count() ? zoom : -1);
-    QObject::connect(zoomBox, &QComboBox::currentIndexChanged, zoomBox, [this] { PDFZoomChange(); });
+    QObject::connect(zoomBox, &QComboBox::currentIndexChanged, &FSignalContext, [this] { PDFZoomChange(); });
     ATabSheet->FPDFComboBoxZoom = zoomBox;
     controls->addWidget(zoomBox);
     controls->addStretch(1);
     auto* rotateLeft = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page counter clockwise"));
-    QObject::connect(rotateLeft, &QToolButton::clicked, bar, [this] { PDFRotatePageCounterClockwise(); });
+    QObject::connect(rotateLeft, &QToolButton::clicked, &FSignalContext, [this] { PDFRotatePageCounterClockwise(); });
     controls->addWidget(rotateLeft);
     auto* rotateRight = ViewerBarButton(bar, QStyle::SP_BrowserReload, QObject::tr("Rotate page clockwise"));
-    QObject::connect(rotateRight, &QToolButton::clicked, bar, [this] { PDFRotatePageClockwise(); });
+    QObject::connect(rotateRight, &QToolButton::clicked, &FSignalContext, [this] { PDFRotatePageClockwise(); });
     controls->addWidget(rotateRight);
     SetControlPanelLayout(bar, o->PDFViewControlPanelAlign());
     bar->setVisible(o->PDFViewControlPanelVisible());
@@ -258,7 +260,7 @@ void TEditor::PDFSearchEditChange()
     if (!FPDFSearchOnTypingTimer) {
         FPDFSearchOnTypingTimer = new QTimer(FPageControl);
         FPDFSearchOnTypingTimer->setSingleShot(true);
-        QObject::connect(FPDFSearchOnTypingTimer, &QTimer::timeout, FPDFSearchOnTypingTimer, [this] {
+        QObject::connect(FPDFSearchOnTypingTimer, &QTimer::timeout, &FSignalContext, [this] {
             FPDFSearchOnTypingTimer->stop();
             PDFSearchText();
         });
@@ -290,8 +292,8 @@ void TEditor::SetPDFSearchMatchesFound()
     if (count == 1)
         text = LanguageConstant("MatchFound", "1 match found");
     else if (count > 1)
-        text = FillMessage(
-            LanguageConstant("MatchesFound", "%d of %d matches found"), { QString::number(index + 1), QString::number(count) });
+        text = FillMessage(LanguageConstant("MatchesFound", "%d of %d matches found"),
+            { QString::number(index + 1), QString::number(count) });
     page->FPDFLabelSearchResult->setText(text);
     page->FPDFLabelSearchResult->update();
 }
