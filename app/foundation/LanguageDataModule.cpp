@@ -357,3 +357,9 @@ QString LanguageConstant(const char* AName, const char* AEnglish)
     const QString text = LanguageDataModule()->GetConstant(QString::fromUtf8(AName));
     return text.isEmpty() ? QString::fromUtf8(AEnglish) : text;
 }
+
+QString LanguageConstant(const QString& AName, const QString& AEnglish)
+{
+    const QString text = LanguageDataModule()->GetConstant(AName);
+    return text.isEmpty() ? AEnglish : text;
+}

@@ -104,3 +104,4 @@ QString TrimLanguageText(const QString& AText);
 bool IsPlainDataName(const QString& AName);
 // The current language's constant AName, or the English text when the language has none.
 QString LanguageConstant(const char* AName, const char* AEnglish);
+QString LanguageConstant(const QString& AName, const QString& AEnglish);

@@ -27,12 +27,6 @@
 
 namespace {
 
-QString Constant(const QString& AName, const QString& AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(AName);
-    return text.isEmpty() ? AEnglish : text;
-}
-
 // Restores the cursor however the work in between ends.
 struct TWaitCursor {
     TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -256,7 +250,7 @@ void TMainFormOutput::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
 void TMainFormOutput::StartCounting(const TFindInFilesOptions& AOptions)
 {
     ShowProgress(0);
-    const QString counting = Constant(QStringLiteral("CountingFiles"), QStringLiteral("Counting files..."));
+    const QString counting = LanguageConstant(QStringLiteral("CountingFiles"), QStringLiteral("Counting files..."));
     FForm->statusBar()->showMessage(counting);
     auto stop = std::make_shared<std::atomic<bool>>(false);
     FStopCounting = stop;

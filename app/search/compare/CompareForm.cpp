@@ -48,12 +48,6 @@ constexpr TColor ChangedForeground = 0x0000FF; // red, $00BBGGRR
 constexpr TColor ChangedBackground = 0xE6E6FC;
 constexpr int CompareDelay = 300; // ms after the last edit
 
-QString Constant(const QString& AName, const QString& AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(AName);
-    return text.isEmpty() ? AEnglish : text;
-}
-
 QPointer<TCompareForm>& Instance()
 {
     static QPointer<TCompareForm> instance;
@@ -112,7 +106,7 @@ TCompareForm::TCompareForm(QWidget* AParent)
 {
     setObjectName(QStringLiteral("CompareForm"));
     setAttribute(Qt::WA_DeleteOnClose);
-    FBaseCaption = Constant(QStringLiteral("TextCompare"), QStringLiteral("Text compare"));
+    FBaseCaption = LanguageConstant(QStringLiteral("TextCompare"), QStringLiteral("Text compare"));
     setWindowTitle(FBaseCaption);
     resize(900, 600);
 
@@ -303,8 +297,8 @@ void TCompareForm::CreateActions(TSide ASide)
     connect(Action(ASide, "Open"), &QAction::triggered, this, [this, ASide] {
         const QString name = OnOpenDialog
             ? OnOpenDialog(ASide)
-            : QFileDialog::getOpenFileName(this, Constant(QStringLiteral("Open"), QStringLiteral("Open")), QString(),
-                OptionsContainer()->Filters());
+            : QFileDialog::getOpenFileName(this, LanguageConstant(QStringLiteral("Open"), QStringLiteral("Open")),
+                QString(), OptionsContainer()->Filters());
         if (name.isEmpty())
             return;
         FScrollBar->SetTopLine(1);
@@ -612,7 +606,7 @@ bool TCompareForm::SaveFile(TSide ASide)
             proposed.chop(1);
         const QString chosen = OnSaveAsDialog
             ? OnSaveAsDialog(ASide, proposed)
-            : QFileDialog::getSaveFileName(this, Constant(QStringLiteral("SaveAs"), QStringLiteral("Save as")),
+            : QFileDialog::getSaveFileName(this, LanguageConstant(QStringLiteral("SaveAs"), QStringLiteral("Save as")),
                 proposed.isEmpty() ? editor->FilePath() : proposed, OptionsContainer()->Filters());
         if (chosen.isEmpty()) {
             editor->setFocus();
@@ -914,12 +908,13 @@ void TCompareForm::SearchText(TSide ASide)
     int index = 0;
     const int count = CompareSearchCount(editor, index);
     if (count == 1)
-        s.LabelSearchResult->setText(Constant(QStringLiteral("MatchFound"), QStringLiteral("1 match found")));
+        s.LabelSearchResult->setText(LanguageConstant(QStringLiteral("MatchFound"), QStringLiteral("1 match found")));
     else if (count > 1)
-        s.LabelSearchResult->setText(Constant(QStringLiteral("MatchesFound"), QStringLiteral("%d / %d matches found"))
-                                         .replace(QStringLiteral("%d"), QStringLiteral("%1"))
-                                         .arg(index + 1)
-                                         .arg(count));
+        s.LabelSearchResult->setText(
+            LanguageConstant(QStringLiteral("MatchesFound"), QStringLiteral("%d / %d matches found"))
+                .replace(QStringLiteral("%d"), QStringLiteral("%1"))
+                .arg(index + 1)
+                .arg(count));
     else
         s.LabelSearchResult->clear();
 }
@@ -954,8 +949,9 @@ QString TCompareForm::CaretText(TSide ASide) const
 QString TCompareForm::InsertStateText() const
 {
     TInkory* focused = FSides[csRight].Editor->hasFocus() ? FSides[csRight].Editor : FSides[csLeft].Editor;
-    return focused->OvertypeMode() == omOverwrite ? Constant(QStringLiteral("Overwrite"), QStringLiteral("Overwrite"))
-                                                  : Constant(QStringLiteral("Insert"), QStringLiteral("Insert"));
+    return focused->OvertypeMode() == omOverwrite
+        ? LanguageConstant(QStringLiteral("Overwrite"), QStringLiteral("Overwrite"))
+        : LanguageConstant(QStringLiteral("Insert"), QStringLiteral("Insert"));
 }
 
 void TCompareForm::UpdateStatusBar()

@@ -1,6 +1,6 @@
 #include "app/search/duplicates/FindDuplicatesDialog.h"
 
-#include "app/dialogs/ItemListDialog.h"
+#include "app/dialogs/HistoryComboBox.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -32,42 +32,6 @@ const QString SectionDirectories = QStringLiteral("FindDuplicatesDirectories");
 const QStringList OlderSections = { QStringLiteral("DuplicateCheckerOptions"),
     QStringLiteral("DuplicateCheckerFileMasks"), QStringLiteral("DuplicateCheckerDirectories") };
 
-QString Constant(const QString& AName, const QString& AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(AName);
-    return text.isEmpty() ? AEnglish : text;
-}
-
-QString ListFile()
-{
-    if (!AppParams.UseIni)
-        return {};
-    QString path;
-    try {
-        GetDataFilename(dfUniIni, QString(), path);
-    } catch (const std::exception&) {
-        return {};
-    }
-    return path;
-}
-
-QStringList Items(const QComboBox* AComboBox)
-{
-    QStringList items;
-    for (int i = 0; i < AComboBox->count(); ++i)
-        items.append(AComboBox->itemText(i));
-    return items;
-}
-
-QComboBox* HistoryComboBox(const char* AName)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(QLatin1String(AName));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
-
 QSpinBox* NumberField(const char* AName, int AValue)
 {
     auto* box = new QSpinBox;
@@ -89,9 +53,9 @@ TFindDuplicatesDialog::TFindDuplicatesDialog(QWidget* AParent)
     RadioButtonSearchAllOpenFiles->setChecked(true);
     RadioButtonSearchInDirectories = new QRadioButton(tr(" In directories"));
     RadioButtonSearchInDirectories->setObjectName(QStringLiteral("RadioButtonSearchInDirectories"));
-    ComboBoxDirectories = HistoryComboBox("ComboBoxDirectories");
+    ComboBoxDirectories = NewHistoryComboBox("ComboBoxDirectories");
     ComboBoxDirectories->setToolTip(tr("Multiple directories are separated by semicolon"));
-    ComboBoxFileMask = HistoryComboBox("ComboBoxFileMask");
+    ComboBoxFileMask = NewHistoryComboBox("ComboBoxFileMask");
     SpeedButtonDirectory = new QToolButton;
     SpeedButtonDirectory->setText(QStringLiteral("..."));
     CheckBoxIncludeSubdirectories = new QCheckBox(tr("Include subdirectories"));
@@ -216,7 +180,8 @@ TFindDuplicatesOptions TFindDuplicatesDialog::Options() const
 
 void TFindDuplicatesDialog::PickDirectory()
 {
-    const QString caption = Constant(QStringLiteral("SelectRootDirectory"), QStringLiteral("Select Root Directory"));
+    const QString caption
+        = LanguageConstant(QStringLiteral("SelectRootDirectory"), QStringLiteral("Select Root Directory"));
     const QString start = ComboBoxDirectories->currentText();
     const QString folder = OnPickDirectory ? OnPickDirectory(caption, start)
                                            : QFileDialog::getExistingDirectory(this, caption, start.section(u';', -1));
@@ -230,31 +195,12 @@ void TFindDuplicatesDialog::PickDirectory()
 void TFindDuplicatesDialog::EditItems(
     QComboBox* AComboBox, const QString& AConstant, const QString& AEnglish, const QString& ASection)
 {
-    QStringList items = Items(AComboBox);
-    const QString caption = Constant(AConstant, AEnglish);
-    bool accepted = false;
-    if (OnEditItems)
-        accepted = OnEditItems(caption, items);
-    else {
-        TItemListDialog dialog(this);
-        dialog.setWindowTitle(caption);
-        dialog.SetItems(items);
-        accepted = dialog.exec() == QDialog::Accepted;
-        items = dialog.Items();
-    }
-    if (!accepted)
-        return;
-    const QString text = AComboBox->currentText();
-    AComboBox->clear();
-    AComboBox->addItems(items);
-    AComboBox->setCurrentIndex(-1);
-    AComboBox->setEditText(text);
-    WriteStringsToUniIni(ASection, items);
+    EditHistoryItems(this, AComboBox, LanguageConstant(AConstant, AEnglish), ASection, OnEditItems);
 }
 
 void TFindDuplicatesDialog::ReadIniFile()
 {
-    const QString fileName = ListFile();
+    const QString fileName = HistoryListFilename();
     if (fileName.isEmpty())
         return;
     TIniFile ini(fileName, TEncoding::Unicode());
@@ -293,7 +239,7 @@ void TFindDuplicatesDialog::ReadIniFile()
 
 void TFindDuplicatesDialog::WriteIniFile()
 {
-    const QString fileName = ListFile();
+    const QString fileName = HistoryListFilename();
     if (fileName.isEmpty())
         return;
     TIniFile ini(fileName, TEncoding::Unicode());
@@ -312,7 +258,7 @@ void TFindDuplicatesDialog::WriteIniFile()
         { std::pair { SectionFileMasks, ComboBoxFileMask }, std::pair { SectionDirectories, ComboBoxDirectories } }) {
         ini.EraseSection(section);
         InsertTextToComboBoxItems(box);
-        const QStringList items = Items(box);
+        const QStringList items = ComboBoxItems(box);
         for (qsizetype i = 0; i < items.size(); ++i)
             ini.WriteString(section, QString::number(i), items.at(i));
     }

@@ -1,6 +1,6 @@
 #include "app/search/findinfiles/FindInFilesDialog.h"
 
-#include "app/dialogs/ItemListDialog.h"
+#include "app/dialogs/HistoryComboBox.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -35,42 +35,6 @@ const QString SectionOptions = QStringLiteral("FindInFilesOptions");
 const QString SectionTextToFind = QStringLiteral("TextToFindItems");
 const QString SectionFileMasks = QStringLiteral("FindInFilesFileMasks");
 const QString SectionDirectories = QStringLiteral("FindInFilesDirectories");
-
-QString Constant(const QString& AName, const QString& AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(AName);
-    return text.isEmpty() ? AEnglish : text;
-}
-
-QString ListFile()
-{
-    if (!AppParams.UseIni)
-        return {};
-    QString path;
-    try {
-        GetDataFilename(dfUniIni, QString(), path);
-    } catch (const std::exception&) {
-        return {};
-    }
-    return path;
-}
-
-QStringList Items(const QComboBox* AComboBox)
-{
-    QStringList items;
-    for (int i = 0; i < AComboBox->count(); ++i)
-        items.append(AComboBox->itemText(i));
-    return items;
-}
-
-QComboBox* HistoryComboBox(const char* AName)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(QLatin1String(AName));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    return box;
-}
 
 QPointer<TFindInFilesDialog>& Instance()
 {
@@ -107,7 +71,7 @@ TFindInFilesDialog::~TFindInFilesDialog()
 
 void TFindInFilesDialog::CreateControls()
 {
-    ComboBoxTextToFind = HistoryComboBox("ComboBoxTextToFind");
+    ComboBoxTextToFind = NewHistoryComboBox("ComboBoxTextToFind");
     CheckBoxIgnoreComments = new QCheckBox(tr("Ignore comments"));
     CheckBoxMatchCase = new QCheckBox(tr("Match case"));
     CheckBoxWholeWords = new QCheckBox(tr("Whole words"));
@@ -119,9 +83,9 @@ void TFindInFilesDialog::CreateControls()
     SpeedButtonDirectory->setText(QStringLiteral("..."));
     ButtonSearchEngine = new QToolButton;
     ButtonSearchEngine->setToolTip(tr("Select search engine"));
-    ComboBoxDirectories = HistoryComboBox("ComboBoxDirectories");
+    ComboBoxDirectories = NewHistoryComboBox("ComboBoxDirectories");
     ComboBoxDirectories->setToolTip(tr("Multiple directories are separated by semicolon"));
-    ComboBoxFileMask = HistoryComboBox("ComboBoxFileMask");
+    ComboBoxFileMask = NewHistoryComboBox("ComboBoxFileMask");
     CheckBoxIncludeSubdirectories = new QCheckBox(tr("Include subdirectories"));
     CheckBoxIncludeSubdirectories->setChecked(true);
     RadioButtonSearchAllOpenFiles = new QRadioButton(tr(" All open files"));
@@ -215,26 +179,7 @@ void TFindInFilesDialog::AddItemsMenu(QComboBox* AComboBox, const QString& AMenu
 void TFindInFilesDialog::EditItems(
     QComboBox* AComboBox, const QString& AConstant, const QString& AEnglish, const QString& ASection)
 {
-    QStringList items = Items(AComboBox);
-    const QString caption = Constant(AConstant, AEnglish);
-    bool accepted = false;
-    if (OnEditItems)
-        accepted = OnEditItems(caption, items);
-    else {
-        TItemListDialog dialog(this);
-        dialog.setWindowTitle(caption);
-        dialog.SetItems(items);
-        accepted = dialog.exec() == QDialog::Accepted;
-        items = dialog.Items();
-    }
-    if (!accepted)
-        return;
-    const QString text = AComboBox->currentText();
-    AComboBox->clear();
-    AComboBox->addItems(items);
-    AComboBox->setCurrentIndex(-1);
-    AComboBox->setEditText(text);
-    WriteStringsToUniIni(ASection, items);
+    EditHistoryItems(this, AComboBox, LanguageConstant(AConstant, AEnglish), ASection, OnEditItems);
 }
 
 void TFindInFilesDialog::UpdateControls()
@@ -254,7 +199,7 @@ bool TFindInFilesDialog::OKEnabled() const
 
 void TFindInFilesDialog::UpdateCaption()
 {
-    const QString search = Constant(QStringLiteral("Search"), QStringLiteral("search"));
+    const QString search = LanguageConstant(QStringLiteral("Search"), QStringLiteral("search"));
     const QString caption = OrigCaption().isEmpty() ? tr("Find in Files") : OrigCaption();
     setWindowTitle(QStringLiteral("%1 - %2 %3").arg(caption, GetSearchEngineText(FSearchEngine), search));
     ButtonSearchEngine->setText(GetSearchEngineText(FSearchEngine));
@@ -349,7 +294,8 @@ TFindInFilesOptions TFindInFilesDialog::SearchOptions() const
 
 void TFindInFilesDialog::PickDirectory()
 {
-    const QString caption = Constant(QStringLiteral("SelectRootDirectory"), QStringLiteral("Select Root Directory"));
+    const QString caption
+        = LanguageConstant(QStringLiteral("SelectRootDirectory"), QStringLiteral("Select Root Directory"));
     const QString start = ComboBoxDirectories->currentText();
     const QString folder = OnPickDirectory ? OnPickDirectory(caption, start)
                                            : QFileDialog::getExistingDirectory(this, caption, start.section(u';', -1));
@@ -402,7 +348,7 @@ void TFindInFilesDialog::FormShow()
 
 void TFindInFilesDialog::ReadIniFile()
 {
-    const QString fileName = ListFile();
+    const QString fileName = HistoryListFilename();
     if (fileName.isEmpty())
         return;
     TOptionsContainer* options = OptionsContainer();
@@ -453,7 +399,7 @@ void TFindInFilesDialog::ReadIniFile()
 
 void TFindInFilesDialog::WriteIniFile()
 {
-    const QString fileName = ListFile();
+    const QString fileName = HistoryListFilename();
     if (fileName.isEmpty())
         return;
     TOptionsContainer* options = OptionsContainer();
@@ -479,7 +425,7 @@ void TFindInFilesDialog::WriteIniFile()
             std::pair { SectionDirectories, ComboBoxDirectories } }) {
         ini.EraseSection(section);
         InsertTextToComboBoxItems(box);
-        const QStringList items = Items(box);
+        const QStringList items = ComboBoxItems(box);
         for (qsizetype i = 0; i < items.size(); ++i)
             ini.WriteString(section, QString::number(i), items.at(i));
     }

@@ -25,12 +25,6 @@
 
 namespace {
 
-QString Constant(const QString& AName, const QString& AEnglish)
-{
-    const QString text = LanguageDataModule()->GetConstant(AName);
-    return text.isEmpty() ? AEnglish : text;
-}
-
 TOutputRec RecOf(const QString& AFilename, int ALine, int ACharacter, const QString& AText,
     const QString& ASearchString, int ALength)
 {
@@ -79,7 +73,8 @@ TOutput::TOutput(QTabWidget* APageControl, QObject* AParent)
     , FPageControl(APageControl)
 {
     if (FPageControl->count() == 0)
-        FPageControl->addTab(new QWidget(FPageControl), Constant(QStringLiteral("FindInFiles"), tr("Find in files")));
+        FPageControl->addTab(
+            new QWidget(FPageControl), LanguageConstant(QStringLiteral("FindInFiles"), tr("Find in files")));
     FTabSheetFindInFiles = FPageControl->widget(0);
     FPageControl->setTabsClosable(true);
     FPageControl->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
@@ -169,7 +164,7 @@ QTreeView* TOutput::AddTreeView(const TOutputSearch& ASearch, bool AForceNewTab)
 {
     QString findWhat = ASearch.FindWhat;
     const QString caption
-        = FormatMessageOrFallback(Constant(QStringLiteral("SearchFor"), QStringLiteral("Search for '%s'")),
+        = FormatMessageOrFallback(LanguageConstant(QStringLiteral("SearchFor"), QStringLiteral("Search for '%s'")),
             { findWhat.replace(u'&', "&&") }, QStringLiteral("Search for '%s'"));
     TOutputTabSheet* tab = nullptr;
     if (!AForceNewTab && !OptionsContainer()->OutputDisplayResultsInSeparateTab())
@@ -268,7 +263,7 @@ void TOutput::ShowBookmarks(const QString& AFileName)
     if (tab)
         FPageControl->setCurrentWidget(tab);
     else {
-        tab = NewTab(Constant(QStringLiteral("Bookmarks"), QStringLiteral("Bookmarks")));
+        tab = NewTab(LanguageConstant(QStringLiteral("Bookmarks"), QStringLiteral("Bookmarks")));
         tab->Bookmarks = true;
         SetupTree(tab, true);
     }
@@ -485,7 +480,7 @@ bool TOutput::IsProcessingTab(int ATabIndex)
     const int index = ATabIndex < 0 ? FPageControl->currentIndex() : ATabIndex;
     if (!FProcessingTabSheet || !FProcessingPage || FPageControl->widget(index) != FProcessingPage)
         return false;
-    if (!Ask(Constant(QStringLiteral("CancelSearch"), QStringLiteral("Cancel search, are you sure?"))))
+    if (!Ask(LanguageConstant(QStringLiteral("CancelSearch"), QStringLiteral("Cancel search, are you sure?"))))
         return true;
     FCancelSearch = true;
     return false;
