@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QScrollArea>
+#include <QWidget>
+
+class QDialog;
+
+// The host of the option pages inside the options window: scrolls a page that is
+// larger than the window.
+class TMyScrollBox : public QScrollArea {
+public:
+    explicit TMyScrollBox(QWidget* AParent = nullptr);
+};
+
+// The base of every option page. A page is made the first time its node is selected,
+// loads its controls from the options container when first shown, and when the
+// options window goes away stores them (the window was closed with OK) or discards.
+// Pages override the hooks; the window drives them through the public operations.
+class TMyOptionsBaseFrame : public QWidget {
+public:
+    // AOwner: the options window; its result decides between PutData and CancelData.
+    explicit TMyOptionsBaseFrame(QDialog* AOwner);
+
+    void ShowFrame(bool AInitialize);
+    void HideFrame();
+    void PostData() { PutData(); }
+    void RefreshData() { GetData(); }
+    void SetControlFocus(const QString& AName);
+    // Called by the window just before it deletes its pages (virtual calls are over
+    // once the destructor runs).
+    void DestroyFrame();
+
+    bool Initialized() const { return FInitialized; }
+
+protected:
+    virtual void CancelData() { }
+    virtual void DoHideFrame() { }
+    virtual void GetData() { }
+    virtual void Init() { }
+    virtual void PutData() { }
+    virtual void UpdateControls() { }
+
+    // Translates the page from the language and override files; pages call it at the
+    // end of their constructors, then Init().
+    void Translate();
+
+    QDialog* FOwnerForm; // not owned
+    bool FInitialized = false;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/foundation/forms/BaseDialog.h"
+
+#include <QList>
+#include <QMap>
+
+class QAction;
+class QPushButton;
+class QSplitter;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TImageList;
+class TMyOptionsBaseFrame;
+class TMyScrollBox;
+
+// One row of the page table.
+struct TOptionsPageRow {
+    int Index;
+    const char16_t* Path; // tree captions from the top, joined by "|"
+    const char* Name; // the page's object name and language section
+};
+
+// The modal window in which the options are edited: a tree of pages on the left, the
+// selected page on the right, "Open..." and "Save as..." below the tree, OK and
+// Cancel. Pages are made when first selected and store into the options container
+// only when the window closes with OK. Only pages built into this program appear in
+// the tree, with the nodes above them.
+class TOptionsForm : public TBaseDialog {
+    Q_OBJECT
+public:
+    explicit TOptionsForm(QWidget* AParent = nullptr);
+    ~TOptionsForm() override;
+
+    // Shows the window modally; true when it was closed with OK. On false the options
+    // container holds what the main settings file holds.
+    bool Execute(const QList<QAction*>& AActionList, TImageList* AImageList16);
+
+    static const QList<TOptionsPageRow>& PageTable();
+    static bool PageBuilt(int AIndex);
+
+    void ChangeFrame(int AFrameIndex, bool AFromTree, const QString& AControlName = QString());
+    TMyOptionsBaseFrame* Page(int AIndex); // made on first use; null for a page not built
+    TMyOptionsBaseFrame* ExistingPage(int AIndex) const { return FPages.value(AIndex); }
+    QTreeWidget* Tree() const { return FTree; }
+    int FrameIndex() const { return FFrameIndex; }
+
+    // Hooks for tests: the file asked for by "Open..." and "Save as...".
+    std::function<QString()> AskOpenFilename;
+    std::function<QString()> AskSaveFilename;
+    void OpenOptionsFile();
+    void SaveOptionsFileAs();
+
+protected:
+    void FormShow() override;
+    void done(int AResult) override;
+
+private:
+    void CreateTree();
+    void ReadIniSizePositions();
+    void WriteIniSizePositions();
+    void WriteSelectedIndex();
+    void RefreshPages();
+    void FreePages();
+    QString NodeCaptionPath(const QTreeWidgetItem* AItem) const;
+
+    QList<QAction*> FActionList; // not owned
+    TImageList* FImageList16 = nullptr; // not owned
+    QString FCaption;
+    int FFrameIndex = -1;
+    bool FChangingFrame = false;
+    QMap<int, TMyOptionsBaseFrame*> FPages;
+    QTreeWidget* FTree;
+    QSplitter* FSplitter;
+    TMyScrollBox* FScrollBox;
+    QWidget* FPageHost;
+    QPushButton* FButtonOpen;
+    QPushButton* FButtonSaveAs;
+    QPushButton* FButtonOK;
+    QPushButton* FButtonCancel;
+};

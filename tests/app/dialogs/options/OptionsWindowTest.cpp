@@ -1,0 +1,199 @@
+#include "app/dialogs/options/OptionsEditorAdditionalKeywordsFrame.h"
+#include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
+#include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
+#include "app/dialogs/options/OptionsForm.h"
+#include "app/foundation/IniFile.h"
+#include "tests/app/dialogs/DialogsTestSupport.h"
+
+#include <QAction>
+#include <QTreeWidget>
+
+namespace {
+
+class OptionsWindow : public DialogsFixture {
+protected:
+    static QString MainIni()
+    {
+        QString filename;
+        GetDataFilename(dfIni, QString(), filename);
+        return filename;
+    }
+    static TSnippetRecord Snippet(const QString& AGroup, const QString& AKeyword)
+    {
+        TSnippetRecord r;
+        r.GroupName = AGroup;
+        r.Keyword = AKeyword;
+        r.Description = AKeyword + QStringLiteral(" text");
+        return r;
+    }
+    static THighlightLineRecord Rule(const QString& AHighlighter, const QString& APattern)
+    {
+        THighlightLineRecord r;
+        r.HighlighterName = AHighlighter;
+        r.Pattern = APattern;
+        return r;
+    }
+    static QStringList Rows(const QTreeWidget* ATree)
+    {
+        QStringList rows;
+        for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(ATree)); *it; ++it)
+            rows << QString((*it)->parent() ? "  " : "") + (*it)->text(0) + QStringLiteral("|") + (*it)->text(1);
+        return rows;
+    }
+    // Runs the window and, once it is up, AWork on it before closing with AButton.
+    static bool RunWindow(int APage, const QString& AButton, std::function<void(TOptionsForm*)> AWork)
+    {
+        {
+            TIniFile ini(MainIni());
+            ini.WriteInteger(QStringLiteral("Options"), QStringLiteral("OptionsSelectedIndex"), APage);
+            ini.UpdateFile();
+        }
+        // The caller writes the options before it opens the window; Cancel reads them back.
+        OptionsContainer()->WriteIniFile();
+        OptionsContainer()->WriteHighlightLine();
+        OptionsContainer()->WriteSnippets();
+        TOptionsForm form;
+        AnswerLater([&](QWidget* ADialog) {
+            auto* window = qobject_cast<TOptionsForm*>(ADialog);
+            ASSERT_NE(window, nullptr);
+            AWork(window);
+            window->findChild<QPushButton*>(AButton)->click();
+        });
+        return form.Execute({}, nullptr);
+    }
+};
+
+} // namespace
+
+TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
+{
+    TOptionsForm form;
+    EXPECT_EQ(Rows(form.Tree()),
+        QStringList(
+            { "Editor|", "  Additional keywords|", "  Completion proposal|", "  Snippets|", "  Highlight line|" }));
+    form.ChangeFrame(14, false);
+    EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
+        << form.windowTitle().toStdString();
+    ASSERT_NE(form.ExistingPage(14), nullptr);
+    EXPECT_TRUE(form.ExistingPage(14)->isVisibleTo(&form));
+    form.ChangeFrame(18, false);
+    EXPECT_FALSE(form.ExistingPage(14)->isVisibleTo(&form));
+    EXPECT_EQ(form.Page(40), nullptr); // a page this program does not have
+}
+
+TEST_F(OptionsWindow, SnippetsGroupSortEditAndDelete)
+{
+    OptionsContainer()->SnippetList() = { Snippet("b", "zeta"), Snippet("", "free"), Snippet("a", "alpha"),
+        Snippet("B", "beta"), Snippet("a", "after") };
+    TOptionsForm form;
+    form.ChangeFrame(14, false);
+    auto* page = dynamic_cast<TOptionsEditorCompletionProposalSnippetsFrame*>(form.ExistingPage(14));
+    ASSERT_NE(page, nullptr);
+    // Ungrouped first, then groups by character code ("B" before "a").
+    EXPECT_EQ(Rows(page->Tree()),
+        QStringList({ "free|free text", "B|", "  beta|beta text", "a|", "  after|after text", "  alpha|alpha text",
+            "b|", "  zeta|zeta text" }));
+    EXPECT_EQ(page->GetGroupNames(), QStringList({ "B", "a", "b" }));
+
+    page->Tree()->setCurrentItem(page->Tree()->topLevelItem(1)); // a group
+    EXPECT_FALSE(page->ActionEdit()->isEnabled());
+    EXPECT_FALSE(page->ActionClone()->isEnabled());
+
+    // Deleting the only snippet of "B" removes the group; the rest still edit their own records.
+    page->Tree()->setCurrentItem(page->Tree()->topLevelItem(1)->child(0));
+    page->ActionDelete()->trigger();
+    EXPECT_EQ(page->GetGroupNames(), QStringList({ "a", "b" }));
+    QString edited;
+    page->EditRecord = [&](TSnippetRecord& ARecord, const QStringList&) {
+        edited = ARecord.Keyword;
+        ARecord.Keyword = QStringLiteral("aardvark");
+        return true;
+    };
+    page->Tree()->setCurrentItem(page->Tree()->topLevelItem(2)->child(0)); // "zeta"
+    page->ActionEdit()->trigger();
+    EXPECT_EQ(edited, QStringLiteral("zeta"));
+    EXPECT_EQ(page->Tree()->currentItem()->text(0), QStringLiteral("aardvark"));
+
+    // Add starts from an empty record offered in the list only; Cancel adds nothing.
+    TSnippetRecord offered;
+    page->EditRecord = [&](TSnippetRecord& ARecord, const QStringList& AGroups) {
+        offered = ARecord;
+        EXPECT_EQ(AGroups, QStringList({ "a", "b" }));
+        return false;
+    };
+    page->ActionAdd()->trigger();
+    EXPECT_EQ(offered.ExecuteWith, -1);
+    EXPECT_TRUE(offered.Keyword.isEmpty());
+    EXPECT_EQ(page->Records().size(), 4u);
+    EXPECT_EQ(OptionsContainer()->SnippetList().size(), 5u); // nothing stored before OK
+}
+
+TEST_F(OptionsWindow, HighlightLineRulesKeepTheirOrder)
+{
+    OptionsContainer()->HighlightLineList() = { Rule("", "TODO"), Rule("C++", "FIXME"), Rule("Text", "NOTE") };
+    TOptionsForm form;
+    form.ChangeFrame(18, false);
+    auto* page = dynamic_cast<TOptionsEditorHighlightLineFrame*>(form.ExistingPage(18));
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Rows(page->Tree()), QStringList({ "All highlighters|TODO", "C++|FIXME", "Text|NOTE" }));
+    page->Tree()->setCurrentItem(page->Tree()->topLevelItem(0));
+    page->ActionDelete()->trigger();
+    QString opened;
+    page->EditRecord = [&](THighlightLineRecord& ARecord) {
+        opened = ARecord.Pattern;
+        ARecord.Pattern = QStringLiteral("NOTE:");
+        return true;
+    };
+    page->Tree()->setCurrentItem(page->Tree()->topLevelItem(1));
+    page->ActionEdit()->trigger();
+    EXPECT_EQ(opened, QStringLiteral("NOTE"));
+    EXPECT_EQ(Rows(page->Tree()), QStringList({ "C++|FIXME", "Text|NOTE:" }));
+}
+
+TEST_F(OptionsWindow, OkStoresTheEditedListsAndCancelRestoresTheFile)
+{
+    OptionsContainer()->HighlightLineList() = { Rule("", "TODO") };
+    const auto addRule = [](TOptionsForm* AWindow) {
+        auto* page = dynamic_cast<TOptionsEditorHighlightLineFrame*>(AWindow->ExistingPage(18));
+        ASSERT_NE(page, nullptr);
+        page->EditRecord = [](THighlightLineRecord& ARecord) {
+            ARecord.Pattern = QStringLiteral("HACK");
+            return true;
+        };
+        page->ActionAdd()->trigger();
+    };
+    EXPECT_FALSE(RunWindow(18, QStringLiteral("ButtonCancel"), addRule));
+    ASSERT_EQ(OptionsContainer()->HighlightLineList().size(), 1u);
+
+    EXPECT_TRUE(RunWindow(18, QStringLiteral("ButtonOK"), addRule));
+    ASSERT_EQ(OptionsContainer()->HighlightLineList().size(), 2u);
+    EXPECT_EQ(OptionsContainer()->HighlightLineList()[1].Pattern, QStringLiteral("HACK"));
+    TIniFile ini(MainIni());
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Options"), QStringLiteral("OptionsSelectedIndex"), -1), 18);
+}
+
+TEST_F(OptionsWindow, AdditionalKeywordsReadAndWriteTheSettingsFile)
+{
+    {
+        TIniFile ini(MainIni());
+        ini.WriteString(QStringLiteral("AdditionalKeywords"), QStringLiteral("7"), QStringLiteral("C++@#/%&override"));
+        ini.WriteString(
+            QStringLiteral("AdditionalKeywords"), QStringLiteral("9"), QStringLiteral("All highlighters@#/%&TODO"));
+        ini.UpdateFile();
+    }
+    EXPECT_TRUE(RunWindow(9, QStringLiteral("ButtonOK"), [](TOptionsForm* AWindow) {
+        auto* page = dynamic_cast<TOptionsEditorAdditionalKeywordsFrame*>(AWindow->ExistingPage(9));
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Rows(page->Tree()), QStringList({ "C++|override", "All highlighters|TODO" }));
+        page->Tree()->setCurrentItem(page->Tree()->topLevelItem(1));
+        page->ActionAdd()->trigger(); // goes between the two
+        page->Tree()->topLevelItem(1)->setText(1, QStringLiteral("FIXME"));
+    }));
+    TIniFile ini(MainIni());
+    const QString section = QStringLiteral("AdditionalKeywords");
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("0"), {}), QStringLiteral("C++@#/%&override"));
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("1"), {}), QStringLiteral("All highlighters@#/%&FIXME"));
+    EXPECT_EQ(ini.ReadString(section, QStringLiteral("2"), {}), QStringLiteral("All highlighters@#/%&TODO"));
+    EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("7")));
+    EXPECT_TRUE(ini.ReadBoolean(QStringLiteral("AdditionalKeywordsChanged"), QStringLiteral("Changed"), false));
+}
