@@ -121,6 +121,7 @@ public:
     // Options applied to the whole window (idempotent) and the language switch
     // (MainFormOptions.cpp). A language is a file name without ".lng" in a Languages folder.
     void ApplyOptions();
+    bool ShowOptions(); // the options window; true when confirmed
     void FillLanguageMenu();
     QMenu* LanguageMenu() const { return FLanguageMenu; }
     void SetLanguage(const QString& ALanguage, bool AWriteOptions);
@@ -179,6 +180,7 @@ private:
     void RegisterEditorCommands();
     TReplaceDialogView* ReplaceDialogView();
     void RegisterToolCommands();
+    void RegisterOptionsCommand(); // MainFormOptionsWindow.cpp
     void RegisterCompareCommands(); // MainFormCompare.cpp
     void ViewFiles();
     void FindDuplicates();

@@ -144,6 +144,7 @@ void TMainForm::RegisterCommands()
     RegisterViewCommands();
     RegisterEditorCommands();
     RegisterToolCommands();
+    RegisterOptionsCommand();
     RegisterCompareCommands();
     RegisterRunCommands();
     RegisterViewerCommands();

@@ -1,0 +1,53 @@
+// The options command: the options window over every column's documents.
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/TimerActive.h"
+
+#include "app/dialogs/options/OptionsForm.h"
+#include "app/documents/Editor.h"
+#include "app/foundation/images/DataModuleImages.h"
+#include "app/foundation/options/OptionsContainer.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+void TMainForm::RegisterOptionsCommand()
+{
+    FDispatcher.SetHandler(ecOptions, [this](const TCommandData&) { ShowOptions(); });
+}
+
+bool TMainForm::ShowOptions()
+{
+    if (!FEditor)
+        return false;
+    // No file-change question may pop up over the options window.
+    FTimer->stop();
+    const auto restartPolling = qScopeGuard([this] { SetTimerActive(FTimer, OptionsContainer()->PollFileChanges()); });
+    FEditor->Prompts().RunOptionsDialog = [this] {
+        // A window that stays on top would hide the options window's own dialogs.
+        const bool onTop = windowFlags() & Qt::WindowStaysOnTopHint;
+        if (onTop) {
+            setWindowFlag(Qt::WindowStaysOnTopHint, false);
+            show();
+        }
+        const auto restoreOnTop = qScopeGuard([this, onTop] {
+            if (onTop) {
+                setWindowFlag(Qt::WindowStaysOnTopHint, true);
+                show();
+            }
+        });
+        TOptionsForm form(this);
+        return form.Execute(FActions->List(), &DataModuleImages()->ImageList16);
+    };
+    if (!FEditor->Options())
+        return false;
+    // The active column applied the options to its documents; the others follow.
+    for (TEditor* editor : Editors())
+        if (editor != FEditor)
+            editor->SetOptions();
+    ApplyLanguage(OptionsContainer()->Language());
+    CreateFileReopenList();
+    CreateMacroReopenList();
+    SetTitleBarMenuCaptions();
+    return true;
+}
