@@ -31,6 +31,7 @@ struct TTestHttpAnswer {
     QByteArray Bytes; // status line, headers and body
     int DelayMs = 0;
     bool Drop = false; // close the connection without an answer
+    bool KeepOpen = false; // send the bytes and leave the connection open (a stalled transfer)
 };
 
 inline QByteArray TestHttpResponse(
@@ -134,7 +135,8 @@ private:
                 auto send = [socket, answer] {
                     if (!answer.Drop)
                         socket->write(answer.Bytes);
-                    socket->disconnectFromHost();
+                    if (!answer.KeepOpen)
+                        socket->disconnectFromHost();
                 };
                 if (answer.DelayMs > 0)
                     QTimer::singleShot(answer.DelayMs, socket, send);

@@ -4,76 +4,32 @@
 #include "app/foundation/ErrorReport.h"
 #include "app/foundation/IniFile.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
+#include "tests/support/TestHttpsServer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QTcpSocket>
 
-#include <memory>
+#include <algorithm>
 
 namespace {
 
-// One answer per connection, by path, from an HTTPS server on 127.0.0.1 whose certificate
-// is made for the test run. A path without an answer gets 404; "/slow" sends part of its
+// The server's files by path; a path without one gets 404 and "/slow" sends part of its
 // body and then waits.
-class TUpdateServer {
-public:
-    bool Start(const QSslCertificate& ACertificate, const QSslKey& AKey)
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(ACertificate);
-        config.setPrivateKey(AKey);
-        config.setPeerVerifyMode(QSslSocket::VerifyNone);
-        FServer.setSslConfiguration(config);
-        QObject::connect(&FServer, &QTcpServer::pendingConnectionAvailable, [this] { Accept(); });
-        return FServer.listen(QHostAddress::LocalHost);
-    }
-    QString Address() const { return QStringLiteral("https://127.0.0.1:%1").arg(FServer.serverPort()); }
-
-    QHash<QByteArray, QByteArray> Bodies;
-    QList<QByteArray> Requests;
-
-private:
-    void Accept()
-    {
-        while (QTcpSocket* socket = FServer.nextPendingConnection()) {
-            auto request = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                request->append(socket->readAll());
-                if (!request->contains("\r\n\r\n"))
-                    return;
-                const QByteArray path = request->split(' ').value(1);
-                Requests.append(path);
-                if (path == "/slow") {
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + QByteArray(1000, 's'));
-                    return;
-                }
-                if (!Bodies.contains(path)) {
-                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
-                } else {
-                    const QByteArray body = Bodies.value(path);
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                        + "\r\nConnection: close\r\n\r\n" + body);
-                }
-                socket->disconnectFromHost();
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-
-    QSslServer FServer;
-};
+TTestHttpAnswer UpdateServerAnswer(const QHash<QByteArray, QByteArray>& ABodies, const QByteArray& APath)
+{
+    if (APath == "/slow")
+        return { "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\n" + QByteArray(1000, 's'), 0, false, true };
+    if (!ABodies.contains(APath))
+        return { TestHttpResponse(404, "Not Found", QByteArray()) };
+    return { TestHttpResponse(200, "OK", ABodies.value(APath)) };
+}
 
 struct TRecorded {
     QStringList Questions;
@@ -85,41 +41,18 @@ struct TRecorded {
 
 class UpdateCheck : public DialogsFixture {
 protected:
-    static void SetUpTestSuite()
-    {
-        FKeys = std::make_unique<QTemporaryDir>();
-        const QString key = FKeys->filePath(QStringLiteral("key.pem"));
-        const QString cert = FKeys->filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-            { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
-                "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" });
-        openssl.waitForFinished(30000);
-        QFile certFile(cert), keyFile(key);
-        if (certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly)) {
-            FCertificate = std::make_unique<QSslCertificate>(certFile.readAll(), QSsl::Pem);
-            FKey = std::make_unique<QSslKey>(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        FKeys.reset();
-        FCertificate.reset();
-        FKey.reset();
-    }
-
     void SetUp() override
     {
         DialogsFixture::SetUp();
-        ASSERT_TRUE(FCertificate && !FCertificate->isNull()) << "openssl could not make a test certificate";
-        ASSERT_TRUE(FServer.Start(*FCertificate, *FKey));
-        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-        trusting.addCaCertificate(*FCertificate);
+        ASSERT_TRUE(FServer.Start()) << "openssl could not make a test certificate, or no port";
+        FServer.Respond
+            = [this](const TTestHttpRequest& ARequest) { return UpdateServerAnswer(FBodies, ARequest.Path); };
+        const QSslConfiguration trusting = FServer.Trusting();
         SetUpdateSslConfiguration(&trusting);
         QString settings;
         GetDataFilename(dfIni, QString(), settings);
         TIniFile ini(settings);
-        ini.WriteString(QStringLiteral("Update"), QStringLiteral("Server"), FServer.Address() + u'/');
+        ini.WriteString(QStringLiteral("Update"), QStringLiteral("Server"), Address() + u'/');
         ini.UpdateFile();
         SetReportErrorProc([this](const QString& AMessage, QWidget*) { FRecorded.Errors.append(AMessage); });
         TDownloadURLDialog::SaveFileNameProvider()
@@ -152,19 +85,23 @@ protected:
     }
     void Publish(const QByteArray& APath, const QByteArray& ABody, bool AWithDigest, bool ARightDigest = true)
     {
-        FServer.Bodies.insert(APath, ABody);
+        FBodies.insert(APath, ABody);
         if (AWithDigest) {
             const QByteArray digest
                 = QCryptographicHash::hash(ARightDigest ? ABody : ABody + "x", QCryptographicHash::Sha256).toHex();
-            FServer.Bodies.insert(APath + ".sha256", digest + "  " + APath.mid(11) + "\n");
+            FBodies.insert(APath + ".sha256", digest + "  " + APath.mid(11) + "\n");
         }
     }
 
-    static inline std::unique_ptr<QTemporaryDir> FKeys;
-    static inline std::unique_ptr<QSslCertificate> FCertificate;
-    static inline std::unique_ptr<QSslKey> FKey;
+    QString Address() const { return FServer.Url(""); }
+    bool Requested(const QByteArray& APath) const
+    {
+        return std::any_of(FServer.Requests.begin(), FServer.Requests.end(),
+            [&](const TTestHttpRequest& ARequest) { return ARequest.Path == APath; });
+    }
 
-    TUpdateServer FServer;
+    QHash<QByteArray, QByteArray> FBodies;
+    TTestHttpsServer FServer;
     QTemporaryDir FDownloads;
     TRecorded FRecorded;
 };
@@ -196,15 +133,15 @@ TEST(UpdateCheckNames, RepliesAndPackages)
 
 TEST_F(UpdateCheck, LatestVersionRequest)
 {
-    FServer.Bodies.insert("/v", "35.0.1\r\n");
-    FServer.Bodies.insert("/big", QByteArray(70000, '7'));
-    EXPECT_EQ(UpdateServerAddress(), FServer.Address());
-    EXPECT_EQ(GetLatestVersion(FServer.Address() + QStringLiteral("/v")), QStringLiteral("35.0.1\r\n"));
-    EXPECT_EQ(GetLatestVersion(FServer.Address() + QStringLiteral("/big")).size(), 65536);
-    EXPECT_TRUE(GetLatestVersion(FServer.Address() + QStringLiteral("/missing")).isEmpty());
+    FBodies.insert("/v", "35.0.1\r\n");
+    FBodies.insert("/big", QByteArray(70000, '7'));
+    EXPECT_EQ(UpdateServerAddress(), Address());
+    EXPECT_EQ(GetLatestVersion(Address() + QStringLiteral("/v")), QStringLiteral("35.0.1\r\n"));
+    EXPECT_EQ(GetLatestVersion(Address() + QStringLiteral("/big")).size(), 65536);
+    EXPECT_TRUE(GetLatestVersion(Address() + QStringLiteral("/missing")).isEmpty());
     EXPECT_TRUE(GetLatestVersion(QStringLiteral("http://127.0.0.1:1/v")).isEmpty());
     SetUpdateSslConfiguration(nullptr); // a certificate nobody vouches for
-    EXPECT_TRUE(GetLatestVersion(FServer.Address() + QStringLiteral("/v")).isEmpty());
+    EXPECT_TRUE(GetLatestVersion(Address() + QStringLiteral("/v")).isEmpty());
 }
 
 TEST_F(UpdateCheck, RepliesThatOfferNothing)
@@ -225,9 +162,9 @@ TEST_F(UpdateCheck, RepliesThatOfferNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         FRecorded = {};
-        FServer.Bodies.clear();
+        FBodies.clear();
         if (!c.Reply.isEmpty())
-            FServer.Bodies.insert("/newversioncheck.php", c.Reply);
+            FBodies.insert("/newversioncheck.php", c.Reply);
         Answer(true, 12);
         CheckForUpdates(QStringLiteral("Scrivelle"), QStringLiteral("35.0.0"), c.Manual);
         EXPECT_TRUE(FRecorded.Questions.isEmpty());
@@ -258,8 +195,8 @@ TEST_F(UpdateCheck, NewerVersionVerifiedAndShownNeverOpened)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         FRecorded = {};
-        FServer.Bodies.clear();
-        FServer.Bodies.insert("/newversioncheck.php", "35.0.1\r\n\r\n");
+        FBodies.clear();
+        FBodies.insert("/newversioncheck.php", "35.0.1\r\n\r\n");
         if (c.Publish)
             Publish(c.Path, package, c.WithDigest, c.RightDigest);
         Answer(true, c.Choice);
@@ -291,7 +228,7 @@ TEST_F(UpdateCheck, NewerVersionVerifiedAndShownNeverOpened)
 
 TEST_F(UpdateCheck, NoAndCancelStopEarly)
 {
-    FServer.Bodies.insert("/newversioncheck.php", "40");
+    FBodies.insert("/newversioncheck.php", "40");
     Answer(false, 3);
     CheckForUpdates(QStringLiteral("Scrivelle"), QStringLiteral("35.0.0"), true);
     EXPECT_EQ(FRecorded.Questions.size(), 1);
@@ -301,7 +238,7 @@ TEST_F(UpdateCheck, NoAndCancelStopEarly)
     Answer(true, 2); // the package choice cancelled
     CheckForUpdates(QStringLiteral("Scrivelle"), QStringLiteral("35.0.0"), true);
     EXPECT_EQ(FRecorded.Choices, 1);
-    EXPECT_FALSE(FServer.Requests.contains("/downloads/Scrivelle32.zip"));
+    EXPECT_FALSE(Requested("/downloads/Scrivelle32.zip"));
 
     FRecorded = {};
     Answer(true, 3);
@@ -309,7 +246,7 @@ TEST_F(UpdateCheck, NoAndCancelStopEarly)
     Publish("/downloads/Scrivelle32.zip", "zip", true);
     CheckForUpdates(QStringLiteral("Scrivelle"), QStringLiteral("35.0.0"), true);
     EXPECT_EQ(FRecorded.Questions.size(), 1); // no question after a cancelled save dialog
-    EXPECT_FALSE(FServer.Requests.contains("/downloads/Scrivelle32.zip"));
+    EXPECT_FALSE(Requested("/downloads/Scrivelle32.zip"));
 }
 
 TEST_F(UpdateCheck, DownloadWindow)
@@ -322,8 +259,8 @@ TEST_F(UpdateCheck, DownloadWindow)
         return FDownloads.filePath(ADefault);
     };
     TDownloadURLDialog* dialog = DownloadURLDialog();
-    const QString file = dialog->Open(
-        QStringLiteral("Scrivelle32.msi"), FServer.Address() + QStringLiteral("/downloads/Scrivelle32.msi"));
+    const QString file
+        = dialog->Open(QStringLiteral("Scrivelle32.msi"), Address() + QStringLiteral("/downloads/Scrivelle32.msi"));
     EXPECT_EQ(file, FDownloads.filePath(QStringLiteral("Scrivelle32.msi")));
     EXPECT_EQ(filterIndex, 4);
     EXPECT_EQ(dialog->ProgressBar()->value(), 100);
@@ -342,7 +279,7 @@ TEST_F(UpdateCheck, DownloadWindow)
         dialog->close(); // as closing the window: the form waits for the transfer
         EXPECT_TRUE(dialog->isVisible());
     });
-    EXPECT_TRUE(dialog->Open(QStringLiteral("slow.zip"), FServer.Address() + QStringLiteral("/slow")).isEmpty());
+    EXPECT_TRUE(dialog->Open(QStringLiteral("slow.zip"), Address() + QStringLiteral("/slow")).isEmpty());
     EXPECT_FALSE(QFile::exists(FDownloads.filePath(QStringLiteral("slow.zip"))));
     EXPECT_NE(dialog->LabelInformation()->text(), QStringLiteral("Done."));
 }

@@ -1,123 +1,41 @@
 #include "app/documents/URLImageCache.h"
 
 #include "app/documents/MarkdownPreview.h"
+#include "tests/support/TestHttpsServer.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
-
-// A one-answer-per-connection HTTPS server on 127.0.0.1 with a certificate made for the
-// test run: /ok.png, /big.png (larger than the cap), /to-http.png (a redirect to plain
-// http) and 404 for everything else. Counts the requests it answered.
-class TImageServer {
-public:
-    bool Start(const QSslCertificate& ACertificate, const QSslKey& AKey)
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(ACertificate);
-        config.setPrivateKey(AKey);
-        config.setPeerVerifyMode(QSslSocket::VerifyNone);
-        FServer.setSslConfiguration(config);
-        QObject::connect(&FServer, &QTcpServer::pendingConnectionAvailable, [this] { Accept(); });
-        return FServer.listen(QHostAddress::LocalHost);
-    }
-    QUrl Url(const char* APath) const
-    {
-        return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(FServer.serverPort()).arg(QLatin1String(APath)));
-    }
-
-    QByteArray Image = QByteArray("\x89PNG\r\n\x1a\n-image-bytes");
-    QByteArray Big = QByteArray(64 * 1024, 'b');
-    int Requests = 0;
-
-private:
-    void Accept()
-    {
-        while (QTcpSocket* socket = FServer.nextPendingConnection()) {
-            auto request = std::make_shared<QByteArray>();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, request] {
-                request->append(socket->readAll());
-                if (!request->contains("\r\n\r\n"))
-                    return;
-                ++Requests;
-                socket->write(Answer(request->split(' ').value(1)));
-                socket->disconnectFromHost();
-            });
-            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    }
-    QByteArray Answer(const QByteArray& APath) const
-    {
-        auto ok = [](const QByteArray& ABody) {
-            return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(ABody.size())
-                + "\r\nConnection: close\r\n\r\n" + ABody;
-        };
-        if (APath == "/ok.png")
-            return ok(Image);
-        if (APath == "/big.png")
-            return ok(Big);
-        if (APath == "/to-http.png")
-            return "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + QByteArray::number(FServer.serverPort())
-                + "/ok.png\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-        return "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
-    }
-
-    QSslServer FServer;
-};
 
 class URLImageCacheTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        FKeys = std::make_unique<QTemporaryDir>();
-        const QString key = FKeys->filePath(QStringLiteral("key.pem"));
-        const QString cert = FKeys->filePath(QStringLiteral("cert.pem"));
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-            { "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-keyout", key,
-                "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1" });
-        openssl.waitForFinished(30000);
-        QFile certFile(cert), keyFile(key);
-        if (certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly)) {
-            FCertificate = std::make_unique<QSslCertificate>(certFile.readAll(), QSsl::Pem);
-            FKey = std::make_unique<QSslKey>(keyFile.readAll(), QSsl::Ec, QSsl::Pem);
-        }
-    }
-    static void TearDownTestSuite()
-    {
-        FKeys.reset();
-        FCertificate.reset();
-        FKey.reset();
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(FCertificate && !FCertificate->isNull()) << "openssl could not make a test certificate";
-        ASSERT_TRUE(FServer.Start(*FCertificate, *FKey));
-        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
-        trusting.addCaCertificate(*FCertificate);
-        FCache.SetSslConfiguration(trusting);
+        ASSERT_TRUE(FServer.Start()) << "openssl could not make a test certificate, or no port";
+        // /ok.png, /big.png (larger than the cap), /to-http.png (a redirect to plain http), else 404.
+        FServer.Respond = [this](const TTestHttpRequest& ARequest) -> TTestHttpAnswer {
+            if (ARequest.Path == "/ok.png")
+                return { TestHttpResponse(200, "OK", FImage) };
+            if (ARequest.Path == "/big.png")
+                return { TestHttpResponse(200, "OK", QByteArray(64 * 1024, 'b')) };
+            if (ARequest.Path == "/to-http.png")
+                return { TestHttpResponse(302, "Found", QByteArray(),
+                    "Location: http://127.0.0.1:" + QByteArray::number(FServer.Port()) + "/ok.png\r\n") };
+            return { TestHttpResponse(404, "Not Found", "not found") };
+        };
+        FCache.SetSslConfiguration(FServer.Trusting());
         FCache.MaxSize = 16 * 1024;
         FCache.Timeout = 5000;
         QImage image(50, 50, QImage::Format_RGB32);
         image.fill(Qt::red);
-        QBuffer png(&FServer.Image);
+        QBuffer png(&FImage);
         png.open(QIODevice::WriteOnly);
         image.save(&png, "PNG");
     }
@@ -137,11 +55,10 @@ protected:
         return bytes;
     }
 
-    static inline std::unique_ptr<QTemporaryDir> FKeys;
-    static inline std::unique_ptr<QSslCertificate> FCertificate;
-    static inline std::unique_ptr<QSslKey> FKey;
+    QUrl Url(const char* APath) const { return QUrl(FServer.Url(APath)); }
 
-    TImageServer FServer;
+    QByteArray FImage;
+    TTestHttpsServer FServer;
     TURLImageCache FCache;
 };
 
@@ -149,18 +66,18 @@ protected:
 
 TEST_F(URLImageCacheTest, AnImageIsFetchedOnceAndThenServedFromTheCache)
 {
-    EXPECT_EQ(Fetch(FServer.Url("/ok.png")), FServer.Image);
-    EXPECT_EQ(FCache.Image(FServer.Url("/ok.png")), FServer.Image);
-    EXPECT_EQ(FServer.Requests, 1);
+    EXPECT_EQ(Fetch(Url("/ok.png")), FImage);
+    EXPECT_EQ(FCache.Image(Url("/ok.png")), FImage);
+    EXPECT_EQ(FServer.Requests.size(), 1);
     EXPECT_EQ(FCache.FetchCount(), 1);
 }
 
 TEST_F(URLImageCacheTest, AMissingImageIsAskedAgainNextTime)
 {
-    EXPECT_TRUE(Fetch(FServer.Url("/missing.png")).isEmpty());
-    EXPECT_EQ(FCache.State(FServer.Url("/missing.png")), TURLImageCache::isNone);
-    EXPECT_TRUE(Fetch(FServer.Url("/missing.png")).isEmpty());
-    EXPECT_EQ(FServer.Requests, 2);
+    EXPECT_TRUE(Fetch(Url("/missing.png")).isEmpty());
+    EXPECT_EQ(FCache.State(Url("/missing.png")), TURLImageCache::isNone);
+    EXPECT_TRUE(Fetch(Url("/missing.png")).isEmpty());
+    EXPECT_EQ(FServer.Requests.size(), 2);
 }
 
 TEST_F(URLImageCacheTest, RefusedAddressesStayRefused)
@@ -170,8 +87,8 @@ TEST_F(URLImageCacheTest, RefusedAddressesStayRefused)
         QUrl Url;
     };
     const Case cases[] = {
-        { "redirect to http", FServer.Url("/to-http.png") },
-        { "larger than the cap", FServer.Url("/big.png") },
+        { "redirect to http", Url("/to-http.png") },
+        { "larger than the cap", Url("/big.png") },
         { "another scheme", QUrl("ftp://127.0.0.1/a.png") },
         { "no host", QUrl("https:///a.png") },
     };
@@ -187,7 +104,7 @@ TEST_F(URLImageCacheTest, RefusedAddressesStayRefused)
 TEST_F(URLImageCacheTest, AnUntrustedCertificateGivesNoImage)
 {
     FCache.SetSslConfiguration(QSslConfiguration::defaultConfiguration());
-    EXPECT_TRUE(Fetch(FServer.Url("/ok.png")).isEmpty());
+    EXPECT_TRUE(Fetch(Url("/ok.png")).isEmpty());
 }
 
 TEST_F(URLImageCacheTest, APreviewShowsTheImageOnceItArrives)
@@ -197,7 +114,7 @@ TEST_F(URLImageCacheTest, APreviewShowsTheImageOnceItArrives)
     preview.SetShowURLImages(true);
     preview.resize(300, 300);
     preview.show(); // images are asked for when the text is laid out
-    const QUrl url = FServer.Url("/ok.png");
+    const QUrl url = Url("/ok.png");
     preview.SetPreviewHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(url.toString()));
     QCoreApplication::processEvents();
     const qreal before = preview.document()->size().height();
