@@ -29,6 +29,9 @@ TClickrow* CreateCommandRow(QWidget* AParent, const QList<QAction*>& AActions)
 {
     auto* row = new TClickrow(AParent);
     row->setObjectName(QStringLiteral("Clickrow"));
+    // Caption buttons, as the menu bar shows them: these commands have no images.
+    row->SetOptions(TClickrowOptions(row->Options() | opFormatCaptions | opShowCaptions));
+    row->SetAutoSize(true);
     row->Items().BeginUpdate();
     for (QAction* action : AActions)
         row->Items().Add()->SetAction(action);
