@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTabWidget>
@@ -134,18 +135,20 @@ TOurRun RunOurs(const QString& ARoot, const QString& AFindWhat, TInkorySearchEng
     timer.start();
     gap.start();
     probe.start();
+    // Waits in an event loop as the program does, leaving the cores to the search.
+    QEventLoop loop;
+    run.OnFinished = [&loop] { loop.quit(); };
     run.Start(options);
-    while (run.Running())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (run.Running())
+        loop.exec();
     result.Seconds = double(timer.nsecsElapsed()) / 1e9;
     probe.stop();
     // Distinct lines with a hit, as grep -n prints them.
     const TOutputTreeModel* model = output.Tab(0)->Model;
     for (int r = 0; r < model->RootCount(); ++r) {
-        const auto* root = model->Root(r);
         std::set<int> lines;
-        for (const auto& child : root->Children)
-            lines.insert(child->Rec.Line);
+        for (int c = 0; c < model->ChildCount(r); ++c)
+            lines.insert(model->ChildRec(r, c).Line);
         result.HitLines += qint64(lines.size());
     }
     return result;

@@ -36,7 +36,7 @@ public:
     }
     qsizetype Start(int ALine) const { return FStarts[ALine]; }
     // The line's text without its break; the line must have been reached.
-    QString LineText(int ALine)
+    QStringView LineText(int ALine) const
     {
         const qsizetype start = FStarts[ALine];
         qsizetype end = start;
@@ -44,7 +44,7 @@ public:
         const QChar* data = FText.constData();
         while (end < size && data[end] != u'\r' && data[end] != u'\n')
             ++end;
-        return FText.mid(start, end - start);
+        return QStringView(FText).sliced(start, end - start);
     }
     // The text offset where the line after ALine begins, when there is one.
     bool NextStart(int ALine, qsizetype& AStart)
@@ -116,7 +116,7 @@ std::vector<std::pair<TInkoryTextPosition, TInkoryTextPosition>> CommentRanges(
     TInkoryTextPosition openedAt;
     AHighlighter->ResetRange();
     for (int line = 0; line <= ALastLine; ++line) {
-        const QString text = AIndex.LineText(line);
+        const QString text = AIndex.LineText(line).toString();
         AHighlighter->SetLine(text);
         bool lineComment = false;
         while (!AHighlighter->EndOfLine()) {
@@ -149,11 +149,11 @@ std::vector<std::pair<TInkoryTextPosition, TInkoryTextPosition>> CommentRanges(
 
 } // namespace
 
-QString ShowOnlyResultText(const QString& ALine, int ACharacter, int ALength)
+QStringView ShowOnlyResultText(QStringView ALine, int ACharacter, int ALength)
 {
     const qsizetype from = std::clamp(qsizetype(ACharacter) - 1, qsizetype(0), ALine.size());
     const qsizetype length = std::clamp(qsizetype(ALength), qsizetype(0), ALine.size() - from);
-    return ALine.mid(from, length);
+    return ALine.sliced(from, length);
 }
 
 TFindInFilesSearcher::TFindInFilesSearcher(const TFindInFilesOptions& AOptions, QString AFileAccessError,
@@ -202,7 +202,7 @@ TFindInFilesFileResult TFindInFilesSearcher::SearchFile(const QString& AFilename
         return SearchText(AFilename, FText);
     } catch (const std::exception&) {
         TFindInFilesFileResult result;
-        result.Lines.push_back({ QString(), -1, 0, FileAccessErrorText(AFilename), QString(), 0 });
+        result.Hits.AddMessage(FileAccessErrorText(AFilename));
         return result;
     }
 }
@@ -246,9 +246,9 @@ TFindInFilesFileResult TFindInFilesSearcher::SearchText(const QString& AFilename
         }
     }
     result.Count = int(matches.size());
-    result.Lines.reserve(matches.size());
+    result.Hits.Hits.reserve(matches.size());
     int cachedLine = -1;
-    QString lineText;
+    QStringView lineText;
     for (const TMatch& match : matches) {
         if (match.Begin.Line != cachedLine) {
             cachedLine = match.Begin.Line;
@@ -258,12 +258,11 @@ TFindInFilesFileResult TFindInFilesSearcher::SearchText(const QString& AFilename
         const int length = qMax(0,
             match.End.Line == match.Begin.Line ? match.End.Char - match.Begin.Char
                                                : int(lineText.size()) - match.Begin.Char + 1);
-        TFindInFilesLine line { AFilename, match.Begin.Line, match.Begin.Char, lineText, FOptions.FindWhat, length };
-        if (FOptions.ShowOnlyResult) {
-            line.Text = ShowOnlyResultText(lineText, match.Begin.Char, length);
-            line.Character = 1;
-        }
-        result.Lines.push_back(std::move(line));
+        if (FOptions.ShowOnlyResult)
+            result.Hits.Add(AFilename, match.Begin.Line, 1, ShowOnlyResultText(lineText, match.Begin.Char, length),
+                FOptions.FindWhat, length);
+        else
+            result.Hits.Add(AFilename, match.Begin.Line, match.Begin.Char, lineText, FOptions.FindWhat, length);
     }
     return result;
 }

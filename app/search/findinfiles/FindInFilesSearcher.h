@@ -39,4 +39,4 @@ private:
 
 // The text of a result line with "show only result": the part of the match's first line
 // from its character, Length characters long, never negative and never past the line.
-QString ShowOnlyResultText(const QString& ALine, int ACharacter, int ALength);
+QStringView ShowOnlyResultText(QStringView ALine, int ACharacter, int ALength);

@@ -186,29 +186,27 @@ void TFindInFilesThread::Flush()
     } scope { FInFlush };
     FInFlush = true;
     int steps = 0;
-    TFindInFilesLines batch;
+    TFindInFilesHits batch;
+    // Whole files, until the batch is big enough.
     while (batch.size() < BatchLines) {
-        if (FPendingAt >= FPending.size()) {
+        TFindInFilesHits lines;
+        {
             std::lock_guard<std::mutex> lock(FMutex);
             auto found = FResults.find(FNextDelivery);
             if (found == FResults.end())
                 break;
-            FPending = std::move(found->second.Lines);
-            FPendingAt = 0;
+            lines = std::move(found->second.Hits);
             FResults.erase(found);
             ++FNextDelivery;
             ++steps;
         }
-        while (FPendingAt < FPending.size() && batch.size() < BatchLines)
-            batch.push_back(std::move(FPending[FPendingAt++]));
+        batch.Append(std::move(lines));
     }
     if (steps > 0 && OnProgressBarStep)
         OnProgressBarStep(this, steps);
     if (FCancel.load()) {
         // Nothing more is reported after a cancel.
         batch.clear();
-        FPending.clear();
-        FPendingAt = 0;
         std::lock_guard<std::mutex> lock(FMutex);
         FResults.clear();
     }
@@ -216,10 +214,10 @@ void TFindInFilesThread::Flush()
         OnAddTreeViewLines(this, std::move(batch));
     if (FFinished)
         return; // an event handler ended the run
-    bool more = FPendingAt < FPending.size();
+    bool more = false;
     {
         std::lock_guard<std::mutex> lock(FMutex);
-        more = more || FResults.count(FNextDelivery) > 0;
+        more = FResults.count(FNextDelivery) > 0;
     }
     if (more)
         PostFlush();

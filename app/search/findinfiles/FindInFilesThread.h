@@ -48,7 +48,7 @@ public:
     // Files taken up since the last call (progress steps).
     std::function<void(QObject* ASender, int ASteps)> OnProgressBarStep;
     // A batch of result and message lines, in walk order; the handler owns it.
-    std::function<void(QObject* ASender, TFindInFilesLines ALines)> OnAddTreeViewLines;
+    std::function<void(QObject* ASender, TFindInFilesHits ALines)> OnAddTreeViewLines;
     // Asked on the worker threads, one at a time, between files and between lines; true
     // stops the run for good.
     std::function<bool()> OnCancelSearch;
@@ -77,8 +77,6 @@ private:
     bool FWalkDone = false;
     std::map<size_t, TFindInFilesFileResult> FResults; // by walk index, not yet delivered
     size_t FNextDelivery = 0;
-    TFindInFilesLines FPending; // the lines of the file being delivered (user-interface thread)
-    size_t FPendingAt = 0;
     bool FWorkersDone = false;
     bool FInFlush = false;
 

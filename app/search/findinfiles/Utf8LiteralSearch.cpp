@@ -4,9 +4,32 @@
 #include "inkory/addons/search/InkoryNormalSearch.h"
 #include "inkory/addons/search/InkorySearchBase.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Occurrences of AByte in [AData, AData + ASize).
+qsizetype CountByte(const char* AData, qsizetype ASize, char AByte)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi8(AByte);
+    for (; i + 16 <= ASize; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData + i));
+        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted))));
+    }
+#endif
+    for (; i < ASize; ++i)
+        count += AData[i] == AByte;
+    return count;
+}
 
 // Line breaks are CR, LF or CR LF, as in the decoded text. Moves forward only: the
 // matches come in byte order.
@@ -21,6 +44,21 @@ public:
     // Counts the breaks before AOffset, which is never inside a break.
     void AdvanceTo(qsizetype AOffset)
     {
+        if (FNextCR < FScanned) {
+            const void* cr = std::memchr(FData + FScanned, '\r', size_t(FSize - FScanned));
+            FNextCR = cr ? static_cast<const char*>(cr) - FData : FSize;
+        }
+        if (FNextCR >= AOffset && AOffset > FScanned) {
+            // Only line feeds up to there: counted in bulk, not line by line.
+            const qsizetype count = CountByte(FData + FScanned, AOffset - FScanned, '\n');
+            if (count > 0) {
+                FLine += int(count);
+                const void* last = memrchr(FData + FScanned, '\n', size_t(AOffset - FScanned));
+                FLineStart = static_cast<const char*>(last) - FData + 1;
+            }
+            FScanned = AOffset;
+            return;
+        }
         for (;;) {
             const qsizetype next = NextBreak(FScanned, AOffset);
             if (next >= AOffset) {
@@ -62,12 +100,15 @@ private:
     int FLine = 0;
 };
 
-QString LineText(const char* AData, qsizetype ASize)
+// Decodes valid UTF-8 into a buffer kept from line to line.
+void LineText(const char* AData, qsizetype ASize, QString& AText)
 {
-    QString text = QString::fromUtf8(AData, ASize);
-    if (text.contains(QChar(0)))
-        text.replace(QChar(0), QChar(0x1A)); // as the loaded text shows a NUL
-    return text;
+    AText.resize(ASize);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* end = decoder.appendToBuffer(AText.data(), QByteArrayView(AData, ASize));
+    AText.resize(end - AText.constData());
+    if (std::memchr(AData, 0, size_t(ASize)))
+        AText.replace(QChar(0), QChar(0x1A)); // as the loaded text shows a NUL
 }
 
 } // namespace
@@ -77,6 +118,15 @@ bool IsStrictUtf8(const char* AData, qsizetype ASize)
     const auto* s = reinterpret_cast<const unsigned char*>(AData);
     qsizetype i = 0;
     while (i < ASize) {
+        if (i + 32 <= ASize) {
+            // Long runs of ASCII, as most source text is, 32 bytes a step.
+            std::uint64_t words[4];
+            std::memcpy(words, s + i, 32);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                i += 32;
+                continue;
+            }
+        }
         if (i + 8 <= ASize) {
             std::uint64_t word;
             std::memcpy(&word, s + i, 8);
@@ -163,8 +213,7 @@ TUtf8LiteralSearch::TUtf8LiteralSearch(const TFindInFilesOptions& AOptions)
 {
 }
 
-bool TUtf8LiteralSearch::Search(
-    const QString& AFilename, const QByteArray& ABytes, TFindInFilesFileResult& AResult) const
+bool TUtf8LiteralSearch::Search(const QString& AFilename, const QByteArray& ABytes, TFindInFilesFileResult& AResult)
 {
     qsizetype mark = 0;
     if (ABytes.startsWith("\xEF\xBB\xBF"))
@@ -179,7 +228,7 @@ bool TUtf8LiteralSearch::Search(
     const int length = int(FPattern.size());
     TByteLines lines(data, size);
     int textLine = -1;
-    QString text;
+    QString& text = FLine;
     qsizetype from = 0;
     while (from + patternSize <= size) {
         const void* found = memmem(data + from, size_t(size - from), FBytes.constData(), size_t(patternSize));
@@ -189,7 +238,7 @@ bool TUtf8LiteralSearch::Search(
         lines.AdvanceTo(at);
         if (lines.Line() != textLine) {
             textLine = lines.Line();
-            text = LineText(data + lines.LineStart(), lines.LineEnd(at) - lines.LineStart());
+            LineText(data + lines.LineStart(), lines.LineEnd(at) - lines.LineStart(), text);
         }
         const int character = int(Utf16Length(data + lines.LineStart(), at - lines.LineStart())) + 1;
         if (FWholeWords) {
@@ -202,12 +251,10 @@ bool TUtf8LiteralSearch::Search(
             }
         }
         ++AResult.Count;
-        TFindInFilesLine line { AFilename, textLine, character, text, FFindWhat, length };
-        if (FShowOnlyResult) {
-            line.Text = ShowOnlyResultText(text, character, length);
-            line.Character = 1;
-        }
-        AResult.Lines.push_back(std::move(line));
+        if (FShowOnlyResult)
+            AResult.Hits.Add(AFilename, textLine, 1, ShowOnlyResultText(text, character, length), FFindWhat, length);
+        else
+            AResult.Hits.Add(AFilename, textLine, character, text, FFindWhat, length);
         from = at + patternSize;
     }
     return true;

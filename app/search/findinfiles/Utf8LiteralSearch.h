@@ -15,7 +15,7 @@ public:
 
     // False, with nothing found, when the bytes are not strict UTF-8 (with or without
     // its byte-order mark): the caller decodes them its own way then.
-    bool Search(const QString& AFilename, const QByteArray& ABytes, TFindInFilesFileResult& AResult) const;
+    bool Search(const QString& AFilename, const QByteArray& ABytes, TFindInFilesFileResult& AResult);
 
 private:
     QString FFindWhat;
@@ -23,6 +23,7 @@ private:
     QByteArray FBytes; // its UTF-8
     bool FWholeWords;
     bool FShowOnlyResult;
+    QString FLine; // the text of the line in hand, kept from search to search
 };
 
 // Valid UTF-8 as the strict decoder takes it: no overlong forms, no surrogates,

@@ -13,7 +13,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -123,7 +122,7 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     if (ASearchInCurrentFile) {
         TFindInFilesSearcher searcher(AOptions, accessError);
         const TFindInFilesFileResult result = searcher.SearchText(ACurrentFilename, ACurrentText);
-        FOutput->AddTreeViewLines(FTree, result.Lines);
+        FOutput->AddTreeViewHits(FTree, result.Hits);
         Finish(result.Count);
         return true;
     }
@@ -138,7 +137,7 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     };
     FPending.clear();
     FSinceFlush.start();
-    thread->OnAddTreeViewLines = [this](QObject*, TFindInFilesLines ALines) { TakeLines(std::move(ALines)); };
+    thread->OnAddTreeViewLines = [this](QObject*, TFindInFilesHits ALines) { TakeLines(std::move(ALines)); };
     TOutput* output = FOutput;
     thread->OnCancelSearch = [output] { return output->CancelSearch(); };
     thread->OnTerminate = [this, thread](QObject*) {
@@ -151,12 +150,9 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     return true;
 }
 
-void TFindInFilesRun::TakeLines(TFindInFilesLines ALines)
+void TFindInFilesRun::TakeLines(TFindInFilesHits ALines)
 {
-    if (FPending.empty())
-        FPending = std::move(ALines);
-    else
-        FPending.insert(FPending.end(), std::make_move_iterator(ALines.begin()), std::make_move_iterator(ALines.end()));
+    FPending.Append(std::move(ALines));
     if (FPending.size() >= MaxPendingLines || FSinceFlush.elapsed() >= FlushIntervalMs)
         FlushLines();
     else if (!FFlushTimer.isActive())
@@ -169,9 +165,9 @@ void TFindInFilesRun::FlushLines()
     FSinceFlush.start();
     if (FPending.empty())
         return;
-    TFindInFilesLines lines;
-    lines.swap(FPending);
-    FOutput->AddTreeViewLines(FTree, lines);
+    TFindInFilesHits lines;
+    std::swap(lines, FPending);
+    FOutput->AddTreeViewHits(FTree, std::move(lines));
 }
 
 void TFindInFilesRun::Terminate()

@@ -142,7 +142,7 @@ void TOutput::SetupTree(TOutputTabSheet* ATab, bool ABookmarks)
     tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     tree->setExpandsOnDoubleClick(true);
     // Measuring every row to fit the column costs more than the rows themselves; the
-    // column is widened from the longest line instead (see AppendRecs).
+    // column is widened from the longest line instead (see WidenColumn).
     tree->header()->setSectionResizeMode(QHeaderView::Interactive);
     tree->header()->setStretchLastSection(false);
     ATab->layout()->addWidget(tree);
@@ -203,7 +203,12 @@ void TOutput::AppendRecs(TOutputTabSheet* ATab, std::vector<TOutputRec> ARecs)
 {
     if (!ATab || !ATab->Model || ARecs.empty())
         return;
-    ATab->Model->AppendLines(std::move(ARecs));
+    ATab->Model->AppendLines(ARecs);
+    WidenColumn(ATab);
+}
+
+void TOutput::WidenColumn(TOutputTabSheet* ATab)
+{
     QHeaderView* header = ATab->Tree->header();
     const int width = ATab->Model->WidestCaption() * ATab->Tree->fontMetrics().averageCharWidth()
         + 2 * ATab->Tree->indentation() + 32;
@@ -223,14 +228,21 @@ void TOutput::AddTreeViewLines(QTreeView* ATree, const TFindInFilesLines& ALines
 {
     if (!FProcessingTabSheet || CancelSearch())
         return;
-    TOutputTabSheet* tab = TabOfTree(ATree);
-    if (!tab)
-        return; // the tab was closed meanwhile
-    std::vector<TOutputRec> recs;
-    recs.reserve(ALines.size());
+    TFindInFilesHits hits;
     for (const TFindInFilesLine& line : ALines)
-        recs.push_back(RecOf(line.Filename, line.Line, line.Character, line.Text, line.SearchString, line.Length));
-    AppendRecs(tab, std::move(recs));
+        hits.Add(line);
+    AddTreeViewHits(ATree, std::move(hits));
+}
+
+void TOutput::AddTreeViewHits(QTreeView* ATree, TFindInFilesHits AHits)
+{
+    if (!FProcessingTabSheet || CancelSearch() || AHits.empty())
+        return;
+    TOutputTabSheet* tab = TabOfTree(ATree);
+    if (!tab || !tab->Model)
+        return; // the tab was closed meanwhile
+    tab->Model->AppendHits(std::move(AHits));
+    WidenColumn(tab);
 }
 
 TInkory* TOutput::AddOutput(const QString& ACaption)
@@ -353,15 +365,15 @@ bool TOutput::WriteOutputFile(const QString& AFileName)
                 continue;
             TOutputFileBlock block;
             block.Search = tab->Search;
-            auto take = [&](const TOutputTreeModel::TNode* ANode) {
-                if (ANode->Rec.Level == olResult && !ANode->Rec.SearchString.isEmpty())
-                    block.Lines.push_back(ANode->Rec);
+            const TOutputTreeModel* model = tab->Model;
+            auto take = [&](TOutputRec ARec) {
+                if (ARec.Level == olResult && !ARec.SearchString.isEmpty())
+                    block.Lines.push_back(std::move(ARec));
             };
-            for (int r = 0; r < tab->Model->RootCount(); ++r) {
-                const TOutputTreeModel::TNode* root = tab->Model->Root(r);
-                take(root);
-                for (const auto& child : root->Children)
-                    take(child.get());
+            for (int r = 0; r < model->RootCount(); ++r) {
+                take(model->RootRec(r));
+                for (int c = 0; c < model->ChildCount(r); ++c)
+                    take(model->ChildRec(r, c));
             }
             if (!block.Lines.empty())
                 blocks.push_back(std::move(block));
@@ -397,13 +409,13 @@ bool TOutput::SelectedLine(QString& AFilename, int& ALine, int& ACharacter, QStr
     const QModelIndexList selected = tab->Tree->selectionModel()->selectedRows();
     if (selected.isEmpty())
         return false;
-    const TOutputTreeModel::TNode* node = tab->Model->NodeOf(selected.first());
-    if (!node || !node->Children.empty() || node->Rec.Level != olResult)
+    const TOutputRec rec = tab->Model->RecOf(selected.first());
+    if (!selected.first().isValid() || rec.Level != olResult)
         return false;
-    AFilename = node->Rec.Filename;
-    ALine = node->Rec.Line;
-    ACharacter = node->Rec.Character;
-    AText = node->Rec.Text;
+    AFilename = rec.Filename;
+    ALine = rec.Line;
+    ACharacter = rec.Character;
+    AText = rec.Text;
     return true;
 }
 
@@ -414,12 +426,11 @@ void TOutput::OpenFiles(bool AOnlySelected)
         return;
     QStringList names;
     for (int r = 0; r < tab->Model->RootCount(); ++r) {
-        const TOutputTreeModel::TNode* root = tab->Model->Root(r);
-        if (root->Rec.Level == olMessage || root->Rec.Filename.isEmpty())
+        if (tab->Model->RootLevel(r) == olMessage || tab->Model->RootFilename(r).isEmpty())
             continue;
-        if (AOnlySelected && root->Check != Qt::Checked)
+        if (AOnlySelected && tab->Model->RootCheck(r) != Qt::Checked)
             continue;
-        names.append(root->Rec.Filename);
+        names.append(tab->Model->RootFilename(r));
     }
     OnOpenAll(names);
 }
@@ -442,15 +453,14 @@ QString TOutput::ClipboardText(bool AOnlySelected) const
     };
     QString text;
     for (int r = 0; r < model->RootCount(); ++r) {
-        const TOutputTreeModel::TNode* root = model->Root(r);
-        if (AOnlySelected && root->Rec.Level != olMessage && root->Check != Qt::Checked)
+        if (AOnlySelected && model->RootLevel(r) != olMessage && model->RootCheck(r) != Qt::Checked)
             continue;
-        if (root->Rec.Level == olFile) {
-            text += root->Rec.Filename + QLatin1String("\r\n");
-            for (const auto& child : root->Children)
-                text += lineText(child->Rec, false) + QLatin1String("\r\n");
+        if (model->RootLevel(r) == olFile) {
+            text += model->RootFilename(r) + QLatin1String("\r\n");
+            for (int c = 0; c < model->ChildCount(r); ++c)
+                text += lineText(model->ChildRec(r, c), false) + QLatin1String("\r\n");
         } else
-            text += lineText(root->Rec, true) + QLatin1String("\r\n");
+            text += lineText(model->RootRec(r), true) + QLatin1String("\r\n");
     }
     return text;
 }

@@ -53,6 +53,7 @@ public:
     void AddTreeViewLine(QTreeView* ATree, const QString& AFilename, int ALine, int ACharacter, const QString& AText,
         const QString& ASearchString, int ALength);
     void AddTreeViewLines(QTreeView* ATree, const TFindInFilesLines& ALines);
+    void AddTreeViewHits(QTreeView* ATree, TFindInFilesHits AHits);
     // The read-only editor control of the text output tab captioned ACaption, made when
     // there is none.
     TInkory* AddOutput(const QString& ACaption);
@@ -103,6 +104,7 @@ private:
     void SetupTree(TOutputTabSheet* ATab, bool ABookmarks);
     TOutputTabSheet* TabOfTree(const QTreeView* ATree) const;
     void AppendRecs(TOutputTabSheet* ATab, std::vector<TOutputRec> ARecs);
+    void WidenColumn(TOutputTabSheet* ATab);
     bool IsProcessingTab(int ATabIndex);
     void DestroyTab(int ATabIndex);
     QString DataFile(int AKind, const QString& AFileName) const;

@@ -30,8 +30,7 @@ void TOutputTreeDelegate::paint(
     QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const
 {
     const auto* model = qobject_cast<const TOutputTreeModel*>(AIndex.model());
-    const TOutputTreeModel::TNode* node = model ? model->NodeOf(AIndex) : nullptr;
-    if (!node) {
+    if (!model || !AIndex.isValid()) {
         QStyledItemDelegate::paint(APainter, AOption, AIndex);
         return;
     }
@@ -43,7 +42,7 @@ void TOutputTreeDelegate::paint(
     style->drawControl(QStyle::CE_ItemViewItem, &option, APainter, widget);
 
     QRect rect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, widget);
-    const TOutputRec& rec = node->Rec;
+    const TOutputRec rec = model->RecOf(AIndex);
     if (rec.Level == olMessage)
         rect.adjust(4, 0, 0, 0);
     const bool selected = option.state & QStyle::State_Selected;
@@ -72,7 +71,7 @@ void TOutputTreeDelegate::paint(
         run(match, bold, MatchColor);
         run(after, normal, textColor);
     } else
-        run(WithoutTabs(model->Caption(node)), rec.Level == olFile ? bold : normal, textColor);
+        run(WithoutTabs(model->Caption(AIndex)), rec.Level == olFile ? bold : normal, textColor);
     APainter->restore();
 }
 

@@ -23,85 +23,141 @@ void TOutputTreeModel::SetShowCheckBoxes(bool AValue)
 void TOutputTreeModel::Clear()
 {
     beginResetModel();
+    FBatches.clear();
+    FLines.clear();
     FRoots.clear();
     endResetModel();
 }
 
-void TOutputTreeModel::AppendLines(std::vector<TOutputRec> ARecs)
+const TFindInFilesHit& TOutputTreeModel::Hit(std::uint32_t ALine) const
 {
-    for (const TOutputRec& rec : ARecs)
-        FWidestCaption = std::max(FWidestCaption, int(rec.Filename.size() + rec.Text.size()) + 16);
+    const TLineRef& ref = FLines[ALine];
+    return FBatches[ref.Batch].Hits[ref.Hit];
+}
+
+void TOutputTreeModel::AppendHits(TFindInFilesHits AHits)
+{
+    if (AHits.empty())
+        return;
+    const auto batchIndex = std::uint32_t(FBatches.size());
+    FBatches.push_back(std::move(AHits));
+    const TFindInFilesHits& batch = FBatches.back();
+    const auto firstLine = std::uint32_t(FLines.size());
+    const size_t count = batch.Hits.size();
+    for (size_t i = 0; i < count; ++i) {
+        const TFindInFilesHit& hit = batch.Hits[i];
+        FLines.push_back({ batchIndex, std::uint32_t(i) });
+        FWidestCaption = std::max(FWidestCaption, int(batch.Filename(hit).size() + hit.TextLength) + 16);
+    }
+    // A file is known by its name; lines of one file entry of the batch share it.
+    auto isResult = [&](size_t AIndex) { return batch.Hits[AIndex].Line >= 0; };
     size_t i = 0;
     // Lines that continue the last file node go in first, in one insertion.
-    if (Grouped && !FRoots.empty()) {
-        TNode* last = FRoots.back().get();
-        size_t end = i;
-        while (end < ARecs.size() && last->Rec.Level == olFile && ARecs[end].Level == olResult
-            && ARecs[end].Filename == last->Rec.Filename)
+    if (Grouped && !FRoots.empty() && FRoots.back().Level == olFile) {
+        TRoot& last = FRoots.back();
+        const QString& name = RootFilename(RootCount() - 1);
+        size_t end = 0;
+        while (end < count && isResult(end)
+            && ((end > 0 && batch.Hits[end].File == batch.Hits[end - 1].File)
+                || batch.Filename(batch.Hits[end]) == name))
             ++end;
-        if (end > i) {
-            const int first = int(last->Children.size());
-            beginInsertRows(IndexOf(last), first, first + int(end - i) - 1);
-            for (; i < end; ++i) {
-                auto node = std::make_unique<TNode>();
-                node->Rec = std::move(ARecs[i]);
-                node->Parent = last;
-                node->Row = int(last->Children.size());
-                last->Children.push_back(std::move(node));
-            }
+        if (end > 0) {
+            beginInsertRows(index(RootCount() - 1, 0), int(last.Count), int(last.Count + end) - 1);
+            last.Count += std::uint32_t(end);
             endInsertRows();
+            i = end;
         }
     }
-    if (i >= ARecs.size())
+    if (i >= count)
         return;
-    // The rest become new root nodes, built whole before they are shown.
-    std::vector<std::unique_ptr<TNode>> roots;
-    for (; i < ARecs.size(); ++i) {
-        TOutputRec& rec = ARecs[i];
-        if (!Grouped || rec.Level == olMessage) {
-            auto node = std::make_unique<TNode>();
-            node->Rec = std::move(rec);
-            roots.push_back(std::move(node));
+    // The rest become new root nodes, made whole before they are shown.
+    std::vector<TRoot> roots;
+    for (; i < count; ++i) {
+        const auto line = std::uint32_t(firstLine + i);
+        if (!Grouped || !isResult(i)) {
+            roots.push_back({ line, 0, std::uint8_t(isResult(i) ? olResult : olMessage), Qt::Checked });
             continue;
         }
-        if (roots.empty() || roots.back()->Rec.Level != olFile || roots.back()->Rec.Filename != rec.Filename) {
-            auto file = std::make_unique<TNode>();
-            file->Rec.Level = olFile;
-            file->Rec.Filename = rec.Filename;
-            roots.push_back(std::move(file));
-        }
-        auto node = std::make_unique<TNode>();
-        node->Rec = std::move(rec);
-        node->Parent = roots.back().get();
-        node->Row = int(roots.back()->Children.size());
-        roots.back()->Children.push_back(std::move(node));
+        const bool sameFile = !roots.empty() && roots.back().Level == olFile && i > 0 && isResult(i - 1)
+            && (batch.Hits[i].File == batch.Hits[i - 1].File
+                || batch.Filename(batch.Hits[i]) == batch.Filename(batch.Hits[i - 1]));
+        if (!sameFile)
+            roots.push_back({ line, 0, olFile, Qt::Checked });
+        ++roots.back().Count;
     }
     const int first = RootCount();
     beginInsertRows(QModelIndex(), first, first + int(roots.size()) - 1);
-    for (auto& root : roots) {
-        root->Row = int(FRoots.size());
-        FRoots.push_back(std::move(root));
-    }
+    FRoots.insert(FRoots.end(), roots.begin(), roots.end());
     endInsertRows();
 }
 
-TOutputTreeModel::TNode* TOutputTreeModel::NodeOf(const QModelIndex& AIndex) const
+void TOutputTreeModel::AppendLines(const std::vector<TOutputRec>& ARecs)
 {
-    return AIndex.isValid() ? static_cast<TNode*>(AIndex.internalPointer()) : nullptr;
+    TFindInFilesHits hits;
+    for (const TOutputRec& rec : ARecs)
+        if (rec.Level == olMessage)
+            hits.AddMessage(rec.Filename);
+        else
+            hits.AddStored(
+                rec.Filename, rec.Line, rec.Character, int(rec.TextCharacter), rec.Text, rec.SearchString, rec.Length);
+    AppendHits(std::move(hits));
 }
 
-QModelIndex TOutputTreeModel::IndexOf(const TNode* ANode) const
+const QString& TOutputTreeModel::RootFilename(int ARoot) const
 {
-    if (!ANode)
+    const TRoot& root = FRoots[size_t(ARoot)];
+    return Batch(root.First).Filename(Hit(root.First));
+}
+
+TOutputRec TOutputTreeModel::LineRec(std::uint32_t ALine) const
+{
+    const TFindInFilesHits& batch = Batch(ALine);
+    const TFindInFilesHit& hit = Hit(ALine);
+    TOutputRec rec;
+    if (hit.Line < 0) {
+        rec.Level = olMessage;
+        rec.Filename = batch.Text(hit).toString();
+        return rec;
+    }
+    rec.Level = olResult;
+    rec.Filename = batch.Filename(hit);
+    rec.Line = hit.Line;
+    rec.Character = hit.Character;
+    rec.TextCharacter = std::uint32_t(hit.TextCharacter);
+    rec.Text = batch.Text(hit).toString();
+    rec.SearchString = batch.SearchString(hit);
+    rec.Length = hit.Length;
+    return rec;
+}
+
+TOutputRec TOutputTreeModel::RootRec(int ARoot) const
+{
+    const TRoot& root = FRoots[size_t(ARoot)];
+    if (root.Level != olFile)
+        return LineRec(root.First);
+    TOutputRec rec;
+    rec.Level = olFile;
+    rec.Filename = RootFilename(ARoot);
+    return rec;
+}
+
+TOutputRec TOutputTreeModel::ChildRec(int ARoot, int AChild) const
+{
+    return LineRec(FRoots[size_t(ARoot)].First + std::uint32_t(AChild));
+}
+
+TOutputRec TOutputTreeModel::RecOf(const QModelIndex& AIndex) const
+{
+    if (!AIndex.isValid())
         return {};
-    return createIndex(ANode->Row, 0, const_cast<TNode*>(ANode));
+    return IsRoot(AIndex) ? RootRec(AIndex.row()) : ChildRec(int(AIndex.internalId() - 1), AIndex.row());
 }
 
 int TOutputTreeModel::LineCount() const
 {
     int count = 0;
-    for (const auto& root : FRoots)
-        count += root->Rec.Level == olResult ? 1 : int(root->Children.size());
+    for (const TRoot& root : FRoots)
+        count += root.Level == olResult ? 1 : int(root.Count);
     return count;
 }
 
@@ -114,12 +170,14 @@ QString TOutputTreeModel::Prefix(const TOutputRec& ARec) const
     return QStringLiteral("%1 (%2, %3): ").arg(name).arg(line).arg(ARec.Character);
 }
 
-QString TOutputTreeModel::Caption(const TNode* ANode) const
+QString TOutputTreeModel::Caption(const QModelIndex& AIndex) const
 {
-    const TOutputRec& rec = ANode->Rec;
+    if (!AIndex.isValid())
+        return {};
+    const TOutputRec rec = RecOf(AIndex);
     switch (rec.Level) {
     case olFile:
-        return QStringLiteral("%1 [%2]").arg(rec.Filename).arg(ANode->Children.size());
+        return QStringLiteral("%1 [%2]").arg(rec.Filename).arg(ChildCount(AIndex.row()));
     case olMessage:
         return rec.Filename;
     case olResult:
@@ -140,27 +198,25 @@ QString TOutputTreeModel::Caption(const TNode* ANode) const
 
 QModelIndex TOutputTreeModel::index(int ARow, int AColumn, const QModelIndex& AParent) const
 {
-    if (AColumn != 0 || ARow < 0)
+    if (AColumn != 0 || ARow < 0 || ARow >= rowCount(AParent))
         return {};
-    const TNode* parent = NodeOf(AParent);
-    const auto& children = parent ? parent->Children : FRoots;
-    if (ARow >= int(children.size()))
-        return {};
-    return createIndex(ARow, 0, children[size_t(ARow)].get());
+    return createIndex(ARow, 0, AParent.isValid() ? quintptr(AParent.row()) + 1 : quintptr(0));
 }
 
 QModelIndex TOutputTreeModel::parent(const QModelIndex& AIndex) const
 {
-    const TNode* node = NodeOf(AIndex);
-    return node ? IndexOf(node->Parent) : QModelIndex();
+    if (!AIndex.isValid() || IsRoot(AIndex))
+        return {};
+    return createIndex(int(AIndex.internalId() - 1), 0, quintptr(0));
 }
 
 int TOutputTreeModel::rowCount(const QModelIndex& AParent) const
 {
-    if (AParent.column() > 0)
+    if (!AParent.isValid())
+        return RootCount();
+    if (AParent.column() > 0 || !IsRoot(AParent))
         return 0;
-    const TNode* parent = NodeOf(AParent);
-    return int(parent ? parent->Children.size() : FRoots.size());
+    return ChildCount(AParent.row());
 }
 
 int TOutputTreeModel::columnCount(const QModelIndex&) const
@@ -170,16 +226,15 @@ int TOutputTreeModel::columnCount(const QModelIndex&) const
 
 QVariant TOutputTreeModel::data(const QModelIndex& AIndex, int ARole) const
 {
-    const TNode* node = NodeOf(AIndex);
-    if (!node)
+    if (!AIndex.isValid())
         return {};
     switch (ARole) {
     case Qt::DisplayRole:
     case Qt::ToolTipRole:
-        return Caption(node);
+        return Caption(AIndex);
     case Qt::CheckStateRole:
-        if (FShowCheckBoxes && !node->Parent && node->Rec.Level != olMessage)
-            return node->Check;
+        if (FShowCheckBoxes && IsRoot(AIndex) && RootLevel(AIndex.row()) != olMessage)
+            return RootCheck(AIndex.row());
         return {};
     default:
         return {};
@@ -188,24 +243,23 @@ QVariant TOutputTreeModel::data(const QModelIndex& AIndex, int ARole) const
 
 bool TOutputTreeModel::setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole)
 {
-    TNode* node = NodeOf(AIndex);
-    if (!node || ARole != Qt::CheckStateRole || node->Parent || node->Rec.Level == olMessage)
+    if (!AIndex.isValid() || ARole != Qt::CheckStateRole || !IsRoot(AIndex) || RootLevel(AIndex.row()) == olMessage)
         return false;
-    node->Check = Qt::CheckState(AValue.toInt());
+    FRoots[size_t(AIndex.row())].Check = std::uint8_t(AValue.toInt());
     emit dataChanged(AIndex, AIndex, { Qt::CheckStateRole });
     return true;
 }
 
 Qt::ItemFlags TOutputTreeModel::flags(const QModelIndex& AIndex) const
 {
-    const TNode* node = NodeOf(AIndex);
-    if (!node)
+    if (!AIndex.isValid())
         return Qt::NoItemFlags;
+    const bool root = IsRoot(AIndex);
     // Messages are shown only: they cannot be selected, ticked or opened.
-    if (node->Rec.Level == olMessage)
+    if (root && RootLevel(AIndex.row()) == olMessage)
         return Qt::ItemIsEnabled;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (FShowCheckBoxes && !node->Parent)
+    if (FShowCheckBoxes && root)
         result |= Qt::ItemIsUserCheckable;
     return result;
 }

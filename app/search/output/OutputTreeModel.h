@@ -4,24 +4,18 @@
 
 #include <QAbstractItemModel>
 
-#include <memory>
+#include <cstdint>
 #include <vector>
 
-// The nodes of one result or bookmarks tree: root nodes (file or message nodes when
-// grouped, every line when not) and their children. Lines are appended in batches,
-// each batch with as few row insertions as it needs.
+// The lines of one result or bookmarks tree, stored flat: the batches of lines as they
+// came (their texts in one buffer each), one small record per line, and the root nodes
+// (file or message nodes when grouped, every line when not). No object per node: an
+// index's internal id is 0 for a root and its root's row + 1 for a child, and a node's
+// record is made when asked for. Lines are appended in batches, each with as few row
+// insertions as it needs.
 class TOutputTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    struct TNode {
-        TOutputRec Rec;
-        TNode* Parent = nullptr;
-        int Row = 0; // among its siblings; nodes are only ever appended
-        std::vector<std::unique_ptr<TNode>> Children;
-        Qt::CheckState Check = Qt::Checked;
-    };
-    enum { RecRole = Qt::UserRole + 1 };
-
     explicit TOutputTreeModel(QObject* AParent = nullptr);
     ~TOutputTreeModel() override;
 
@@ -34,20 +28,29 @@ public:
 
     void Clear();
     // Adds lines: grouped, a result line goes under the last file node when it is of the
-    // same file, else under a new file node; a message (olMessage) is a root of its own.
-    void AppendLines(std::vector<TOutputRec> ARecs);
+    // same file, else under a new file node; a message is a root of its own.
+    void AppendHits(TFindInFilesHits AHits);
+    // The same for records whose texts are stored as they are (restored, bookmarks).
+    void AppendLines(const std::vector<TOutputRec>& ARecs);
 
     int RootCount() const { return int(FRoots.size()); }
-    TNode* Root(int AIndex) const { return FRoots[size_t(AIndex)].get(); }
-    TNode* NodeOf(const QModelIndex& AIndex) const;
-    QModelIndex IndexOf(const TNode* ANode) const;
+    int ChildCount(int ARoot) const { return int(FRoots[size_t(ARoot)].Count); }
+    TOutputLevel RootLevel(int ARoot) const { return TOutputLevel(FRoots[size_t(ARoot)].Level); }
+    // A file node's or result line's file name (empty for a message).
+    const QString& RootFilename(int ARoot) const;
+    Qt::CheckState RootCheck(int ARoot) const { return Qt::CheckState(FRoots[size_t(ARoot)].Check); }
+    // The records of nodes: a file node's holds its level and name, a message's its text
+    // as the file name.
+    TOutputRec RootRec(int ARoot) const;
+    TOutputRec ChildRec(int ARoot, int AChild) const;
+    TOutputRec RecOf(const QModelIndex& AIndex) const;
     int LineCount() const; // result lines over the whole tree
     // Characters of the longest caption so far (an estimate: the file name and text).
     int WidestCaption() const { return FWidestCaption; }
 
-    // The text shown for a node, and its three runs for a search result: the prefix
-    // with the text before the match, the match, the rest.
-    QString Caption(const TNode* ANode) const;
+    // The text shown for a node, and the prefix of a search result's three runs (the
+    // prefix with the text before the match, the match, the rest).
+    QString Caption(const QModelIndex& AIndex) const;
     QString Prefix(const TOutputRec& ARec) const;
 
     QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent = QModelIndex()) const override;
@@ -59,7 +62,24 @@ public:
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
 
 private:
-    std::vector<std::unique_ptr<TNode>> FRoots;
+    struct TLineRef {
+        std::uint32_t Batch;
+        std::uint32_t Hit;
+    };
+    struct TRoot {
+        std::uint32_t First; // a file node's first child, else the node's own line (in FLines)
+        std::uint32_t Count; // a file node's children
+        std::uint8_t Level;
+        std::uint8_t Check;
+    };
+    const TFindInFilesHit& Hit(std::uint32_t ALine) const;
+    const TFindInFilesHits& Batch(std::uint32_t ALine) const { return FBatches[FLines[ALine].Batch]; }
+    TOutputRec LineRec(std::uint32_t ALine) const;
+    bool IsRoot(const QModelIndex& AIndex) const { return AIndex.internalId() == 0; }
+
+    std::vector<TFindInFilesHits> FBatches;
+    std::vector<TLineRef> FLines;
+    std::vector<TRoot> FRoots;
     bool FShowCheckBoxes = true;
     int FWidestCaption = 0;
 };

@@ -151,7 +151,7 @@ TEST_F(MainFormOutputTest, FindInFilesFillsATabAndADoubleClickOpensTheHit)
     // The hit in a.txt: its file node's only line.
     QModelIndex hit;
     for (int r = 0; r < model->RootCount(); ++r)
-        if (model->Root(r)->Rec.Filename == a)
+        if (model->RootRec(r).Filename == a)
             hit = model->index(0, 0, model->index(r, 0));
     ASSERT_TRUE(hit.isValid());
     QTreeView* tree = form->FOutput->Tab(0)->Tree;
@@ -180,9 +180,9 @@ TEST_F(MainFormOutputTest, NotFoundAndRefreshReuseTheTab)
     ASSERT_TRUE(Wait(*form));
     TOutputTreeModel* model = Model(*form);
     ASSERT_EQ(model->RootCount(), 3);
-    EXPECT_EQ(model->Root(0)->Rec.Filename, QStringLiteral("Cannot find the string ''needle''"));
-    EXPECT_EQ(model->Root(1)->Rec.Filename, QStringLiteral(" "));
-    EXPECT_TRUE(model->Root(2)->Rec.Filename.startsWith(QStringLiteral("0 occurence(s) have been found in ")));
+    EXPECT_EQ(model->RootRec(0).Filename, QStringLiteral("Cannot find the string ''needle''"));
+    EXPECT_EQ(model->RootRec(1).Filename, QStringLiteral(" "));
+    EXPECT_TRUE(model->RootRec(2).Filename.startsWith(QStringLiteral("0 occurence(s) have been found in ")));
 
     File(QStringLiteral("b.txt"), "a needle now\n");
     form->ProcessCommand(ecOutputRefresh);

@@ -28,6 +28,11 @@ QString Describe(const TFindInFilesLines& ALines)
     return parts.join(u'|');
 }
 
+QString Describe(const TFindInFilesHits& AHits)
+{
+    return Describe(AHits.Lines());
+}
+
 void WriteBytes(const QString& APath, const QByteArray& ABytes)
 {
     QFile file(APath);
@@ -54,8 +59,8 @@ TEST(FindInFilesSearcher, ResultLinesPlaceMatchesAsTheControlDoes)
     for (const Case& c : cases) {
         TFindInFilesSearcher searcher(c.Options, QString());
         const TFindInFilesFileResult result = searcher.SearchText("f.txt", c.Text);
-        EXPECT_EQ(Describe(result.Lines), c.Expected) << c.Name;
-        EXPECT_EQ(result.Count, int(result.Lines.size())) << c.Name;
+        EXPECT_EQ(Describe(result.Hits), c.Expected) << c.Name;
+        EXPECT_EQ(result.Count, int(result.Hits.size())) << c.Name;
     }
 }
 
@@ -64,13 +69,13 @@ TEST(FindInFilesSearcher, ShowOnlyResultCutsTheMatchOutOfItsFirstLine)
     TFindInFilesOptions options = Options("b+c", seRegularExpression);
     options.ShowOnlyResult = true;
     TFindInFilesSearcher searcher(options, QString());
-    EXPECT_EQ(Describe(searcher.SearchText("f", "abbcd").Lines), "0:1:3:bbc");
+    EXPECT_EQ(Describe(searcher.SearchText("f", "abbcd").Hits), "0:1:3:bbc");
 
     // A match over a line break shows the rest of its first line, never a negative length.
     TFindInFilesOptions multi = Options("cd\\nxy", seRegularExpression);
     multi.ShowOnlyResult = true;
     TFindInFilesSearcher multiSearcher(multi, QString());
-    EXPECT_EQ(Describe(multiSearcher.SearchText("f", "abcd\nxy").Lines), "0:1:2:cd");
+    EXPECT_EQ(Describe(multiSearcher.SearchText("f", "abcd\nxy").Hits), "0:1:2:cd");
 
     struct Case {
         QString Line;
@@ -91,9 +96,9 @@ TEST(FindInFilesSearcher, FileThatCannotBeReadGivesOneMessageAndNoCount)
 {
     TFindInFilesSearcher searcher(Options("x"), QStringLiteral("Cannot read %s"));
     const TFindInFilesFileResult result = searcher.SearchFile("/nonexistent/folder/file.txt");
-    ASSERT_EQ(result.Lines.size(), 1u);
-    EXPECT_EQ(result.Lines[0].Line, -1);
-    EXPECT_EQ(result.Lines[0].Text, "Cannot read /nonexistent/folder/file.txt");
+    ASSERT_EQ(result.Hits.size(), 1u);
+    EXPECT_EQ(result.Hits.Line(0).Line, -1);
+    EXPECT_EQ(result.Hits.Line(0).Text, "Cannot read /nonexistent/folder/file.txt");
     EXPECT_EQ(result.Count, 0);
 }
 
@@ -138,7 +143,7 @@ TEST(FindInFilesSearcher, IgnoreCommentsSkipsMatchesInsideComments)
     options.IgnoreComments = true;
     TFindInFilesSearcher searcher(options, QString(), source);
     const QString text = "key = 1; // key\n/* key\n key */ key\nkey";
-    EXPECT_EQ(Describe(searcher.SearchText("a.cpp", text).Lines), "0:1:3:key = 1; // key|2:9:3: key */ key|3:1:3:key");
+    EXPECT_EQ(Describe(searcher.SearchText("a.cpp", text).Hits), "0:1:3:key = 1; // key|2:9:3: key */ key|3:1:3:key");
     // A file type without a definition keeps every match.
     EXPECT_EQ(searcher.SearchText("a.txt", text).Count, 6);
 }
@@ -189,6 +194,11 @@ TEST(FindInFilesSearcher, ByteSearchOfALiteralMatchesTheDecodedSearch)
         { "extended escapes", "a\tb a b\n", "a\\tb", false, false, seExtended },
         { "no match", "nothing here\n", "needle" },
         { "empty file", "", "ab" },
+        { "many lines, then CR and CR LF",
+            QByteArray("x\n").repeated(40) + "ab\rq\r\nab\n" + QByteArray("y\n").repeated(30) + "ab", "ab" },
+        { "long line cut, match beyond 255",
+            QByteArray("\xc3\xa9").repeated(300) + " ab " + QByteArray("z").repeated(400) + "\r\nab", "ab" },
+        { "long line, match near the start", "ab " + QByteArray("z").repeated(300) + "\n", "ab" },
     };
     for (const Case& c : cases) {
         const QString path = dir.filePath(QStringLiteral("f.txt"));
@@ -200,7 +210,7 @@ TEST(FindInFilesSearcher, ByteSearchOfALiteralMatchesTheDecodedSearch)
         TFindInFilesSearcher searcher(options, QString());
         const TFindInFilesFileResult bytes = searcher.SearchFile(path);
         const TFindInFilesFileResult decoded = searcher.SearchText(path, LoadFileTextWithRetry(path));
-        EXPECT_EQ(Describe(bytes.Lines), Describe(decoded.Lines)) << c.Name;
+        EXPECT_EQ(Describe(bytes.Hits), Describe(decoded.Hits)) << c.Name;
         EXPECT_EQ(bytes.Count, decoded.Count) << c.Name;
     }
 }

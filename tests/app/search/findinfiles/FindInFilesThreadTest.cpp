@@ -60,8 +60,9 @@ protected:
         TFindInFilesThread thread(AOptions);
         thread.SetThreadCount(AThreads);
         thread.OnProgressBarStep = [&](QObject*, int ASteps) { run.Steps += ASteps; };
-        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesLines& ALines) {
-            run.Lines.insert(run.Lines.end(), ALines.begin(), ALines.end());
+        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesHits& ALines) {
+            const TFindInFilesLines lines = ALines.Lines();
+            run.Lines.insert(run.Lines.end(), lines.begin(), lines.end());
         };
         thread.OnTerminate = [&](QObject*) { ++run.Terminations; };
         thread.OnCancelSearch = std::move(ACancel);
@@ -164,7 +165,7 @@ TEST_F(FindInFilesTree, CancelStopsTheRunAndEndsOnce)
     int calls = 0;
     {
         TFindInFilesThread thread(Options());
-        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesLines&) { ++calls; };
+        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesHits&) { ++calls; };
         thread.OnTerminate = [&](QObject*) { ++calls; };
         thread.Start();
     }

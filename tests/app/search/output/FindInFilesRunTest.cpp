@@ -78,12 +78,12 @@ TEST_F(FindInFilesRunTest, RunEndsWithTotalsOrNotFound)
     TOutputTreeModel* model = FOutput->Tab(0)->Model;
     EXPECT_EQ(model->LineCount(), 60);
     ASSERT_EQ(model->RootCount(), 32); // 30 files, a blank line and the totals
-    EXPECT_TRUE(model->Root(31)->Rec.Filename.startsWith("60 occurence(s) have been found in "));
+    EXPECT_TRUE(model->RootRec(31).Filename.startsWith("60 occurence(s) have been found in "));
 
     ASSERT_TRUE(FRun->Start(Options("absent")));
     WaitForEnd();
     model = FOutput->Tab(0)->Model; // the first result tab was reused
-    EXPECT_EQ(model->Root(0)->Rec.Filename, "Cannot find the string ''absent''");
+    EXPECT_EQ(model->RootRec(0).Filename, "Cannot find the string ''absent''");
 }
 
 TEST_F(FindInFilesRunTest, ClosingTheRunningTabCancelsWithoutTotals)
@@ -124,7 +124,7 @@ TEST_F(FindInFilesRunTest, OpenFilesWithNoNamedDocumentSearchNoFolderAlsoOnRefre
     WaitForEnd();
     TOutputTreeModel* model = FOutput->Tab(0)->Model;
     ASSERT_EQ(model->RootCount(), 1);
-    EXPECT_EQ(model->Root(0)->Rec.Filename, "Cannot find the string ''needle''");
+    EXPECT_EQ(model->RootRec(0).Filename, "Cannot find the string ''needle''");
 
     const TFindInFilesOptions again = TFindInFilesRun::OptionsOf(FOutput->Tab(0)->Search);
     EXPECT_TRUE(again.UseFileList);

@@ -69,9 +69,9 @@ TEST_F(OutputPanel, GroupedAndFlatTreesHoldLinesAndMessages)
     FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 0), Hit("/a.txt", 2) });
     FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 5), Message("File /x access error."), Hit("/b.txt", 1) });
     ASSERT_EQ(Model(0)->RootCount(), 3);
-    EXPECT_EQ(Model(0)->Caption(Model(0)->Root(0)), "/a.txt [3]");
-    EXPECT_EQ(Model(0)->Root(1)->Rec.Level, olMessage);
-    EXPECT_EQ(Model(0)->Caption(Model(0)->Root(2)->Children[0].get()), "b.txt (2): a needle");
+    EXPECT_EQ(Model(0)->Caption(Model(0)->index(0, 0)), "/a.txt [3]");
+    EXPECT_EQ(Model(0)->RootLevel(1), olMessage);
+    EXPECT_EQ(Model(0)->Caption(Model(0)->index(0, 0, Model(0)->index(2, 0))), "b.txt (2): a needle");
     EXPECT_EQ(FPages.tabText(0), "Search for 'needle'");
     EXPECT_EQ(FPages.count(), 2); // the button tab stays last
 
@@ -83,10 +83,10 @@ TEST_F(OutputPanel, GroupedAndFlatTreesHoldLinesAndMessages)
     FOutput->SetProcessingTabSheet(true);
     FOutput->AddTreeViewLines(tree, { Hit("/a.txt", 0), Message("Cannot find"), Hit("/a.txt", 1) });
     ASSERT_EQ(Model(0)->RootCount(), 3);
-    EXPECT_EQ(Model(0)->Root(1)->Rec.Level, olMessage);
+    EXPECT_EQ(Model(0)->RootLevel(1), olMessage);
     EXPECT_EQ(Model(0)->data(Model(0)->index(1, 0), Qt::CheckStateRole), QVariant()); // no check box
     EXPECT_EQ(Model(0)->flags(Model(0)->index(1, 0)) & Qt::ItemIsSelectable, Qt::NoItemFlags);
-    EXPECT_EQ(Model(0)->Caption(Model(0)->Root(0)), "/a.txt (1): a needle");
+    EXPECT_EQ(Model(0)->Caption(Model(0)->index(0, 0)), "/a.txt (1): a needle");
 }
 
 TEST_F(OutputPanel, ClipboardTextAndSelectedLine)
@@ -168,7 +168,7 @@ TEST_F(OutputPanel, OutputFileRestoresEveryTab)
     ASSERT_EQ(restored.TabCount(), 2); // every block its own tab, separate tabs off or not
     EXPECT_EQ(restored.Tab(0)->Search.FindWhat, "one");
     EXPECT_EQ(restored.Tab(1)->Model->LineCount(), 1);
-    EXPECT_EQ(restored.Tab(1)->Model->Root(0)->Rec.Filename, "/two.txt");
+    EXPECT_EQ(restored.Tab(1)->Model->RootRec(0).Filename, "/two.txt");
 
     OptionsContainer()->SetOutputSaveTabs(false);
     ASSERT_TRUE(FOutput->WriteOutputFile(path));
@@ -197,8 +197,8 @@ TEST_F(OutputPanel, BookmarksOfMissingFilesAreHiddenAndKept)
     ASSERT_EQ(FOutput->TabCount(), 1);
     TOutputTreeModel* model = Model(0);
     ASSERT_EQ(model->RootCount(), 1);
-    EXPECT_EQ(model->Root(0)->Rec.Line, 4);
-    EXPECT_EQ(model->Root(0)->Rec.Text, "text; with; semicolons");
+    EXPECT_EQ(model->RootRec(0).Line, 4);
+    EXPECT_EQ(model->RootRec(0).Text, "text; with; semicolons");
     QFile file(bookmarks);
     file.open(QIODevice::ReadOnly);
     EXPECT_EQ(file.readAll(), before);
