@@ -223,8 +223,10 @@ int main(int argc, char** argv)
     OptionsContainer()->NoIni();
     OptionsContainer()->SetOutputGroupResultsByFile(true);
     const QString tree = SourceTree();
-    if (argc == 2 && std::strcmp(argv[1], "--stall") == 0) {
-        const TOurRun hits = RunOurs(HitTree(), QStringLiteral("hit"), seNormal, QThread::idealThreadCount());
+    if (argc >= 2 && std::strcmp(argv[1], "--stall") == 0) {
+        // The stall alone, with the given number of workers (one per core by default).
+        const int threads = argc == 3 ? std::atoi(argv[2]) : QThread::idealThreadCount();
+        const TOurRun hits = RunOurs(HitTree(), QStringLiteral("hit"), seNormal, threads);
         std::printf(
             "streamed %lld hit lines in %.2f s, worst stall %lld ms\n", hits.HitLines, hits.Seconds, hits.WorstStallMs);
         return 0;

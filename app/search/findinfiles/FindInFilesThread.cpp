@@ -186,21 +186,21 @@ void TFindInFilesThread::Flush()
     } scope { FInFlush };
     FInFlush = true;
     int steps = 0;
-    TFindInFilesHits batch;
-    // Whole files, until the batch is big enough.
-    while (batch.size() < BatchLines) {
-        TFindInFilesHits lines;
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            auto found = FResults.find(FNextDelivery);
-            if (found == FResults.end())
-                break;
-            lines = std::move(found->second.Hits);
-            FResults.erase(found);
-            ++FNextDelivery;
-            ++steps;
+    TFindInFilesHitList batch;
+    size_t lines = 0;
+    // Whole files, moved and never copied, until the batch is big enough.
+    while (lines < BatchLines) {
+        std::lock_guard<std::mutex> lock(FMutex);
+        auto found = FResults.find(FNextDelivery);
+        if (found == FResults.end())
+            break;
+        if (!found->second.Hits.empty()) {
+            lines += found->second.Hits.size();
+            batch.push_back(std::move(found->second.Hits));
         }
-        batch.Append(std::move(lines));
+        FResults.erase(found);
+        ++FNextDelivery;
+        ++steps;
     }
     if (steps > 0 && OnProgressBarStep)
         OnProgressBarStep(this, steps);

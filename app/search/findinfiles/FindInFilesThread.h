@@ -47,8 +47,9 @@ public:
 
     // Files taken up since the last call (progress steps).
     std::function<void(QObject* ASender, int ASteps)> OnProgressBarStep;
-    // A batch of result and message lines, in walk order; the handler owns it.
-    std::function<void(QObject* ASender, TFindInFilesHits ALines)> OnAddTreeViewLines;
+    // Result and message lines of files taken up, in walk order, one entry per file; the
+    // handler owns them.
+    std::function<void(QObject* ASender, TFindInFilesHitList ALines)> OnAddTreeViewLines;
     // Asked on the worker threads, one at a time, between files and between lines; true
     // stops the run for good.
     std::function<bool()> OnCancelSearch;

@@ -97,6 +97,9 @@ private:
     std::uint32_t AppendText(QStringView AText);
 };
 
+// Batches of lines handed over together, each kept as it was made (one per file).
+using TFindInFilesHitList = std::vector<TFindInFilesHits>;
+
 // The outcome of one file: every match counted, the lines to report in text order.
 struct TFindInFilesFileResult {
     int Count = 0;

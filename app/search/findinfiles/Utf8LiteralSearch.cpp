@@ -20,10 +20,16 @@ qsizetype CountByte(const char* AData, qsizetype ASize, char AByte)
     qsizetype count = 0;
     qsizetype i = 0;
 #ifdef __SSE2__
+    // Equal bytes count down from 0 in each lane (at most 255 steps), then the lanes are summed.
     const __m128i wanted = _mm_set1_epi8(AByte);
-    for (; i + 16 <= ASize; i += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData + i));
-        count += __builtin_popcount(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, wanted))));
+    while (i + 16 <= ASize) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int step = 0; step < 255 && i + 16 <= ASize; ++step, i += 16) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData + i));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, wanted));
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
     }
 #endif
     for (; i < ASize; ++i)

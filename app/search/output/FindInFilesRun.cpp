@@ -121,8 +121,10 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     const QString accessError = LanguageDataModule()->GetWarningMessage(QStringLiteral("FileAccessError"));
     if (ASearchInCurrentFile) {
         TFindInFilesSearcher searcher(AOptions, accessError);
-        const TFindInFilesFileResult result = searcher.SearchText(ACurrentFilename, ACurrentText);
-        FOutput->AddTreeViewHits(FTree, result.Hits);
+        TFindInFilesFileResult result = searcher.SearchText(ACurrentFilename, ACurrentText);
+        TFindInFilesHitList lines;
+        lines.push_back(std::move(result.Hits));
+        FOutput->AddTreeViewHits(FTree, std::move(lines));
         Finish(result.Count);
         return true;
     }
@@ -136,8 +138,9 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
             OnProgressStep(ASteps);
     };
     FPending.clear();
+    FPendingLines = 0;
     FSinceFlush.start();
-    thread->OnAddTreeViewLines = [this](QObject*, TFindInFilesHits ALines) { TakeLines(std::move(ALines)); };
+    thread->OnAddTreeViewLines = [this](QObject*, TFindInFilesHitList ALines) { TakeLines(std::move(ALines)); };
     TOutput* output = FOutput;
     thread->OnCancelSearch = [output] { return output->CancelSearch(); };
     thread->OnTerminate = [this, thread](QObject*) {
@@ -150,10 +153,13 @@ bool TFindInFilesRun::Start(const TFindInFilesOptions& AOptions, bool ASearchInC
     return true;
 }
 
-void TFindInFilesRun::TakeLines(TFindInFilesHits ALines)
+void TFindInFilesRun::TakeLines(TFindInFilesHitList ALines)
 {
-    FPending.Append(std::move(ALines));
-    if (FPending.size() >= MaxPendingLines || FSinceFlush.elapsed() >= FlushIntervalMs)
+    for (TFindInFilesHits& lines : ALines) {
+        FPendingLines += lines.size();
+        FPending.push_back(std::move(lines));
+    }
+    if (FPendingLines >= MaxPendingLines || FSinceFlush.elapsed() >= FlushIntervalMs)
         FlushLines();
     else if (!FFlushTimer.isActive())
         FFlushTimer.start(); // the last lines of a slow search show soon too
@@ -165,8 +171,9 @@ void TFindInFilesRun::FlushLines()
     FSinceFlush.start();
     if (FPending.empty())
         return;
-    TFindInFilesHits lines;
+    TFindInFilesHitList lines;
     std::swap(lines, FPending);
+    FPendingLines = 0;
     FOutput->AddTreeViewHits(FTree, std::move(lines));
 }
 

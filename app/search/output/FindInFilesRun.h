@@ -49,7 +49,7 @@ public:
 
 private:
     void Finish(int ACount);
-    void TakeLines(TFindInFilesHits ALines);
+    void TakeLines(TFindInFilesHitList ALines);
     void FlushLines();
 
     TOutput* FOutput;
@@ -59,7 +59,8 @@ private:
     QElapsedTimer FTimer;
     // Lines on their way to the tab: a shown tree lays out all its rows again after every
     // insertion, so they go in a few times a second, not with every batch of the workers.
-    TFindInFilesHits FPending;
+    TFindInFilesHitList FPending;
+    size_t FPendingLines = 0;
     QElapsedTimer FSinceFlush;
     QTimer FFlushTimer;
     bool FRunning = false;

@@ -231,10 +231,12 @@ void TOutput::AddTreeViewLines(QTreeView* ATree, const TFindInFilesLines& ALines
     TFindInFilesHits hits;
     for (const TFindInFilesLine& line : ALines)
         hits.Add(line);
-    AddTreeViewHits(ATree, std::move(hits));
+    TFindInFilesHitList list;
+    list.push_back(std::move(hits));
+    AddTreeViewHits(ATree, std::move(list));
 }
 
-void TOutput::AddTreeViewHits(QTreeView* ATree, TFindInFilesHits AHits)
+void TOutput::AddTreeViewHits(QTreeView* ATree, TFindInFilesHitList AHits)
 {
     if (!FProcessingTabSheet || CancelSearch() || AHits.empty())
         return;

@@ -53,7 +53,7 @@ public:
     void AddTreeViewLine(QTreeView* ATree, const QString& AFilename, int ALine, int ACharacter, const QString& AText,
         const QString& ASearchString, int ALength);
     void AddTreeViewLines(QTreeView* ATree, const TFindInFilesLines& ALines);
-    void AddTreeViewHits(QTreeView* ATree, TFindInFilesHits AHits);
+    void AddTreeViewHits(QTreeView* ATree, TFindInFilesHitList AHits);
     // The read-only editor control of the text output tab captioned ACaption, made when
     // there is none.
     TInkory* AddOutput(const QString& ACaption);

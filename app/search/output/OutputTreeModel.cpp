@@ -35,35 +35,50 @@ const TFindInFilesHit& TOutputTreeModel::Hit(std::uint32_t ALine) const
     return FBatches[ref.Batch].Hits[ref.Hit];
 }
 
+bool TOutputTreeModel::SameFile(std::uint32_t ALine, std::uint32_t AOther) const
+{
+    const TLineRef& a = FLines[ALine];
+    const TLineRef& b = FLines[AOther];
+    const TFindInFilesHits& batch = FBatches[a.Batch];
+    if (a.Batch == b.Batch && batch.Hits[a.Hit].File == batch.Hits[b.Hit].File)
+        return true;
+    return batch.Filename(batch.Hits[a.Hit]) == Batch(AOther).Filename(Hit(AOther));
+}
+
 void TOutputTreeModel::AppendHits(TFindInFilesHits AHits)
 {
-    if (AHits.empty())
-        return;
-    const auto batchIndex = std::uint32_t(FBatches.size());
-    FBatches.push_back(std::move(AHits));
-    const TFindInFilesHits& batch = FBatches.back();
+    TFindInFilesHitList list;
+    list.push_back(std::move(AHits));
+    AppendHits(std::move(list));
+}
+
+void TOutputTreeModel::AppendHits(TFindInFilesHitList AHits)
+{
     const auto firstLine = std::uint32_t(FLines.size());
-    const size_t count = batch.Hits.size();
-    for (size_t i = 0; i < count; ++i) {
-        const TFindInFilesHit& hit = batch.Hits[i];
-        FLines.push_back({ batchIndex, std::uint32_t(i) });
-        FWidestCaption = std::max(FWidestCaption, int(batch.Filename(hit).size() + hit.TextLength) + 16);
+    for (TFindInFilesHits& hits : AHits) {
+        if (hits.empty())
+            continue;
+        const auto batchIndex = std::uint32_t(FBatches.size());
+        FBatches.push_back(std::move(hits));
+        const TFindInFilesHits& batch = FBatches.back();
+        for (size_t i = 0; i < batch.Hits.size(); ++i) {
+            const TFindInFilesHit& hit = batch.Hits[i];
+            FLines.push_back({ batchIndex, std::uint32_t(i) });
+            FWidestCaption = std::max(FWidestCaption, int(batch.Filename(hit).size() + hit.TextLength) + 16);
+        }
     }
-    // A file is known by its name; lines of one file entry of the batch share it.
-    auto isResult = [&](size_t AIndex) { return batch.Hits[AIndex].Line >= 0; };
-    size_t i = 0;
+    const auto count = std::uint32_t(FLines.size());
+    std::uint32_t i = firstLine;
     // Lines that continue the last file node go in first, in one insertion.
-    if (Grouped && !FRoots.empty() && FRoots.back().Level == olFile) {
+    if (Grouped && !FRoots.empty() && FRoots.back().Level == olFile && i < count) {
         TRoot& last = FRoots.back();
-        const QString& name = RootFilename(RootCount() - 1);
-        size_t end = 0;
-        while (end < count && isResult(end)
-            && ((end > 0 && batch.Hits[end].File == batch.Hits[end - 1].File)
-                || batch.Filename(batch.Hits[end]) == name))
+        const std::uint32_t lastChild = last.First + last.Count - 1;
+        std::uint32_t end = i;
+        while (end < count && IsResult(end) && SameFile(end, end == i ? lastChild : end - 1))
             ++end;
-        if (end > 0) {
-            beginInsertRows(index(RootCount() - 1, 0), int(last.Count), int(last.Count + end) - 1);
-            last.Count += std::uint32_t(end);
+        if (end > i) {
+            beginInsertRows(index(RootCount() - 1, 0), int(last.Count), int(last.Count + (end - i)) - 1);
+            last.Count += end - i;
             endInsertRows();
             i = end;
         }
@@ -73,16 +88,12 @@ void TOutputTreeModel::AppendHits(TFindInFilesHits AHits)
     // The rest become new root nodes, made whole before they are shown.
     std::vector<TRoot> roots;
     for (; i < count; ++i) {
-        const auto line = std::uint32_t(firstLine + i);
-        if (!Grouped || !isResult(i)) {
-            roots.push_back({ line, 0, std::uint8_t(isResult(i) ? olResult : olMessage), Qt::Checked });
+        if (!Grouped || !IsResult(i)) {
+            roots.push_back({ i, 0, std::uint8_t(IsResult(i) ? olResult : olMessage), Qt::Checked });
             continue;
         }
-        const bool sameFile = !roots.empty() && roots.back().Level == olFile && i > 0 && isResult(i - 1)
-            && (batch.Hits[i].File == batch.Hits[i - 1].File
-                || batch.Filename(batch.Hits[i]) == batch.Filename(batch.Hits[i - 1]));
-        if (!sameFile)
-            roots.push_back({ line, 0, olFile, Qt::Checked });
+        if (roots.empty() || roots.back().Level != olFile || !SameFile(i, i - 1))
+            roots.push_back({ i, 0, olFile, Qt::Checked });
         ++roots.back().Count;
     }
     const int first = RootCount();

@@ -29,6 +29,7 @@ public:
     void Clear();
     // Adds lines: grouped, a result line goes under the last file node when it is of the
     // same file, else under a new file node; a message is a root of its own.
+    void AppendHits(TFindInFilesHitList AHits);
     void AppendHits(TFindInFilesHits AHits);
     // The same for records whose texts are stored as they are (restored, bookmarks).
     void AppendLines(const std::vector<TOutputRec>& ARecs);
@@ -76,6 +77,8 @@ private:
     const TFindInFilesHits& Batch(std::uint32_t ALine) const { return FBatches[FLines[ALine].Batch]; }
     TOutputRec LineRec(std::uint32_t ALine) const;
     bool IsRoot(const QModelIndex& AIndex) const { return AIndex.internalId() == 0; }
+    bool IsResult(std::uint32_t ALine) const { return Hit(ALine).Line >= 0; }
+    bool SameFile(std::uint32_t ALine, std::uint32_t AOther) const;
 
     std::vector<TFindInFilesHits> FBatches;
     std::vector<TLineRef> FLines;

@@ -60,9 +60,11 @@ protected:
         TFindInFilesThread thread(AOptions);
         thread.SetThreadCount(AThreads);
         thread.OnProgressBarStep = [&](QObject*, int ASteps) { run.Steps += ASteps; };
-        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesHits& ALines) {
-            const TFindInFilesLines lines = ALines.Lines();
-            run.Lines.insert(run.Lines.end(), lines.begin(), lines.end());
+        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesHitList& AList) {
+            for (const TFindInFilesHits& hits : AList) {
+                const TFindInFilesLines lines = hits.Lines();
+                run.Lines.insert(run.Lines.end(), lines.begin(), lines.end());
+            }
         };
         thread.OnTerminate = [&](QObject*) { ++run.Terminations; };
         thread.OnCancelSearch = std::move(ACancel);
@@ -165,7 +167,7 @@ TEST_F(FindInFilesTree, CancelStopsTheRunAndEndsOnce)
     int calls = 0;
     {
         TFindInFilesThread thread(Options());
-        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesHits&) { ++calls; };
+        thread.OnAddTreeViewLines = [&](QObject*, const TFindInFilesHitList&) { ++calls; };
         thread.OnTerminate = [&](QObject*) { ++calls; };
         thread.Start();
     }
