@@ -231,9 +231,12 @@ int main(int argc, char** argv)
             "streamed %lld hit lines in %.2f s, worst stall %lld ms\n", hits.HitLines, hits.Seconds, hits.WorstStallMs);
         return 0;
     }
-    if (argc == 3 && std::strcmp(argv[1], "--ours") == 0) {
-        // One run of ours alone with the given number of workers, for profiling.
-        const TOurRun run = RunOurs(tree, QString::fromLatin1(Literal), seNormal, std::atoi(argv[2]));
+    if (argc >= 3 && std::strcmp(argv[1], "--ours") == 0) {
+        // One run of ours alone with the given number of workers, for profiling; "regex"
+        // after the count searches the regular expression.
+        const bool regex = argc == 4 && std::strcmp(argv[3], "regex") == 0;
+        const TOurRun run = RunOurs(tree, QString::fromLatin1(regex ? Expression : Literal),
+            regex ? seRegularExpression : seNormal, std::atoi(argv[2]));
         std::printf("%.3f s, %lld hit lines\n", run.Seconds, run.HitLines);
         return 0;
     }

@@ -2,6 +2,7 @@
 
 #include "app/foundation/forms/MessageFormat.h"
 #include "app/search/findinfiles/CommentHighlighters.h"
+#include "app/search/findinfiles/CountUnits.h"
 #include "app/search/findinfiles/FileText.h"
 #include "app/search/findinfiles/Utf8LiteralSearch.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -95,10 +96,81 @@ private:
     qsizetype FNextCR = -1;
 };
 
+// Line numbers of a text that breaks lines by line feeds alone, the common case: the
+// feeds between two asked offsets are counted in bulk, and no table of line starts is
+// kept. Offsets are asked in text order, mostly; going back works too.
+class TFeedLines {
+public:
+    explicit TFeedLines(QStringView AText)
+        : FText(AText)
+    {
+    }
+
+    // The line (from 0) holding the 0-based offset; Start() is then that line's start.
+    int LineOf(qsizetype AOffset)
+    {
+        const char16_t* data = FText.utf16();
+        qsizetype count = 0;
+        if (AOffset > FAt) {
+            count = CountUnit(data + FAt, AOffset - FAt, u'\n');
+            FLine += int(count);
+        } else if (AOffset < FAt) {
+            count = CountUnit(data + AOffset, FAt - AOffset, u'\n');
+            FLine -= int(count);
+        }
+        if (count > 0 || AOffset < FAt) {
+            qsizetype start = AOffset;
+            while (start > 0 && data[start - 1] != u'\n')
+                --start;
+            FStart = start;
+        }
+        FAt = AOffset;
+        return FLine;
+    }
+    qsizetype Start(int) const { return FStart; }
+
+private:
+    QStringView FText;
+    qsizetype FAt = 0;
+    qsizetype FStart = 0;
+    int FLine = 0;
+};
+
 struct TMatch {
     TInkoryTextPosition Begin;
     TInkoryTextPosition End;
+    qsizetype BeginLineStart = 0;
 };
+
+// The text of the line that starts at AStart, without its break.
+QStringView LineTextAt(QStringView AText, qsizetype AStart)
+{
+    qsizetype end = AStart;
+    const qsizetype size = AText.size();
+    while (end < size && AText[end] != u'\r' && AText[end] != u'\n')
+        ++end;
+    return AText.sliced(AStart, end - AStart);
+}
+
+// Places the engine's matches (1-based offset, length) as the control does.
+template <typename TIndex> std::vector<TMatch> PlaceMatches(TInkorySearchBase& AEngine, int AFound, TIndex& AIndex)
+{
+    std::vector<TMatch> matches;
+    matches.reserve(size_t(AFound));
+    for (int i = 0; i < AFound; ++i) {
+        const qsizetype begin = AEngine.Results(i) - 1;
+        const qsizetype end = begin + AEngine.Lengths(i);
+        const int beginLine = AIndex.LineOf(begin);
+        const qsizetype beginStart = AIndex.Start(beginLine);
+        const int beginChar = int(begin - beginStart) + 1;
+        // A match that ends just after a line break ends on that line, past its text,
+        // as the control places it.
+        const int endLine = end > begin ? AIndex.LineOf(end - 1) : beginLine;
+        const int endChar = int(end - (end > begin ? AIndex.Start(endLine) : beginStart)) + 1;
+        matches.push_back({ { beginChar, beginLine }, { endChar, endLine }, beginStart });
+    }
+    return matches;
+}
 
 bool Before(const TInkoryTextPosition& A, const TInkoryTextPosition& B)
 {
@@ -216,23 +288,18 @@ TFindInFilesFileResult TFindInFilesSearcher::SearchText(const QString& AFilename
     const int found = FEngine->SearchAll(AText);
     if (found <= 0)
         return result;
-    TLineIndex index(AText);
     std::vector<TMatch> matches;
-    matches.reserve(size_t(found));
-    for (int i = 0; i < found; ++i) {
-        const qsizetype begin = FEngine->Results(i) - 1;
-        const qsizetype end = begin + FEngine->Lengths(i);
-        const int beginLine = index.LineOf(begin);
-        const int beginChar = int(begin - index.Start(beginLine)) + 1;
-        // A match that ends just after a line break ends on that line, past its text,
-        // as the control places it.
-        const int endLine = end > begin ? index.LineOf(end - 1) : beginLine;
-        const int endChar = int(end - index.Start(endLine)) + 1;
-        matches.push_back({ { beginChar, beginLine }, { endChar, endLine } });
+    std::unique_ptr<TLineIndex> index;
+    if (!FHighlighters && !QStringView(AText).contains(u'\r')) {
+        TFeedLines lines(AText);
+        matches = PlaceMatches(*FEngine, found, lines);
+    } else {
+        index = std::make_unique<TLineIndex>(AText);
+        matches = PlaceMatches(*FEngine, found, *index);
     }
     if (FHighlighters) {
         if (TInkoryHighlighter* highlighter = FHighlighters->ForFile(AFilename)) {
-            const auto comments = CommentRanges(highlighter, index, matches.back().Begin.Line);
+            const auto comments = CommentRanges(highlighter, *index, matches.back().Begin.Line);
             size_t comment = 0;
             std::vector<TMatch> kept;
             for (const TMatch& match : matches) {
@@ -252,7 +319,7 @@ TFindInFilesFileResult TFindInFilesSearcher::SearchText(const QString& AFilename
     for (const TMatch& match : matches) {
         if (match.Begin.Line != cachedLine) {
             cachedLine = match.Begin.Line;
-            lineText = index.LineText(cachedLine);
+            lineText = LineTextAt(AText, match.BeginLineStart);
         }
         // A match over several lines reports the rest of its first line.
         const int length = qMax(0,

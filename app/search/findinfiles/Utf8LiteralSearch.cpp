@@ -1,5 +1,6 @@
 #include "app/search/findinfiles/Utf8LiteralSearch.h"
 
+#include "app/search/findinfiles/CountUnits.h"
 #include "app/search/findinfiles/FindInFilesSearcher.h"
 #include "inkory/addons/search/InkoryNormalSearch.h"
 #include "inkory/addons/search/InkorySearchBase.h"
@@ -8,34 +9,7 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace {
-
-// Occurrences of AByte in [AData, AData + ASize).
-qsizetype CountByte(const char* AData, qsizetype ASize, char AByte)
-{
-    qsizetype count = 0;
-    qsizetype i = 0;
-#ifdef __SSE2__
-    // Equal bytes count down from 0 in each lane (at most 255 steps), then the lanes are summed.
-    const __m128i wanted = _mm_set1_epi8(AByte);
-    while (i + 16 <= ASize) {
-        __m128i lanes = _mm_setzero_si128();
-        for (int step = 0; step < 255 && i + 16 <= ASize; ++step, i += 16) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AData + i));
-            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(chunk, wanted));
-        }
-        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
-        count += _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-    }
-#endif
-    for (; i < ASize; ++i)
-        count += AData[i] == AByte;
-    return count;
-}
 
 // Line breaks are CR, LF or CR LF, as in the decoded text. Moves forward only: the
 // matches come in byte order.
