@@ -395,6 +395,7 @@ void TMainForm::FormDestroy()
         writers.append({ tr("open documents"), [editor] { editor->WriteIniFile(); } });
     writers.append({ tr("directory panel"), [this] { FDirectoryPanel->WriteIniFile(); } });
     writers.append({ tr("output panel"), [this] { FOutputPanel->WriteOutputFile(); } });
+    writers.append({ tr("output panel size"), [this] { FOutputPanel->WriteIniFile(); } });
     writers.append({ tr("window settings"), [this] { WriteIniFile(); } });
     const QStringList failures = RunExitWriters(writers);
     for (const QString& failure : failures)

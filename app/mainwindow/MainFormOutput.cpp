@@ -1,6 +1,8 @@
 #include "app/mainwindow/MainFormOutput.h"
 
 #include "app/documents/Editor.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -11,6 +13,7 @@
 #include "app/search/output/Output.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/runtime/Exception.h"
+#include "platform/taskbar/TaskbarProgress.h"
 
 #include <QAction>
 #include <QApplication>
@@ -175,6 +178,58 @@ bool TMainFormOutput::PanelVisible() const
 void TMainFormOutput::SetPanelVisible(bool AValue)
 {
     FPanelOutput->setVisible(AValue);
+    if (AValue)
+        ApplyPanelSize();
+}
+
+bool TMainFormOutput::PanelOnTheRight() const
+{
+    return FForm->dockWidgetArea(FPanelOutput) == Qt::RightDockWidgetArea;
+}
+
+void TMainFormOutput::ApplyPanelSize()
+{
+    if (FPanelSized || FPanelSize <= 0 || !FPanelOutput->isVisible())
+        return;
+    FPanelSized = true;
+    FForm->resizeDocks({ FPanelOutput }, { FPanelSize }, PanelOnTheRight() ? Qt::Horizontal : Qt::Vertical);
+}
+
+void TMainFormOutput::ReadIniFile()
+{
+    if (!AppParams.UseIni)
+        return;
+    QString filename;
+    GetDataFilename(dfIni, QString(), filename);
+    TIniFile ini(filename);
+    const double scale = FPanelOutput->logicalDpiY() / 96.0;
+    if (PanelOnTheRight())
+        FPanelSize = qRound(ini.ReadInteger(QStringLiteral("Options"), QStringLiteral("OutputPanelWidth"),
+                                qRound(FForm->width() / 3.0 / scale))
+            * scale);
+    else
+        FPanelSize
+            = qRound(ini.ReadInteger(QStringLiteral("Options"), QStringLiteral("OutputPanelHeight"), 121) * scale);
+    FPanelSized = false;
+    ApplyPanelSize();
+}
+
+void TMainFormOutput::WriteIniFile()
+{
+    if (!AppParams.UseIni)
+        return;
+    const bool right = PanelOnTheRight();
+    if (FPanelOutput->isVisible())
+        FPanelSize = right ? FPanelOutput->width() : FPanelOutput->height();
+    if (FPanelSize <= 0)
+        return;
+    QString filename;
+    GetDataFilename(dfIni, QString(), filename);
+    TIniFile ini(filename);
+    const double scale = FPanelOutput->logicalDpiY() / 96.0;
+    ini.WriteInteger(QStringLiteral("Options"),
+        right ? QStringLiteral("OutputPanelWidth") : QStringLiteral("OutputPanelHeight"), qRound(FPanelSize / scale));
+    ini.UpdateFile();
 }
 
 void TMainFormOutput::TogglePanel()
@@ -272,13 +327,37 @@ void TMainFormOutput::ShowProgress(int AMaximum)
     FProgressBar->setRange(0, AMaximum);
     FProgressBar->setValue(qMin(FProgressSteps, AMaximum));
     FProgressBar->show();
+    // The task bar entry shows the same progress, as the status bar's general one does.
+    if (!FTaskbar)
+        FTaskbar = std::make_unique<TTaskbarProgress>();
+    FTaskbar->Show();
+    FTaskbarProgress = 0;
+    if (AMaximum > 0)
+        SetTaskbarProgress();
 }
 
 void TMainFormOutput::StepProgress(int ASteps)
 {
     FProgressSteps += ASteps;
-    if (FProgressBar->maximum() > 0)
+    if (FProgressBar->maximum() > 0) {
         FProgressBar->setValue(qMin(FProgressSteps, FProgressBar->maximum()));
+        SetTaskbarProgress();
+    }
+}
+
+void TMainFormOutput::SetTaskbarProgress()
+{
+    FTaskbarProgress = double(FProgressBar->value()) / FProgressBar->maximum();
+    if (FTaskbar)
+        FTaskbar->SetProgress(FProgressBar->value(), FProgressBar->maximum());
+}
+
+void TMainFormOutput::HideProgress()
+{
+    FProgressBar->hide();
+    FTaskbarProgress = -1;
+    if (FTaskbar)
+        FTaskbar->Hide();
 }
 
 void TMainFormOutput::OnFinished()
@@ -286,7 +365,7 @@ void TMainFormOutput::OnFinished()
     if (FStopCounting)
         *FStopCounting = true;
     FStopCounting.reset();
-    FProgressBar->hide();
+    HideProgress();
     FForm->UpdateActionStates();
     SetRefreshEnabled(true);
 }
@@ -333,12 +412,13 @@ void TMainFormOutput::OpenAllOutputFiles(const QStringList& AFilenames)
             StepProgress(1);
     }
     if (showBar)
-        FProgressBar->hide();
+        HideProgress();
     FForm->UpdateActionStates();
 }
 
 void TMainFormOutput::ReadOutputFile()
 {
+    ReadIniFile();
     FOutput->ReadOutputFile();
     SetPanelVisible(FOutput->TabCount() > 0);
 }

@@ -18,6 +18,7 @@ class TFindInFilesDialog;
 class TFindInFilesRun;
 class TMainForm;
 class TOutput;
+class TTaskbarProgress;
 struct TOutputSearch;
 
 // The main window's output panel and its find in files: the docked panel of result,
@@ -53,12 +54,20 @@ public:
     void OpenSelectedLine();
     void OpenAllOutputFiles(const QStringList& AFilenames);
 
-    // The last run's tabs; the panel is shown only when some came back.
+    // The last run's tabs; the panel is shown only when some came back. Reads the panel's
+    // size first (ReadIniFile).
     void ReadOutputFile();
+    // The panel's height ("OutputPanelHeight"), or its width ("OutputPanelWidth") while it
+    // stands on the right, stored at 96 dots per inch in the main settings file; applied
+    // when the panel is first shown. Only with settings files.
+    void ReadIniFile();
+    void WriteIniFile();
     // Throws Exception when the file could not be written (the old file is kept).
     void WriteOutputFile();
     // The question before a running search is cancelled (the panel's own question box).
     bool AskCancelSearch() const;
+    // The fraction the task bar entry shows for a search, -1 while none is shown.
+    double TaskbarProgress() const { return FTaskbarProgress; }
     // After the window's pass of action states: the panel's own actions.
     void UpdateActionStates();
 
@@ -74,8 +83,12 @@ private:
     void StartCounting(const TFindInFilesOptions& AOptions);
     void ShowProgress(int AMaximum);
     void StepProgress(int ASteps);
+    void SetTaskbarProgress();
+    void HideProgress();
     void OnFinished();
     void AfterClose();
+    void ApplyPanelSize();
+    bool PanelOnTheRight() const;
     void PopupMenu();
     QStringList OpenFilesOfAllColumns() const;
     void SetRefreshEnabled(bool AValue);
@@ -90,4 +103,8 @@ private:
     std::unique_ptr<TFindInFilesRun> FRun;
     std::shared_ptr<std::atomic<bool>> FStopCounting; // of the count of the running search
     int FProgressSteps = 0;
+    int FPanelSize = 0; // pixels; 0: the dock's own
+    bool FPanelSized = false;
+    std::unique_ptr<TTaskbarProgress> FTaskbar; // made at the first search
+    double FTaskbarProgress = -1;
 };

@@ -2,6 +2,7 @@
 
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainForm.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -312,4 +314,40 @@ TEST_F(MainFormOutputTest, ToggleAndBookmarksShowThePanel)
     form->ProcessCommand(ecToggleOutput);
     EXPECT_TRUE(form->FOutputPanel->PanelVisible());
     EXPECT_FALSE(Enabled(*form, "ActionOutputRefresh")); // bookmarks are not a search
+}
+
+TEST_F(MainFormOutputTest, PanelHeightComesFromTheSettingsAndGoesBackAtExit)
+{
+    QString iniFile;
+    GetDataFilename(dfIni, QString(), iniFile);
+    {
+        TIniFile ini(iniFile);
+        ini.WriteInteger(QStringLiteral("Options"), QStringLiteral("OutputPanelHeight"), 200);
+        ini.UpdateFile();
+    }
+    const int scaled = qRound(200 * qApp->primaryScreen()->logicalDotsPerInchY() / 96.0);
+    {
+        auto form = Make();
+        form->resize(900, 700);
+        form->ProcessCommand(ecOutputBookmarks); // a tab, and the panel shown
+        QApplication::processEvents();
+        EXPECT_NEAR(form->FOutputPanel->PanelOutput()->height(), scaled, 8);
+        form->resizeDocks({ form->FOutputPanel->PanelOutput() }, { scaled + 60 }, Qt::Vertical);
+        QApplication::processEvents();
+    } // the exit writes the height
+    TIniFile ini(iniFile);
+    EXPECT_NEAR(ini.ReadInteger(QStringLiteral("Options"), QStringLiteral("OutputPanelHeight"), 0), 260, 8);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+TEST_F(MainFormOutputTest, TheTaskBarEntryShowsASearchUntilItEnds)
+{
+    File(QStringLiteral("a.txt"), "needle\n");
+    auto form = Make();
+    EXPECT_EQ(form->FOutputPanel->TaskbarProgress(), -1);
+    Search(*form, QStringLiteral("needle"));
+    ASSERT_TRUE(form->FOutputPanel->Run()->Running());
+    EXPECT_GE(form->FOutputPanel->TaskbarProgress(), 0);
+    ASSERT_TRUE(Wait(*form));
+    EXPECT_EQ(form->FOutputPanel->TaskbarProgress(), -1);
 }
