@@ -6,27 +6,57 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(file.errorString());
-    // Into the caller's buffer: a search reads thousands of files, and a fresh buffer
-    // for each costs more than the reading.
-    const qint64 size = file.size();
-    if (size > 0 && !file.isSequential()) {
-        ABytes.resize(qsizetype(size));
-        const qint64 read = file.read(ABytes.data(), size);
-        if (read < 0)
-            throw Exception(file.errorString());
-        ABytes.resize(qsizetype(read));
-        // A file that grew meanwhile: the rest too.
-        if (!file.atEnd())
-            ABytes += file.readAll();
-    } else
-        ABytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(file.errorString());
+    // Straight system calls into the caller's buffer: a search reads thousands of files,
+    // and a fresh buffer and the file class's extra status calls for each cost more than
+    // the reading. One read asks for a byte more than the size: getting the size alone tells
+    // the end without a further call.
+    auto fail = [&](int AError) {
+        throw Exception(
+            QStringLiteral("%1: %2").arg(AFileName, QString::fromStdString(std::generic_category().message(AError))));
+    };
+    const QByteArray name = QFile::encodeName(AFileName);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        fail(errno);
+    struct TCloser {
+        int Fd;
+        ~TCloser() { ::close(Fd); }
+    } closer { fd };
+    struct stat status { };
+    if (::fstat(fd, &status) != 0)
+        fail(errno);
+    if (S_ISDIR(status.st_mode))
+        fail(EISDIR);
+    qsizetype size = 0;
+    // Files of the system's own folders may tell a size of 0 and still hold text.
+    qsizetype wanted = qMax(S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 0, qsizetype(64 * 1024));
+    ABytes.resize(wanted);
+    for (;;) {
+        const ssize_t read = ::read(fd, ABytes.data() + size, size_t(wanted - size));
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            fail(errno);
+        }
+        size += qsizetype(read);
+        if (read == 0 || (S_ISREG(status.st_mode) && size == qsizetype(status.st_size)))
+            break; // the end, or the whole size with the extra byte not there
+        if (size == wanted) {
+            // The file grew meanwhile, or its size is unknown: more room.
+            wanted *= 2;
+            ABytes.resize(wanted);
+        }
+    }
+    ABytes.resize(size);
 }
 
 namespace {

@@ -102,6 +102,29 @@ TEST(FindInFilesSearcher, FileThatCannotBeReadGivesOneMessageAndNoCount)
     EXPECT_EQ(result.Count, 0);
 }
 
+// A worker reads every file into one buffer it keeps; what it gets must be the file alone.
+TEST(FindInFilesSearcher, FileBytesComeWholeIntoAKeptBuffer)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QByteArray buffer;
+    const QByteArray big = QByteArray("0123456789").repeated(20000);
+    WriteBytes(dir.filePath("big.txt"), big);
+    WriteBytes(dir.filePath("small.txt"), "abc");
+    WriteBytes(dir.filePath("empty.txt"), "");
+    ReadFileBytes(dir.filePath("big.txt"), buffer);
+    EXPECT_EQ(buffer, big);
+    ReadFileBytes(dir.filePath("small.txt"), buffer);
+    EXPECT_EQ(buffer, "abc");
+    ReadFileBytes(dir.filePath("empty.txt"), buffer);
+    EXPECT_TRUE(buffer.isEmpty());
+    // A size of 0 that still holds text, as the system's own files do.
+    ReadFileBytes(QStringLiteral("/proc/self/status"), buffer);
+    EXPECT_TRUE(buffer.startsWith("Name:")) << buffer.left(40).constData();
+    EXPECT_THROW(ReadFileBytes(dir.path(), buffer), Exception);
+    EXPECT_THROW(ReadFileBytes(dir.filePath("missing.txt"), buffer), Exception);
+}
+
 TEST(FindInFilesSearcher, FilesAreDecodedByTheirMarkOrRetriedAsAnsi)
 {
     QTemporaryDir dir;
