@@ -63,6 +63,86 @@ private:
     std::unordered_map<int, uint8_t> FMap;
 };
 
+// The furthest point on diagonal d (x - y) one step further than its neighbours' points,
+// followed along equal lines; x is returned.
+inline int ForwardPoint(const int* a, const int* b, const int* AForward, int d, int ALim1, int ALim2)
+{
+    const int fromBelow = AForward[d - 1] + 1, fromAbove = AForward[d + 1];
+    int x = fromBelow > fromAbove ? fromBelow : fromAbove;
+    int y = x - d;
+    if (x < ALim1 && y < ALim2 && a[x] == b[y]) {
+        const int run = std::min(ALim1 - x, ALim2 - y);
+        const int* p = a + x;
+        const int* q = b + y;
+        int k = 1;
+        while (k < run && p[k] == q[k])
+            ++k;
+        x += k;
+    }
+    return x;
+}
+
+// The same backwards: the smallest x, following equal lines towards the start.
+inline int BackwardPoint(const int* a, const int* b, const int* ABackward, int d, int AOff1, int AOff2)
+{
+    const int fromBelow = ABackward[d - 1], fromAbove = ABackward[d + 1] - 1;
+    int x = fromBelow < fromAbove ? fromBelow : fromAbove;
+    int y = x - d;
+    if (x > AOff1 && y > AOff2 && a[x - 1] == b[y - 1]) {
+        const int run = std::min(x - AOff1, y - AOff2);
+        const int* p = a + x - 1;
+        const int* q = b + y - 1;
+        int k = 1;
+        while (k < run && p[-k] == q[-k])
+            ++k;
+        x -= k;
+    }
+    return x;
+}
+
+// One forward step of the search over the diagonals dHigh, dHigh - 2, ..., dLow: each
+// takes the further of its neighbours' points and follows the run of equal lines from
+// there. Returns the highest diagonal in [AMeetLow, AMeetHigh] where the forward point
+// has reached the backward one, or INT_MIN. Kept free of captures and bounds-checked
+// accessors: this loop is where nearly all of a large comparison's time goes.
+int ForwardSteps(const int* a, const int* b, int* AForward, const int* ABackward, int dHigh, int dLow, int ALim1,
+    int ALim2, int AMeetLow, int AMeetHigh)
+{
+    // Diagonals above the backward search's range need no meeting test.
+    const int plainLow = std::max(dLow, AMeetHigh + 1);
+    int d = dHigh;
+    for (; d >= plainLow; d -= 2)
+        AForward[d] = ForwardPoint(a, b, AForward, d, ALim1, ALim2);
+    const int meetLow = std::max(dLow, AMeetLow);
+    for (; d >= meetLow; d -= 2) {
+        const int x = ForwardPoint(a, b, AForward, d, ALim1, ALim2);
+        AForward[d] = x;
+        if (ABackward[d] <= x)
+            return d;
+    }
+    for (; d >= dLow; d -= 2)
+        AForward[d] = ForwardPoint(a, b, AForward, d, ALim1, ALim2);
+    return INT_MIN;
+}
+
+int BackwardSteps(const int* a, const int* b, int* ABackward, const int* AForward, int dHigh, int dLow, int AOff1,
+    int AOff2, int AMeetLow, int AMeetHigh)
+{
+    const int plainLow = std::max(dLow, AMeetHigh + 1);
+    int d = dHigh;
+    for (; d >= plainLow; d -= 2)
+        ABackward[d] = BackwardPoint(a, b, ABackward, d, AOff1, AOff2);
+    const int meetLow = std::max(dLow, AMeetLow);
+    for (; d >= meetLow; d -= 2) {
+        const int x = BackwardPoint(a, b, ABackward, d, AOff1, AOff2);
+        ABackward[d] = x;
+        if (x <= AForward[d])
+            return d;
+    }
+    for (; d >= dLow; d -= 2)
+        ABackward[d] = BackwardPoint(a, b, ABackward, d, AOff1, AOff2);
+    return INT_MIN;
+}
 } // namespace
 
 // Helper threads that each take a share of one search step's diagonals. The diagonals of
@@ -232,28 +312,12 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
     // Extends the diagonals dHigh, dHigh - 2, ... down to dLow; the first that meets the
     // other search, or INT_MIN.
     auto forwardSteps = [&](int dHigh, int dLow) {
-        for (int d = dHigh; d >= dLow; d -= 2) {
-            int x = std::max(forward[d - 1] + 1, forward[d + 1]);
-            int y = x - d;
-            while (x < lim1 && y < lim2 && a[x] == b[y])
-                ++x, ++y;
-            forward[d] = x;
-            if (odd && bmin <= d && d <= bmax && backward[d] <= x)
-                return d;
-        }
-        return INT_MIN;
+        return odd ? ForwardSteps(a, b, forward, backward, dHigh, dLow, lim1, lim2, bmin, bmax)
+                   : ForwardSteps(a, b, forward, backward, dHigh, dLow, lim1, lim2, INT_MAX, INT_MIN);
     };
     auto backwardSteps = [&](int dHigh, int dLow) {
-        for (int d = dHigh; d >= dLow; d -= 2) {
-            int x = std::min(backward[d - 1], backward[d + 1] - 1);
-            int y = x - d;
-            while (x > off1 && y > off2 && a[x - 1] == b[y - 1])
-                --x, --y;
-            backward[d] = x;
-            if (!odd && fmin <= d && d <= fmax && x <= forward[d])
-                return d;
-        }
-        return INT_MIN;
+        return odd ? BackwardSteps(a, b, backward, forward, dHigh, dLow, off1, off2, INT_MAX, INT_MIN)
+                   : BackwardSteps(a, b, backward, forward, dHigh, dLow, off1, off2, fmin, fmax);
     };
     // One step over dHigh, dHigh - 2, ..., dLow, shared among the pool's threads when wide.
     auto step = [&](const auto& ASteps, int dHigh, int dLow) {

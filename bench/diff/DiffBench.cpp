@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <string>
@@ -151,21 +152,32 @@ std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
     return classes;
 }
 
+double CpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 int RunOurs(const char* AOld, const char* ANew)
 {
+    const double c0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     TLineClassTable table;
     const std::vector<int> left = ClassifyFile(AOld, table);
     const std::vector<int> right = ClassifyFile(ANew, table);
     const auto t1 = std::chrono::steady_clock::now();
+    const double c1 = CpuSeconds();
     TDiff diff;
     if (const char* threads = getenv("DIFF_THREADS")) // for comparing thread counts by hand
         diff.SetParallelism(std::atoi(threads), 16384);
     diff.Execute(left.data(), right.data(), int(left.size()), int(right.size()));
     const auto t2 = std::chrono::steady_clock::now();
+    const double c2 = CpuSeconds();
     if (getenv("DIFF_PHASES"))
-        std::fprintf(stderr, "classify %.3f diff %.3f classes %d\n", std::chrono::duration<double>(t1 - t0).count(),
-            std::chrono::duration<double>(t2 - t1).count(), table.Count());
+        std::fprintf(stderr, "classify %.3f s (cpu %.3f), diff %.3f s (cpu %.3f), %d classes\n",
+            std::chrono::duration<double>(t1 - t0).count(), c1 - c0, std::chrono::duration<double>(t2 - t1).count(),
+            c2 - c1, table.Count());
     long counts[4] = {};
     for (const TCompareRec& row : diff.Rows())
         ++counts[row.Kind];
