@@ -20,10 +20,15 @@ bool Cancelled(const std::atomic_bool* ACancel)
     return ACancel && ACancel->load(std::memory_order_relaxed);
 }
 
-// For each value: present in sequence 1 (bit 1) and in sequence 2 (bit 2).
-class TPresence {
+// How often each value occurs in each sequence, and for the values of both sequences a
+// one-byte signature: the most frequent values (blank lines, braces) each own a signature,
+// so that equal signatures below ExactSignatures mean equal values; the rest share the
+// other signatures by a hash, and equal signatures there still need the values compared.
+constexpr uint8_t ExactSignatures = 127;
+
+class TCensus {
 public:
-    TPresence(const int* AInts1, int ALen1, const int* AInts2, int ALen2)
+    TCensus(const int* AInts1, int ALen1, const int* AInts2, int ALen2)
     {
         int low = INT_MAX, high = INT_MIN;
         for (int i = 0; i < ALen1; ++i)
@@ -34,70 +39,120 @@ public:
         FDense = ALen1 + ALen2 > 0 && qint64(high) - low <= 4 * (qint64(ALen1) + ALen2) + 1024;
         if (FDense) {
             FLow = low;
-            FFlags.assign(size_t(qint64(high) - low + 1), 0);
+            FCounts.assign(size_t(qint64(high) - low + 1), {});
         }
         for (int i = 0; i < ALen1; ++i)
-            Mark(AInts1[i], 1);
+            ++CountsOf(AInts1[i]).In1;
         for (int i = 0; i < ALen2; ++i)
-            Mark(AInts2[i], 2);
+            ++CountsOf(AInts2[i]).In2;
     }
     bool InBoth(int AValue) const
     {
-        if (FDense)
-            return FFlags[size_t(qint64(AValue) - FLow)] == 3;
-        const auto found = FMap.find(AValue);
-        return found != FMap.end() && found->second == 3;
+        const TCounts& counts = CountsOf(AValue);
+        return counts.In1 > 0 && counts.In2 > 0;
     }
+    // Gives each value of both sequences its signature.
+    void AssignSignatures()
+    {
+        std::vector<std::pair<uint64_t, int>> common; // occurrences, value
+        auto collect = [&](int AValue, const TCounts& ACounts) {
+            if (ACounts.In1 > 0 && ACounts.In2 > 0)
+                common.push_back({ uint64_t(ACounts.In1) + ACounts.In2, AValue });
+        };
+        if (FDense) {
+            for (size_t i = 0; i < FCounts.size(); ++i)
+                collect(int(qint64(FLow) + qint64(i)), FCounts[i]);
+        } else {
+            for (const auto& [value, counts] : FMap)
+                collect(value, counts);
+        }
+        const size_t exact = std::min(common.size(), size_t(ExactSignatures));
+        std::nth_element(common.begin(), common.begin() + long(exact), common.end(), [](const auto& l, const auto& r) {
+            return l.first > r.first || (l.first == r.first && l.second < r.second);
+        });
+        for (size_t i = 0; i < common.size(); ++i) {
+            const int value = common[i].second;
+            CountsOf(value).Signature = i < exact
+                ? uint8_t(i)
+                : uint8_t(ExactSignatures + ((uint32_t(value) * 0x9E3779B1u) >> 16) % (256 - ExactSignatures));
+        }
+    }
+    uint8_t Signature(int AValue) const { return CountsOf(AValue).Signature; }
 
 private:
-    void Mark(int AValue, uint8_t ABit)
+    struct TCounts {
+        uint32_t In1 = 0, In2 = 0;
+        uint8_t Signature = 0;
+    };
+    TCounts& CountsOf(int AValue) { return FDense ? FCounts[size_t(qint64(AValue) - FLow)] : FMap[AValue]; }
+    const TCounts& CountsOf(int AValue) const
     {
         if (FDense)
-            FFlags[size_t(qint64(AValue) - FLow)] |= ABit;
-        else
-            FMap[AValue] |= ABit;
+            return FCounts[size_t(qint64(AValue) - FLow)];
+        static const TCounts none;
+        const auto found = FMap.find(AValue);
+        return found != FMap.end() ? found->second : none;
     }
     bool FDense = false;
     int FLow = 0;
-    std::vector<uint8_t> FFlags;
-    std::unordered_map<int, uint8_t> FMap;
+    std::vector<TCounts> FCounts;
+    std::unordered_map<int, TCounts> FMap;
 };
 
-// The furthest point on diagonal d (x - y) one step further than its neighbours' points,
-// followed along equal lines; x is returned.
-inline int ForwardPoint(const int* a, const int* b, const int* AForward, int d, int ALim1, int ALim2)
+struct TSidePointers {
+    const int* A;
+    const int* B;
+    const uint8_t* SigA;
+    const uint8_t* SigB;
+    // Line x of A equals line y of B; the values are read only when the signatures can't tell.
+    bool Equal(int x, int y) const
+    {
+        const uint8_t signature = SigA[x];
+        return signature == SigB[y] && (signature < ExactSignatures || A[x] == B[y]);
+    }
+};
+
+// Follows the run of equal lines that starts at (x, y) towards the limits; the x where it ends.
+inline int SnakeForward(const TSidePointers& S, int x, int y, int ALim1, int ALim2)
 {
-    const int fromBelow = AForward[d - 1] + 1, fromAbove = AForward[d + 1];
-    int x = fromBelow > fromAbove ? fromBelow : fromAbove;
-    int y = x - d;
-    if (x < ALim1 && y < ALim2 && a[x] == b[y]) {
+    if (x < ALim1 && y < ALim2 && S.Equal(x, y)) {
         const int run = std::min(ALim1 - x, ALim2 - y);
-        const int* p = a + x;
-        const int* q = b + y;
         int k = 1;
-        while (k < run && p[k] == q[k])
+        while (k < run && S.Equal(x + k, y + k))
             ++k;
         x += k;
     }
     return x;
 }
 
-// The same backwards: the smallest x, following equal lines towards the start.
-inline int BackwardPoint(const int* a, const int* b, const int* ABackward, int d, int AOff1, int AOff2)
+// The same towards the offsets: the lines before (x, y) are compared.
+inline int SnakeBackward(const TSidePointers& S, int x, int y, int AOff1, int AOff2)
 {
-    const int fromBelow = ABackward[d - 1], fromAbove = ABackward[d + 1] - 1;
-    int x = fromBelow < fromAbove ? fromBelow : fromAbove;
-    int y = x - d;
-    if (x > AOff1 && y > AOff2 && a[x - 1] == b[y - 1]) {
+    if (x > AOff1 && y > AOff2 && S.Equal(x - 1, y - 1)) {
         const int run = std::min(x - AOff1, y - AOff2);
-        const int* p = a + x - 1;
-        const int* q = b + y - 1;
         int k = 1;
-        while (k < run && p[-k] == q[-k])
+        while (k < run && S.Equal(x - 1 - k, y - 1 - k))
             ++k;
         x -= k;
     }
     return x;
+}
+
+// The furthest point on diagonal d (x - y) one step further than its neighbours' points,
+// followed along equal lines; x is returned.
+inline int ForwardPoint(const TSidePointers& S, const int* AForward, int d, int ALim1, int ALim2)
+{
+    const int fromBelow = AForward[d - 1] + 1, fromAbove = AForward[d + 1];
+    const int x = fromBelow > fromAbove ? fromBelow : fromAbove;
+    return SnakeForward(S, x, x - d, ALim1, ALim2);
+}
+
+// The same backwards: the smallest x, following equal lines towards the start.
+inline int BackwardPoint(const TSidePointers& S, const int* ABackward, int d, int AOff1, int AOff2)
+{
+    const int fromBelow = ABackward[d - 1], fromAbove = ABackward[d + 1] - 1;
+    const int x = fromBelow < fromAbove ? fromBelow : fromAbove;
+    return SnakeBackward(S, x, x - d, AOff1, AOff2);
 }
 
 // One forward step of the search over the diagonals dHigh, dHigh - 2, ..., dLow: each
@@ -105,45 +160,55 @@ inline int BackwardPoint(const int* a, const int* b, const int* ABackward, int d
 // there. Returns the highest diagonal in [AMeetLow, AMeetHigh] where the forward point
 // has reached the backward one, or INT_MIN. Kept free of captures and bounds-checked
 // accessors: this loop is where nearly all of a large comparison's time goes.
-int ForwardSteps(const int* a, const int* b, int* AForward, const int* ABackward, int dHigh, int dLow, int ALim1,
-    int ALim2, int AMeetLow, int AMeetHigh)
+int ForwardSteps(const TSidePointers S, int* AForward, const int* ABackward, int dHigh, int dLow, int ALim1, int ALim2,
+    int AMeetLow, int AMeetHigh)
 {
     // Diagonals above the backward search's range need no meeting test.
     const int plainLow = std::max(dLow, AMeetHigh + 1);
     int d = dHigh;
     for (; d >= plainLow; d -= 2)
-        AForward[d] = ForwardPoint(a, b, AForward, d, ALim1, ALim2);
+        AForward[d] = ForwardPoint(S, AForward, d, ALim1, ALim2);
     const int meetLow = std::max(dLow, AMeetLow);
     for (; d >= meetLow; d -= 2) {
-        const int x = ForwardPoint(a, b, AForward, d, ALim1, ALim2);
+        const int x = ForwardPoint(S, AForward, d, ALim1, ALim2);
         AForward[d] = x;
         if (ABackward[d] <= x)
             return d;
     }
     for (; d >= dLow; d -= 2)
-        AForward[d] = ForwardPoint(a, b, AForward, d, ALim1, ALim2);
+        AForward[d] = ForwardPoint(S, AForward, d, ALim1, ALim2);
     return INT_MIN;
 }
 
-int BackwardSteps(const int* a, const int* b, int* ABackward, const int* AForward, int dHigh, int dLow, int AOff1,
-    int AOff2, int AMeetLow, int AMeetHigh)
+int BackwardSteps(const TSidePointers S, int* ABackward, const int* AForward, int dHigh, int dLow, int AOff1, int AOff2,
+    int AMeetLow, int AMeetHigh)
 {
     const int plainLow = std::max(dLow, AMeetHigh + 1);
     int d = dHigh;
     for (; d >= plainLow; d -= 2)
-        ABackward[d] = BackwardPoint(a, b, ABackward, d, AOff1, AOff2);
+        ABackward[d] = BackwardPoint(S, ABackward, d, AOff1, AOff2);
     const int meetLow = std::max(dLow, AMeetLow);
     for (; d >= meetLow; d -= 2) {
-        const int x = BackwardPoint(a, b, ABackward, d, AOff1, AOff2);
+        const int x = BackwardPoint(S, ABackward, d, AOff1, AOff2);
         ABackward[d] = x;
         if (x <= AForward[d])
             return d;
     }
     for (; d >= dLow; d -= 2)
-        ABackward[d] = BackwardPoint(a, b, ABackward, d, AOff1, AOff2);
+        ABackward[d] = BackwardPoint(S, ABackward, d, AOff1, AOff2);
     return INT_MIN;
 }
 } // namespace
+
+// The two sequences the search compares, each with a one-byte signature per line: most
+// tests in a wide search step find different lines, and the signatures settle those
+// while reading a quarter of the memory, which is what bounds the search's speed.
+struct TDiff::TSides {
+    std::vector<int> A, B;
+    std::vector<uint8_t> SigA, SigB;
+    int Len1() const { return int(A.size()); }
+    int Len2() const { return int(B.size()); }
+};
 
 // Helper threads that each take a share of one search step's diagonals. The diagonals of
 // one step depend only on the step before, so they can be extended side by side; a step
@@ -211,37 +276,46 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
     Clear();
 
     // Lines of one side only are set aside; the search sees the rest.
-    std::vector<int> kept1, kept2;
+    TSides kept;
     std::vector<int> index1, index2;
     {
-        const TPresence presence(AInts1, ALen1, AInts2, ALen2);
+        TCensus census(AInts1, ALen1, AInts2, ALen2);
         for (int i = 0; i < ALen1; ++i)
-            if (presence.InBoth(AInts1[i]))
-                kept1.push_back(AInts1[i]), index1.push_back(i);
+            if (census.InBoth(AInts1[i]))
+                kept.A.push_back(AInts1[i]), index1.push_back(i);
         for (int i = 0; i < ALen2; ++i)
-            if (presence.InBoth(AInts2[i]))
-                kept2.push_back(AInts2[i]), index2.push_back(i);
+            if (census.InBoth(AInts2[i]))
+                kept.B.push_back(AInts2[i]), index2.push_back(i);
+        census.AssignSignatures();
+        kept.SigA.resize(kept.A.size());
+        for (size_t i = 0; i < kept.A.size(); ++i)
+            kept.SigA[i] = census.Signature(kept.A[i]);
+        kept.SigB.resize(kept.B.size());
+        for (size_t i = 0; i < kept.B.size(); ++i)
+            kept.SigB[i] = census.Signature(kept.B[i]);
     }
-    std::vector<char> keptChanged1(kept1.size(), 0), keptChanged2(kept2.size(), 0);
-    const bool done = DiffSequences(kept1, kept2, keptChanged1, keptChanged2, ACancel);
+    std::vector<char> keptChanged1(kept.A.size(), 0), keptChanged2(kept.B.size(), 0);
+    const bool done = DiffSequences(kept, keptChanged1, keptChanged2, ACancel);
     FDiagBufferF = {};
     FDiagBufferB = {};
     if (!done)
         return false;
 
     std::vector<char> changed1(size_t(ALen1), 1), changed2(size_t(ALen2), 1);
-    for (size_t i = 0; i < kept1.size(); ++i)
+    for (size_t i = 0; i < index1.size(); ++i)
         changed1[size_t(index1[i])] = keptChanged1[i];
-    for (size_t i = 0; i < kept2.size(); ++i)
+    for (size_t i = 0; i < index2.size(); ++i)
         changed2[size_t(index2[i])] = keptChanged2[i];
     BuildRows(AInts1, AInts2, ALen1, ALen2, changed1, changed2);
     return true;
 }
 
-bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, std::vector<char>& AChanged1,
-    std::vector<char>& AChanged2, const std::atomic_bool* ACancel)
+bool TDiff::DiffSequences(
+    const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2, const std::atomic_bool* ACancel)
 {
-    const int len1 = static_cast<int>(A.size()), len2 = static_cast<int>(B.size());
+    const std::vector<int>& A = ASides.A;
+    const std::vector<int>& B = ASides.B;
+    const int len1 = ASides.Len1(), len2 = ASides.Len2();
     // Diagonals (x - y) run from -len2 - 1 to len1 + 1.
     FDiagOffset = len2 + 1;
     FDiagBufferF.assign(size_t(len1) + len2 + 3, 0);
@@ -274,7 +348,7 @@ bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, 
             settled += before;
         } else {
             int split1 = 0, split2 = 0;
-            if (!Split(A, B, range, split1, split2, ACancel, pool.get()))
+            if (!Split(ASides, range, split1, split2, ACancel, pool.get()))
                 return false;
             settled += before - ((qint64(range.Lim1) - range.Off1) + (range.Lim2 - range.Off2));
             // The head is popped first.
@@ -294,12 +368,11 @@ bool TDiff::DiffSequences(const std::vector<int>& A, const std::vector<int>& B, 
 // both ends at once until the paths meet; the two halves are then solved on their own.
 // Diagonals are tried from the highest down and the first that meets wins, also when a
 // step is shared among threads (each share reports its highest meeting diagonal).
-bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1,
-    int& ASplit2, const std::atomic_bool* ACancel, TStepPool* APool)
+bool TDiff::Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int& ASplit2,
+    const std::atomic_bool* ACancel, TStepPool* APool)
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
-    const int* const a = A.data();
-    const int* const b = B.data();
+    const TSidePointers sides { ASides.A.data(), ASides.B.data(), ASides.SigA.data(), ASides.SigB.data() };
     int* forward = FDiagBufferF.data() + FDiagOffset; // furthest x reached per diagonal
     int* backward = FDiagBufferB.data() + FDiagOffset; // smallest x reached per diagonal
     const int dmin = off1 - lim2, dmax = lim1 - off2;
@@ -312,12 +385,12 @@ bool TDiff::Split(const std::vector<int>& A, const std::vector<int>& B, const TR
     // Extends the diagonals dHigh, dHigh - 2, ... down to dLow; the first that meets the
     // other search, or INT_MIN.
     auto forwardSteps = [&](int dHigh, int dLow) {
-        return odd ? ForwardSteps(a, b, forward, backward, dHigh, dLow, lim1, lim2, bmin, bmax)
-                   : ForwardSteps(a, b, forward, backward, dHigh, dLow, lim1, lim2, INT_MAX, INT_MIN);
+        const int meetLow = odd ? bmin : INT_MAX, meetHigh = odd ? bmax : INT_MIN;
+        return ForwardSteps(sides, forward, backward, dHigh, dLow, lim1, lim2, meetLow, meetHigh);
     };
     auto backwardSteps = [&](int dHigh, int dLow) {
-        return odd ? BackwardSteps(a, b, backward, forward, dHigh, dLow, off1, off2, INT_MAX, INT_MIN)
-                   : BackwardSteps(a, b, backward, forward, dHigh, dLow, off1, off2, fmin, fmax);
+        const int meetLow = odd ? INT_MAX : fmin, meetHigh = odd ? INT_MIN : fmax;
+        return BackwardSteps(sides, backward, forward, dHigh, dLow, off1, off2, meetLow, meetHigh);
     };
     // One step over dHigh, dHigh - 2, ..., dLow, shared among the pool's threads when wide.
     auto step = [&](const auto& ASteps, int dHigh, int dLow) {

@@ -55,14 +55,15 @@ public:
 
 private:
     class TStepPool;
+    struct TSides;
     struct TRange {
         int Off1, Lim1, Off2, Lim2;
     };
 
-    bool DiffSequences(const std::vector<int>& A, const std::vector<int>& B, std::vector<char>& AChanged1,
-        std::vector<char>& AChanged2, const std::atomic_bool* ACancel);
-    bool Split(const std::vector<int>& A, const std::vector<int>& B, const TRange& ARange, int& ASplit1, int& ASplit2,
-        const std::atomic_bool* ACancel, TStepPool* APool);
+    bool DiffSequences(const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2,
+        const std::atomic_bool* ACancel);
+    bool Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int& ASplit2, const std::atomic_bool* ACancel,
+        TStepPool* APool);
     void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
         const std::vector<char>& AChanged2);
 

@@ -44,11 +44,14 @@ size_t TLineClassTable::Lookup(QStringView APrepared, uint32_t AHash) const
 {
     const size_t mask = FSlots.size() - 1;
     size_t slot = SlotOf(AHash, FShift);
-    while (const int entry = FSlots[slot]) {
-        const TClass& item = FClasses[static_cast<size_t>(entry - 1)];
-        if (item.Hash == AHash && item.Length == APrepared.size()
-            && std::memcmp(item.Text, APrepared.utf16(), sizeof(char16_t) * size_t(item.Length)) == 0)
-            return slot;
+    while (const uint64_t entry = FSlots[slot]) {
+        // The hash beside the class spares reading the class record of every other text met.
+        if (HashOf(entry) == AHash) {
+            const TClass& item = FClasses[static_cast<size_t>(ClassOf(entry))];
+            if (item.Length == APrepared.size()
+                && std::memcmp(item.Text, APrepared.utf16(), sizeof(char16_t) * size_t(item.Length)) == 0)
+                return slot;
+        }
         slot = (slot + 1) & mask;
     }
     return slot;
@@ -56,7 +59,8 @@ size_t TLineClassTable::Lookup(QStringView APrepared, uint32_t AHash) const
 
 int TLineClassTable::Find(QStringView APrepared) const
 {
-    return FSlots[Lookup(APrepared, StringHash(APrepared))] - 1;
+    const uint64_t entry = FSlots[Lookup(APrepared, StringHash(APrepared))];
+    return entry ? ClassOf(entry) : -1;
 }
 
 int TLineClassTable::Classify(QStringView APrepared)
@@ -64,12 +68,13 @@ int TLineClassTable::Classify(QStringView APrepared)
     const uint32_t hash = StringHash(APrepared);
     const size_t slot = Lookup(APrepared, hash);
     if (FSlots[slot])
-        return FSlots[slot] - 1;
-    FClasses.push_back({ Store(APrepared), static_cast<int>(APrepared.size()), hash });
-    FSlots[slot] = static_cast<int>(FClasses.size());
+        return ClassOf(FSlots[slot]);
+    const int result = static_cast<int>(FClasses.size());
+    FClasses.push_back({ Store(APrepared), static_cast<int>(APrepared.size()) });
+    FSlots[slot] = Entry(hash, result);
     if (FClasses.size() * 2 > FSlots.size())
         Grow();
-    return static_cast<int>(FClasses.size()) - 1;
+    return result;
 }
 
 const char16_t* TLineClassTable::Store(QStringView AText)
@@ -79,7 +84,7 @@ const char16_t* TLineClassTable::Store(QStringView AText)
         return u"";
     if (FBlocks.empty() || FBlockUsed + length > FBlockSize) {
         FBlockSize = std::max(BlockChars, length);
-        FBlocks.push_back(std::make_unique<char16_t[]>(size_t(FBlockSize)));
+        FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(FBlockSize)));
         FBlockUsed = 0;
     }
     char16_t* target = FBlocks.back().get() + FBlockUsed;
@@ -90,19 +95,21 @@ const char16_t* TLineClassTable::Store(QStringView AText)
 
 void TLineClassTable::Grow()
 {
-    FSlots.assign(FSlots.size() * 2, 0);
+    std::vector<uint64_t> old(FSlots.size() * 2, 0);
+    old.swap(FSlots);
     --FShift;
     const size_t mask = FSlots.size() - 1;
-    for (size_t i = 0; i < FClasses.size(); ++i) {
-        size_t slot = SlotOf(FClasses[i].Hash, FShift);
+    for (const uint64_t entry : old) {
+        if (!entry)
+            continue;
+        size_t slot = SlotOf(HashOf(entry), FShift);
         while (FSlots[slot])
             slot = (slot + 1) & mask;
-        FSlots[slot] = static_cast<int>(i) + 1;
+        FSlots[slot] = entry;
     }
 }
 
-std::vector<int> ClassifyLines(
-    const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks)
+std::vector<int> ClassifyLines(const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks)
 {
     std::vector<int> classes;
     classes.reserve(size_t(ALines.size()));

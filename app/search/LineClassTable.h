@@ -30,8 +30,11 @@ private:
     struct TClass {
         const char16_t* Text;
         int Length;
-        uint32_t Hash;
     };
+    // A slot holds the text's hash in its high half and class + 1 in its low half; 0 is free.
+    static uint64_t Entry(uint32_t AHash, int AClass) { return uint64_t(AHash) << 32 | uint32_t(AClass + 1); }
+    static uint32_t HashOf(uint64_t AEntry) { return uint32_t(AEntry >> 32); }
+    static int ClassOf(uint64_t AEntry) { return int(uint32_t(AEntry)) - 1; }
 
     // The slot holding the text's class, or the free slot where it belongs.
     size_t Lookup(QStringView APrepared, uint32_t AHash) const;
@@ -39,7 +42,7 @@ private:
     void Grow();
 
     std::vector<TClass> FClasses;
-    std::vector<int> FSlots; // class + 1, 0 for a free slot; the size is a power of two
+    std::vector<uint64_t> FSlots; // see Entry; the size is a power of two
     int FShift = 64 - 10; // 64 - log2 of the slot count
     // Texts are copied into blocks that never move, so stored pointers stay valid.
     std::vector<std::unique_ptr<char16_t[]>> FBlocks;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -133,7 +134,10 @@ std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
         qFatal("cannot read %s", AFileName);
     const QByteArray bytes = file.readAll();
     std::vector<int> classes;
-    std::vector<QChar> buffer;
+    // One buffer for all lines, grown when a longer line comes (a UTF-8 byte gives at most
+    // one UTF-16 unit).
+    std::unique_ptr<QChar[]> buffer;
+    qsizetype bufferSize = 0;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const char* data = bytes.constData();
     const char* const end = data + bytes.size();
@@ -144,9 +148,12 @@ std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
             lineEnd = end;
         if (lineEnd > data && lineEnd[-1] == '\r')
             --lineEnd;
-        buffer.resize(size_t(lineEnd - data) + 1);
-        const QChar* decodedEnd = decoder.appendToBuffer(buffer.data(), QByteArrayView(data, lineEnd - data));
-        classes.push_back(ATable.Classify(QStringView(buffer.data(), decodedEnd - buffer.data())));
+        if (lineEnd - data + 1 > bufferSize) {
+            bufferSize = std::max<qsizetype>(2 * bufferSize, lineEnd - data + 1);
+            buffer.reset(new QChar[size_t(bufferSize)]);
+        }
+        const QChar* decodedEnd = decoder.appendToBuffer(buffer.get(), QByteArrayView(data, lineEnd - data));
+        classes.push_back(ATable.Classify(QStringView(buffer.get(), decodedEnd - buffer.get())));
         data = next;
     }
     return classes;
