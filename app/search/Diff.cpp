@@ -278,6 +278,8 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
     // Lines of one side only are set aside; the search sees the rest.
     TSides kept;
     std::vector<int> index1, index2;
+    kept.A.reserve(size_t(ALen1)), index1.reserve(size_t(ALen1));
+    kept.B.reserve(size_t(ALen2)), index2.reserve(size_t(ALen2));
     {
         TCensus census(AInts1, ALen1, AInts2, ALen2);
         for (int i = 0; i < ALen1; ++i)
@@ -446,7 +448,9 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int&
 void TDiff::BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
     const std::vector<char>& AChanged2)
 {
-    FCompareList.reserve(size_t(std::max(ALen1, ALen2)));
+    // Every line has a row, less one for each common pair: room for all rows at once.
+    const auto common = std::count(AChanged1.begin(), AChanged1.end(), 0);
+    FCompareList.reserve(size_t(ALen1) + size_t(ALen2) - size_t(common));
     int i = 0, j = 0;
     while (i < ALen1 || j < ALen2) {
         int end1 = i, end2 = j;

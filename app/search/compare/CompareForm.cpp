@@ -665,9 +665,11 @@ void TCompareForm::CompareFiles()
     for (TSide side : { csLeft, csRight }) {
         const TInkoryLines* lines = FSides[side].Editor->Lines();
         classes[side].reserve(size_t(lines->Count()));
-        for (int i = 0; i < lines->Count(); ++i)
-            classes[side].push_back(
-                table.Classify(PrepareLine(lines->TextLines(i), o->CompareIgnoreCase(), o->CompareIgnoreBlanks())));
+        const bool prepare = o->CompareIgnoreCase() || o->CompareIgnoreBlanks();
+        for (int i = 0; i < lines->Count(); ++i) // a line is copied only when it needs preparing
+            classes[side].push_back(prepare
+                    ? table.Classify(PrepareLine(lines->TextLines(i), o->CompareIgnoreCase(), o->CompareIgnoreBlanks()))
+                    : table.Classify(lines->TextLines(i)));
     }
     FEditCountAtStart = FEditCount;
     FProgressBar->setValue(0);

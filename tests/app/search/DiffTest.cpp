@@ -70,6 +70,30 @@ void ExpectWellFormed(const std::vector<int>& A, const std::vector<int>& B, cons
     ASSERT_EQ(last2, int(B.size()) - 1);
 }
 
+// The rows keep the most lines in common that any alignment can, and pair the rest into
+// as few rows as possible.
+void ExpectMinimalRows(const std::vector<int>& A, const std::vector<int>& B)
+{
+    const auto rows = RowsOf(A, B);
+    ExpectWellFormed(A, B, rows);
+    int common = 0;
+    for (const TCompareRec& row : rows)
+        common += row.Kind == ckNone;
+    ASSERT_EQ(common, LcsLength(A, B));
+    // Each gap between common rows takes max(deleted, added) rows.
+    int deleted = 0, added = 0, expectedRows = common;
+    for (size_t k = 0; k <= rows.size(); ++k) {
+        if (k == rows.size() || rows[k].Kind == ckNone) {
+            expectedRows += std::max(deleted, added);
+            deleted = added = 0;
+        } else {
+            deleted += rows[k].Kind != ckAdd;
+            added += rows[k].Kind != ckDelete;
+        }
+    }
+    ASSERT_EQ(int(rows.size()), expectedRows);
+}
+
 } // namespace
 
 TEST(Diff, RowTables)
@@ -133,24 +157,37 @@ TEST(Diff, MinimalAgainstPlainLongestCommonSubsequence)
                 v *= 7919 * 104729;
         }
         SCOPED_TRACE(round);
-        const auto rows = RowsOf(A, B);
-        ExpectWellFormed(A, B, rows);
-        int common = 0;
-        for (const TCompareRec& row : rows)
-            common += row.Kind == ckNone;
-        ASSERT_EQ(common, LcsLength(A, B));
-        // Each gap between common rows takes max(deleted, added) rows.
-        int deleted = 0, added = 0, expectedRows = common;
-        for (size_t k = 0; k <= rows.size(); ++k) {
-            if (k == rows.size() || rows[k].Kind == ckNone) {
-                expectedRows += std::max(deleted, added);
-                deleted = added = 0;
-            } else {
-                deleted += rows[k].Kind != ckAdd;
-                added += rows[k].Kind != ckDelete;
-            }
+        ExpectMinimalRows(A, B);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST(Diff, MinimalWithManyDistinctLines)
+{
+    // More distinct common lines than the search has signature bytes of their own, so that
+    // different lines share a byte and must still be told apart; a few frequent lines
+    // (blanks, braces) among many rare ones, as in source text.
+    std::mt19937 random(3606);
+    for (int round = 0; round < 12; ++round) {
+        const int distinct = 300 + int(random() % 1000);
+        auto line = [&] { return random() % 3 == 0 ? int(random() % 4) : int(random() % distinct); };
+        std::vector<int> A(600 + random() % 400);
+        for (int& v : A)
+            v = line();
+        std::vector<int> B;
+        for (const int v : A) { // B is A edited: changed, inserted and dropped lines
+            const int edit = int(random() % 10);
+            if (edit == 0)
+                continue;
+            if (edit == 1)
+                B.push_back(line());
+            B.push_back(edit == 2 ? line() : v);
         }
-        ASSERT_EQ(int(rows.size()), expectedRows);
+        SCOPED_TRACE(round);
+        ExpectMinimalRows(A, B);
+        if (HasFatalFailure())
+            return;
     }
 }
 
