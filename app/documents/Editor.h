@@ -26,6 +26,9 @@ class TInkorySpellCheck;
 struct TInkoryTextPosition;
 class QColor;
 class QComboBox;
+class QMenu;
+class QPainter;
+class QRect;
 class QToolButton;
 class QObject;
 class QPoint;
@@ -457,6 +460,19 @@ public:
     void BookmarkListBoxClick();
     bool ToggleBookmarkList();
     bool BookmarkListVisible() const;
+    bool BookmarkListShowFilters() const; // the active tab's filter row is shown
+    void ToggleBookmarkListShowFilters();
+    // Draws row AIndex of ATabSheet's list: bookmark image, line number, line text.
+    void BookmarkListBoxDrawItem(QPainter* APainter, const QRect& ARect, bool ASelected, const QWidget* AList,
+        TsTabSheet* ATabSheet, int AIndex) const;
+    // The user let go of the list's splitter: its width may become the option's.
+    void BookmarkListSplitterMouseUp(TsTabSheet* ATabSheet);
+    QMenu* FPopupMenuBookmarkList = nullptr; // the main window's, for every list made here
+    std::function<void()> BookmarkListUpdateForAllBookmarkLists;
+    // A tab's resize: previews that size themselves follow the tab's width
+    // (EditorTabSheetResize.cpp).
+    void TabSheetResize(TsTabSheet* ATabSheet);
+    void WatchTabSheetResize(TsTabSheet* ATabSheet);
     std::function<TReplaceDialogView*()> GetReplaceDialog; // the single dialog; none: Replace does nothing
     // Previews of Markdown, RTF and SVG documents (EditorPreviews.cpp). A nullptr tab in
     // the set-text operations means the active one; they never show or activate a

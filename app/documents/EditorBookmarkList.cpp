@@ -10,18 +10,29 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/marks/InkoryMarkList.h"
+#include "inkory/core/options/InkoryColors.h"
+
+#include "platform/runtime/Color.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QPainter>
 #include <QSplitter>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
 
 namespace {
 
+constexpr int FilterPause = 300; // ms of no typing before the filter applies
 constexpr int FirstFilterImage = 9; // the five colour images of the filter buttons: 9 to 13
 constexpr int FilterImageCount = 5;
 
@@ -55,6 +66,77 @@ void SortItems(QList<TBookmarkListItem>& AItems, int ASortBy)
         break;
     }
 }
+
+// Rows drawn from the tab's bookmark items rather than from the model's text.
+class TBookmarkListDelegate : public QStyledItemDelegate {
+public:
+    TBookmarkListDelegate(const TEditor* AEditor, TsTabSheet* ATabSheet, QObject* AParent)
+        : QStyledItemDelegate(AParent)
+        , FEditor(AEditor)
+        , FTabSheet(ATabSheet)
+    {
+    }
+    void paint(QPainter* APainter, const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        FEditor->BookmarkListBoxDrawItem(
+            APainter, AOption.rect, AOption.state & QStyle::State_Selected, AOption.widget, FTabSheet, AIndex.row());
+    }
+    QSize sizeHint(const QStyleOptionViewItem& AOption, const QModelIndex& AIndex) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(AOption, AIndex);
+        size.setHeight(qMax(size.height(), DataModuleImages()->ImageListBookmarks->Height() + 2));
+        return size;
+    }
+
+private:
+    const TEditor* FEditor;
+    TsTabSheet* FTabSheet;
+};
+
+// Reports the release of the list's splitter handle: the width is kept only then, not
+// on every step of the drag.
+class TSplitterReleaseFilter : public QObject {
+public:
+    TSplitterReleaseFilter(QObject* AParent, std::function<void()> AReleased)
+        : QObject(AParent)
+        , FReleased(std::move(AReleased))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* AEvent) override
+    {
+        if (AEvent->type() == QEvent::MouseButtonRelease)
+            FReleased();
+        return false;
+    }
+
+private:
+    std::function<void()> FReleased;
+};
+
+// Enter keeps the filter text among the box's items (once).
+class TFilterEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AEvent->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        auto* box = qobject_cast<QComboBox*>(parent());
+        if (box && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            const QString text = box->currentText();
+            if (!text.isEmpty() && box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+                box->insertItem(0, text);
+            return true;
+        }
+        Q_UNUSED(AWatched);
+        return false;
+    }
+};
 
 } // namespace
 
@@ -94,7 +176,13 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
     list->setUniformItemSizes(true);
     ATabSheet->FBookmarkListModel = new QStringListModel(list);
     list->setModel(ATabSheet->FBookmarkListModel);
+    list->setItemDelegate(new TBookmarkListDelegate(this, ATabSheet, list));
     QObject::connect(list, &QListView::clicked, list, [this] { BookmarkListBoxClick(); });
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(list, &QWidget::customContextMenuRequested, list, [this, list](const QPoint& APos) {
+        if (FPopupMenuBookmarkList)
+            FPopupMenuBookmarkList->popup(list->viewport()->mapToGlobal(APos));
+    });
     ATabSheet->FBookmarkListBox = list;
     column->addWidget(list, 1);
 
@@ -106,9 +194,19 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
     auto* filter = new QComboBox(filterBar);
     filter->setObjectName(QStringLiteral("ComboBoxBookmarkListFilter"));
     filter->setEditable(true);
-    filter->setInsertPolicy(QComboBox::InsertAtTop);
+    filter->setInsertPolicy(QComboBox::NoInsert);
     filter->setMinimumWidth(ScaleToSkin(100));
-    QObject::connect(filter, &QComboBox::editTextChanged, filter, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
+    auto* enter = new TFilterEnterFilter(filter);
+    filter->installEventFilter(enter);
+    if (filter->lineEdit())
+        filter->lineEdit()->installEventFilter(enter);
+    // The list follows the filter after a pause in typing, not at every key.
+    auto* typing = new QTimer(filter);
+    typing->setObjectName(QStringLiteral("FilterOnTypingTimer"));
+    typing->setSingleShot(true);
+    typing->setInterval(FilterPause);
+    QObject::connect(typing, &QTimer::timeout, filter, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
+    QObject::connect(filter, &QComboBox::editTextChanged, typing, [typing] { typing->start(); });
     ATabSheet->FComboBoxBookmarkListFilter = filter;
     row->addWidget(filter, 1);
     const TImageList& images = DataModuleImages()->ImageListBookmarks100;
@@ -119,7 +217,8 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
         button->setIcon(images.Icon(FirstFilterImage + i));
         button->setProperty("ImageIndex", FirstFilterImage + i);
         button->setFixedWidth(ScaleToSkin(23));
-        QObject::connect(button, &QToolButton::clicked, button, [this, button] { BookmarkListFilterButtonExecute(button); });
+        QObject::connect(
+            button, &QToolButton::clicked, button, [this, button] { BookmarkListFilterButtonExecute(button); });
         ATabSheet->FBookmarkListFilterButtons.append(button);
         row->addWidget(button);
     }
@@ -127,6 +226,8 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
     column->addWidget(filterBar);
 
     splitter->addWidget(editor);
+    auto* release = new TSplitterReleaseFilter(splitter, [this, ATabSheet] { BookmarkListSplitterMouseUp(ATabSheet); });
+    release->setObjectName(QStringLiteral("SplitterReleaseFilter"));
     AlignBookmarkList(ATabSheet);
     UpdateBookmarkList(ATabSheet);
     if (ASuspendRedraw)
@@ -147,6 +248,10 @@ void TEditor::AlignBookmarkList(TsTabSheet* ATabSheet)
     splitter->setSizes(right ? QList<int> { total - width, width } : QList<int> { width, total - width });
     splitter->setStretchFactor(splitter->indexOf(ATabSheet->FEditor), 1);
     splitter->setStretchFactor(splitter->indexOf(panel), 0);
+    // The handle between the two follows the order: the release is watched on it now.
+    if (QObject* release = splitter->findChild<QObject*>(QStringLiteral("SplitterReleaseFilter")))
+        if (QSplitterHandle* handle = splitter->handle(1))
+            handle->installEventFilter(release);
     ATabSheet->FBookmarkListBox->setFrameShape(o->HighlightActiveTabFiles() ? QFrame::NoFrame : QFrame::StyledPanel);
     ATabSheet->FBookmarkListFilterPanel->setVisible(o->BookmarkListShowFilters());
     panel->show();
@@ -222,11 +327,15 @@ void TEditor::UpdateBookmarkList(TsTabSheet* ATabSheet)
         maxLine = qMax(maxLine, item.Line);
     ATabSheet->FBookmarkListMaxLineNumber = maxLine;
     SortItems(items, OptionsContainer()->BookmarkListSortBy());
+    // The model holds each row as it reads (for accessibility); the delegate draws it.
+    const TOptionsContainer* o = OptionsContainer();
     QStringList rows;
     rows.reserve(items.size());
-    const int digits = int(QString::number(maxLine + 1).size());
-    for (const TBookmarkListItem& item : items)
-        rows.append(QStringLiteral("%1  %2").arg(item.Line + 1, digits).arg(item.Text.trimmed()));
+    for (const TBookmarkListItem& item : items) {
+        const QString text = o->BookmarkListTrimText() ? item.Text.trimmed() : item.Text;
+        rows.append(
+            o->BookmarkListShowLineNumbers() ? QString::number(item.Line + 1) + QLatin1String("  ") + text : text);
+    }
     ATabSheet->FBookmarkListModel->setStringList(rows);
 }
 
@@ -273,4 +382,63 @@ bool TEditor::BookmarkListVisible() const
 {
     const TsTabSheet* page = GetActivePage();
     return page && page->FBookmarkListPanel && !page->FBookmarkListPanel->isHidden();
+}
+
+void TEditor::BookmarkListBoxDrawItem(QPainter* APainter, const QRect& ARect, bool ASelected, const QWidget* AList,
+    TsTabSheet* ATabSheet, int AIndex) const
+{
+    if (!APainter || !AList || !ATabSheet || AIndex < 0 || AIndex >= ATabSheet->FBookmarkListItems.size())
+        return;
+    const TBookmarkListItem& item = ATabSheet->FBookmarkListItems[AIndex];
+    const TOptionsContainer* o = OptionsContainer();
+    const QPalette palette = AList->palette();
+    APainter->save();
+    APainter->setFont(AList->font());
+    APainter->fillRect(ARect, palette.color(ASelected ? QPalette::Highlight : QPalette::Base));
+    const QColor text = palette.color(ASelected ? QPalette::HighlightedText : QPalette::Text);
+    const TImageList* images = DataModuleImages()->ImageListBookmarks;
+    APainter->drawImage(ARect.topLeft() + QPoint(1, 1), images->Image(item.ImageIndex));
+    int left = ARect.left() + images->Width() + 5;
+    const QFontMetrics metrics(AList->font());
+    if (o->BookmarkListShowLineNumbers()) {
+        // Wide enough for the largest number drawn (one more than the largest line index).
+        const int numberWidth = metrics.horizontalAdvance(QString::number(ATabSheet->FBookmarkListMaxLineNumber + 1));
+        QColor numbers = text;
+        if (ATabSheet->FEditor && !ASelected)
+            numbers = TColorToQColor(ColorToRGB(ATabSheet->FEditor->Colors()->LeftMarginLineNumbers()));
+        APainter->setPen(numbers);
+        APainter->drawText(QRect(left, ARect.top(), numberWidth, ARect.height()), Qt::AlignRight | Qt::AlignVCenter,
+            QString::number(item.Line + 1));
+        left += numberWidth + 5;
+    }
+    APainter->setPen(text);
+    const QString line = o->BookmarkListTrimText() ? item.Text.trimmed() : item.Text;
+    // Tabs expanded, "&" shown as it is (no mnemonic flag is passed).
+    APainter->drawText(QRect(left, ARect.top(), qMax(0, ARect.right() - left), ARect.height()),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextExpandTabs, line);
+    APainter->restore();
+}
+
+void TEditor::BookmarkListSplitterMouseUp(TsTabSheet* ATabSheet)
+{
+    TOptionsContainer* o = OptionsContainer();
+    if (!o->BookmarkListUpdateWidthWhenResized() || !ATabSheet || !ATabSheet->FBookmarkListPanel)
+        return;
+    const double scale = SkinManager()->Scale() > 0 ? SkinManager()->Scale() : 1.0;
+    o->SetBookmarkListWidth(qRound(ATabSheet->FBookmarkListPanel->width() / scale)); // stored at 96 dpi
+    if (o->BookmarkListUpdateForAllBookmarkLists() && BookmarkListUpdateForAllBookmarkLists)
+        BookmarkListUpdateForAllBookmarkLists();
+}
+
+bool TEditor::BookmarkListShowFilters() const
+{
+    const TsTabSheet* page = GetActivePage();
+    return page && page->FBookmarkListFilterPanel && !page->FBookmarkListFilterPanel->isHidden();
+}
+
+void TEditor::ToggleBookmarkListShowFilters()
+{
+    TsTabSheet* page = GetActivePage();
+    if (page && page->FBookmarkListFilterPanel)
+        page->FBookmarkListFilterPanel->setVisible(page->FBookmarkListFilterPanel->isHidden());
 }

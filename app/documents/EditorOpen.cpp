@@ -285,6 +285,7 @@ void TEditor::InsertPage(TsTabSheet* ATabSheet)
 {
     const int at = std::max(FPageControl->count() - 1, 0);
     FPageControl->insertTab(at, ATabSheet, ATabSheet->Caption());
+    WatchTabSheetResize(ATabSheet);
     ATabSheet->SetCaption(ATabSheet->BaseCaption(), ATabSheet->CaptionMarked());
     if (ATabSheet->ImageIndex() >= 0)
         FPageControl->setTabIcon(at, FileIcon(ATabSheet->ImageIndex()));

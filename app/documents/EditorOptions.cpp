@@ -281,6 +281,7 @@ void TEditor::EditorAfterBookmarkPlaced(
     }
     if (SetBookmarks)
         SetBookmarks();
+    UpdateBookmarkList(page);
 }
 
 void TEditor::EditorAfterDeleteBookmark(QObject* ASender, TInkoryMark* ABookmark)
@@ -297,10 +298,13 @@ void TEditor::EditorAfterDeleteBookmark(QObject* ASender, TInkoryMark* ABookmark
     }
     if (SetBookmarks)
         SetBookmarks();
+    UpdateBookmarkList(page);
 }
 
 void TEditor::EditorAfterDeleteLine(QObject* ASender)
 {
+    // Lines that moved take their bookmarks along: the list shows the new numbers.
+    UpdateBookmarkList(GetActivePage());
     if (OnCaretChanged)
         OnCaretChanged(ASender);
 }

@@ -1,9 +1,22 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
+#include "app/documents/MarkdownPreview.h"
+#include "app/documents/TabSheetBody.h"
+#include "app/foundation/forms/Skin.h"
+#include "app/foundation/images/DataModuleImages.h"
+#include "inkory/core/input/InkoryKeyCommands.h"
+
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QSplitter>
 #include <QStringListModel>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -30,6 +43,18 @@ protected:
         for (const TBookmarkListItem& item : Page(0)->FBookmarkListItems)
             lines.append(item.Line);
         return lines;
+    }
+    // Types AText into the filter box and waits for the pause after typing.
+    void Filter(const QString& AText)
+    {
+        Page(0)->FComboBoxBookmarkListFilter->setEditText(AText);
+        auto* timer = Page(0)->FComboBoxBookmarkListFilter->findChild<QTimer*>(QStringLiteral("FilterOnTypingTimer"));
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive()); // nothing applied at the key itself
+        QElapsedTimer clock;
+        clock.start();
+        while (timer->isActive() && clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
     QToolButton* FilterButton(int AImage) const
     {
@@ -74,9 +99,9 @@ TEST_F(TEditorBookmarkListTest, FiltersByColourButtonsAndByTextOfTheBookmarkedLi
     FilterButton(11)->click();
     EXPECT_EQ(ListedLines(), (QList<int> { 1, 2, 3, 4 }));
 
-    Page(0)->FComboBoxBookmarkListFilter->setEditText("alpha");
+    Filter("alpha");
     EXPECT_EQ(ListedLines(), (QList<int> { 1, 3, 4 }));
-    Page(0)->FComboBoxBookmarkListFilter->setEditText("line"); // other lines say "line": never looked at
+    Filter("line"); // other lines say "line": never looked at
     EXPECT_TRUE(ListedLines().isEmpty());
 }
 
@@ -99,6 +124,124 @@ TEST_F(TEditorBookmarkListTest, TheListSitsBesideTheEditorAndGoesAwayWhole)
     EXPECT_EQ(Page(0)->FBookmarkListPanel, nullptr);
     EXPECT_EQ(editor->parentWidget(), Page(0)->PanelContent());
     EXPECT_FALSE(Editor->BookmarkListVisible());
+}
+
+TEST_F(TEditorBookmarkListTest, ListFollowsBookmarksPlacedRemovedAndMovedByEdits)
+{
+    OptionsContainer()->SetBookmarkListSortBy(1);
+    TInkory* editor = OpenWithBookmarks({ { 5, 9 } });
+    ASSERT_EQ(ListedLines(), (QList<int> { 5 }));
+    editor->SetBookmark(1, { 1, 20 }, 10);
+    EXPECT_EQ(ListedLines(), (QList<int> { 5, 20 }));
+    editor->DeleteBookmark(5, 10);
+    EXPECT_EQ(ListedLines(), (QList<int> { 20 }));
+    // A line deleted above the bookmark moves it up one line.
+    editor->SetTextPosition({ 1, 2 });
+    editor->CommandProcessor(TKeyCommands::DeleteLine, QChar(), nullptr);
+    EXPECT_EQ(ListedLines(), (QList<int> { 19 }));
+    const QStringList rows = Page(0)->FBookmarkListModel->stringList();
+    EXPECT_EQ(rows, QStringList { QStringLiteral("20  line 20") });
+}
+
+TEST_F(TEditorBookmarkListTest, RowsFollowTheNumberAndTrimOptionsAndDrawImageNumberAndText)
+{
+    OptionsContainer()->SetBookmarkListShowLineNumbers(false);
+    OptionsContainer()->SetBookmarkListTrimText(false);
+    OpenWithBookmarks({ { 2, 9 } }, { "", "", "  A&B\tC " });
+    EXPECT_EQ(Page(0)->FBookmarkListModel->stringList(), QStringList { QStringLiteral("  A&B\tC ") });
+    OptionsContainer()->SetBookmarkListShowLineNumbers(true);
+    OptionsContainer()->SetBookmarkListTrimText(true);
+    Editor->UpdateBookmarkList(Page(0));
+    EXPECT_EQ(Page(0)->FBookmarkListModel->stringList(), QStringList { QStringLiteral("3  A&B\tC") });
+
+    // A selected row is filled with the highlight colour and carries its bookmark image.
+    QListView* list = Page(0)->FBookmarkListBox;
+    QImage row(200, 20, QImage::Format_ARGB32);
+    row.fill(Qt::transparent);
+    {
+        QPainter painter(&row);
+        Editor->BookmarkListBoxDrawItem(&painter, row.rect(), true, list, Page(0), 0);
+        Editor->BookmarkListBoxDrawItem(&painter, row.rect(), true, list, Page(0), 1); // no such row: nothing
+    }
+    EXPECT_EQ(row.pixelColor(199, 19), list->palette().color(QPalette::Highlight));
+    const QImage image = DataModuleImages()->ImageListBookmarks->Image(9);
+    bool imageDrawn = false;
+    for (int y = 0; y < image.height() && !imageDrawn; ++y)
+        for (int x = 0; x < image.width() && !imageDrawn; ++x)
+            imageDrawn
+                = image.pixelColor(x, y).alpha() == 255 && row.pixelColor(x + 1, y + 1) == image.pixelColor(x, y);
+    EXPECT_TRUE(imageDrawn);
+}
+
+TEST_F(TEditorBookmarkListTest, FilterEnterKeepsTheTextOnceAndThePopupTogglesTheFilterRow)
+{
+    OpenWithBookmarks({ { 1, 9 } });
+    Window.show();
+    QComboBox* box = Page(0)->FComboBoxBookmarkListFilter;
+    box->setEditText("line");
+    for (int i = 0; i < 2; ++i) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &enter);
+    }
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("line"));
+
+    OptionsContainer()->SetBookmarkListShowFilters(true);
+    Editor->AlignBookmarkList(Page(0));
+    EXPECT_TRUE(Editor->BookmarkListShowFilters());
+    Editor->ToggleBookmarkListShowFilters();
+    EXPECT_FALSE(Editor->BookmarkListShowFilters());
+    Editor->ToggleBookmarkListShowFilters();
+    EXPECT_TRUE(Editor->BookmarkListShowFilters());
+}
+
+TEST_F(TEditorBookmarkListTest, ReleasingTheSplitterKeepsTheWidthOnlyWhenAsked)
+{
+    OptionsContainer()->SetBookmarkListAlign(1);
+    OptionsContainer()->SetBookmarkListWidth(300);
+    OpenWithBookmarks({ { 1, 9 } });
+    Window.show();
+    QApplication::processEvents();
+    int allLists = 0;
+    Editor->BookmarkListUpdateForAllBookmarkLists = [&allLists] { ++allLists; };
+    QSplitter* splitter = Page(0)->FSplitterBookmarkListBox;
+    const int total = splitter->width() - splitter->handleWidth();
+    splitter->setSizes({ total - 222, 222 });
+    const auto release = [splitter] {
+        QSplitterHandle* handle = splitter->handle(1);
+        QMouseEvent up(QEvent::MouseButtonRelease, QPointF(1, 1), handle->mapToGlobal(QPointF(1, 1)), Qt::LeftButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(handle, &up);
+    };
+    const double scale = SkinManager()->Scale() > 0 ? SkinManager()->Scale() : 1.0;
+    OptionsContainer()->SetBookmarkListUpdateWidthWhenResized(false);
+    release();
+    EXPECT_EQ(OptionsContainer()->BookmarkListWidth(), 300);
+    OptionsContainer()->SetBookmarkListUpdateWidthWhenResized(true);
+    release();
+    EXPECT_EQ(OptionsContainer()->BookmarkListWidth(), qRound(Page(0)->FBookmarkListPanel->width() / scale));
+    EXPECT_EQ(allLists, 0);
+    OptionsContainer()->SetBookmarkListUpdateForAllBookmarkLists(true);
+    release();
+    EXPECT_EQ(allLists, 1);
+    OptionsContainer()->SetBookmarkListUpdateForAllBookmarkLists(false);
+}
+
+TEST_F(TEditorBookmarkListTest, AMarkdownPreviewThatSizesItselfKeepsHalfTheTabWhenItResizes)
+{
+    Editor->Open(File("a.md", "# Title\n"));
+    Window.show();
+    TsTabSheet* page = Page(0);
+    Editor->ShowMarkdownPreview(page, true, false);
+    QWidget* preview = page->FMarkdownPreviewPanel;
+    ASSERT_NE(preview, nullptr);
+    const int handle = BodySplitter(page)->handleWidth();
+    OptionsContainer()->SetMarkdownPreviewAutoSize(true);
+    for (const int grow : { 300, -400 }) {
+        Pages->resize(Pages->width() + grow, 600);
+        QApplication::processEvents();
+        EXPECT_NEAR(preview->width(), (page->width() - handle) / 2, 1) << grow;
+    }
 }
 
 } // namespace
