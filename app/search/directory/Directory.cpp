@@ -450,6 +450,15 @@ void TDirectory::SetOptions()
     FPageControl->SetRightClickSelect(options->DirRightClickSelect());
     FPageControl->setTabVisible(FPageControl->indexOf(FTabSheetOpen), options->DirShowOpenDirectoryButton());
     FPageControl->setTabsClosable(options->DirShowCloseButton() != 0);
+    // Sizes in device-independent pixels: Qt scales them to the screen.
+    QString sheet = QStringLiteral("QTabBar::tab { min-height: %1px; padding-left: %2px; padding-right: %2px; "
+                                   "margin-right: %3px; }")
+                        .arg(std::max(options->DirTabHeight(), 1))
+                        .arg(std::max(options->DirTabMargin(), 0))
+                        .arg(std::max(options->DirTabSpacing(), 0));
+    if (options->DirBoldActiveTab())
+        sheet += QStringLiteral(" QTabBar::tab:selected { font-weight: bold; }");
+    FPageControl->tabBar()->setStyleSheet(sheet);
     QFont font = FPageControl->font();
     if (!options->DirUseSystemFont() && !options->DirFontName().isEmpty())
         font.setFamily(options->DirFontName());
