@@ -79,6 +79,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     CreateMainMenu();
     CreateRunCommandMenus();
     CreateTitleBar();
+    CreateSideBar();
     FillLanguageMenu();
     CreateEditorPopup();
     CreateStatusBarMenus();
@@ -168,6 +169,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     });
     connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
     ConnectPageControlEvents(raw, APageControl);
+    ConnectPageControlPopup(raw, APageControl);
     connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
         SetActiveEditor(raw);
         if (AIndex == APageControl->count() - 1)

@@ -19,6 +19,13 @@ class TSelectionInfoCounter;
 class TStatusBarPanels;
 class TTaskbarProgress;
 class TTitleBar;
+class TPopupListDialog;
+class TPopupEncodingDialog;
+class TPopupFilesDialog;
+class TPopupHighlighterDialog;
+class TPopupHighlighterColorDialog;
+class TMagnifier;
+class QToolButton;
 struct TListMenuEntry;
 class QSplitter;
 class QSystemTrayIcon;
@@ -149,6 +156,29 @@ public:
     void PrepareEditorPopup(TCustomInkory* AEditor, QPoint AViewportPos);
     QMenu* PopupMenuEditor() const { return FPopupMenuEditor; }
 
+    // The pickers of the title bar and the status bar, and the popup menus of the document
+    // tabs and the bookmark list (MainFormPopups.cpp). A picker opens under AAnchor, or at
+    // the mouse's x just below the window's top when AAnchor is hidden.
+    TPopupEncodingDialog* FPopupEncodingDialog = nullptr;
+    TPopupFilesDialog* FPopupFilesDialog = nullptr;
+    TPopupHighlighterDialog* FPopupHighlighterDialog = nullptr;
+    TPopupHighlighterColorDialog* FPopupHighlighterColorDialog = nullptr;
+    void ShowPicker(TPopupListDialog* APicker, QWidget* AAnchor);
+    void PopupFilesSelectedFileClick(int APageIndex);
+    QMenu* PopupMenuFile() const { return FPopupMenuFile; }
+    QMenu* PopupMenuBookmarkList() const { return FPopupMenuBookmarkList; }
+    void PopupMenuFilePopup(); // prepares the tab popup for the active document
+
+    // The side-bar menu (MainFormSideBar.cpp): six group buttons that open copies of the
+    // main menu's groups, and Exit.
+    QWidget* PanelSideBarMenu() const { return FPanelSideBarMenu; }
+    QMenu* PopupMenuSidebar() const { return FPopupMenuSidebar; }
+    void ApplySidebarMenu();
+    void ShowSidebarPopupMenu(QMenu* ASource, const QPoint& AGlobalPos);
+
+    // The screen magnifier (Magnifier.cpp); made on first use.
+    TMagnifier* Magnifier() const { return FMagnifier; }
+
     // Run commands, external tools, Tidy and the insert dialog (MainFormRunCommands.cpp).
     // Tool output goes to ACaption's text (cleared first when AClear); the output panel
     // replaces the plain window that takes it until then.
@@ -254,6 +284,15 @@ private:
         const char* AProperties, bool APropertiesAlways, bool AFileIcons, const std::function<void(QAction*)>& AClick);
     void OpenShellItem(const QString& ACommand, bool APowerShell);
     void SetFavourite(bool AAdd);
+    void CreatePopups();
+    void ConnectPageControlPopup(TEditor* AEditor, TMyPageControl* APageControl);
+    void CreateSideBar();
+    void ToggleSidebarMenu();
+    void RegisterMagnifierCommands();
+    void ToggleMagnifier();
+    void HideMagnifier();
+    void EditItemList(TEditorCommand ACommand);
+    void RegisterItemListCommands();
 
     QStringList FArguments;
     QSplitter* FSplitter = nullptr;
@@ -289,4 +328,9 @@ private:
     QMenu* FLanguageMenu = nullptr;
     QMenu* FPopupMenuEditor = nullptr;
     std::unique_ptr<QFont> FDefaultMenuFont; // the menu font before any option changed it
+    QMenu* FPopupMenuFile = nullptr;
+    QMenu* FPopupMenuBookmarkList = nullptr;
+    QWidget* FPanelSideBarMenu = nullptr;
+    QMenu* FPopupMenuSidebar = nullptr;
+    TMagnifier* FMagnifier = nullptr;
 };

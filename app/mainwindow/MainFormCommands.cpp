@@ -16,6 +16,7 @@
 #include "app/mainwindow/MenuBuilder.h"
 #include "app/mainwindow/RollOutPanel.h"
 #include "app/mainwindow/StatusTexts.h"
+#include "app/search/directory/Directory.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/util/InkoryKeys.h"
@@ -121,6 +122,13 @@ void TMainForm::RegisterCommands()
     TCommandDispatcher& d = FDispatcher;
     d.SetHandler(ecFileNew, [this](const TCommandData&) { FEditor->New(); });
     d.SetHandler(ecFileOpen, [this](const TCommandData& AData) {
+        // The number 0 stands for the directory panel's selected path: a file opens, a
+        // folder starts the open dialog there. A server path is no local path.
+        if (std::holds_alternative<qint64>(AData)) {
+            const bool local = FDirectory && !FDirectory->IsActiveSFTP();
+            FEditor->Open(local ? FDirectory->SelectedPath() : QString(), true);
+            return;
+        }
         TEditorOpenParams params = TEditorOpenParams::New();
         params.Filename = CommandDataText(AData); // empty: the open dialog
         FEditor->Open(params);
@@ -153,7 +161,7 @@ void TMainForm::RegisterCommands()
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            ProcessCommand(ecFileOpen);
+            ProcessCommand(ecFileOpen, qint64(0));
         } catch (...) {
             QApplication::restoreOverrideCursor();
             throw;
@@ -184,6 +192,8 @@ void TMainForm::RegisterCommands()
             UpdateActionStates();
         });
     FDirectoryPanel->RegisterCommands();
+    RegisterItemListCommands();
+    RegisterMagnifierCommands();
     FActions->MarkUnavailable();
 }
 

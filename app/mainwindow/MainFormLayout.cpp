@@ -1,5 +1,6 @@
 // The one-to-three column layout of the document managers and the action-state pass.
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/Magnifier.h"
 #include "app/mainwindow/TidyDriver.h"
 
 #include "app/documents/Editor.h"
@@ -141,6 +142,8 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.RollOutMenuVisible = FBars->PanelRollOutMenu()->isVisibleTo(this);
     in.ToolbarVisible = FBars->PanelToolbar()->isVisibleTo(this);
     in.StatusBarVisible = statusBar()->isVisibleTo(this);
+    in.SidebarMenuVisible = FPanelSideBarMenu && FPanelSideBarMenu->isVisibleTo(this);
+    in.MagnifierVisible = FMagnifier && FMagnifier->isVisible();
     in.FullScreen = isFullScreen();
     in.OutputExists = FOutput != nullptr;
     in.TidyLibraryFound = TidyLibraryAvailable();

@@ -5,6 +5,7 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/Magnifier.h"
 #include "app/mainwindow/MonitorLayout.h"
 #include "app/mainwindow/OpenWithEntry.h"
 
@@ -200,6 +201,8 @@ void TMainForm::WriteIniFile()
     WriteList(ini, QStringLiteral("FileReopenFiles"), o->ReopenFileStrings);
     WriteList(ini, QStringLiteral("MacroFileReopenFiles"), o->MacroReopenFileStrings);
     WriteList(ini, QStringLiteral("FileFavouriteFiles"), o->FavouriteFileStrings);
+    if (FMagnifier)
+        FMagnifier->WriteIniFile(ini);
 }
 
 void TMainForm::ReadWindowPlacement()

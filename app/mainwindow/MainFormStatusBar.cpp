@@ -1,6 +1,7 @@
 // The status bar's fields for the active document, the progress display in its hint
 // field, and the options that shape it.
 #include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
@@ -10,6 +11,7 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/encodings/Encodings.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/search/directory/Directory.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -93,6 +95,9 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
     TStatusBarPanels::SetField(p->LabelStatusBarModifiedInfo,
         options->StatusBarShowModified() && FEditor ? FEditor->GetModifiedInfo(dynamic_cast<TInkory*>(AEditor))
                                                     : QString());
+    // Moving the caret in a document ends a rename in the directory tree.
+    if (FDirectory && FDirectoryPanel && FDirectoryPanel->PanelVisible())
+        FDirectory->CancelEdit();
 }
 
 void TMainForm::StatusBarAllTabsClosed()

@@ -18,75 +18,15 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
-
-namespace {
-
-// A menu of names with the current one checked; AChoose gets the index in ANames.
-void FillPicker(
-    QMenu* AMenu, const QStringList& ANames, const QString& ACurrent, const std::function<void(int)>& AChoose)
-{
-    AMenu->clear();
-    auto* group = new QActionGroup(AMenu);
-    for (int i = 0; i < ANames.size(); ++i) {
-        QAction* item = AMenu->addAction(EscapeAmpersands(ANames[i]));
-        item->setCheckable(true);
-        item->setChecked(ANames[i] == ACurrent);
-        item->setData(i);
-        group->addAction(item);
-        QObject::connect(item, &QAction::triggered, AMenu, [AChoose, i] { AChoose(i); });
-    }
-}
-
-} // namespace
 
 void TMainForm::CreateTitleBar()
 {
     FTitleBar = new TTitleBar(menuBar());
     menuBar()->setCornerWidget(FTitleBar, Qt::TopRightCorner);
-    QMenu* encodings = FTitleBar->FTitleBarItemEncoding->menu();
-    QMenu* highlighters = FTitleBar->FTitleBarItemHighlighter->menu();
-    QMenu* themes = FTitleBar->FTitleBarItemEditorTheme->menu();
-    QMenu* files = FTitleBar->FTitleBarItemFilename->menu();
-    connect(encodings, &QMenu::aboutToShow, this, [this, encodings] {
-        TInkory* editor = FEditor ? FEditor->GetActiveEditor() : nullptr;
-        const QString current = editor ? GetEncodingName(editor->Lines()->Encoding()) : QString();
-        FillPicker(encodings, Encodings()->Names(), current, [this](int AIndex) { SelectedEncodingClick(AIndex); });
-    });
-    connect(highlighters, &QMenu::aboutToShow, this, [this, highlighters] {
-        const QStringList names = OptionsContainer()->HighlighterStrings;
-        FillPicker(highlighters, names, TTitleBar::ItemText(FTitleBar->FTitleBarItemHighlighter),
-            [this, names](int AIndex) { SelectedHighlighterClick(names.value(AIndex)); });
-    });
-    connect(themes, &QMenu::aboutToShow, this, [this, themes] {
-        const QStringList names = OptionsContainer()->HighlighterColorStrings;
-        FillPicker(themes, names, TTitleBar::ItemText(FTitleBar->FTitleBarItemEditorTheme),
-            [this, names](int AIndex) { SelectedHighlighterColorClick(names.value(AIndex)); });
-    });
-    connect(files, &QMenu::aboutToShow, this, [this, files] {
-        QStringList names;
-        QList<int> pages;
-        if (FEditor)
-            for (int i = 0; i < FEditor->DocumentCount(); ++i)
-                if (TsTabSheet* page = FEditor->Document(i)) {
-                    const QString file = page->FEditor ? page->FEditor->FullFilename() : QString();
-                    names.append(file.isEmpty() ? page->BaseCaption() : file);
-                    pages.append(FEditor->PageControl()->indexOf(page));
-                }
-        FillPicker(files, names, FTitleBar->Filename(), [this, pages](int AIndex) {
-            if (FEditor && AIndex < pages.size()) {
-                FEditor->PageControl()->setCurrentIndex(pages[AIndex]);
-                UpdateActionStates();
-            }
-        });
-    });
-    // The status-bar buttons open the same pickers.
-    FStatusBarPanels->SpeedButtonStatusBarEncoding->setMenu(encodings);
-    FStatusBarPanels->SpeedButtonStatusBarHighlighter->setMenu(highlighters);
-    FStatusBarPanels->SpeedButtonStatusBarEditorTheme->setMenu(themes);
+    CreatePopups(); // the pickers of the title bar and the status bar
     FTitleBar->FTitleBarItemFavouriteList->setMenu(FBars->PopupMenus.value(QStringLiteral("FileFavourites")));
     connect(FTitleBar, &TTitleBar::FavouriteClicked, this, [this] { TitleBarFavouriteClick(); });
 }

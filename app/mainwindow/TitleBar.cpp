@@ -34,14 +34,14 @@ TTitleBar::TTitleBar(QWidget* AParent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->setSpacing(6);
-    FTitleBarItemFilename = MakeItem(this, layout, "TitleBarItemFilename", true);
+    FTitleBarItemFilename = MakeItem(this, layout, "TitleBarItemFilename", false);
     FTitleBarItemFavourite = MakeItem(this, layout, "TitleBarItemFavourite", false);
     FTitleBarItemFavouriteList = MakeItem(this, layout, "TitleBarItemFavouriteList", true);
     FTitleBarItemFavouriteList->setText(QStringLiteral("\u25BE"));
     layout->addSpacing(10);
-    FTitleBarItemEncoding = MakeItem(this, layout, "TitleBarItemEncoding", true);
-    FTitleBarItemHighlighter = MakeItem(this, layout, "TitleBarItemHighlighter", true);
-    FTitleBarItemEditorTheme = MakeItem(this, layout, "TitleBarItemEditorTheme", true);
+    FTitleBarItemEncoding = MakeItem(this, layout, "TitleBarItemEncoding", false);
+    FTitleBarItemHighlighter = MakeItem(this, layout, "TitleBarItemHighlighter", false);
+    FTitleBarItemEditorTheme = MakeItem(this, layout, "TitleBarItemEditorTheme", false);
     SetFavourite(false, false);
     connect(FTitleBarItemFavourite, &QToolButton::clicked, this, &TTitleBar::FavouriteClicked);
 }

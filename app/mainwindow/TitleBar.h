@@ -8,7 +8,7 @@ class QToolButton;
 // The items a skinned title bar would carry, in a bar at the right of the menu bar (the
 // window manager draws the real title bar): the active file's name with the open-files
 // list, the favourite marker and list, and the encoding, highlighter and colour-theme
-// pickers. Texts shown on buttons are escaped, so an "&" in a name is shown, not taken
+// pickers (the main window opens its popup pickers when they are clicked). Texts shown on buttons are escaped, so an "&" in a name is shown, not taken
 // as a mnemonic.
 class TTitleBar : public QWidget {
     Q_OBJECT
