@@ -41,7 +41,11 @@ void TMainForm::CreateActions()
 {
     FDispatcher.HasEditor = [this] { return FEditor != nullptr; };
     FDispatcher.Refresh = [this] { UpdateActionStates(); };
-    FDispatcher.RepaintTitleBar = [this] { update(); };
+    // A title-bar toggle shows at once: the items are laid out again from the options.
+    FDispatcher.RepaintTitleBar = [this] {
+        SetTitleBarMenuCaptions();
+        update();
+    };
     FActions = new TMainActions(this, FDispatcher);
     FActions->IsMacroRecording = [this] { return IsMacroRecording(); };
     FBars = new TMainBars(this, *FActions);

@@ -29,6 +29,10 @@ void TMainForm::CreateTitleBar()
     CreatePopups(); // the pickers of the title bar and the status bar
     FTitleBar->FTitleBarItemFavouriteList->setMenu(FBars->PopupMenus.value(QStringLiteral("FileFavourites")));
     connect(FTitleBar, &TTitleBar::FavouriteClicked, this, [this] { TitleBarFavouriteClick(); });
+    connect(FTitleBar->FTitleBarItemMagnifier, &QToolButton::clicked, this, [this] {
+        if (QAction* magnifier = FActions->Action(QStringLiteral("ActionToolsMagnifier")))
+            magnifier->trigger();
+    });
 }
 
 void TMainForm::SetTitleBarMenuCaptions()
@@ -57,6 +61,7 @@ void TMainForm::SetTitleBarMenuCaptions()
     FTitleBar->FTitleBarItemFavourite->setVisible(options->TitlebarFavouriteVisible());
     FTitleBar->FTitleBarItemFavouriteList->setVisible(
         options->TitlebarFavouriteVisible() && options->TitlebarFavouriteListVisible());
+    FTitleBar->FTitleBarItemMagnifier->setVisible(options->TitlebarMagnifierVisible());
 }
 
 void TMainForm::SetTitleBarFilename(const QString& AFilename)

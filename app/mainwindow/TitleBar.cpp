@@ -1,6 +1,7 @@
 #include "app/mainwindow/TitleBar.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QMenu>
 #include <QToolButton>
 
@@ -42,6 +43,11 @@ TTitleBar::TTitleBar(QWidget* AParent)
     FTitleBarItemEncoding = MakeItem(this, layout, "TitleBarItemEncoding", false);
     FTitleBarItemHighlighter = MakeItem(this, layout, "TitleBarItemHighlighter", false);
     FTitleBarItemEditorTheme = MakeItem(this, layout, "TitleBarItemEditorTheme", false);
+    FTitleBarItemMagnifier = MakeItem(this, layout, "TitleBarItemMagnifier", false);
+    FTitleBarItemMagnifier->setIcon(QIcon::fromTheme(QStringLiteral("zoom-in")));
+    if (FTitleBarItemMagnifier->icon().isNull())
+        FTitleBarItemMagnifier->setText(QStringLiteral("\u2295")); // a circled plus stands in for a lens
+    FTitleBarItemMagnifier->hide();
     SetFavourite(false, false);
     connect(FTitleBarItemFavourite, &QToolButton::clicked, this, &TTitleBar::FavouriteClicked);
 }

@@ -21,6 +21,7 @@ public:
     QToolButton* FTitleBarItemEncoding = nullptr;
     QToolButton* FTitleBarItemHighlighter = nullptr;
     QToolButton* FTitleBarItemEditorTheme = nullptr;
+    QToolButton* FTitleBarItemMagnifier = nullptr; // shown with its option; runs the magnifier
 
     // The full name; the item shows it shortened in the middle to AMaxWidth pixels.
     void SetFilename(const QString& AFilename, int AMaxWidth);

@@ -332,6 +332,19 @@ TEST_F(MainFormPopupsTest, MagnifierActionsShowHideTakeEscAndKeepTheirSettings)
     EXPECT_FALSE(magnifier->isVisible());
     EXPECT_TRUE(toggle->shortcut().isEmpty()); // Esc belongs to the window again
 
+    // The title-bar item follows its toggle and runs the magnifier too.
+    QToolButton* item = form->TitleBar()->FTitleBarItemMagnifier;
+    const bool wasVisible = OptionsContainer()->TitlebarMagnifierVisible();
+    form->ProcessCommand(ecToggleTitleBarMagnifier);
+    EXPECT_EQ(item->isVisible(), !wasVisible);
+    if (!wasVisible) {
+        item->click();
+        EXPECT_TRUE(magnifier->isVisible());
+        item->click();
+        EXPECT_FALSE(magnifier->isVisible());
+        form->ProcessCommand(ecToggleTitleBarMagnifier);
+    }
+
     Action(*form, "ActionToolsMagnifierScaling8x")->trigger();
     Action(*form, "ActionToolsMagnifierStyleRectangle")->trigger();
     Action(*form, "ActionToolsMagnifierBorderStyleNone")->trigger();
