@@ -39,6 +39,7 @@ class TInkory;
 class TInkoryMacroRecorder;
 class TInkoryMarkList;
 class TInkoryPrint;
+class TSkinManager;
 class TEasterEgg;
 class TSpeechVoice;
 class TLeafview;
@@ -551,6 +552,12 @@ public:
     void ToggleHexEditor();
     void SetHexEditorOptions(THexEditor* AHexEditor);
     static void SetHexEditorColors(TInkory* AFromInkory, THexEditor* AToHexEditor);
+    // Skin colours on document controls (EditorSkin.cpp): each only when its option is on
+    // and a skin is active. UpdateHighlighterColors reloads every document control's
+    // colour theme first (after the options were confirmed).
+    void UpdateHighlighterColors();
+    static void SetSkinColors(TInkory* AEditor);
+    static void SetSkinColors(TInkory* AEditor, const TSkinManager& ASkin);
     void HexEditorBookmarkChanged(QObject* ASender);
 
     // The document's information, properties and encryption (EditorHexView.cpp).

@@ -372,6 +372,7 @@ void TEditor::SetupHighlighter(TInkory* AEditor, const TEditorOpenParams& AParam
             SetHighlighter(AEditor, o->DefaultHighlighter());
         }
         OptionsContainer()->AssignTo(AEditor);
+        SetSkinColors(AEditor);
     } catch (const Exception& AError) {
         ShowError(AError.Message());
     }

@@ -84,6 +84,7 @@ bool TEditor::Options()
     FTrimOnApply = !trimBefore && o->TrimTrailingSpaces();
     const auto reset = qScopeGuard([this] { FTrimOnApply = false; });
     SetOptions();
+    UpdateHighlighterColors();
     WriteIniFile();
     return true;
 }
