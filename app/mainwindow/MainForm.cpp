@@ -58,6 +58,11 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     connect(FTrayIcon, &QSystemTrayIcon::activated, this, [this] { TrayIconClick(); });
 
     ReadIniFile();
+    LoadExternalHighlighters();
+    LoadExternalColorThemes();
+    LoadExternalIcons();
+    InitializeSkins();
+    StartSizeMoveWatch();
     if (AppParams.UseIni)
         UpdateExplorerContextMenu();
     CreateActions();

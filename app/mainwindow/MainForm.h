@@ -133,6 +133,18 @@ public:
     QMenu* LanguageMenu() const { return FLanguageMenu; }
     void SetLanguage(const QString& ALanguage, bool AWriteOptions);
 
+    // Skins, the user's own highlighters, themes and icons, the end of moving or sizing
+    // and the status bar's place (MainFormSkin.cpp). OptionsConfirmed: after the options
+    // window's OK, every column takes the options and reloads its colour themes, then
+    // the window applies the options.
+    void OptionsConfirmed();
+    void InitializeSkins();
+    void LoadExternalHighlighters();
+    void LoadExternalColorThemes();
+    void LoadExternalIcons();
+    int SizeMoveEnds() const { return FSizeMoveEnds; }
+    QTimer* SizeMoveTimer() const { return FSizeMoveTimer; }
+
     // Status bar (MainFormStatusBar.cpp).
     void EditorCaretChanged(TCustomInkory* AEditor);
     void ApplyStatusBarOptions(bool AUpdateActionStates);
@@ -265,6 +277,10 @@ private:
     void ApplyLanguage(const QString& ALanguage);
     void SetMenuPageCaptions();
     void ApplyMainMenuFont();
+    void ApplySkinOptions();
+    void StartSizeMoveWatch();
+    void ExitSizeMove();
+    void PlaceStatusBar();
     void PlaceTitleBar();
     void ConnectPageControlEvents(TEditor* AEditor, TMyPageControl* APageControl);
     void EditorPageMouseDown(TEditor* AEditor, TMyPageControl* APageControl, Qt::MouseButton AButton, int AIndex);
@@ -333,4 +349,7 @@ private:
     QWidget* FPanelSideBarMenu = nullptr;
     QMenu* FPopupMenuSidebar = nullptr;
     TMagnifier* FMagnifier = nullptr;
+    QTimer* FSizeMoveTimer = nullptr; // restarted by every move or resize; fires once they stop
+    int FSizeMoveEnds = 0;
+    QWidget* FStatusBarHost = nullptr; // the documents with the status bar under them, once asked for
 };

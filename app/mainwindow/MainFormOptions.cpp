@@ -38,6 +38,7 @@ void TMainForm::ApplyOptions()
 {
     const TBusyCursor busy;
     const TOptionsContainer* options = OptionsContainer();
+    ApplySkinOptions();
     // Opacity and staying on top are requests: the compositor and window manager decide.
     const qreal opacity = qBound(0, options->AlphaBlendValue(), 255) / 255.0;
     if (!qFuzzyCompare(windowOpacity(), opacity))

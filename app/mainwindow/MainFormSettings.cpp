@@ -4,8 +4,10 @@
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/CommonUtils.h"
+#include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/Magnifier.h"
+#include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/MonitorLayout.h"
 #include "app/mainwindow/OpenWithEntry.h"
 
@@ -98,6 +100,7 @@ void TMainForm::ReadIniFile()
         options->ReopenFileStrings.clear();
         options->MacroReopenFileStrings.clear();
         options->FavouriteFileStrings.clear();
+        SetNoIniSkinSettings(*SkinManager());
         statusBar()->setVisible(true);
         return;
     }
@@ -113,6 +116,7 @@ void TMainForm::ReadIniFile()
         options->ReopenFileStrings = SectionValues(ini, QStringLiteral("FileReopenFiles"));
         options->MacroReopenFileStrings = SectionValues(ini, QStringLiteral("MacroFileReopenFiles"));
         options->FavouriteFileStrings = SectionValues(ini, QStringLiteral("FileFavouriteFiles"));
+        ReadSkinSettings(ini, *SkinManager(), options->SkinAllowAnimation());
     }
     statusBar()->setVisible(options->StatusBarVisible());
     ReadTranslateIndexes();
@@ -195,6 +199,7 @@ void TMainForm::WriteIniFile()
     for (int i = 0; i < widths.size() && i < 3; ++i)
         ini.WriteInteger(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1), widths[i]);
     ini.WriteBool(OptionsSection, QStringLiteral("ShowStatusBar"), statusBar()->isVisible());
+    WriteSkinSettings(ini, *SkinManager());
     const TOptionsContainer* o = OptionsContainer();
     WriteList(ini, QStringLiteral("CommandPromptItems"), o->CommandPromptStrings);
     WriteList(ini, QStringLiteral("PowerShellItems"), o->PowerShellStrings);

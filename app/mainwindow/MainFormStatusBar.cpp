@@ -109,6 +109,7 @@ void TMainForm::StatusBarAllTabsClosed()
 void TMainForm::ApplyStatusBarOptions(bool AUpdateActionStates)
 {
     const TOptionsContainer* options = OptionsContainer();
+    PlaceStatusBar();
     FStatusBarPanels->TrackBarEditorZoom->setVisible(options->StatusBarShowEditorZoom());
     FStatusBarPanels->SetHint(QString());
     statusBar()->setSizeGripEnabled(options->StatusBarShowSizeGrip());

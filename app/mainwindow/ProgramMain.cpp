@@ -5,11 +5,13 @@
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/InstanceChannel.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/RunCommands.h"
 #include "app/mainwindow/SessionSignals.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 
@@ -33,6 +35,33 @@ void ReadAllowMultipleInstances()
     }
 }
 
+// Custom scaling has to be in place before the application object exists: Qt reads
+// QT_SCALE_FACTOR once, when it starts. A factor the user set in the environment wins.
+void ApplyCustomScaling(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        return;
+    try {
+        QStringList arguments;
+        for (int i = 1; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        QCoreApplication::setApplicationName(QStringLiteral("Scrivelle"));
+        // Without an application object the program's own path comes from the system.
+        SetApplicationFilename(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath());
+        ParseCommandLine(arguments);
+        QString path;
+        if (AppParams.UseIni)
+            GetDataFilename(dfIni, QString(), path);
+        SetApplicationFilename(QString());
+        const QString factor = path.isEmpty() ? QString() : ReadScaleFactor(path);
+        if (!factor.isEmpty())
+            qputenv("QT_SCALE_FACTOR", factor.toLatin1());
+    } catch (const std::exception& AError) {
+        SetApplicationFilename(QString());
+        std::fprintf(stderr, "scrivelle: custom scaling not read: %s\n", AError.what());
+    }
+}
+
 } // namespace
 
 int ProgramMain(int argc, char** argv)
@@ -42,6 +71,7 @@ int ProgramMain(int argc, char** argv)
         ShowCommandList();
         return 0;
     }
+    ApplyCustomScaling(argc, argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivelle"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIVELLE_VERSION));

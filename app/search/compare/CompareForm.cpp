@@ -969,7 +969,10 @@ bool TCompareForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         TSideControls& s = FSides[side];
         if (AWatched == s.Editor && (AEvent->type() == QEvent::KeyRelease || AEvent->type() == QEvent::FocusIn))
             UpdateStatusBar();
-        if ((AWatched == s.ComboBox || AWatched == s.ComboBox->lineEdit()) && AEvent->type() == QEvent::KeyPress) {
+        // Events arrive while the sides are still being built (a style sheet re-polishes
+        // each widget as it is placed): a side without its box yet is skipped.
+        if (s.ComboBox && (AWatched == s.ComboBox || AWatched == s.ComboBox->lineEdit())
+            && AEvent->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(AEvent);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
                 s.FilenameKeyPressed = false;
