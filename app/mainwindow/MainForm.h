@@ -134,10 +134,7 @@ public:
     void SetLanguage(const QString& ALanguage, bool AWriteOptions);
 
     // Skins, the user's own highlighters, themes and icons, the end of moving or sizing
-    // and the status bar's place (MainFormSkin.cpp). OptionsConfirmed: after the options
-    // window's OK, every column takes the options and reloads its colour themes, then
-    // the window applies the options.
-    void OptionsConfirmed();
+    // and the status bar's place (MainFormSkin.cpp).
     void InitializeSkins();
     void LoadExternalHighlighters();
     void LoadExternalColorThemes();

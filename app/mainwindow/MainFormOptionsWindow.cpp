@@ -43,8 +43,10 @@ bool TMainForm::ShowOptions()
         return false;
     // The active column applied the options to its documents; the others follow.
     for (TEditor* editor : Editors())
-        if (editor != FEditor)
+        if (editor != FEditor) {
             editor->SetOptions();
+            editor->UpdateHighlighterColors();
+        }
     ApplyLanguage(OptionsContainer()->Language());
     CreateFileReopenList();
     CreateMacroReopenList();

@@ -276,15 +276,6 @@ void TMainForm::LoadExternalIcons()
             *list, ExternalIconsFolder(QStringLiteral("Png%1x%2").arg(list->Width()).arg(list->Height())));
 }
 
-void TMainForm::OptionsConfirmed()
-{
-    for (TEditor* editor : Editors()) {
-        editor->SetOptions();
-        editor->UpdateHighlighterColors();
-    }
-    ApplyOptions();
-}
-
 void TMainForm::StartSizeMoveWatch()
 {
     FSizeMoveTimer = new QTimer(this);

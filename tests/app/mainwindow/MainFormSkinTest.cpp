@@ -2,20 +2,26 @@
 // themes in the per-user folder, custom scaling, the end of moving or sizing and the
 // status bar under the documents.
 #include "app/mainwindow/MainFormSkin.h"
+#include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/StatusBarPanels.h"
 
+#include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/MultiStringHolder.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryColors.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
@@ -291,4 +297,31 @@ TEST_F(MainFormSkinTest, StatusBarStandsUnderTheDocumentsWhenAsked)
     EXPECT_FALSE(form.centralWidget()->isAncestorOf(real));
     EXPECT_TRUE(real->isVisibleTo(&form));
     EXPECT_TRUE(real->isAncestorOf(hint));
+}
+
+TEST_F(MainFormSkinTest, ConfirmedOptionsReloadTheThemesOfEveryColumn)
+{
+    TMainForm form({});
+    form.ReportError = [](const QString&) {};
+    form.SetLayout(1);
+    ASSERT_TRUE(form.FEditor2);
+    QList<TInkory*> editors;
+    for (TEditor* editor : { form.FEditor1.get(), form.FEditor2.get() }) {
+        editor->New();
+        editors << editor->GetActiveEditor();
+    }
+    QList<TColor> loaded;
+    for (TInkory* editor : editors) {
+        loaded << editor->Colors()->SelectionBackground();
+        editor->Colors()->SetSelectionBackground(clRed);
+    }
+    form.show();
+    QTimer::singleShot(0, [] {
+        QWidget* window = QApplication::activeModalWidget();
+        ASSERT_NE(window, nullptr);
+        window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    form.Actions()->Action(QStringLiteral("ActionToolsOptions"))->trigger();
+    for (int i = 0; i < editors.size(); ++i)
+        EXPECT_EQ(editors[i]->Colors()->SelectionBackground(), loaded[i]) << i;
 }
