@@ -47,6 +47,14 @@ public:
     }
 };
 
+// The anchor's one name as a plain string (anchorNames() reads it back as a list). The
+// format table hashes a list of names by its type alone, so with setAnchorNames every
+// message's anchor would be compared with all earlier ones: quadratic in the messages.
+void SetAnchorName(QTextCharFormat& AFormat, const QString& AName)
+{
+    AFormat.setProperty(QTextFormat::AnchorName, AName);
+}
+
 // A message's HTML lines cut into pieces of a bounded size; a <pre> block cut in two is
 // closed and reopened so that every piece is whole HTML.
 QStringList CutIntoPieces(const QStringList& ALines)
@@ -143,13 +151,13 @@ void TAIChatChatFrame::InsertHead(QTextCursor& ACursor, TMessageKind AKind, int 
     if (icon.isEmpty()) {
         QTextCharFormat anchor;
         anchor.setAnchor(true);
-        anchor.setAnchorNames({ ChatPositionAnchor(APosition) });
+        SetAnchorName(anchor, ChatPositionAnchor(APosition));
         ACursor.insertText(QStringLiteral(" "), anchor);
     } else {
         QTextImageFormat image;
         image.setName(icon);
         image.setAnchor(true);
-        image.setAnchorNames({ ChatPositionAnchor(APosition) });
+        SetAnchorName(image, ChatPositionAnchor(APosition));
         ACursor.insertImage(image);
     }
     ACursor.insertBlock(QTextBlockFormat(), QTextCharFormat());

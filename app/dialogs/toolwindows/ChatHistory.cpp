@@ -1,5 +1,7 @@
 #include "app/dialogs/toolwindows/ChatHistory.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int DefaultMaxTokensForQuery = 1024;
@@ -30,16 +32,19 @@ int TChatHistory::TotalLength() const
 
 void TChatHistory::Trim()
 {
-    // Each pass removes a message or shortens the last one, so the loop ends; with no
-    // room at all the last message is emptied rather than cut forever.
-    while (!FItems.empty() && TotalLength() + FMaxTokensForQuery > FMaxTokensOfModel) {
-        if (FItems.size() > 1) {
-            FItems.erase(FItems.begin());
-            continue;
-        }
-        QString& content = FItems.front().Content;
-        if (content.isEmpty())
-            break;
-        content.remove(0, std::min<qsizetype>(content.size(), FMaxTokensForQuery));
-    }
+    qint64 total = 0;
+    for (const TChatMessage& item : FItems)
+        total += item.Content.size();
+    const qint64 room = qint64(FMaxTokensOfModel) - FMaxTokensForQuery;
+    size_t oldest = 0;
+    while (FItems.size() - oldest > 1 && total > room)
+        total -= FItems[oldest++].Content.size();
+    FItems.erase(FItems.begin(), FItems.begin() + qsizetype(oldest));
+    if (FItems.empty() || total <= room)
+        return;
+    // The last message loses whole steps of MaxTokensForQuery characters from its start
+    // until it fits, all in one cut; with no room at all it is emptied.
+    QString& content = FItems.front().Content;
+    const qint64 steps = room < 0 ? content.size() : (total - room + FMaxTokensForQuery - 1) / FMaxTokensForQuery;
+    content.remove(0, qsizetype(std::min<qint64>(content.size(), steps * FMaxTokensForQuery)));
 }

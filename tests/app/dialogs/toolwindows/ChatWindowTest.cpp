@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -269,6 +270,27 @@ TEST_F(ChatWindowTest, MessagesCarryAnchorsAndIconsAndCopyWithoutMarkers)
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(u"alpha") && copied.contains(u"beta"));
     EXPECT_FALSE(copied.contains(u"AIChatDocPos"));
+}
+
+TEST_F(ChatWindowTest, ScrollingToAMessageFindsItsAnchor)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    for (int i = 0; i < 60; ++i)
+        frame->NewMessage(QStringLiteral("message %1\nsecond line").arg(i), i % 2 ? mkAssistant : mkUser, false);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    QScrollBar* bar = frame->HtmlViewer()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    int previous = -1;
+    for (int position : { 0, 20, 40 }) {
+        frame->ScrollToMessage(position);
+        EXPECT_GT(bar->value(), previous) << position;
+        const QTextCursor top = frame->HtmlViewer()->cursorForPosition(QPoint(60, 30));
+        EXPECT_TRUE(top.block().text().contains(QStringLiteral("message %1").arg(position))
+            || top.block().next().text().contains(QStringLiteral("message %1").arg(position)))
+            << position << " shows " << top.block().text().toStdString();
+        previous = bar->value();
+    }
 }
 
 } // namespace
