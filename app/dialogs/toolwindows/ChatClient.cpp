@@ -2,6 +2,7 @@
 
 #include "platform/network/SecureRequest.h"
 
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -9,8 +10,16 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
+
+struct TParsedReply {
+    bool HasBody = false;
+    bool Ok = false;
+    QStringList Contents;
+    QString Error;
+};
 
 QString ErrorText(const QString& AMessage)
 {
@@ -102,11 +111,8 @@ void TChatClient::ChatCreate(const TChatRequest& ARequest, TChoicesEvent AOnChoi
     if (ConnectionTimeout > 0)
         connectionTimer->start(ConnectionTimeout);
 
-    connect(reply, &QNetworkReply::finished, this, [reply, connectionTimedOut, AOnChoices, AOnError] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, connectionTimedOut, AOnChoices, AOnError] {
         reply->deleteLater();
-        const QByteArray body = reply->readAll();
-        QStringList contents;
-        QString error;
         if (*connectionTimedOut) {
             AOnError(ErrorText(QStringLiteral("no connection to the service within the time allowed.")));
             return;
@@ -116,16 +122,31 @@ void TChatClient::ChatCreate(const TChatRequest& ARequest, TChoicesEvent AOnChoi
             AOnError(ErrorText(QStringLiteral("the service did not answer within the time allowed.")));
             return;
         }
-        // A service error comes with a status and a JSON body that says what went wrong.
-        if (!body.isEmpty() && ParseReply(body, contents, error)) {
-            if (failure == QNetworkReply::NoError) {
-                AOnChoices(contents);
+        const QString failureText = failure != QNetworkReply::NoError ? ErrorText(reply->errorString()) : QString();
+        // A long answer is parsed beside the window, which stays responsive meanwhile; the
+        // events run on this thread, and not at all once the client is gone.
+        auto* parsing = new QFutureWatcher<TParsedReply>(this);
+        connect(parsing, &QFutureWatcherBase::finished, this, [parsing, failureText, AOnChoices, AOnError] {
+            parsing->deleteLater();
+            const TParsedReply parsed = parsing->result();
+            // A service error comes with a status and a JSON body that says what went wrong.
+            if (parsed.Ok) {
+                if (failureText.isEmpty()) {
+                    AOnChoices(parsed.Contents);
+                    return;
+                }
+            } else if (parsed.HasBody && !parsed.Error.startsWith(QLatin1String("Error: "))) {
+                AOnError(parsed.Error);
                 return;
             }
-        } else if (!body.isEmpty() && !error.startsWith(QLatin1String("Error: "))) {
-            AOnError(error);
-            return;
-        }
-        AOnError(failure != QNetworkReply::NoError ? ErrorText(reply->errorString()) : error);
+            AOnError(failureText.isEmpty() ? parsed.Error : failureText);
+        });
+        parsing->setFuture(QtConcurrent::run([body = reply->readAll()] {
+            TParsedReply parsed;
+            parsed.HasBody = !body.isEmpty();
+            if (parsed.HasBody)
+                parsed.Ok = ParseReply(body, parsed.Contents, parsed.Error);
+            return parsed;
+        }));
     });
 }

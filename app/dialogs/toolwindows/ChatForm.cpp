@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -47,8 +48,6 @@ QString NewGUID()
 {
     return QUuid::createUuid().toString();
 }
-
-constexpr int RestoreSliceMs = 8;
 
 QString DisplayText(const QString& AMessage)
 {
@@ -173,6 +172,8 @@ void TAIChatForm::CreateControls()
     VirtualDrawTreeChats->setHeaderHidden(true);
     VirtualDrawTreeChats->setSelectionBehavior(QAbstractItemView::SelectRows);
     VirtualDrawTreeChats->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Every row is one line: the tree never measures thousands of messages one by one.
+    VirtualDrawTreeChats->setUniformRowHeights(true);
     VirtualDrawTreeChats->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto separator = [this] {
         auto* action = new QAction(this);
@@ -306,20 +307,24 @@ void TAIChatForm::ChatAddMessage(QObject* ASender, const QString& AMessage, TMes
     QTreeWidgetItem* conversation = frame ? ConversationNode(frame->ChatGUID()) : nullptr;
     if (!conversation)
         return;
-    QTreeWidgetItem* node = conversation;
+    // A new message node gets its data before it joins the tree, which then hears of it
+    // once instead of once per field.
+    QTreeWidgetItem* node = AMessagePos == 0 ? conversation : new QTreeWidgetItem();
     if (AMessagePos == 0) {
         node->setData(0, tdImageIndex, 5);
     } else {
-        node = new QTreeWidgetItem(conversation);
         node->setData(0, tdChatGUID, frame->ChatGUID());
         node->setData(0, tdImageIndex, AKind == mkUser ? 5 : 4);
     }
+    const QString display = DisplayText(AMessage);
     node->setData(0, tdMessage, AMessage);
-    node->setData(0, tdDisplayMessage, DisplayText(AMessage));
-    node->setText(0, DisplayText(AMessage).simplified());
-    node->setToolTip(0, DisplayText(AMessage));
+    node->setData(0, tdDisplayMessage, display);
+    node->setText(0, display.simplified());
+    node->setToolTip(0, display);
     node->setData(0, tdMessagePos, AMessagePos);
     node->setData(0, tdIsUser, AKind == mkUser);
+    if (node != conversation)
+        conversation->addChild(node);
 }
 
 void TAIChatForm::ShowSelectedChat()
@@ -386,7 +391,14 @@ bool TAIChatForm::ReadConversations()
         read.Ok = ReadConversationsFile(filename, read.Conversations, read.Error);
         return read;
     });
-    FReading.then(this, [this](const TConversationsRead&) { ConversationsRead(); });
+    // A watcher rather than QFuture::then(context): in this Qt the latter can deadlock
+    // when the reading has finished by the time the continuation is attached.
+    auto* watcher = new QFutureWatcher<TConversationsRead>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        ConversationsRead();
+    });
+    watcher->setFuture(FReading);
     return true;
 }
 
@@ -415,21 +427,18 @@ void TAIChatForm::ConversationsRead()
         ActionNewChat->trigger();
     }
     if (!FRestoring.empty())
-        QTimer::singleShot(0, this, [this] { RestoreMessages(RestoreSliceMs); });
+        QueueChatSlices(this, [this](const QDeadlineTimer& ADeadline) { return RestoreMessages(ADeadline); });
 }
 
-void TAIChatForm::RestoreMessages(int ABudgetMs)
+TChatSliceResult TAIChatForm::RestoreMessages(const QDeadlineTimer& ADeadline)
 {
-    QElapsedTimer slice;
-    slice.start();
-    while (!FRestoring.empty() && (ABudgetMs < 0 || slice.elapsed() < ABudgetMs)) {
+    while (!FRestoring.empty() && !ADeadline.hasExpired()) {
         const auto [guid, message] = std::move(FRestoring.front());
         FRestoring.pop_front();
         if (TAIChatChatFrame* frame = GetChatFrame(guid))
             frame->NewMessage(message.Text, message.Kind, false);
     }
-    if (!FRestoring.empty() && ABudgetMs >= 0)
-        QTimer::singleShot(0, this, [this] { RestoreMessages(RestoreSliceMs); });
+    return FRestoring.empty() ? srDone : srMore;
 }
 
 void TAIChatForm::WriteConversations()
@@ -440,7 +449,7 @@ void TAIChatForm::WriteConversations()
     }
     if (FConversationsUnreadable)
         return;
-    RestoreMessages(-1);
+    RestoreMessages(QDeadlineTimer(QDeadlineTimer::Forever));
     const QString filename = ConversationsFilename();
     if (filename.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialogs/toolwindows/ChatFormat.h"
+#include "app/dialogs/toolwindows/ChatSlices.h"
 #include "app/dialogs/toolwindows/ConversationsFile.h"
 #include "app/foundation/forms/MyForm.h"
 
@@ -77,8 +78,8 @@ private:
     bool ReadConversations(); // false when there is no file to read
     void ConversationsRead();
     void WriteConversations();
-    // Adds restored messages for up to ABudgetMs (all of them when negative).
-    void RestoreMessages(int ABudgetMs);
+    // Adds restored messages until ADeadline.
+    TChatSliceResult RestoreMessages(const QDeadlineTimer& ADeadline);
     QTreeWidgetItem* ConversationNode(const QString& AGUID) const;
 
     TChatClient* FOpenAI;

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/toolwindows/ChatClient.h"
 #include "app/dialogs/toolwindows/ChatIcons.h"
+#include "app/dialogs/toolwindows/ChatSlices.h"
 #include "app/foundation/LanguageText.h"
 #include "app/foundation/options/OptionsContainer.h"
 
@@ -26,7 +27,7 @@
 namespace {
 
 const QColor PageBackground(52, 53, 65);
-constexpr int SliceBudgetMs = 8; // of each event-loop turn spent adding to the view
+constexpr int ScrollIntervalMs = 250;
 constexpr int PieceLines = 40;
 constexpr int PieceCharacters = 3000;
 constexpr int LongMessage = 64 * 1024; // characters converted on a worker thread
@@ -195,24 +196,26 @@ void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, in
         message.Pieces = CutIntoPieces(ChatMessageHtmlLines(AText));
     FPending.push_back(std::move(message));
     if (FPending.size() == 1)
-        QTimer::singleShot(0, this, &TAIChatChatFrame::ShowPieces);
+        QueueChatSlices(this, [this](const QDeadlineTimer& ADeadline) { return ShowPieces(ADeadline); });
 }
 
-void TAIChatChatFrame::ShowPieces()
+TChatSliceResult TAIChatChatFrame::ShowPieces(const QDeadlineTimer& ADeadline)
 {
     QTextDocument* document = FHTMLViewer->document();
-    if (FShowingWelcome) {
+    if (FShowingWelcome && !FPending.empty()) {
         document->clear();
         FShowingWelcome = false;
     }
-    QElapsedTimer slice;
-    slice.start();
     QTextCursor cursor(document);
-    while (!FPending.empty() && slice.elapsed() < SliceBudgetMs) {
+    bool waiting = false;
+    bool completed = false;
+    while (!FPending.empty() && !ADeadline.hasExpired()) {
         TPendingMessage& message = FPending.front();
         if (message.Conversion.isValid()) {
-            if (!message.Conversion.isFinished())
+            if (!message.Conversion.isFinished()) {
+                waiting = true;
                 break; // look again on a later turn
+            }
             message.Pieces = message.Conversion.result();
             message.Conversion = QFuture<QStringList>();
         }
@@ -230,18 +233,22 @@ void TAIChatChatFrame::ShowPieces()
             cursor.mergeBlockFormat(MessageBlockFormat(message.Kind));
             cursor.clearSelection();
         }
-        if (message.HeadShown && message.Pieces.isEmpty())
+        if (message.HeadShown && message.Pieces.isEmpty()) {
             FPending.pop_front();
+            completed = true;
+        }
     }
-    if (FScrollToEnd) {
+    // Following a long message to its end repaints the whole view each turn: it is
+    // followed now and then, and once it is whole.
+    if (FScrollToEnd && (completed || !FLastScroll.isValid() || FLastScroll.hasExpired(ScrollIntervalMs))) {
         QScrollBar* bar = FHTMLViewer->verticalScrollBar();
         bar->setValue(bar->maximum());
+        FLastScroll.start();
     }
-    if (!FPending.empty()) {
-        QTimer::singleShot(FPending.front().Conversion.isValid() ? 2 : 0, this, &TAIChatChatFrame::ShowPieces);
-        return;
-    }
+    if (!FPending.empty())
+        return waiting ? srWaiting : srMore;
     FScrollToEnd = false;
+    return srDone;
 }
 
 void TAIChatChatFrame::UpdateHtmlViewer(bool AWelcome)

@@ -2,6 +2,7 @@
 
 #include "app/dialogs/toolwindows/ChatFormat.h"
 #include "app/dialogs/toolwindows/ChatHistory.h"
+#include "app/dialogs/toolwindows/ChatSlices.h"
 
 #include <QElapsedTimer>
 #include <QFuture>
@@ -78,7 +79,7 @@ private:
 
     void SetTyping(bool AValue);
     void QueueMessage(const QString& AText, TMessageKind AKind, int APosition);
-    void ShowPieces();
+    TChatSliceResult ShowPieces(const QDeadlineTimer& ADeadline);
     void AdjustSendPanelHeight();
     QTextBlockFormat MessageBlockFormat(TMessageKind AKind) const;
     static void InsertHead(QTextCursor& ACursor, TMessageKind AKind, int APosition);
@@ -98,4 +99,5 @@ private:
     std::deque<TPendingMessage> FPending;
     bool FShowingWelcome = false;
     bool FScrollToEnd = false;
+    QElapsedTimer FLastScroll;
 };
