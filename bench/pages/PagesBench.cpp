@@ -131,15 +131,31 @@ void MarkdownFigures()
         return;
     TMarkdownPreview preview;
     preview.resize(800, 600);
+    // The parts of the best run: conversion, reading the HTML into the view, layout.
+    double convert = 0, import = 0, layout = 0;
+    double best = std::numeric_limits<double>::max();
     const double ours = Best([&] {
         QElapsedTimer timer;
         timer.start();
         preview.SetPreviewHtml(QString()); // the same text again would not load
-        preview.SetPreviewHtml(MarkdownToHTML(ReadText(file), 0));
+        const QString html = MarkdownToHTML(ReadText(file), 0);
+        const double converted = timer.nsecsElapsed() / 1e9;
+        preview.SetPreviewHtml(html);
+        const double imported = timer.nsecsElapsed() / 1e9;
         preview.document()->setTextWidth(780);
         const QSizeF size = preview.document()->documentLayout()->documentSize(); // the whole layout
-        return size.height() > 0 ? timer.nsecsElapsed() / 1e9 : -1;
+        const double total = timer.nsecsElapsed() / 1e9;
+        if (total < best) {
+            best = total;
+            convert = converted;
+            import = imported - converted;
+            layout = total - imported;
+        }
+        return size.height() > 0 ? total : -1;
     });
+    BenchReport("markdown_preview_1mb_convert", convert * 1000, "ms");
+    BenchReport("markdown_preview_1mb_import", import * 1000, "ms");
+    BenchReport("markdown_preview_1mb_layout", layout * 1000, "ms");
     const double anchor = Best([&] { return AnchorSeconds(QStringLiteral("cmark"), { file }); });
     BenchReport("markdown_preview_1mb", ours * 1000, "ms");
     if (anchor > 0) {

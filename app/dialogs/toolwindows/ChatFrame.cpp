@@ -83,6 +83,20 @@ QStringList CutIntoPieces(const QStringList& ALines)
     return pieces;
 }
 
+// A long message's pieces read into document fragments on a worker thread, as the view
+// itself would read them (its style sheet and font), leaving the user-interface thread
+// only their insertion.
+QList<QTextDocumentFragment> ParsedPieces(const QString& AText, const QFont& AFont)
+{
+    QTextDocument reader;
+    reader.setDefaultStyleSheet(ChatStyleSheet());
+    reader.setDefaultFont(AFont);
+    QList<QTextDocumentFragment> fragments;
+    for (const QString& piece : CutIntoPieces(ChatMessageHtmlLines(AText)))
+        fragments.append(QTextDocumentFragment::fromHtml(piece, &reader));
+    return fragments;
+}
+
 } // namespace
 
 TAIChatChatFrame::TAIChatChatFrame(QWidget* AParent)
@@ -189,9 +203,10 @@ void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool
 
 void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, int APosition)
 {
-    TPendingMessage message { AKind, APosition, {}, {} };
+    TPendingMessage message { AKind, APosition, {}, {}, {} };
     if (AText.size() > LongMessage)
-        message.Conversion = QtConcurrent::run([AText] { return CutIntoPieces(ChatMessageHtmlLines(AText)); });
+        message.Conversion = QtConcurrent::run(
+            [AText, font = FHTMLViewer->document()->defaultFont()] { return ParsedPieces(AText, font); });
     else
         message.Pieces = CutIntoPieces(ChatMessageHtmlLines(AText));
     FPending.push_back(std::move(message));
@@ -216,24 +231,27 @@ TChatSliceResult TAIChatChatFrame::ShowPieces(const QDeadlineTimer& ADeadline)
                 waiting = true;
                 break; // look again on a later turn
             }
-            message.Pieces = message.Conversion.result();
-            message.Conversion = QFuture<QStringList>();
+            message.Fragments = message.Conversion.result();
+            message.Conversion = QFuture<QList<QTextDocumentFragment>>();
         }
         cursor.movePosition(QTextCursor::End);
         if (!message.HeadShown) {
             InsertHead(cursor, message.Kind, message.Position);
             message.HeadShown = true;
-        } else if (!message.Pieces.isEmpty()) {
+        } else if (!message.Fragments.isEmpty() || !message.Pieces.isEmpty()) {
             // The indent and colour go on the blocks themselves: wrapping each piece in an
             // element of its own would give the document a frame per piece, which makes
             // every later insertion slower.
             const int start = cursor.position();
-            cursor.insertHtml(message.Pieces.takeFirst());
+            if (!message.Fragments.isEmpty())
+                cursor.insertFragment(message.Fragments.takeFirst());
+            else
+                cursor.insertHtml(message.Pieces.takeFirst());
             cursor.setPosition(start, QTextCursor::KeepAnchor);
             cursor.mergeBlockFormat(MessageBlockFormat(message.Kind));
             cursor.clearSelection();
         }
-        if (message.HeadShown && message.Pieces.isEmpty()) {
+        if (message.HeadShown && message.Pieces.isEmpty() && message.Fragments.isEmpty()) {
             FPending.pop_front();
             completed = true;
         }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBlockFormat>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <deque>
@@ -72,8 +73,9 @@ private:
     struct TPendingMessage {
         TMessageKind Kind;
         int Position;
-        QFuture<QStringList> Conversion;
-        QStringList Pieces;
+        QFuture<QList<QTextDocumentFragment>> Conversion;
+        QStringList Pieces; // HTML, read when inserted
+        QList<QTextDocumentFragment> Fragments; // read on a worker thread
         bool HeadShown = false;
     };
 

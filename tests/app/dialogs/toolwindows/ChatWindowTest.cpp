@@ -293,4 +293,41 @@ TEST_F(ChatWindowTest, ScrollingToAMessageFindsItsAnchor)
     }
 }
 
+TEST_F(ChatWindowTest, ALongAnswerIsReadWithTheViewsStylesLikeAShortOne)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    const QString sample = QStringLiteral("Like this:\n```\ntotal += i;\n```\nThe **sum** is in `total`.\n");
+    QString longText;
+    while (longText.size() <= 70 * 1024) // read on a worker thread
+        longText += sample;
+    frame->NewMessage(sample, mkAssistant, false);
+    frame->NewMessage(longText + QStringLiteral("the end"), mkAssistant, false);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    // The format of each kind of text in the first (short) message and in the last piece
+    // of the long one.
+    auto formatOf = [&](const QString& AText, bool ALast) {
+        QTextCharFormat found;
+        const QTextDocument* document = frame->HtmlViewer()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                if (it.fragment().text() == AText) {
+                    found = it.fragment().charFormat();
+                    if (!ALast)
+                        return found;
+                }
+        return found;
+    };
+    for (const QString& text : { QStringLiteral("total += i;"), QStringLiteral("sum"), QStringLiteral("total") }) {
+        const QTextCharFormat shortFormat = formatOf(text, false);
+        const QTextCharFormat longFormat = formatOf(text, true);
+        EXPECT_EQ(longFormat.fontFamilies(), shortFormat.fontFamilies()) << text.toStdString();
+        EXPECT_EQ(longFormat.fontWeight(), shortFormat.fontWeight()) << text.toStdString();
+        EXPECT_EQ(longFormat.foreground(), shortFormat.foreground()) << text.toStdString();
+    }
+    EXPECT_TRUE(formatOf(QStringLiteral("total += i;"), true).fontFamilies().toStringList().contains(u"Consolas"));
+    EXPECT_EQ(formatOf(QStringLiteral("sum"), true).fontWeight(), QFont::Bold);
+    EXPECT_TRUE(frame->HtmlViewer()->toPlainText().trimmed().endsWith(u"the end"));
+}
+
 } // namespace
