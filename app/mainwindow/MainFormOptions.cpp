@@ -50,6 +50,7 @@ void TMainForm::ApplyOptions()
             show(); // changing the flags hides a window
     }
     ApplyBars();
+    ApplySidebarMenu();
     ApplyMainMenuFont();
     PlaceTitleBar();
     ApplyStatusBarOptions(false);
