@@ -7,6 +7,8 @@
 #include "platform/runtime/Font.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QRegularExpression>
 #include <QFont>
 
 #include <gtest/gtest.h>
@@ -118,4 +120,38 @@ TEST_F(CustomInkoryExport, LineNumbersAreAsWideAsTheLastIndex)
         = int(std::ceil(QFontMetricsF(FEditor.Fonts()->Text()->Font()).horizontalAdvance(QStringLiteral("XXX"))));
     EXPECT_TRUE(lines.contains(QStringLiteral(";width:%1px\">100&nbsp;</span>").arg(width)))
         << lines.left(600).toStdString();
+}
+
+// The C++ definition on a sample with tabs, runs and trailing spaces, markup characters,
+// multi-line comments and characters outside the BMP gives exactly the stored documents:
+// in UTF-8 (with line numbers), in a charset that needs references, and the clipboard
+// fragment of a selection.
+TEST(CustomInkoryExportFixture, MixedSampleGivesTheStoredDocuments)
+{
+    const QString fixtures = QStringLiteral(SCRIVELLE_FIXTURES "/export/");
+    const auto read = [&](const QString& AName) {
+        QFile file(fixtures + AName);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << AName.toStdString();
+        return file.readAll();
+    };
+    TInkory editor;
+    editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+    editor.Fonts()->Text()->SetName(QStringLiteral("Mono"));
+    editor.Fonts()->Text()->SetSize(10);
+    editor.Fonts()->LineNumbers()->SetName(QStringLiteral("Mono"));
+    editor.LoadFromFile(fixtures + QStringLiteral("mixed.cpp"), TEncoding::UTF8());
+    const auto exported = [&](const QString& ACharSet) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        editor.ExportToHTML(&out, ACharSet, nullptr);
+        // The number column's width depends on the fonts installed.
+        return QString::fromLatin1(out.data()).replace(QRegularExpression(QStringLiteral(";width:\\d+px")),
+            QStringLiteral(";width:Wpx")).toLatin1();
+    };
+    editor.SetOption(eoShowLineNumbersInHTMLExport, true);
+    EXPECT_EQ(exported(QString()), read(QStringLiteral("mixed-utf8.html")));
+    editor.SetOption(eoShowLineNumbersInHTMLExport, false);
+    EXPECT_EQ(exported(QStringLiteral("windows-1252")), read(QStringLiteral("mixed-1252.html")));
+    editor.SetTextPositionAndSelection({ 4, 10 }, { 4, 10 }, { 8, 12 });
+    EXPECT_EQ(editor.TextToHTML(true).toUtf8(), read(QStringLiteral("mixed-fragment.html")));
 }
