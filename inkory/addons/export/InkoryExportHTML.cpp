@@ -29,15 +29,6 @@ TColor Either(TColor AColor, TColor AFallback)
     return AColor == clNone || AColor == clDefault ? AFallback : AColor;
 }
 
-// Whether every character of every text reaches the document as itself.
-bool HoldsEverything(const TEncoding* AEncoding)
-{
-    return !AEncoding || AEncoding->CodePage() == 65001 || AEncoding->CodePage() == 1200
-        || AEncoding->CodePage() == 1201;
-}
-
-const QString LineEnd = QStringLiteral("\r\n");
-
 } // namespace
 
 TInkoryExportHTML::TInkoryExportHTML(
@@ -61,72 +52,72 @@ void TInkoryExportHTML::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
         encoding = FInkory->Lines()->Encoding();
     if (!encoding)
         encoding = TEncoding::UTF8();
-    FEncoding = encoding;
     FCharSet = encoding->EncodingName().toLower();
-    const bool utf8 = encoding->CodePage() == 65001;
 
-    QString pending;
-    const auto write = [&](const QByteArray& ABytes) {
-        if (AStream->write(ABytes) != ABytes.size())
+    const auto write = [AStream](const char* AData, qint64 ASize) {
+        if (AStream->write(AData, ASize) != ASize)
             throw Exception(QStringLiteral("Cannot write the HTML document: %1").arg(AStream->errorString()));
     };
-    const auto flush = [&] {
-        write(utf8 ? pending.toUtf8() : encoding->GetBytes(pending));
-        pending.clear();
-    };
-    write(encoding->GetPreamble());
+    const QByteArray preamble = encoding->GetPreamble();
+    write(preamble.constData(), preamble.size());
     FStringList.clear();
-    CreateHTMLDocument([&](const QString& ALine) {
-        pending += ALine;
-        pending += LineEnd;
-        if (pending.size() >= 1 << 20)
-            flush();
-    });
-    flush();
+    if (encoding->CodePage() == 65001) {
+        // The common case goes straight to bytes, without a UTF-16 copy of the document.
+        THTMLUtf8Writer out([&write](const QByteArray& ABytes) { write(ABytes.constData(), ABytes.size()); });
+        CreateHTMLDocument(out);
+        out.Finish();
+    } else {
+        THTMLUtf16Writer out(encoding, [&write, encoding](const QString& AText) {
+            const QByteArray bytes = encoding->GetBytes(AText);
+            write(bytes.constData(), bytes.size());
+        });
+        CreateHTMLDocument(out);
+        out.Finish();
+    }
 }
 
 QString TInkoryExportHTML::AsText(bool AClipboardFormat)
 {
     FStringList.clear();
-    FEncoding = nullptr;
-    QString result;
-    const TLineSink add = [&result](const QString& ALine) {
-        result += ALine;
-        result += LineEnd;
-    };
+    THTMLUtf16Writer out(nullptr);
     if (AClipboardFormat)
-        CreateLines(add);
+        CreateLines(out);
     else
-        CreateHTMLDocument(add);
-    return result;
+        CreateHTMLDocument(out);
+    return out.String();
 }
 
-void TInkoryExportHTML::CreateHTMLDocument(const TLineSink& AAdd)
+template <typename TWriter> void TInkoryExportHTML::CreateHTMLDocument(TWriter& AOut)
 {
-    CreateHeader(AAdd);
-    CreateLines(AAdd);
-    CreateFooter(AAdd);
+    CreateHeader(AOut);
+    CreateLines(AOut);
+    CreateFooter(AOut);
 }
 
-void TInkoryExportHTML::CreateHeader(const TLineSink& AAdd)
+template <typename TWriter> void TInkoryExportHTML::CreateHeader(TWriter& AOut)
 {
-    AAdd(QStringLiteral("<!DOCTYPE HTML>"));
-    AAdd(QString());
-    AAdd(QStringLiteral("<html>"));
-    AAdd(QStringLiteral("<head>"));
-    AAdd(QStringLiteral("  <meta charset=\"") + TNetEncoding::HTML().Encode(FCharSet) + QStringLiteral("\">"));
-    AAdd(QStringLiteral("</head>"));
-    AAdd(QString());
-    AAdd(QStringLiteral("<body>"));
+    for (const char* line : { "<!DOCTYPE HTML>", "", "<html>", "<head>" }) {
+        AOut.Put(QLatin1StringView(line));
+        AOut.EndLine();
+    }
+    AOut.Put(THTMLPiece(
+        QStringLiteral("  <meta charset=\"") + TNetEncoding::HTML().Encode(FCharSet) + QStringLiteral("\">")));
+    AOut.EndLine();
+    for (const char* line : { "</head>", "", "<body>" }) {
+        AOut.Put(QLatin1StringView(line));
+        AOut.EndLine();
+    }
 }
 
-void TInkoryExportHTML::CreateFooter(const TLineSink& AAdd)
+template <typename TWriter> void TInkoryExportHTML::CreateFooter(TWriter& AOut)
 {
-    AAdd(QStringLiteral("</body>"));
-    AAdd(QStringLiteral("</html>"));
+    AOut.Put(QLatin1StringView("</body>"));
+    AOut.EndLine();
+    AOut.Put(QLatin1StringView("</html>"));
+    AOut.EndLine();
 }
 
-const QString& TInkoryExportHTML::GetStyle(TInkoryHighlighterAttribute* AAttribute)
+const THTMLPiece& TInkoryExportHTML::GetStyle(TInkoryHighlighterAttribute* AAttribute)
 {
     auto it = FStyles.find(AAttribute);
     if (it != FStyles.end())
@@ -143,10 +134,10 @@ const QString& TInkoryExportHTML::GetStyle(TInkoryHighlighterAttribute* AAttribu
         style += QStringLiteral(";text-decoration:underline");
     if (styles.Contains(fsStrikeOut))
         style += QStringLiteral(";text-decoration:line-through");
-    return *FStyles.insert(AAttribute, QStringLiteral("<span style=\"") + style + QStringLiteral("\">"));
+    return *FStyles.insert(AAttribute, THTMLPiece(QStringLiteral("<span style=\"") + style + QStringLiteral("\">")));
 }
 
-QString TInkoryExportHTML::LineNumberTemplate(int ALastIndex) const
+QString TInkoryExportHTML::LineNumberSpanStart(int ALastIndex) const
 {
     const TInkoryColors* colors = FInkory->Colors();
     const TFont* numbers = FInkory->Fonts()->LineNumbers();
@@ -156,54 +147,10 @@ QString TInkoryExportHTML::LineNumberTemplate(int ALastIndex) const
         + TNetEncoding::HTML().Encode(numbers->Name()) + QStringLiteral(";font-size:")
         + QString::number(numbers->Size()) + QStringLiteral("pt;color:") + C(colors->LeftMarginLineNumbers())
         + QStringLiteral(";background-color:") + C(colors->LeftMarginBackground()) + QStringLiteral(";width:")
-        + QString::number(width) + QStringLiteral("px\">%1&nbsp;</span>");
+        + QString::number(width) + QStringLiteral("px\">");
 }
 
-void TInkoryExportHTML::AppendText(QString& ABody, QStringView AText) const
-{
-    const bool references = !HoldsEverything(FEncoding);
-    qsizetype plain = 0; // start of the run of characters written as they are
-    for (qsizetype i = 0; i < AText.size(); ++i) {
-        const QChar c = AText[i];
-        const char16_t u = c.unicode();
-        if (u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != u'\'' && u != u' ' && (u < 128 || !references))
-            continue;
-        ABody += AText.mid(plain, i - plain);
-        plain = i + 1;
-        switch (u) {
-        case u'&':
-            ABody += QLatin1String("&amp;");
-            break;
-        case u'<':
-            ABody += QLatin1String("&lt;");
-            break;
-        case u'>':
-            ABody += QLatin1String("&gt;");
-            break;
-        case u'"':
-            ABody += QLatin1String("&quot;");
-            break;
-        case u'\'':
-            ABody += QLatin1String("&#39;");
-            break;
-        case u' ': // a browser would fold runs of spaces into one
-            ABody += QLatin1String("&nbsp;");
-            break;
-        default:
-            if (references && c.unicode() >= 128 && FEncoding->FirstUnencodable(AText.mid(i, 1)) == 0) {
-                uint code = c.unicode();
-                if (c.isHighSurrogate() && i + 1 < AText.size() && AText[i + 1].isLowSurrogate())
-                    code = QChar::surrogateToUcs4(c, AText[++i]);
-                ABody += QStringLiteral("&#%1;").arg(code);
-                plain = i + 1;
-            } else
-                ABody += c;
-        }
-    }
-    ABody += AText.mid(plain);
-}
-
-void TInkoryExportHTML::CreateLines(const TLineSink& AAdd)
+template <typename TWriter> void TInkoryExportHTML::CreateLines(TWriter& AOut)
 {
     TInkoryLines* lines = FInkory->Lines();
     TInkoryHighlighter* highlighter = FInkory->Highlighter();
@@ -216,17 +163,16 @@ void TInkoryExportHTML::CreateLines(const TLineSink& AAdd)
         first = std::max(0, std::min(anchor.Line, end.Line));
         last = std::min(last, std::max(anchor.Line, end.Line));
     }
-    const QString numberTemplate = FShowLineNumbers ? LineNumberTemplate(last) : QString();
-    const QString paragraph = QStringLiteral("<p style=\"box-sizing:border-box;margin:0px;line-height:")
+    const THTMLPiece numberStart(FShowLineNumbers ? LineNumberSpanStart(last) : QString());
+    const THTMLPiece paragraph(QStringLiteral("<p style=\"box-sizing:border-box;margin:0px;line-height:")
         + QString::number(FInkory->Fonts()->Text()->Size() + 1) + QStringLiteral("pt;color:")
         + C(colors->EditorForeground()) + QStringLiteral(";background-color:") + C(colors->EditorBackground())
-        + QStringLiteral("\">");
-    const QString lineEnd = QStringLiteral("<br style=\"box-sizing:border-box\"></p>");
-    const QString closeSpan = QStringLiteral("</span>");
+        + QStringLiteral("\">"));
+    const QLatin1StringView lineEnd("<br style=\"box-sizing:border-box\"></p>");
+    const QLatin1StringView closeSpan("</span>");
+    const QLatin1StringView space("&nbsp;");
 
     highlighter->ResetRange();
-    QString body;
-    QString token;
     for (int i = first; i <= last; ++i) {
         if (i > first) {
             if (void* range = lines->Ranges(i - 1))
@@ -235,38 +181,42 @@ void TInkoryExportHTML::CreateLines(const TLineSink& AAdd)
                 highlighter->ResetRange();
         }
         highlighter->SetLine(lines->ExpandedStrings(i));
-        body.resize(0); // keeps its capacity for the next line
-        body += paragraph;
-        if (FShowLineNumbers)
-            body += numberTemplate.arg(i + 1);
-        QString element;
-        bool open = false;
+        AOut.Put(paragraph);
+        if (FShowLineNumbers) {
+            AOut.Put(numberStart);
+            AOut.Number(i + 1);
+            AOut.Put(QLatin1StringView("&nbsp;</span>"));
+        }
+        // The attribute whose element the open span shows: attributes of one element
+        // share a span, and comparing pointers first spares most text comparisons.
+        TInkoryHighlighterAttribute* current = nullptr;
         int spaces = 0; // pending single-space tokens, written before the next token
         while (!highlighter->EndOfLine()) {
             const QStringView text = highlighter->TokenView();
-            TInkoryHighlighterAttribute* attribute = highlighter->TokenAttribute();
             if (text.size() == 1 && text[0] == u' ')
                 ++spaces;
             else {
-                if (attribute && (!open || attribute->Element != element)) {
-                    if (open)
-                        body += closeSpan;
-                    body += GetStyle(attribute);
-                    element = attribute->Element;
-                    open = true;
+                TInkoryHighlighterAttribute* attribute = highlighter->TokenAttribute();
+                if (attribute && attribute != current) {
+                    if (!current || attribute->Element != current->Element) {
+                        if (current)
+                            AOut.Put(closeSpan);
+                        AOut.Put(GetStyle(attribute));
+                    }
+                    current = attribute;
                 }
                 for (; spaces > 0; --spaces)
-                    body += QLatin1String("&nbsp;");
-                AppendText(body, text);
+                    AOut.Put(space);
+                AOut.Text(text);
             }
             highlighter->Next();
         }
         // Trailing spaces are part of the text: they are written, too.
         for (; spaces > 0; --spaces)
-            body += QLatin1String("&nbsp;");
-        if (open)
-            body += closeSpan;
-        body += lineEnd;
-        AAdd(body);
+            AOut.Put(space);
+        if (current)
+            AOut.Put(closeSpan);
+        AOut.Put(lineEnd);
+        AOut.EndLine();
     }
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "inkory/addons/export/HTMLWriters.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 class QIODevice;
 class TEncoding;
@@ -36,21 +36,19 @@ public:
     const QStringList& Lines() const { return FStringList; }
 
 private:
-    using TLineSink = std::function<void(const QString&)>;
-    void CreateHTMLDocument(const TLineSink& AAdd);
-    void CreateHeader(const TLineSink& AAdd);
-    void CreateLines(const TLineSink& AAdd);
-    void CreateFooter(const TLineSink& AAdd);
-    const QString& GetStyle(TInkoryHighlighterAttribute* AAttribute);
-    QString LineNumberTemplate(int ALastIndex) const;
-    void AppendText(QString& ABody, QStringView AText) const; // escaped, spaces kept
+    // The builders write through a writer of HTMLWriters.h: UTF-8 bytes or UTF-16 text.
+    template <typename TWriter> void CreateHTMLDocument(TWriter& AOut);
+    template <typename TWriter> void CreateHeader(TWriter& AOut);
+    template <typename TWriter> void CreateLines(TWriter& AOut);
+    template <typename TWriter> void CreateFooter(TWriter& AOut);
+    const THTMLPiece& GetStyle(TInkoryHighlighterAttribute* AAttribute);
+    QString LineNumberSpanStart(int ALastIndex) const; // the number and "&nbsp;</span>" follow
 
     QString FCharSet;
-    TEncoding* FEncoding = nullptr; // what the document is written in (decides references)
     TFont* FFont;
     QString FFontStyle; // the font part of every token style
     TInkoryPaintSource* FInkory;
     bool FShowLineNumbers;
     QStringList FStringList;
-    QHash<TInkoryHighlighterAttribute*, QString> FStyles; // per attribute, made once
+    QHash<TInkoryHighlighterAttribute*, THTMLPiece> FStyles; // span openings per attribute, made once
 };

@@ -8,8 +8,8 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QRegularExpression>
 #include <QFont>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -145,8 +145,9 @@ TEST(CustomInkoryExportFixture, MixedSampleGivesTheStoredDocuments)
         out.open(QIODevice::WriteOnly);
         editor.ExportToHTML(&out, ACharSet, nullptr);
         // The number column's width depends on the fonts installed.
-        return QString::fromLatin1(out.data()).replace(QRegularExpression(QStringLiteral(";width:\\d+px")),
-            QStringLiteral(";width:Wpx")).toLatin1();
+        return QString::fromLatin1(out.data())
+            .replace(QRegularExpression(QStringLiteral(";width:\\d+px")), QStringLiteral(";width:Wpx"))
+            .toLatin1();
     };
     editor.SetOption(eoShowLineNumbersInHTMLExport, true);
     EXPECT_EQ(exported(QString()), read(QStringLiteral("mixed-utf8.html")));
