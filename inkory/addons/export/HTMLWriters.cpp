@@ -30,7 +30,7 @@ template <std::size_t N> char* Copy(char* AOut, const char (&AText)[N])
 THTMLUtf8Writer::THTMLUtf8Writer(TFlush AFlush)
     : FFlush(std::move(AFlush))
 {
-    FOut.reserve(FFlush ? FlushSize + FlushSize / 4 : 4096);
+    FOut.resize(FFlush ? FlushSize + FlushSize / 4 : 4096);
 }
 
 void THTMLUtf8Writer::Number(int AValue)
@@ -45,7 +45,7 @@ void THTMLUtf8Writer::Number(int AValue)
     while ((value /= 10) != 0);
     if (AValue < 0)
         *--p = '-';
-    FOut.append(p, end - p);
+    Append(p, end - p);
 }
 
 // Qt's own encoder decides how a surrogate without its partner is written.
@@ -53,7 +53,8 @@ void THTMLUtf8Writer::WriteLoneSurrogate()
 {
     const QChar unit(FHighSurrogate);
     FHighSurrogate = 0;
-    FOut.append(QStringView(&unit, 1).toUtf8());
+    const QByteArray bytes = QStringView(&unit, 1).toUtf8();
+    Append(bytes.constData(), bytes.size());
 }
 
 void THTMLUtf8Writer::Text(QStringView AText)
@@ -67,12 +68,10 @@ void THTMLUtf8Writer::Text(QStringView AText)
         FHighSurrogate = 0;
         const char bytes[4] = { char(0xF0 | (code >> 18)), char(0x80 | ((code >> 12) & 0x3F)),
             char(0x80 | ((code >> 6) & 0x3F)), char(0x80 | (code & 0x3F)) };
-        FOut.append(bytes, 4);
+        Append(bytes, 4);
     }
     EndPendingSurrogate();
-    qsizetype used = FOut.size();
-    FOut.resize(used + (end - p) * LongestForm);
-    char* out = FOut.data() + used;
+    char* out = Reserve((end - p) * LongestForm);
     while (p < end) {
         const char16_t u = *p++;
         if (u < 0x80) {
@@ -115,32 +114,29 @@ void THTMLUtf8Writer::Text(QStringView AText)
             FHighSurrogate = u;
             if (p == end && QChar::isHighSurrogate(u))
                 break; // the next text may begin with its partner
-            used = out - FOut.data();
-            FOut.resize(used);
+            FSize = out - FOut.data();
             WriteLoneSurrogate();
-            used = FOut.size();
-            FOut.resize(used + (end - p) * LongestForm);
-            out = FOut.data() + used;
+            out = Reserve((end - p) * LongestForm);
         }
     }
-    FOut.resize(out - FOut.data());
+    FSize = out - FOut.data();
 }
 
 void THTMLUtf8Writer::EndLine()
 {
     Put(QLatin1StringView("\r\n"));
-    if (FFlush && FOut.size() >= FlushSize) {
-        FFlush(FOut);
-        FOut.resize(0); // keeps its capacity
+    if (FFlush && FSize >= FlushSize) {
+        FFlush(FOut.data(), FSize);
+        FSize = 0;
     }
 }
 
 void THTMLUtf8Writer::Finish()
 {
     EndPendingSurrogate();
-    if (FFlush && !FOut.isEmpty()) {
-        FFlush(FOut);
-        FOut.resize(0);
+    if (FFlush && FSize > 0) {
+        FFlush(FOut.data(), FSize);
+        FSize = 0;
     }
 }
 

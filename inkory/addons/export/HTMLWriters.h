@@ -4,7 +4,10 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 class TEncoding;
 
@@ -27,19 +30,11 @@ struct THTMLPiece {
 // also for a surrogate pair that two texts split and for lone surrogates.
 class THTMLUtf8Writer {
 public:
-    using TFlush = std::function<void(const QByteArray&)>;
+    using TFlush = std::function<void(const char* AData, qsizetype ASize)>;
     explicit THTMLUtf8Writer(TFlush AFlush = {});
 
-    void Put(QLatin1StringView AMarkup)
-    {
-        EndPendingSurrogate();
-        FOut.append(AMarkup.data(), AMarkup.size());
-    }
-    void Put(const THTMLPiece& APiece)
-    {
-        EndPendingSurrogate();
-        FOut.append(APiece.Utf8);
-    }
+    void Put(QLatin1StringView AMarkup) { Append(AMarkup.data(), AMarkup.size()); }
+    void Put(const THTMLPiece& APiece) { Append(APiece.Utf8.constData(), APiece.Utf8.size()); }
     void Number(int AValue);
     // Escaped as the document's text: markup characters and every space as entities.
     void Text(QStringView AText);
@@ -47,9 +42,22 @@ public:
     // Hands what is left to the flush function.
     void Finish();
     // The document collected so far (without a flush function: all of it).
-    const QByteArray& Bytes() const { return FOut; }
+    QByteArray Bytes() const { return QByteArray(FOut.data(), FSize); }
 
 private:
+    // Room for ASize more bytes; returns where they go.
+    char* Reserve(qsizetype ASize)
+    {
+        if (FSize + ASize > qsizetype(FOut.size()))
+            FOut.resize(std::max(FOut.size() * 2, std::size_t(FSize + ASize)));
+        return FOut.data() + FSize;
+    }
+    void Append(const char* AData, qsizetype ASize)
+    {
+        EndPendingSurrogate();
+        std::memcpy(Reserve(ASize), AData, std::size_t(ASize));
+        FSize += ASize;
+    }
     void EndPendingSurrogate()
     {
         if (FHighSurrogate)
@@ -59,7 +67,8 @@ private:
 
     TFlush FFlush;
     char16_t FHighSurrogate = 0; // the last text ended with it: the next text may complete it
-    QByteArray FOut;
+    std::vector<char> FOut; // a plain buffer: appends are copies without checks of sharing
+    qsizetype FSize = 0; // bytes of FOut in use
 };
 
 // Collects the document as UTF-16, for the clipboard fragment and for encodings other

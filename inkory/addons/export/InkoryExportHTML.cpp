@@ -63,7 +63,7 @@ void TInkoryExportHTML::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
     FStringList.clear();
     if (encoding->CodePage() == 65001) {
         // The common case goes straight to bytes, without a UTF-16 copy of the document.
-        THTMLUtf8Writer out([&write](const QByteArray& ABytes) { write(ABytes.constData(), ABytes.size()); });
+        THTMLUtf8Writer out(write);
         CreateHTMLDocument(out);
         out.Finish();
     } else {
@@ -117,11 +117,16 @@ template <typename TWriter> void TInkoryExportHTML::CreateFooter(TWriter& AOut)
     AOut.EndLine();
 }
 
-const THTMLPiece& TInkoryExportHTML::GetStyle(TInkoryHighlighterAttribute* AAttribute)
+const TInkoryExportHTML::TSpanStyle& TInkoryExportHTML::GetStyle(TInkoryHighlighterAttribute* AAttribute)
 {
-    auto it = FStyles.find(AAttribute);
-    if (it != FStyles.end())
-        return *it;
+    int element = -1, elements = 0;
+    for (const TSpanStyle& known : FStyles) {
+        if (known.Attribute == AAttribute)
+            return known;
+        if (known.Attribute->Element == AAttribute->Element)
+            element = known.Element;
+        elements = std::max(elements, known.Element + 1);
+    }
     const TInkoryColors* colors = FInkory->Colors();
     QString style = FFontStyle + QStringLiteral(";color:")
         + C(Either(AAttribute->Foreground, colors->EditorForeground())) + QStringLiteral(";background-color:")
@@ -134,7 +139,9 @@ const THTMLPiece& TInkoryExportHTML::GetStyle(TInkoryHighlighterAttribute* AAttr
         style += QStringLiteral(";text-decoration:underline");
     if (styles.Contains(fsStrikeOut))
         style += QStringLiteral(";text-decoration:line-through");
-    return *FStyles.insert(AAttribute, THTMLPiece(QStringLiteral("<span style=\"") + style + QStringLiteral("\">")));
+    FStyles.push_back({ AAttribute, THTMLPiece(QStringLiteral("<span style=\"") + style + QStringLiteral("\">")),
+        element >= 0 ? element : elements });
+    return FStyles.back();
 }
 
 QString TInkoryExportHTML::LineNumberSpanStart(int ALastIndex) const
@@ -187,9 +194,9 @@ template <typename TWriter> void TInkoryExportHTML::CreateLines(TWriter& AOut)
             AOut.Number(i + 1);
             AOut.Put(QLatin1StringView("&nbsp;</span>"));
         }
-        // The attribute whose element the open span shows: attributes of one element
-        // share a span, and comparing pointers first spares most text comparisons.
+        // The attribute of the last token and the element of the open span (-1: none).
         TInkoryHighlighterAttribute* current = nullptr;
+        int element = -1;
         int spaces = 0; // pending single-space tokens, written before the next token
         while (!highlighter->EndOfLine()) {
             const QStringView text = highlighter->TokenView();
@@ -198,10 +205,12 @@ template <typename TWriter> void TInkoryExportHTML::CreateLines(TWriter& AOut)
             else {
                 TInkoryHighlighterAttribute* attribute = highlighter->TokenAttribute();
                 if (attribute && attribute != current) {
-                    if (!current || attribute->Element != current->Element) {
-                        if (current)
+                    const TSpanStyle& style = GetStyle(attribute);
+                    if (style.Element != element) {
+                        if (element >= 0)
                             AOut.Put(closeSpan);
-                        AOut.Put(GetStyle(attribute));
+                        AOut.Put(style.Opening);
+                        element = style.Element;
                     }
                     current = attribute;
                 }
@@ -214,7 +223,7 @@ template <typename TWriter> void TInkoryExportHTML::CreateLines(TWriter& AOut)
         // Trailing spaces are part of the text: they are written, too.
         for (; spaces > 0; --spaces)
             AOut.Put(space);
-        if (current)
+        if (element >= 0)
             AOut.Put(closeSpan);
         AOut.Put(lineEnd);
         AOut.EndLine();

@@ -2,9 +2,10 @@
 
 #include "inkory/addons/export/HTMLWriters.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class QIODevice;
 class TEncoding;
@@ -41,7 +42,14 @@ private:
     template <typename TWriter> void CreateHeader(TWriter& AOut);
     template <typename TWriter> void CreateLines(TWriter& AOut);
     template <typename TWriter> void CreateFooter(TWriter& AOut);
-    const THTMLPiece& GetStyle(TInkoryHighlighterAttribute* AAttribute);
+    // A span opening for each attribute met, and a number per element: attributes of one
+    // element share a span.
+    struct TSpanStyle {
+        TInkoryHighlighterAttribute* Attribute;
+        THTMLPiece Opening;
+        int Element;
+    };
+    const TSpanStyle& GetStyle(TInkoryHighlighterAttribute* AAttribute);
     QString LineNumberSpanStart(int ALastIndex) const; // the number and "&nbsp;</span>" follow
 
     QString FCharSet;
@@ -50,5 +58,5 @@ private:
     TInkoryPaintSource* FInkory;
     bool FShowLineNumbers;
     QStringList FStringList;
-    QHash<TInkoryHighlighterAttribute*, THTMLPiece> FStyles; // span openings per attribute, made once
+    std::vector<TSpanStyle> FStyles; // a definition has a few dozen attributes: searched in order
 };

@@ -62,7 +62,7 @@ TEST(HTMLWriters, Utf8BytesEqualTheConvertedUtf16Document)
 TEST(HTMLWriters, FlushesWholeLines)
 {
     std::vector<QByteArray> pieces;
-    THTMLUtf8Writer out([&pieces](const QByteArray& ABytes) { pieces.push_back(ABytes); });
+    THTMLUtf8Writer out([&pieces](const char* AData, qsizetype ASize) { pieces.emplace_back(AData, ASize); });
     const QString line(1000, u'x');
     for (int i = 0; i < 3000; ++i) {
         out.Text(line);
