@@ -5,6 +5,7 @@
 // best of three runs.
 #include "app/foundation/text/StringUtils.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/FormatterSamples.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,46 +20,6 @@
 #include <limits>
 
 namespace {
-
-constexpr qint64 SampleBytes = 50 * 1024 * 1024;
-
-bool WriteGenerated(const QString& AFileName, const std::function<QByteArray(int)>& ARecord, const QByteArray& AHead,
-    const QByteArray& ATail)
-{
-    if (QFileInfo(AFileName).size() >= SampleBytes)
-        return true; // kept from an earlier run
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(AHead);
-    qint64 written = AHead.size();
-    for (int i = 0; written < SampleBytes; ++i)
-        written += file.write(ARecord(i));
-    file.write(ATail);
-    return true;
-}
-
-QByteArray JsonRecord(int AIndex)
-{
-    return QStringLiteral(R"({"id": %1, "name": "item \"%1\", with, commas", "tags": ["a", "b", {"k": [1, 2.5, true, null]}],
- "path": "c:\\dir\\%1", "nested": {"x": %1, "y": [ ], "z": {}}},
-)")
-        .arg(AIndex)
-        .toUtf8();
-}
-
-QByteArray XmlRecord(int AIndex)
-{
-    return QStringLiteral("  <record id=\"%1\" kind=\"sample &amp; test\">\n"
-                          "    <name>Item %1</name>\n"
-                          "    <text>Some <b>mixed</b> content, number %1.</text>\n"
-                          "    <values><v>1</v><v>2</v><v>3</v></values>\n"
-                          "    <!-- comment %1 -->\n"
-                          "    <empty/>\n"
-                          "  </record>\n")
-        .arg(AIndex)
-        .toUtf8();
-}
 
 double OursSeconds(const QString& AFileName, const std::function<QString(const QString&)>& AFormat)
 {
@@ -133,10 +94,9 @@ void Compare(const char* AName, const char* AAnchorName, const QString& AFileNam
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString json = BenchScratchDir() + QStringLiteral("/formatters-50mb.json");
-    const QString xml = BenchScratchDir() + QStringLiteral("/formatters-50mb.xml");
-    if (!WriteGenerated(json, JsonRecord, "[\n", "{}]\n")
-        || !WriteGenerated(xml, XmlRecord, "<?xml version=\"1.0\"?>\n<records>\n", "</records>\n")) {
+    const QString json = FormatterJSONSample();
+    const QString xml = FormatterXMLSample();
+    if (json.isEmpty() || xml.isEmpty()) {
         std::fprintf(stderr, "cannot write the generated inputs\n");
         return 1;
     }
