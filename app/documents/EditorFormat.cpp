@@ -14,8 +14,8 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/editing/InkoryUndoItem.h"
 #include "inkory/core/editing/InkoryUndoList.h"
-#include "inkory/core/options/InkoryOptionTypes.h"
 #include "inkory/core/marks/InkoryMarkList.h"
+#include "inkory/core/options/InkoryOptionTypes.h"
 
 #include <QApplication>
 
@@ -29,30 +29,30 @@ QString HighlighterName(TInkory* AEditor)
 }
 
 // Trailing blanks of every line of AText, except after the last line when more text
-// follows it on the same document line.
+// follows it on the same document line. One pass into a buffer of the input's size: the
+// formatters' output can run to hundreds of megabytes.
 QString TrimLineEnds(const QString& AText, bool ATrimLastLine)
 {
-    QString result;
-    result.reserve(AText.size());
+    const auto* text = reinterpret_cast<const char16_t*>(AText.utf16());
+    const qsizetype length = AText.size();
+    QString result(length, Qt::Uninitialized);
+    auto* const begin = reinterpret_cast<char16_t*>(result.data());
+    char16_t* out = begin;
     qsizetype start = 0;
-    while (start <= AText.size()) {
-        qsizetype end = start;
-        while (end < AText.size() && AText[end] != u'\n' && AText[end] != u'\r')
-            ++end;
-        const bool last = end == AText.size();
-        qsizetype kept = end;
-        if (!last || ATrimLastLine)
-            while (kept > start && (AText[kept - 1] == u' ' || AText[kept - 1] == u'\t'))
+    for (qsizetype i = 0; i <= length; ++i) {
+        const bool end = i == length;
+        if (!end && text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        qsizetype kept = i;
+        if (!end || ATrimLastLine)
+            while (kept > start && (text[kept - 1] == u' ' || text[kept - 1] == u'\t'))
                 --kept;
-        result.append(QStringView(AText).mid(start, kept - start));
-        if (last)
-            break;
-        qsizetype next = end + 1;
-        if (AText[end] == u'\r' && next < AText.size() && AText[next] == u'\n')
-            ++next;
-        result.append(QStringView(AText).mid(end, next - end));
-        start = next;
+        out = std::copy(text + start, text + kept, out);
+        if (!end)
+            *out++ = text[i]; // CR LF: the LF ends an empty line of its own
+        start = i + 1;
     }
+    result.truncate(out - begin);
     return result;
 }
 
@@ -109,11 +109,18 @@ public:
     }
     Q_DISABLE_COPY(TInPlaceConversion)
 
-    QString Text() const { return FEditor->SelectedText(); }
+    const QString& Text()
+    {
+        if (!FTextTaken) {
+            FText = FEditor->SelectedText();
+            FTextTaken = true;
+        }
+        return FText;
+    }
     void Replace(const QString& AResult)
     {
         const QString result = TrimLineEnds(AResult, FEndsAtLineEnd);
-        if (result == FEditor->SelectedText())
+        if (result == Text())
             return;
         // The caret record opens the block only when something changes, so a command
         // that failed or changed nothing leaves no empty step to undo.
@@ -146,6 +153,8 @@ private:
     bool FWholeText = false;
     bool FEndsAtLineEnd = true;
     bool FReplaced = false;
+    QString FText; // the selection's text, taken once
+    bool FTextTaken = false;
 };
 
 } // namespace

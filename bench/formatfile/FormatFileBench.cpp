@@ -139,10 +139,17 @@ int main(int argc, char** argv)
     if (jq.isEmpty() || xmllint.isEmpty())
         std::fprintf(stderr, "jq or xmllint not found (packages jq, libxml2-utils); only our figures are printed\n");
 
-    const double indented = Compare("format_file_json_indent2", json, ftJSON2, jq, { ".", json });
-    const double compact = Compare("format_file_json_minify", json, ftJSON, jq, { "-c", ".", json });
-    const double xmlIndented = Compare("format_file_xml_format", xml, ftXML, xmllint, { "--format", xml });
-    const double xmlCompact = Compare("format_file_xml_minify", xml, ftXMLMinify, xmllint, { "--noblanks", xml });
+    // "json" or "xml" as the argument runs only that half.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    double indented = -1, compact = -1, xmlIndented = -1, xmlCompact = -1;
+    if (only != QLatin1String("xml")) {
+        indented = Compare("format_file_json_indent2", json, ftJSON2, jq, { ".", json });
+        compact = Compare("format_file_json_minify", json, ftJSON, jq, { "-c", ".", json });
+    }
+    if (only != QLatin1String("json")) {
+        xmlIndented = Compare("format_file_xml_format", xml, ftXML, xmllint, { "--format", xml });
+        xmlCompact = Compare("format_file_xml_minify", xml, ftXMLMinify, xmllint, { "--noblanks", xml });
+    }
     // The headline is the slower of each pair.
     if (indented > 0 && compact > 0)
         BenchReport("format_file_json_vs_jq", std::max(indented, compact), "x");

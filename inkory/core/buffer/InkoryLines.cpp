@@ -475,14 +475,26 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const QStringList* AStrin
     TInkoryStringFlags flags = NewLineFlags();
     if (AModified)
         flags.Include(sfLineStateModified);
-    std::vector<TInkoryStringRecord> records;
-    records.resize(std::size_t(ACount));
-    for (int i = 0; i < ACount; ++i) {
-        if (AStrings && i < AStrings->size())
-            records[i].TextLine = AStrings->at(i);
-        records[i].SetStringFlags(flags);
+    const qint64 needed = qint64(FCount) + ACount;
+    if (needed > INT_MAX)
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    if (needed > FCapacity) {
+        FItems.reserve(std::size_t(needed));
+        FCapacity = int(needed);
     }
-    InsertRecords(AIndex, std::move(records), true);
+    // The records are made in place: a list of them made first and moved in would touch
+    // the memory of a big insert twice. A line inserted before another takes that line's
+    // original number, so the numbers stay ascending by position; an appended line takes
+    // its index.
+    TInkoryStringRecord blank;
+    blank.SetStringFlags(flags);
+    blank.OriginalLineNumber = AIndex < FCount ? FItems[AIndex].OriginalLineNumber : AIndex;
+    FItems.insert(FItems.begin() + AIndex, std::size_t(ACount), blank);
+    if (AStrings)
+        for (int i = 0; i < ACount && i < AStrings->size(); ++i)
+            FItems[std::size_t(AIndex) + i].TextLine = AStrings->at(i);
+    FCount = int(FItems.size());
+    FIndexOfLongestLine = -1;
     FireInserted(AIndex, ACount);
 }
 

@@ -19,6 +19,8 @@ namespace {
 QStringList SplitAtLineBreaks(const QString& AText)
 {
     QStringList pieces;
+    // Counted first: a list grown line by line would copy itself over and over on a big text.
+    pieces.reserve(AText.count(u'\n') + AText.count(u'\r') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < AText.size(); ++i) {
         const QChar c = AText.at(i);
@@ -170,21 +172,22 @@ int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, 
             AddUndoInsert(APosition, { APosition.Char - gap, APosition.Line }, APosition, QString(), smNormal, 0);
     }
     const QString suffix = line.mid(APosition.Char - 1);
-    const QStringList pieces = SplitAtLineBreaks(AValue);
+    QStringList pieces = SplitAtLineBreaks(AValue);
+    const int pieceCount = int(pieces.size());
     const int firstLine = APosition.Line;
-    if (pieces.size() == 1)
+    if (pieceCount == 1)
         FLines->SetStrings(firstLine, prefix + AValue + suffix);
     else {
         FLines->SetStrings(firstLine, prefix + pieces.first());
-        QStringList rest = pieces.mid(1);
-        rest.last() += suffix;
-        FLines->InsertLines(firstLine + 1, int(rest.size()), &rest, true);
+        pieces.removeFirst(); // no copy of the list: the rest are the lines to insert
+        pieces.last() += suffix;
+        FLines->InsertLines(firstLine + 1, int(pieces.size()), &pieces, true);
     }
-    const int lastLine = firstLine + int(pieces.size()) - 1;
+    const int lastLine = firstLine + pieceCount - 1;
     APosition = { int(FLines->Strings(lastLine).size() - suffix.size()) + 1, lastLine };
     SetSelectionStartPosition({ int(prefix.size()) + 1, firstLine });
     SetSelectionEndPosition(APosition);
-    return int(pieces.size()) - 1;
+    return pieceCount - 1;
 }
 
 int TCustomInkory::InsertColumnText(

@@ -52,6 +52,8 @@ const TFormatCase FormatCases[] = {
     { "Json4IndentsByFourWithTheDocumentsBreak", ftJSON4, R"({"a":{"b":1}})",
         "{\n    \"a\": {\n        \"b\": 1\n    }\n}" },
     { "Json2", ftJSON2, R"([1,2])", "[\n  1,\n  2\n]" },
+    { "Json2BlankInsideEmptyBracketsIsTrimmed", ftJSON2, R"({"y":[ ],"z":{}})",
+        "{\n  \"y\": [\n\n  ],\n  \"z\": {\n\n  }\n}" },
     { "XmlIndented", ftXML, "<a><b x='1'>t</b></a>", "<a>\n  <b x=\"1\">t</b>\n</a>\n" },
     { "XmlMinified", ftXMLMinify, "<a>\n  <b>t</b>\n</a>", "<a><b>t</b></a>" },
 };
