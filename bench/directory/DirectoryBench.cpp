@@ -170,8 +170,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     TStallMeter stalls;
-    LocalBench(stalls);
-    SftpBench(stalls);
+    // "local" or "sftp" as the argument runs only that half.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only != "sftp")
+        LocalBench(stalls);
+    if (only != "local")
+        SftpBench(stalls);
     BenchReport("dir_worst_stall", double(stalls.Worst()), "ms");
     return 0;
 }

@@ -10,12 +10,16 @@
 #include <libssh/libssh.h>
 #include <libssh/sftp.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <mutex>
 
 namespace {
 
 constexpr int ChunkSize = 64 * 1024;
+
+// OpenSSH's server answers a directory read with up to 100 names.
+constexpr int FirstBatchSize = 100;
 
 // libssh logs through one callback for the process; each thread routes the lines of the
 // call it is in to that call's session.
@@ -163,6 +167,10 @@ bool TSftpSession::Connect(QString& AError)
     ssh_options_set(s, SSH_OPTIONS_PORT, &port);
     const long timeout = TimeoutSeconds;
     ssh_options_set(s, SSH_OPTIONS_TIMEOUT, &timeout);
+    // Each request waits for its answer: with Nagle's algorithm a small request sits out the
+    // peer's delayed acknowledgement (some 40 ms) on every exchange of the handshake and listing.
+    const int noDelay = 1;
+    ssh_options_set(s, SSH_OPTIONS_NODELAY, &noDelay);
     const int verbosity = Verbose ? SSH_LOG_PROTOCOL : SSH_LOG_WARNING;
     ssh_options_set(s, SSH_OPTIONS_LOG_VERBOSITY, &verbosity);
     if (ssh_connect(s) != SSH_OK) {
@@ -284,6 +292,9 @@ bool TSftpSession::ListDir(const QByteArray& APath, const std::function<void(std
     if (!dir)
         return Fail("sftp_opendir", AError);
     std::vector<TSftpEntry> batch;
+    // The first batch is about one answer of the server, so the first rows show after one
+    // round trip; later batches are bigger.
+    int batchSize = std::min(ABatchSize, FirstBatchSize);
     while (sftp_attributes attributes = sftp_readdir(d->Sftp, dir)) {
         TSftpEntry entry;
         entry.Name = attributes->name;
@@ -296,9 +307,10 @@ bool TSftpSession::ListDir(const QByteArray& APath, const std::function<void(std
         if (entry.Name == "." || entry.Name == "..")
             continue;
         batch.push_back(std::move(entry));
-        if (int(batch.size()) >= ABatchSize) {
+        if (int(batch.size()) >= batchSize) {
             ABatch(std::move(batch));
             batch = {};
+            batchSize = ABatchSize;
         }
     }
     const bool complete = sftp_dir_eof(dir);

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -151,6 +152,30 @@ TEST_F(Sftp, ListsTransfersAndChangesEntriesUnderTheirOwnNames)
     ASSERT_TRUE(FSession.DeleteFile(Remote("sub/moved.txt"), error));
     ASSERT_TRUE(FSession.RemoveDir(Remote("sub"), error));
     EXPECT_TRUE(QDir(FLocal.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).contains("ours"));
+}
+
+// A big folder shows its first rows after one answer of the server; nothing is lost or
+// given twice between the batches.
+TEST_F(Sftp, FirstBatchIsSmallAndTheBatchesHoldEveryEntryOnce)
+{
+    ASSERT_TRUE(Connect()) << FError.toStdString();
+    QDir(FLocal.path()).mkdir("many");
+    for (int i = 0; i < 250; ++i)
+        QFile(FLocal.path() + QStringLiteral("/many/f%1").arg(i)).open(QIODevice::WriteOnly);
+    std::vector<std::size_t> sizes;
+    QSet<QByteArray> names;
+    QString error;
+    ASSERT_TRUE(FSession.ListDir(
+        Remote("many"),
+        [&](std::vector<TSftpEntry>&& ABatch) {
+            sizes.push_back(ABatch.size());
+            for (const TSftpEntry& entry : ABatch)
+                names.insert(entry.Name);
+        },
+        error, 500))
+        << error.toStdString();
+    EXPECT_EQ(sizes, std::vector<std::size_t>({ 100, 150 }));
+    EXPECT_EQ(names.size(), 250);
 }
 
 TEST_F(Sftp, SaveBackKeepsTheModeAndAFailedSaveKeepsTheFile)
