@@ -66,9 +66,9 @@ void SelectLinesToChange(TInkory* AEditor)
 
 // Lines AFirst..ALast (0-based, inclusive) replaced by ALines in one step; no lines at
 // all removes the range together with one line break.
-void ReplaceLineRange(TInkory* AEditor, int AFirst, int ALast, const QStringList& ALines)
+void ReplaceLineRange(TInkory* AEditor, int AFirst, int ALast, QStringList&& ALines)
 {
-    AEditor->ReplaceLineRange(AFirst, ALast - AFirst + 1, ALines);
+    AEditor->ReplaceLineRange(AFirst, ALast - AFirst + 1, std::move(ALines));
 }
 
 // The selection hard-wrapped at AWidth, line by line: the text before the selection on
@@ -94,7 +94,7 @@ void WrapSelectedLines(TInkory* AEditor, int AWidth)
         wrapped.append(QString());
     wrapped.first().prepend(prefix);
     wrapped.last().append(suffix);
-    AEditor->ReplaceLineRange(start.Line, end.Line - start.Line + 1, wrapped);
+    AEditor->ReplaceLineRange(start.Line, end.Line - start.Line + 1, std::move(wrapped));
 }
 
 void PlaceCaretNear(TInkory* AEditor, TInkoryTextPosition APosition)
@@ -132,7 +132,7 @@ template <typename TChange> void ChangeEveryLine(TInkory* AEditor, TChange AChan
     changed.resize(last - first + 1);
     const TInkoryTextPosition caret = AEditor->TextPosition();
     TReshapeStep step(AEditor);
-    ReplaceLineRange(AEditor, first, last, changed);
+    ReplaceLineRange(AEditor, first, last, std::move(changed));
     PlaceCaretNear(AEditor, caret);
 }
 
@@ -192,7 +192,7 @@ void TEditor::DeleteDuplicateLines()
     texts.clear();
     const TInkoryTextPosition caret = editor->TextPosition();
     TReshapeStep step(editor);
-    ReplaceLineRange(editor, first, count - 1, rest);
+    ReplaceLineRange(editor, first, count - 1, std::move(rest));
     PlaceCaretNear(editor, caret);
 }
 

@@ -180,7 +180,7 @@ void TInkoryLines::SetStrings(int AIndex, const QString& AValue)
     record.SetStringFlags(flags);
     if (Valid(FIndexOfLongestLine) && FIndexOfLongestLine != AIndex) {
         bool hasTabs;
-        const int expanded = int(ConvertTabs(AValue, FTabWidth, hasTabs, FColumns).size());
+        const int expanded = ExpandedTabLength(AValue, FTabWidth, hasTabs, FColumns);
         if (expanded > FItems[FIndexOfLongestLine].ExpandedLength)
             FIndexOfLongestLine = AIndex;
     }
@@ -193,8 +193,7 @@ void TInkoryLines::ExpandLine(TInkoryStringRecord& ARecord)
     TInkoryStringFlags flags = ARecord.StringFlags();
     flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfExpandedLengthUnknown };
     bool hasTabs = false;
-    ARecord.ExpandedLength
-        = ARecord.TextLine.isEmpty() ? 0 : int(ConvertTabs(ARecord.TextLine, FTabWidth, hasTabs, FColumns).size());
+    ARecord.ExpandedLength = ExpandedTabLength(ARecord.TextLine, FTabWidth, hasTabs, FColumns);
     flags.Include(hasTabs ? sfHasTabs : sfHasNoTabs);
     ARecord.SetStringFlags(flags);
 }
@@ -526,7 +525,34 @@ void TInkoryLines::DeleteLines(int AIndex, int ACount)
         OnDeleted(this, AIndex, ACount);
 }
 
-TInkoryLineBlock TInkoryLines::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines)
+namespace {
+
+// The text at AIndex of a block: moved out of one that is ours to take, shared with a
+// const one (a reference count, no copy of the characters).
+QString TakeText(QStringList& ATexts, int AIndex)
+{
+    // A list still shared with the caller would be copied whole by the first write.
+    return ATexts.isDetached() ? std::move(ATexts[AIndex]) : ATexts.at(AIndex);
+}
+
+QString TakeText(const QStringList& ATexts, int AIndex)
+{
+    return ATexts.at(AIndex);
+}
+
+} // namespace
+
+TInkoryLineBlock TInkoryLines::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines)
+{
+    return ReplaceLinesFrom(AIndex, ACount, ALines);
+}
+
+TInkoryLineBlock TInkoryLines::ReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines)
+{
+    return ReplaceLinesFrom(AIndex, ACount, ALines);
+}
+
+template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int AIndex, int ACount, TBlock& ALines)
 {
     TInkoryLineBlock old;
     if (AIndex < 0 || AIndex > FCount)
@@ -537,26 +563,33 @@ TInkoryLineBlock TInkoryLines::ReplaceLines(int AIndex, int ACount, TInkoryLineB
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     const bool givenBreaks = ALines.Breaks.size() == std::size_t(added);
     const TInkoryStringFlags breakFlags { sfLineBreakCR, sfLineBreakLF };
+    const int inPlace = std::min(ACount, added);
+    // Everything that allocates comes first: the lists of the lines taken out, the
+    // records of the lines added and the room for them.
     old.Texts.reserve(ACount);
     old.Breaks.reserve(std::size_t(ACount));
-    for (int i = 0; i < ACount; ++i) {
-        const TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
-        old.Texts.append(record.TextLine);
-        old.Breaks.push_back(record.StringFlags() * breakFlags);
+    std::vector<TInkoryStringRecord> records(std::size_t(std::max(added - ACount, 0)));
+    Grow(FCount - ACount + added);
+    const TInkoryStringFlags newFlags = NewLineFlags() + sfLineStateModified;
+    for (int i = inPlace; i < added; ++i) {
+        TInkoryStringRecord& record = records[std::size_t(i - inPlace)];
+        record.TextLine = TakeText(ALines.Texts, i);
+        record.SetStringFlags(givenBreaks ? newFlags + (ALines.Breaks[std::size_t(i)] * breakFlags) : newFlags);
     }
-    const int inPlace = std::min(ACount, added);
     if (inPlace > 0 && OnBeforePutted)
         OnBeforePutted(this, AIndex, inPlace);
     for (int i = 0; i < inPlace; ++i) {
         TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
         TInkoryStringFlags flags = record.StringFlags();
+        old.Breaks.push_back(flags * breakFlags);
         flags.Include(sfExpandedLengthUnknown);
         flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfEmptyLine };
         flags.Include(sfLineStateModified);
         if (givenBreaks)
             flags = flags - breakFlags + (ALines.Breaks[std::size_t(i)] * breakFlags);
-        RemapNulKinds(record, ALines.Texts.at(i));
-        record.TextLine = std::move(ALines.Texts[i]);
+        QString text = TakeText(ALines.Texts, i);
+        RemapNulKinds(record, text);
+        old.Texts.append(std::exchange(record.TextLine, std::move(text)));
         record.ExpandedLength = -1;
         record.SetStringFlags(flags);
     }
@@ -564,15 +597,14 @@ TInkoryLineBlock TInkoryLines::ReplaceLines(int AIndex, int ACount, TInkoryLineB
     if (inPlace > 0 && OnPutted)
         OnPutted(this, AIndex, inPlace);
     if (ACount > added) {
+        // Taken out only now: the handlers of OnPutted may still read the lines below.
+        for (int i = inPlace; i < ACount; ++i) {
+            TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
+            old.Breaks.push_back(record.StringFlags() * breakFlags);
+            old.Texts.append(std::move(record.TextLine));
+        }
         DeleteLines(AIndex + inPlace, ACount - inPlace);
     } else if (added > ACount) {
-        std::vector<TInkoryStringRecord> records(std::size_t(added - inPlace));
-        TInkoryStringFlags flags = NewLineFlags() + sfLineStateModified;
-        for (int i = inPlace; i < added; ++i) {
-            TInkoryStringRecord& record = records[std::size_t(i - inPlace)];
-            record.TextLine = std::move(ALines.Texts[i]);
-            record.SetStringFlags(givenBreaks ? flags + (ALines.Breaks[std::size_t(i)] * breakFlags) : flags);
-        }
         InsertRecords(AIndex + inPlace, std::move(records), false);
         FireInserted(AIndex + inPlace, added - inPlace);
     }

@@ -25,6 +25,11 @@ using TInkoryNulLines = std::vector<std::pair<std::size_t, std::vector<bool>>>;
 struct TInkoryLineBlock {
     QStringList Texts;
     std::vector<TInkoryStringFlags> Breaks;
+    // Kept by the undo record that holds the block: how much putting Texts back in place
+    // of the lines that replaced them changes the count of characters above the space,
+    // so that undo need not count two texts again. Valid only when CharacterChangeKnown.
+    qint64 CharacterChange = 0;
+    bool CharacterChangeKnown = false;
 };
 
 class EInkoryLinesException : public Exception {
@@ -107,8 +112,10 @@ public:
     // unless ALines names one; an added line takes the one ALines names, else the
     // default. Fires OnPutted for the lines replaced in place, then OnDeleted for the
     // old lines left over or OnInserted for the new ones. AIndex may be Count (append);
-    // ACount stops at the last line.
-    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines);
+    // ACount stops at the last line. The lines taken out are moved, not copied; a block
+    // given as an rvalue is moved in, a const one shared (its texts are not copied).
+    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines);
+    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines);
     void Clear();
 
     QString Text();
@@ -221,6 +228,7 @@ private:
     qint64 RangeLength(int AFirst, int ALast);
     // Appends complete lines of a load; their original numbers are their indexes.
     void AppendLoadedLines(std::vector<TInkoryStringRecord>&& ARecords, const TInkoryNulLines& ANulLines);
+    template <typename TBlock> TInkoryLineBlock ReplaceLinesFrom(int AIndex, int ACount, TBlock& ALines);
     void ReleaseNulSide(TInkoryStringRecord& ARecord);
     void SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds);
     std::vector<bool> NulKinds(const TInkoryStringRecord& ARecord) const;

@@ -183,6 +183,7 @@ public:
     // one undo record that holds the old lines; the lines after the range keep their
     // breaks. For bulk edits of many lines, which the text path would split and join.
     void ReplaceLineRange(int AFirst, int ACount, const QStringList& ALines);
+    void ReplaceLineRange(int AFirst, int ACount, QStringList&& ALines);
     void TrimTrailingSpaces();
     // The part of AText that fits under MaxLength when ARemovedLength characters go at the
     // same time; every way text comes in passes through it.
@@ -869,6 +870,7 @@ private:
         const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd, const QString& AText) override;
     void UndoCountCharacters(const QString& AText, bool AInserted) override;
     TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) override;
+    int CountReplacedCharacters(const QStringList& ARemoved, int AFirst, int AAdded) const;
     TInkoryTextPosition UndoCaret() override;
     void UndoPlaceCaret(const TInkoryTextPosition& APosition) override;
     TInkoryTextPosition UndoSelectionStart() const override;

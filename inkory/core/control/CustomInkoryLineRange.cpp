@@ -7,12 +7,18 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/util/InkoryUtils.h"
 
 #include <QScopeGuard>
 
 #include <algorithm>
 
 void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, const QStringList& ALines)
+{
+    ReplaceLineRange(AFirst, ACount, QStringList(ALines));
+}
+
+void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, QStringList&& ALines)
 {
     const int count = FLines->Count();
     if (AFirst < 0 || AFirst > count)
@@ -43,7 +49,7 @@ void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, const QStringList& 
         return;
     }
     TInkoryLineBlock block;
-    block.Texts = ALines;
+    block.Texts = std::move(ALines);
     // The text keeps at least one line.
     if (block.Texts.isEmpty() && ACount == count)
         block.Texts.append(QString());
@@ -51,11 +57,13 @@ void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, const QStringList& 
     const TInkoryTextPosition caret = TextPosition();
     BeginUpdate();
     auto closing = qScopeGuard([this] { EndUpdate(); });
-    for (const QString& line : std::as_const(block.Texts))
-        UpdateCharacterCount(line, true);
     TInkoryLineBlock removed = FDocument->ReplaceLines(AFirst, ACount, std::move(block));
-    for (const QString& line : std::as_const(removed.Texts))
-        UpdateCharacterCount(line, false);
+    if (!FCharacterCount.Calculate) {
+        const int change = CountReplacedCharacters(removed.Texts, AFirst, added);
+        FCharacterCount.Value += change;
+        removed.CharacterChange = -change;
+        removed.CharacterChangeKnown = true;
+    }
     FUndoList->AddLinesChange(caret, AFirst, added, std::move(removed));
     // The caret stays where it was, within the text that is there now.
     TInkoryTextPosition p = caret;
@@ -66,7 +74,40 @@ void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, const QStringList& 
     PlaceCaret(p);
 }
 
+// The change in the count of characters above the space from the lines ARemoved to the
+// AAdded lines from AFirst that took their place. A line that kept its text (still
+// shares it with the line it replaced) is not counted twice.
+int TCustomInkory::CountReplacedCharacters(const QStringList& ARemoved, int AFirst, int AAdded) const
+{
+    const int removed = int(ARemoved.size());
+    int change = 0;
+    for (int i = 0; i < std::max(removed, AAdded); ++i) {
+        const QString* before = i < removed ? &ARemoved.at(i) : nullptr;
+        const QString* after = i < AAdded ? &FLines->TextLines(AFirst + i) : nullptr;
+        if (before && after && before->constData() == after->constData() && before->size() == after->size())
+            continue;
+        if (before)
+            change -= VisibleCharacterCount(*before);
+        if (after)
+            change += VisibleCharacterCount(*after);
+    }
+    return change;
+}
+
+// Undo and redo of a line range: the block says what it changes in the character count
+// when it was counted before, so the texts are counted at most once.
 TInkoryLineBlock TCustomInkory::UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines)
 {
-    return FDocument->ReplaceLines(AIndex, ACount, ALines);
+    TInkoryLineBlock removed = FDocument->ReplaceLines(AIndex, ACount, ALines);
+    int change = int(ALines.CharacterChange);
+    bool known = ALines.CharacterChangeKnown;
+    if (!FCharacterCount.Calculate) {
+        if (!known)
+            change = CountReplacedCharacters(removed.Texts, AIndex, int(ALines.Texts.size()));
+        known = true;
+        FCharacterCount.Value += change;
+    }
+    removed.CharacterChange = -change;
+    removed.CharacterChangeKnown = known;
+    return removed;
 }

@@ -15,15 +15,6 @@ bool Before(const TInkoryTextPosition& A, const TInkoryTextPosition& B)
     return A.Line < B.Line || (A.Line == B.Line && A.Char < B.Char);
 }
 
-int VisibleCharacters(QStringView AText)
-{
-    int result = 0;
-    for (const QChar c : AText)
-        if (c.unicode() > u' ')
-            ++result;
-    return result;
-}
-
 } // namespace
 
 // Text
@@ -464,11 +455,11 @@ int TCustomInkory::WordCount(bool ASelected)
 int TCustomInkory::CharacterCount(bool ASelected)
 {
     if (ASelected)
-        return VisibleCharacters(SelectedText());
+        return VisibleCharacterCount(SelectedText());
     if (FCharacterCount.Calculate) {
         int value = 0;
         for (int line = 0; line < FLines->Count(); ++line)
-            value += VisibleCharacters(FLines->TextLines(line));
+            value += VisibleCharacterCount(FLines->TextLines(line));
         FCharacterCount.Value = value;
         FCharacterCount.Calculate = false;
     }
@@ -483,6 +474,8 @@ void TCustomInkory::ResetCharacterCount()
 
 void TCustomInkory::UpdateCharacterCount(const QString& AText, bool AInserted)
 {
-    const int count = VisibleCharacters(AText);
+    if (FCharacterCount.Calculate)
+        return; // counted whole when next asked
+    const int count = VisibleCharacterCount(AText);
     FCharacterCount.Value += AInserted ? count : -count;
 }

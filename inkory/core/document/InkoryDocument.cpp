@@ -326,9 +326,14 @@ void TInkoryDocument::DeleteLine(int AIndex)
         FLines->Delete(AIndex);
 }
 
-TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines)
+TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines)
 {
     return FLines->ReplaceLines(AIndex, ACount, std::move(ALines));
+}
+
+TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines)
+{
+    return FLines->ReplaceLines(AIndex, ACount, ALines);
 }
 
 // Undo and redo

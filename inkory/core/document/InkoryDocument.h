@@ -66,7 +66,8 @@ public:
     void InsertLine(int AIndex, const QString& AValue);
     void DeleteLine(int AIndex);
     // ALines in place of ACount whole lines from AIndex, as TInkoryLines::ReplaceLines.
-    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock ALines);
+    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines);
+    TInkoryLineBlock ReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines);
 
     // Undoes (AUndo) or redoes the newest record of the undo (redo) list in ATarget, the
     // view it was asked in, and with AGrouped the records after it of the same group.

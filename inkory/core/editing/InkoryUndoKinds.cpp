@@ -330,10 +330,6 @@ private:
         const int count = std::max(r.End.Line - r.Begin.Line + 1, 0);
         const int added = int(block->Texts.size());
         TInkoryLineBlock removed = ATarget.UndoReplaceLines(r.Begin.Line, count, *block);
-        for (const QString& line : removed.Texts)
-            ATarget.UndoCountCharacters(line, false);
-        for (const QString& line : block->Texts)
-            ATarget.UndoCountCharacters(line, true);
         AOther.AddLinesChange(caret, r.Begin.Line, added, std::move(removed), r.Block);
         ATarget.UndoSetCaretAndSelection(r.Caret, r.Caret, r.Caret);
     }

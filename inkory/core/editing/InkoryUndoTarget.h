@@ -34,7 +34,8 @@ public:
         const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd, const QString& AText)
         = 0;
     // Puts ALines in place of ACount whole lines from AIndex (TInkoryLines::ReplaceLines)
-    // and answers the lines taken out; records nothing.
+    // and answers the lines taken out, which know what putting them back changes in the
+    // character count; keeps that count current and records nothing.
     virtual TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) = 0;
     // Keeps the whole-text character count current.
     virtual void UndoCountCharacters(const QString& AText, bool AInserted) = 0;

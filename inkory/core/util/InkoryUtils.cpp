@@ -189,6 +189,34 @@ QString ConvertTabs(const QString& AText, int ATabWidth, bool& AHasTabs, bool AC
     return result;
 }
 
+int VisibleCharacterCount(QStringView AText)
+{
+    int result = 0;
+    for (const QChar c : AText)
+        if (c.unicode() > u' ')
+            ++result;
+    return result;
+}
+
+int ExpandedTabLength(QStringView AText, int ATabWidth, bool& AHasTabs, bool AColumns)
+{
+    // Jumps from tab to tab: the runs between them are counted, not walked.
+    qsizetype tab = AText.indexOf(u'\t');
+    AHasTabs = tab >= 0;
+    if (tab < 0)
+        return int(AText.size());
+    const qsizetype width = qMax(ATabWidth, 0);
+    qsizetype length = tab;
+    for (;;) {
+        length += !AColumns ? width : width == 0 ? 0 : width - length % width;
+        const qsizetype next = AText.indexOf(u'\t', tab + 1);
+        length += (next < 0 ? AText.size() : next) - tab - 1;
+        if (next < 0)
+            return int(length);
+        tab = next;
+    }
+}
+
 QString ColorToHex(TColor AColor)
 {
     const TColor rgb = ColorToRGB(AColor);

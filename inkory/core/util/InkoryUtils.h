@@ -66,6 +66,10 @@ bool IsCP1252SpecialCharacter(QChar AChar);
 // Replaces every tab by spaces: tab width spaces, or with AColumns up to the next
 // multiple of the tab width. A tab width below 1 removes the tabs.
 QString ConvertTabs(const QString& AText, int ATabWidth, bool& AHasTabs, bool AColumns);
+// The characters above the space: what the control's character count counts.
+int VisibleCharacterCount(QStringView AText);
+// The length ConvertTabs gives, without building the text.
+int ExpandedTabLength(QStringView AText, int ATabWidth, bool& AHasTabs, bool AColumns);
 
 // Colours and drawing
 QString ColorToHex(TColor AColor); // "#RRGGBB"

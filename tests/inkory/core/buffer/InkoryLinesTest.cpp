@@ -501,10 +501,11 @@ TEST(TInkoryLinesTest, ReplaceLinesInOneStep)
         EXPECT_EQ(Texts(lines), c.Texts);
         EXPECT_EQ(Breaks(lines), c.Breaks);
         EXPECT_EQ(log.Take(), c.Events);
+        EXPECT_EQ(block.Texts, c.New) << "a block given as const is shared, not taken";
         for (int i = c.Index; i < c.Index + int(c.New.size()); ++i)
             EXPECT_EQ(lines.LineState(i), lsModified) << i;
         // What came out, put back in place of what went in, gives the text back.
-        lines.ReplaceLines(c.Index, int(c.New.size()), removed);
+        lines.ReplaceLines(c.Index, int(c.New.size()), std::move(removed));
         EXPECT_EQ(lines.Text(), before);
         EXPECT_EQ(Breaks(lines), QStringList({ "CRLF", "LF", "CR", "" }));
     }

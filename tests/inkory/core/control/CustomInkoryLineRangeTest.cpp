@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using TPos = TInkoryTextPosition;
@@ -115,4 +117,30 @@ TEST(CustomInkoryLineRange, FoldingFollows)
     EXPECT_EQ(ranges(), "2-9 3-5 6-8c");
     editor->DoUndo();
     EXPECT_EQ(ranges(), "1-8 2-4 5-7c");
+}
+
+// The whole-text character count is kept by difference through the change, its undo and
+// its redo, whether it was counted before the change or only later (when the record
+// does not know what it changes).
+TEST(CustomInkoryLineRange, CharacterCountFollowsUndoAndRedo)
+{
+    const auto visible = [](const QString& AText) {
+        return int(std::count_if(AText.begin(), AText.end(), [](QChar c) { return c.unicode() > u' '; }));
+    };
+    for (const bool countedFirst : { true, false }) {
+        SCOPED_TRACE(countedFirst ? "counted before the change" : "counted after the change");
+        TInkoryLinesEditor editor("");
+        editor->SetText(QStringLiteral("a b\nsame\nx\ty z\nsame\ntail"));
+        editor->ResetCharacterCount();
+        if (countedFirst)
+            editor->CharacterCount();
+        editor->ReplaceLineRange(0, 4, { QStringLiteral("a  b c"), QStringLiteral("same"), QStringLiteral("new") });
+        EXPECT_EQ(editor->CharacterCount(), visible(editor->Text()));
+        editor->DoUndo();
+        EXPECT_EQ(editor->CharacterCount(), visible(editor->Text()));
+        editor->DoRedo();
+        EXPECT_EQ(editor->CharacterCount(), visible(editor->Text()));
+        editor->DoUndo();
+        EXPECT_EQ(editor->CharacterCount(), visible(editor->Text()));
+    }
 }

@@ -87,6 +87,25 @@ TEST(InkoryUtilsTest, ConvertTabs)
     EXPECT_FALSE(hasTabs);
 }
 
+// The length alone must be the length of the expanded text, in both tab modes and for
+// the widths that divide nothing (0, 1, negative).
+TEST(InkoryUtilsTest, ExpandedTabLengthIsTheLengthOfTheExpansion)
+{
+    const QString texts[] = { QString(), QStringLiteral("plain"), QStringLiteral("\t"), QStringLiteral("ab\tc"),
+        QStringLiteral("\tx\t\ty"), QStringLiteral("abcd\t"), QStringLiteral("\t\t\t"),
+        QStringLiteral("a\tbcdefg\th\t") };
+    for (const QString& text : texts)
+        for (const int width : { -2, 0, 1, 3, 4, 8 })
+            for (const bool columns : { false, true }) {
+                bool expandedTabs = false;
+                bool countedTabs = true;
+                const QString expanded = ConvertTabs(text, width, expandedTabs, columns);
+                EXPECT_EQ(ExpandedTabLength(text, width, countedTabs, columns), expanded.size())
+                    << qPrintable(text) << " width " << width << " columns " << columns;
+                EXPECT_EQ(countedTabs, expandedTabs) << qPrintable(text);
+            }
+}
+
 TEST(InkoryUtilsTest, Colours)
 {
     EXPECT_EQ(ColorToHex(clRed), QStringLiteral("#FF0000"));
