@@ -26,10 +26,13 @@ TEditor::TEditor(TMyPageControl* AOwner)
     if (FPageControl && FTabSheetNew) {
         FPageControl->setTabIcon(0, QIcon());
         // The tab's own close button closes that document, not the active one.
-        QObject::connect(FPageControl, &QTabWidget::tabCloseRequested, FPageControl, [this](int AIndex) {
+        QObject::connect(FPageControl, &QTabWidget::tabCloseRequested, &FSignalContext, [this](int AIndex) {
             if (AIndex >= 0 && AIndex < DocumentCount())
                 Close(AIndex);
         });
+        // What a page builds only for the user's eyes is built when it first shows.
+        QObject::connect(
+            FPageControl, &QTabWidget::currentChanged, &FSignalContext, [this] { PageShown(GetActivePage()); });
     }
 }
 
@@ -211,6 +214,12 @@ void TEditor::PreviousPage()
         return;
     const int previous = FPageControl->currentIndex() - 1;
     SetActivePage(Document(previous >= 0 ? previous : FPageControl->count() - 2));
+}
+
+void TEditor::PageShown(TsTabSheet* ATabSheet)
+{
+    if (ATabSheet)
+        RenderWaitingPreviews(ATabSheet);
 }
 
 void TEditor::SetActivePage(TsTabSheet* ATabSheet)

@@ -477,7 +477,8 @@ public:
     std::function<TReplaceDialogView*()> GetReplaceDialog; // the single dialog; none: Replace does nothing
     // Previews of Markdown, RTF and SVG documents (EditorPreviews.cpp). A nullptr tab in
     // the set-text operations means the active one; they never show or activate a
-    // hidden tab, and a large document's preview follows after a pause in typing.
+    // hidden tab, a large document's preview follows after a pause in typing, and a page
+    // the user cannot see renders when it is shown.
     void CreateMarkdownPreview(TsTabSheet* ATabSheet);
     void AlignMarkdownPreview(TsTabSheet* ATabSheet);
     void UpdateMarkdownPreview(TsTabSheet* ATabSheet);
@@ -498,6 +499,8 @@ public:
     void SetSVGPreviewText(TsTabSheet* ATabSheet = nullptr);
     // The wanted previews of a newly opened tab (ARefreshText: render them now).
     void ShowPreviews(TsTabSheet* ATabSheet, bool ARefreshText);
+    // Renders what the tab's previews owe: they render only while their page can be seen.
+    void RenderWaitingPreviews(TsTabSheet* ATabSheet);
     // Network images of Markdown previews, shared by this manager's tabs.
     TURLImageCache* MarkdownURLList();
 
@@ -595,6 +598,8 @@ public:
 private:
     friend class TEditorBusy;
     TsTabSheet* TabSheetOf(QObject* AControl) const;
+    // ATabSheet became the page the user sees: it gets what was left for that moment.
+    void PageShown(TsTabSheet* ATabSheet);
     void ApplyCaption(TsTabSheet* ATabSheet, bool AModified);
     void FreeTabSheet(TsTabSheet* ATabSheet);
     void AfterLastTabClosed();
@@ -631,8 +636,9 @@ private:
     void MirrorHexSelection(TInkory* AEditor);
 
     TMyPageControl* FPageControl;
-    // The receiver of the viewer bars' signals: the tabs outlive this manager in the page
-    // control, and a zoom box that loses the focus while they go must not reach it.
+    // The receiver of the page control's and the per-tab bars' signals: the tabs outlive
+    // this manager in the page control, and a box that loses the focus while they go, or a
+    // late close request, must not reach it.
     QObject FSignalContext;
     QWidget* FTabSheetNew;
     TEditorPrompts FPrompts;

@@ -183,6 +183,7 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
         if (FPopupMenuBookmarkList)
             FPopupMenuBookmarkList->popup(list->viewport()->mapToGlobal(APos));
     });
+    QObject::connect(list, &QListView::clicked, &FSignalContext, [this] { BookmarkListBoxClick(); });
     ATabSheet->FBookmarkListBox = list;
     column->addWidget(list, 1);
 
@@ -207,6 +208,8 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
     typing->setInterval(FilterPause);
     QObject::connect(typing, &QTimer::timeout, filter, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
     QObject::connect(filter, &QComboBox::editTextChanged, typing, [typing] { typing->start(); });
+    QObject::connect(
+        filter, &QComboBox::editTextChanged, &FSignalContext, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
     ATabSheet->FComboBoxBookmarkListFilter = filter;
     row->addWidget(filter, 1);
     const TImageList& images = DataModuleImages()->ImageListBookmarks100;
@@ -219,6 +222,8 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
         button->setFixedWidth(ScaleToSkin(23));
         QObject::connect(
             button, &QToolButton::clicked, button, [this, button] { BookmarkListFilterButtonExecute(button); });
+        QObject::connect(button, &QToolButton::clicked, &FSignalContext,
+            [this, button] { BookmarkListFilterButtonExecute(button); });
         ATabSheet->FBookmarkListFilterButtons.append(button);
         row->addWidget(button);
     }

@@ -1,11 +1,12 @@
+#include "app/dialogs/FileEncoding.h"
 #include "app/documents/BookmarksFile.h"
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
 #include "app/documents/FileStamp.h"
+#include "app/documents/ImageView.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
-#include "app/dialogs/FileEncoding.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -14,7 +15,6 @@
 #include "app/foundation/text/ControlUtils.h"
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/foundation/utils/Utils.h"
-#include "app/documents/ImageView.h"
 #include "app/viewers/pdf/Leafview.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -157,20 +157,24 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
     if (OptionsContainer()->DefaultDirectoryLatest())
         OptionsContainer()->SetDefaultLatestDirectory(QFileInfo(files.first()).absolutePath());
     TEditorBusy busy(this, int(files.size()));
-    // The page stack repaints once at the end, not at every page made active (each
-    // switch would otherwise walk every page opened so far).
-    auto* stack = FPageControl->findChild<QStackedWidget*>();
-    const bool updates = stack && stack->updatesEnabled();
-    if (updates)
-        stack->setUpdatesEnabled(false);
-    const auto restore = qScopeGuard([&] {
+    {
+        // The page stack repaints once at the end, not at every page made active (each
+        // switch would otherwise walk every page opened so far); what the pages build
+        // for the user's eyes waits for the one left in front.
+        auto* stack = FPageControl->findChild<QStackedWidget*>();
+        const bool updates = stack && stack->updatesEnabled();
         if (updates)
-            stack->setUpdatesEnabled(true);
-    });
-    for (const QString& file : files) {
-        Open(file, true);
-        busy.Step();
+            stack->setUpdatesEnabled(false);
+        const auto restore = qScopeGuard([&] {
+            if (updates)
+                stack->setUpdatesEnabled(true);
+        });
+        for (const QString& file : files) {
+            Open(file, true);
+            busy.Step();
+        }
     }
+    PageShown(GetActivePage());
 }
 
 void TEditor::OpenViewTab(TEditorOpenParams& AParams)
@@ -443,7 +447,8 @@ TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AView
 
 TInkory* TEditor::FindOpenEditor(const QString& AFilename)
 {
-    return FindOpenView(AFilename, &TsTabSheet::FEditor, [](TsTabSheet* APage) { return APage->FEditor->FullFilename(); });
+    return FindOpenView(
+        AFilename, &TsTabSheet::FEditor, [](TsTabSheet* APage) { return APage->FEditor->FullFilename(); });
 }
 
 TImageView* TEditor::FindOpenImage(const QString& AFilename)
@@ -453,7 +458,8 @@ TImageView* TEditor::FindOpenImage(const QString& AFilename)
 
 TLeafview* TEditor::FindOpenPDF(const QString& AFilename)
 {
-    return FindOpenView(AFilename, &TsTabSheet::FLeafview, [](TsTabSheet* APage) { return APage->FLeafview->Filename(); });
+    return FindOpenView(
+        AFilename, &TsTabSheet::FLeafview, [](TsTabSheet* APage) { return APage->FLeafview->Filename(); });
 }
 
 bool TEditor::IsPDFFile(const QString& AFilename)

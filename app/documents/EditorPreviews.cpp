@@ -18,9 +18,12 @@
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/Font.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -43,17 +46,77 @@ QColor EditorColor(TColor AColor)
     return TColorToQColor(ColorToRGB(AColor));
 }
 
+// Whether the user can see APanel: its page is the current one of its stack and the stack
+// is not frozen (a batch open freezes it and makes each page current in turn).
+bool OnScreen(QWidget* APanel)
+{
+    return APanel->isVisibleTo(APanel->window()) && APanel->updatesEnabled();
+}
+
+// The render a preview still owes, kept until its page is shown. Rendering a preview the
+// user never looks at (a background page, or every page of a batch open) is what made
+// opening many documents slow, so the render waits for the page instead.
+class TWaitingPreview : public QObject {
+public:
+    explicit TWaitingPreview(QWidget* APanel)
+        : QObject(APanel)
+        , FPanel(APanel)
+    {
+        setObjectName(QStringLiteral("WaitingPreview"));
+        APanel->installEventFilter(this);
+    }
+
+    static TWaitingPreview* Of(QWidget* APanel)
+    {
+        auto* waiting
+            = APanel->findChild<TWaitingPreview*>(QStringLiteral("WaitingPreview"), Qt::FindDirectChildrenOnly);
+        return waiting ? waiting : new TWaitingPreview(APanel);
+    }
+
+    // Renders now when the panel can be seen, else keeps ARender for when it can.
+    void RenderOrWait(const std::function<void()>& ARender)
+    {
+        FRender = nullptr;
+        if (OnScreen(FPanel))
+            ARender();
+        else
+            FRender = ARender;
+    }
+
+    void RenderIfOnScreen()
+    {
+        if (FRender && OnScreen(FPanel))
+            std::exchange(FRender, nullptr)();
+    }
+
+    void Forget() { FRender = nullptr; }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (AWatched == FPanel && AEvent->type() == QEvent::Show)
+            RenderIfOnScreen();
+        return QObject::eventFilter(AWatched, AEvent);
+    }
+
+private:
+    QWidget* FPanel;
+    std::function<void()> FRender;
+};
+
 // Runs ARender now, or after a pause when the document is large; a newer request
-// replaces one still waiting.
+// replaces one still waiting. Either way it runs only once the panel can be seen.
 void SchedulePreview(QWidget* APanel, TInkory* AEditor, const std::function<void()>& ARender)
 {
     auto* timer = APanel->findChild<QTimer*>(QStringLiteral("PreviewPause"));
-    if (AEditor->Text().size() < LargePreviewText) {
+    TWaitingPreview* waiting = TWaitingPreview::Of(APanel);
+    if (AEditor->Text().size() < LargePreviewText || !OnScreen(APanel)) {
         if (timer)
             timer->stop();
-        ARender();
+        waiting->RenderOrWait(ARender);
         return;
     }
+    waiting->Forget();
     if (!timer) {
         timer = new QTimer(APanel);
         timer->setObjectName(QStringLiteral("PreviewPause"));
@@ -61,8 +124,16 @@ void SchedulePreview(QWidget* APanel, TInkory* AEditor, const std::function<void
         timer->setInterval(PreviewPause);
     }
     QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    QObject::connect(timer, &QTimer::timeout, APanel, ARender);
+    QObject::connect(timer, &QTimer::timeout, APanel, [waiting, ARender] { waiting->RenderOrWait(ARender); });
     timer->start();
+}
+
+void RenderWaiting(QWidget* APanel)
+{
+    if (auto* waiting = APanel
+            ? APanel->findChild<TWaitingPreview*>(QStringLiteral("WaitingPreview"), Qt::FindDirectChildrenOnly)
+            : nullptr)
+        waiting->RenderIfOnScreen();
 }
 
 // A hidden panel becomes visible; the tab itself is neither shown nor activated.
@@ -168,6 +239,15 @@ TURLImageCache* TEditor::MarkdownURLList()
     if (!FMarkdownURLList)
         FMarkdownURLList = new TURLImageCache(FPageControl);
     return FMarkdownURLList;
+}
+
+void TEditor::RenderWaitingPreviews(TsTabSheet* ATabSheet)
+{
+    if (!ATabSheet)
+        return;
+    RenderWaiting(ATabSheet->FMarkdownPreviewPanel);
+    RenderWaiting(ATabSheet->FRTFPreviewPanel);
+    RenderWaiting(ATabSheet->FSVGPreviewPanel);
 }
 
 void TEditor::ShowPreviews(TsTabSheet* ATabSheet, bool ARefreshText)

@@ -158,10 +158,11 @@ void TEditor::SearchTextChange()
     if (!FSearchOnTypingTimer) {
         FSearchOnTypingTimer = new QTimer(FPageControl);
         FSearchOnTypingTimer->setSingleShot(true);
-        QObject::connect(FSearchOnTypingTimer, &QTimer::timeout, FSearchOnTypingTimer, [this] { SearchOnTyping(); });
+        QObject::connect(FSearchOnTypingTimer, &QTimer::timeout, &FSignalContext, [this] { SearchOnTyping(); });
     }
     FSearchOnTypingTimer->stop();
-    FSearchOnTypingTimer->setInterval(int(qMin<uint32_t>(OptionsContainer()->SearchSearchOnTypingDelayInterval(), 60000)));
+    FSearchOnTypingTimer->setInterval(
+        int(qMin<uint32_t>(OptionsContainer()->SearchSearchOnTypingDelayInterval(), 60000)));
     FSearchOnTypingTimer->start();
 }
 
@@ -312,7 +313,8 @@ void TEditor::EditorReplaceText(
         ? LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("DeleteLine"))
         : FillMessage(LanguageDataModule()->GetYesOrNoMessage(QStringLiteral("ReplaceOccurence")),
             { AParams.SearchText, AParams.ReplaceText });
-    const int answer = FPrompts.ConfirmReplace ? FPrompts.ConfirmReplace(question) : int(TConfirmReplaceDialog::mrCancel);
+    const int answer
+        = FPrompts.ConfirmReplace ? FPrompts.ConfirmReplace(question) : int(TConfirmReplaceDialog::mrCancel);
     switch (answer) {
     case TConfirmReplaceDialog::mrYes:
         AAction = raReplace;
@@ -442,7 +444,8 @@ void TEditor::SetReplaceMatchesFound(TInkory* AEditor)
     if (count == 1)
         text = Constant("MatchFound");
     else if (count > 1)
-        text = FillMessage(Constant("MatchesFound"), { QString::number(search->ItemIndex + 1), QString::number(count) });
+        text
+            = FillMessage(Constant("MatchesFound"), { QString::number(search->ItemIndex + 1), QString::number(count) });
     FReplaceDialog->SetStatusText(text);
 }
 

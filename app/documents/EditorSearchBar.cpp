@@ -119,24 +119,24 @@ void TEditor::CreateSearchPanel(TsTabSheet* ATabSheet)
     auto* filter = new TSearchBoxFilter(this, box);
     box->lineEdit()->installEventFilter(filter);
     box->installEventFilter(filter);
-    QObject::connect(box, &QComboBox::editTextChanged, box, [this] { SearchTextChange(); });
+    QObject::connect(box, &QComboBox::editTextChanged, &FSignalContext, [this] { SearchTextChange(); });
     ATabSheet->FComboBoxSearchText = box;
     row->addWidget(box);
 
     auto* previous = MakeButton(bar, QString(), false);
     previous->setIcon(bar->style()->standardIcon(QStyle::SP_ArrowUp));
-    QObject::connect(previous, &QToolButton::clicked, previous, [this] { FindPrevious(); });
+    QObject::connect(previous, &QToolButton::clicked, &FSignalContext, [this] { FindPrevious(); });
     auto* next = MakeButton(bar, QString(), false);
     next->setIcon(bar->style()->standardIcon(QStyle::SP_ArrowDown));
-    QObject::connect(next, &QToolButton::clicked, next, [this] { FindNext(); });
+    QObject::connect(next, &QToolButton::clicked, &FSignalContext, [this] { FindNext(); });
     ATabSheet->FSpeedButtonFindAll = MakeButton(bar, QObject::tr("Find all"), false);
-    QObject::connect(ATabSheet->FSpeedButtonFindAll, &QToolButton::clicked, bar, [this] { FindAll(); });
+    QObject::connect(ATabSheet->FSpeedButtonFindAll, &QToolButton::clicked, &FSignalContext, [this] { FindAll(); });
     ATabSheet->FSpeedButtonMatchCase = MakeButton(bar, QObject::tr("Match case"), true);
     ATabSheet->FSpeedButtonWholeWords = MakeButton(bar, QObject::tr("Whole words"), true);
     ATabSheet->FSpeedButtonInSelection = MakeButton(bar, QObject::tr("In selection"), true);
     // The toggles change the tab's own search and search again.
     const auto toggle = [this, ATabSheet](QToolButton* AButton, const std::function<void(TInkory*, bool)>& ASet) {
-        QObject::connect(AButton, &QToolButton::toggled, AButton, [this, ATabSheet, ASet](bool AOn) {
+        QObject::connect(AButton, &QToolButton::toggled, &FSignalContext, [this, ATabSheet, ASet](bool AOn) {
             if (TInkory* editor = ATabSheet->FEditor) {
                 ASet(editor, AOn);
                 editor->Search()->SetSearchText(editor->Search()->SearchText());
@@ -174,7 +174,7 @@ void TEditor::CreateSearchPanel(TsTabSheet* ATabSheet)
     auto* close = MakeButton(bar, QString(), false);
     close->setIcon(bar->style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close->setFixedWidth(Scaled(20));
-    QObject::connect(close, &QToolButton::clicked, close, [this] { SearchClose(); });
+    QObject::connect(close, &QToolButton::clicked, &FSignalContext, [this] { SearchClose(); });
     row->addWidget(close);
 
     bar->setVisible(o->SearchVisible());
@@ -198,7 +198,8 @@ void TEditor::SetSearchBarLayout(QWidget* APanel, int AAlign)
         else
             row->setContentsMargins(margin, margin, margin, gap);
     }
-    APanel->setFixedHeight(Scaled(highlight ? 28 : 21) + (row ? row->contentsMargins().top() + row->contentsMargins().bottom() : 0));
+    APanel->setFixedHeight(
+        Scaled(highlight ? 28 : 21) + (row ? row->contentsMargins().top() + row->contentsMargins().bottom() : 0));
     // Bottom (0) or top of the tab's content.
     auto* content = qobject_cast<QBoxLayout*>(APanel->parentWidget() ? APanel->parentWidget()->layout() : nullptr);
     if (!content)

@@ -2,6 +2,9 @@
 
 #include "app/viewers/hexeditor/HexEditor.h"
 
+#include <QComboBox>
+#include <QToolButton>
+
 using TEditorTabsTest = TDocumentsTest;
 
 TEST_F(TEditorTabsTest, WithOnlyTheNewFileTabNothingIsADocument)
@@ -101,4 +104,20 @@ TEST_F(TEditorTabsTest, AHexViewEditCountsAsAModification)
     Answers = { mrNo };
     EXPECT_EQ(Editor->Close(-1), mrNo);
     EXPECT_EQ(Questions, 1);
+}
+
+TEST_F(TEditorTabsTest, TabsAndTheirBarsNoLongerReachAManagerThatIsGone)
+{
+    Editor->Open(File("a.txt", "alpha"));
+    Editor->Open(File("b.txt", "beta"));
+    Editor->ShowBookmarkList(Page(1), true);
+    TsTabSheet* page = Page(1);
+    ASSERT_TRUE(page->FComboBoxSearchText && page->FBookmarkListBox);
+    Editor.reset(); // the page control and its tabs stay, as in the main window at exit
+    page->FComboBoxSearchText->setEditText("beta");
+    page->FSpeedButtonMatchCase->toggle();
+    page->FSpeedButtonFindAll->click();
+    page->FComboBoxBookmarkListFilter->setEditText("b");
+    emit Pages->tabCloseRequested(0);
+    EXPECT_EQ(Pages->count(), 3);
 }

@@ -251,3 +251,17 @@ TEST_F(TEditorPreviewTest, LargeDocumentsUpdateAfterAPauseInTyping)
         Wait(20);
     EXPECT_TRUE(preview->PreviewHtml().contains("<h1>"));
 }
+
+TEST_F(TEditorPreviewTest, PagesOpenedTogetherRenderTheirPreviewWhenShown)
+{
+    OpenNames = { File("a.md", "# A"), File("b.txt", "b"), File("c.md", "# C") };
+    Editor->Open(QString());
+    ASSERT_EQ(Editor->DocumentCount(), 3);
+    ASSERT_TRUE(Page(0)->FMarkdownPreviewPanel && Page(2)->FMarkdownPreviewPanel);
+    // The page left in front shows its preview; one behind waits for the user to look.
+    EXPECT_EQ(Editor->GetActivePage(), Page(2));
+    EXPECT_TRUE(Page(2)->FMarkdownPreviewPanel->PreviewHtml().contains("<h1>C</h1>"));
+    EXPECT_TRUE(Page(0)->FMarkdownPreviewPanel->PreviewHtml().isEmpty());
+    Pages->setCurrentIndex(0); // as a click on its tab does
+    EXPECT_TRUE(Page(0)->FMarkdownPreviewPanel->PreviewHtml().contains("<h1>A</h1>"));
+}
