@@ -17,6 +17,8 @@
 #include <memory>
 
 class QFileSystemWatcher;
+struct THotCopy;
+class TEditorBusy;
 class QIODevice;
 class QProgressDialog;
 class QUrl;
@@ -622,6 +624,11 @@ private:
     void ResetSaveChanges();
     QString SaveDialogInitialDir(const QString& AFilePath, const QString& AInitialDirectory) const;
     QString UniqueHotName(const QString& AFolder, const QString& AName);
+    // A hot copy in three steps: its bytes and name (user-interface thread), the write
+    // (WriteHotCopies, any thread), then the document takes the name or the error shows.
+    bool PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy);
+    bool FinishHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy);
+    void SaveHotCopies(TEditorBusy& ABusy);
     void SaveModified(bool AHotExit);
     bool KeepAfterSave(TsTabSheet* ATabSheet, int AAnswer);
     void ActivateAfterGroupClose(TsTabSheet* ARemembered, bool AToFirst);
@@ -646,6 +653,7 @@ private:
     bool FProcessing = false;
     qint64 FLoadingTime = 0;
     QStringList FHotNamesTaken; // names given out by the hot exit running now
+    QString FHotSavesReady; // the hot-copy folder made and closed to others in this hot exit
     bool FLastLoadComplete = false; // the last LoadDocument brought the whole file in
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
     QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name

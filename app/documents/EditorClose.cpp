@@ -1,5 +1,6 @@
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/HotCopyWriter.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -43,8 +44,10 @@ bool TEditor::KeepAfterSave(TsTabSheet* ATabSheet, int AAnswer)
 void TEditor::SaveModified(bool AHotExit)
 {
     TEditorBusy busy(this, DocumentCount());
-    if (AHotExit)
-        FHotNamesTaken.clear();
+    if (AHotExit) {
+        SaveHotCopies(busy);
+        return;
+    }
     for (int i = 0; i < DocumentCount(); ++i) {
         TsTabSheet* page = Document(i);
         if (page && IsDocumentModified(page) && page->FSaveChanges) {
@@ -57,6 +60,41 @@ void TEditor::SaveModified(bool AHotExit)
         }
         busy.Step();
     }
+}
+
+void TEditor::SaveHotCopies(TEditorBusy& ABusy)
+{
+    // The copies are made in memory here and written by a few threads at once, a batch
+    // of bounded size at a time; each document learns its copy's name once it is written.
+    constexpr qsizetype BatchBytes = 64 * 1024 * 1024;
+    FHotNamesTaken.clear();
+    FHotSavesReady.clear();
+    QList<TsTabSheet*> pages;
+    QList<THotCopy> copies;
+    qsizetype bytes = 0;
+    const auto flush = [&] {
+        WriteHotCopies(copies);
+        for (qsizetype i = 0; i < copies.size(); ++i)
+            FinishHotCopy(pages[i], copies[i]);
+        pages.clear();
+        copies.clear();
+        bytes = 0;
+    };
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (page && IsDocumentModified(page) && page->FSaveChanges) {
+            THotCopy copy;
+            if (PrepareHotCopy(page, copy)) {
+                bytes += copy.Bytes.size();
+                pages.append(page);
+                copies.append(std::move(copy));
+                if (bytes >= BatchBytes)
+                    flush();
+            }
+        }
+        ABusy.Step();
+    }
+    flush();
 }
 
 int TEditor::Close(int ATabIndex)

@@ -3,6 +3,7 @@
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
 #include "app/documents/FileStamp.h"
+#include "app/documents/HotCopyWriter.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -20,6 +21,7 @@
 #include "platform/encoding/Encoding.h"
 #include "platform/runtime/Exception.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -216,21 +218,33 @@ QString TEditor::UniqueHotName(const QString& AFolder, const QString& AName)
 
 bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
 {
+    QList<THotCopy> copies(1);
+    FHotSavesReady.clear();
+    if (!PrepareHotCopy(ATabSheet, copies.first()))
+        return false;
+    WriteHotCopies(copies);
+    return FinishHotCopy(ATabSheet, copies.first());
+}
+
+bool TEditor::PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
+{
     TInkory* editor = ATabSheet ? ATabSheet->FEditor : nullptr;
     if (!editor)
         return false;
     try {
         QString folder;
         GetHotSavesPath(folder);
-        if (!QDir().mkpath(folder))
-            throw Exception(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (folder != FHotSavesReady) {
+            if (!QDir().mkpath(folder))
+                throw Exception(QStringLiteral("Cannot create the folder \"%1\".").arg(folder));
+            QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            FHotSavesReady = folder;
+        }
         const bool unnamed = editor->FullFilename().isEmpty();
         // Only a plain name goes into the folder, whatever the caption holds.
         QString name = QFileInfo(unnamed ? ATabSheet->BaseCaption() : editor->FullFilename()).fileName();
         if (name.isEmpty() || name == u'.' || name == QLatin1String(".."))
             name = QStringLiteral("Untitled");
-        const QString hotName = UniqueHotName(folder, name);
         // Text that outgrew its encoding is kept whole in UTF-8 rather than lost.
         TEncoding* encoding = nullptr;
         try {
@@ -238,19 +252,30 @@ bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
         } catch (const EInkoryEncodingException&) {
             encoding = TEncoding::UTF8();
         }
-        QSaveFile file(hotName);
-        if (!file.open(QIODevice::WriteOnly))
-            throw Exception(QStringLiteral("Cannot create \"%1\". %2").arg(hotName, file.errorString()));
-        editor->SaveToStream(&file, encoding, false);
-        CommitSaveFile(file, hotName);
-        QFile::setPermissions(hotName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        // The name is handed on only for a copy that exists.
-        editor->SetHotFilename(hotName);
-        if (unnamed)
-            editor->SetFullFilename(hotName);
+        ACopy.Bytes.clear();
+        QBuffer buffer(&ACopy.Bytes);
+        buffer.open(QIODevice::WriteOnly);
+        editor->SaveToStream(&buffer, encoding, false);
+        ACopy.Filename = UniqueHotName(folder, name);
+        ACopy.Error.clear();
         return true;
     } catch (const Exception& AError) {
         ShowError(AError.Message());
         return false;
     }
+}
+
+bool TEditor::FinishHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
+{
+    ACopy.Bytes = QByteArray(); // written: the memory goes back now
+    if (!ACopy.Error.isEmpty()) {
+        ShowError(ACopy.Error);
+        return false;
+    }
+    TInkory* editor = ATabSheet->FEditor;
+    // The name is handed on only for a copy that exists.
+    editor->SetHotFilename(ACopy.Filename);
+    if (editor->FullFilename().isEmpty())
+        editor->SetFullFilename(ACopy.Filename);
+    return true;
 }
