@@ -177,9 +177,8 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
     ATabSheet->FBookmarkListModel = new QStringListModel(list);
     list->setModel(ATabSheet->FBookmarkListModel);
     list->setItemDelegate(new TBookmarkListDelegate(this, ATabSheet, list));
-    QObject::connect(list, &QListView::clicked, list, [this] { BookmarkListBoxClick(); });
     list->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(list, &QWidget::customContextMenuRequested, list, [this, list](const QPoint& APos) {
+    QObject::connect(list, &QWidget::customContextMenuRequested, &FSignalContext, [this, list](const QPoint& APos) {
         if (FPopupMenuBookmarkList)
             FPopupMenuBookmarkList->popup(list->viewport()->mapToGlobal(APos));
     });
@@ -206,10 +205,8 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
     typing->setObjectName(QStringLiteral("FilterOnTypingTimer"));
     typing->setSingleShot(true);
     typing->setInterval(FilterPause);
-    QObject::connect(typing, &QTimer::timeout, filter, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
+    QObject::connect(typing, &QTimer::timeout, &FSignalContext, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
     QObject::connect(filter, &QComboBox::editTextChanged, typing, [typing] { typing->start(); });
-    QObject::connect(
-        filter, &QComboBox::editTextChanged, &FSignalContext, [this, ATabSheet] { UpdateBookmarkList(ATabSheet); });
     ATabSheet->FComboBoxBookmarkListFilter = filter;
     row->addWidget(filter, 1);
     const TImageList& images = DataModuleImages()->ImageListBookmarks100;
@@ -220,8 +217,6 @@ void TEditor::CreateBookmarkList(TsTabSheet* ATabSheet, bool ASuspendRedraw)
         button->setIcon(images.Icon(FirstFilterImage + i));
         button->setProperty("ImageIndex", FirstFilterImage + i);
         button->setFixedWidth(ScaleToSkin(23));
-        QObject::connect(
-            button, &QToolButton::clicked, button, [this, button] { BookmarkListFilterButtonExecute(button); });
         QObject::connect(button, &QToolButton::clicked, &FSignalContext,
             [this, button] { BookmarkListFilterButtonExecute(button); });
         ATabSheet->FBookmarkListFilterButtons.append(button);
