@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainForm.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
 
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
@@ -19,24 +20,7 @@
 
 namespace {
 
-class MainFormCompareTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        AppParams = TAppParams {};
-        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
-        QDir().mkpath(AppParams.IniPath);
-    }
-    void TearDown() override
-    {
-        AppParams = TAppParams {};
-        OptionsContainer()->NoIni();
-    }
-
-    QTemporaryDir Dir;
-};
+using MainFormCompareTest = TMainFormSettingsTest;
 
 } // namespace
 

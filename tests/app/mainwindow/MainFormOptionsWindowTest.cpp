@@ -1,5 +1,6 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainForm.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
 
 #include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
@@ -21,24 +22,7 @@
 
 namespace {
 
-class MainFormOptionsWindowTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        AppParams = TAppParams {};
-        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
-        QDir().mkpath(AppParams.IniPath);
-    }
-    void TearDown() override
-    {
-        AppParams = TAppParams {};
-        OptionsContainer()->NoIni();
-    }
-
-    QTemporaryDir Dir;
-};
+using MainFormOptionsWindowTest = TMainFormSettingsTest;
 
 } // namespace
 

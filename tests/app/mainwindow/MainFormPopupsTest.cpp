@@ -5,6 +5,7 @@
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TitleBar.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
 
 #include "app/dialogs/ItemListDialog.h"
 #include "app/dialogs/PopupPickers.h"
@@ -40,23 +41,8 @@
 
 namespace {
 
-class MainFormPopupsTest : public testing::Test {
+class MainFormPopupsTest : public TMainFormSettingsTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        AppParams = TAppParams {};
-        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
-        QDir().mkpath(AppParams.IniPath);
-    }
-
-    void TearDown() override
-    {
-        AppParams = TAppParams {};
-        OptionsContainer()->NoIni();
-    }
-
     std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
     {
         auto form = std::make_unique<TMainForm>(AArguments);
@@ -93,7 +79,6 @@ protected:
         return items;
     }
 
-    QTemporaryDir Dir;
     QStringList Errors;
 };
 

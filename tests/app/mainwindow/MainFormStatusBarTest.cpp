@@ -5,6 +5,7 @@
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TitleBar.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
 
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
@@ -34,23 +35,8 @@
 
 namespace {
 
-class MainFormStatusBarTest : public testing::Test {
+class MainFormStatusBarTest : public TMainFormSettingsTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        AppParams = TAppParams {};
-        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
-        QDir().mkpath(AppParams.IniPath);
-    }
-
-    void TearDown() override
-    {
-        AppParams = TAppParams {};
-        OptionsContainer()->NoIni();
-    }
-
     std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
     {
         auto form = std::make_unique<TMainForm>(AArguments);
@@ -76,7 +62,6 @@ protected:
         return AForm.StatusBarPanels()->Hint();
     }
 
-    QTemporaryDir Dir;
     QStringList Errors;
     QStringList Questions;
     bool Answer = true;
