@@ -9,6 +9,7 @@
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/DocumentsWindow.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -82,23 +83,9 @@ double Ms(const QElapsedTimer& ATimer)
 }
 
 // The window of one document manager, as the main window builds it.
-struct TDocumentsWindow {
-    QWidget Window;
-    TMyPageControl* Pages;
-    std::unique_ptr<TEditor> Editor;
-
+struct TDocumentsWindow : TBenchDocumentsWindow {
     TDocumentsWindow()
     {
-        Window.resize(1000, 700);
-        Pages = new TMyPageControl(&Window);
-        Pages->resize(1000, 700);
-        auto* newTab = new QWidget;
-        SetTabType(newTab, TTabType::ttButton);
-        Pages->addTab(newTab, "+");
-        Window.show();
-        Editor = std::make_unique<TEditor>(Pages);
-        Editor->Prompts().ShowError
-            = [](const QString& AMessage) { std::fprintf(stderr, "%s\n", qPrintable(AMessage)); };
         Editor->Prompts().Lists.SaveChanges = [](TDocumentList&) { return 6; };
         int n = 0;
         Editor->GetNewFilename = [n]() mutable { return QStringLiteral("Untitled%1").arg(++n); };

@@ -8,6 +8,7 @@
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/DocumentsWindow.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
@@ -51,23 +52,9 @@ double Ms(const QElapsedTimer& ATimer)
     return ATimer.nsecsElapsed() / 1e6;
 }
 
-struct TDocumentsWindow {
-    QWidget Window;
-    TMyPageControl* Pages;
-    std::unique_ptr<TEditor> Editor;
-
+struct TDocumentsWindow : TBenchDocumentsWindow {
     TDocumentsWindow()
     {
-        Window.resize(1000, 700);
-        Pages = new TMyPageControl(&Window);
-        Pages->resize(1000, 700);
-        auto* newTab = new QWidget;
-        SetTabType(newTab, TTabType::ttButton);
-        Pages->addTab(newTab, "+");
-        Window.show();
-        Editor = std::make_unique<TEditor>(Pages);
-        Editor->Prompts().ShowError
-            = [](const QString& AMessage) { std::fprintf(stderr, "%s\n", qPrintable(AMessage)); };
         Editor->Prompts().ChangedFiles = [](QList<TChangedFile>&) { return QList<TReloadChoice>(); };
     }
 };

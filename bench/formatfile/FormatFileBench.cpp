@@ -10,7 +10,9 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/types/ScrivelleTypes.h"
 #include "bench/support/BenchReport.h"
+#include "bench/support/DocumentsWindow.h"
 #include "bench/support/FormatterSamples.h"
+#include "bench/support/PipedRun.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -26,31 +28,10 @@
 
 namespace {
 
-// The window of one document manager, as the main window builds it.
-struct TDocumentsWindow {
-    QWidget Window;
-    TMyPageControl* Pages;
-    std::unique_ptr<TEditor> Editor;
-
-    TDocumentsWindow()
-    {
-        Window.resize(1000, 700);
-        Pages = new TMyPageControl(&Window);
-        Pages->resize(1000, 700);
-        auto* newTab = new QWidget;
-        SetTabType(newTab, TTabType::ttButton);
-        Pages->addTab(newTab, "+");
-        Window.show();
-        Editor = std::make_unique<TEditor>(Pages);
-        Editor->Prompts().ShowError
-            = [](const QString& AMessage) { std::fprintf(stderr, "%s\n", qPrintable(AMessage)); };
-    }
-};
-
 // Milliseconds of FormatFile on a freshly opened document; -1 when it changed nothing.
 double OurMs(const QString& AFileName, TFormatType AType)
 {
-    TDocumentsWindow window;
+    TBenchDocumentsWindow window;
     window.Editor->Open(AFileName);
     TInkory* editor = window.Editor->GetActiveEditor();
     if (!editor)
@@ -65,44 +46,11 @@ double OurMs(const QString& AFileName, TFormatType AType)
     return ms;
 }
 
-// The anchor's output goes through a pipe, as an editor would read it.
-double AnchorMs(const QString& AProgram, const QStringList& AArguments)
-{
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer clock;
-    clock.start();
-    process.start(AProgram, AArguments);
-    if (!process.waitForStarted(-1))
-        return -1;
-    qint64 received = 0;
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(-1);
-        received += process.readAllStandardOutput().size();
-    }
-    received += process.readAllStandardOutput().size();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || received == 0)
-        return -1;
-    return double(clock.nsecsElapsed()) / 1e6;
-}
-
-template <typename F> double Best(F AMeasure)
-{
-    double best = 1e30;
-    for (int i = 0; i < 3; ++i) {
-        const double ms = AMeasure();
-        if (ms < 0)
-            return -1;
-        best = std::min(best, ms);
-    }
-    return best;
-}
-
 // Prints ours, the anchor's and their ratio; returns the ratio (-1 when not measured).
 double Compare(const char* AName, const QString& AFileName, TFormatType AType, const QString& AProgram,
     const QStringList& AArguments)
 {
-    const double ours = Best([&] { return OurMs(AFileName, AType); });
+    const double ours = BestOfThree([&] { return OurMs(AFileName, AType); });
     if (ours < 0) {
         std::fprintf(stderr, "%s: the format command changed nothing\n", AName);
         return -1;
@@ -110,7 +58,7 @@ double Compare(const char* AName, const QString& AFileName, TFormatType AType, c
     BenchReport((QByteArray(AName) + "_ms").constData(), ours, "ms");
     if (AProgram.isEmpty())
         return -1;
-    const double anchor = Best([&] { return AnchorMs(AProgram, AArguments); });
+    const double anchor = BestOfThree([&] { return PipedRunSeconds(AProgram, AArguments) * 1000; });
     if (anchor <= 0) {
         std::fprintf(stderr, "%s: the anchor failed\n", AName);
         return -1;

@@ -6,6 +6,7 @@
 #include "app/foundation/text/StringUtils.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/FormatterSamples.h"
+#include "bench/support/PipedRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,43 +37,10 @@ double OursSeconds(const QString& AFileName, const std::function<QString(const Q
     return timer.nsecsElapsed() / 1e9;
 }
 
-// The anchor's output goes through a pipe, as an editor would read it.
-double AnchorSeconds(const QString& AProgram, const QStringList& AArguments)
-{
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    QElapsedTimer timer;
-    timer.start();
-    process.start(AProgram, AArguments);
-    if (!process.waitForStarted(-1))
-        return -1;
-    qint64 received = 0;
-    while (process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(-1);
-        received += process.readAllStandardOutput().size();
-    }
-    received += process.readAllStandardOutput().size();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || received == 0)
-        return -1;
-    return timer.nsecsElapsed() / 1e9;
-}
-
-template <typename F> double Best(F AMeasure)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int i = 0; i < 3; ++i) {
-        const double seconds = AMeasure();
-        if (seconds < 0)
-            return -1;
-        best = std::min(best, seconds);
-    }
-    return best;
-}
-
 void Compare(const char* AName, const char* AAnchorName, const QString& AFileName,
     const std::function<QString(const QString&)>& AOurs, const QString& AProgram, const QStringList& AArguments)
 {
-    const double ours = Best([&] { return OursSeconds(AFileName, AOurs); });
+    const double ours = BestOfThree([&] { return OursSeconds(AFileName, AOurs); });
     if (ours < 0) {
         std::fprintf(stderr, "%s failed\n", AName);
         return;
@@ -80,7 +48,7 @@ void Compare(const char* AName, const char* AAnchorName, const QString& AFileNam
     BenchReport((QByteArray(AName) + "_ms").constData(), ours * 1000, "ms");
     if (AProgram.isEmpty())
         return;
-    const double anchor = Best([&] { return AnchorSeconds(AProgram, AArguments); });
+    const double anchor = BestOfThree([&] { return PipedRunSeconds(AProgram, AArguments); });
     if (anchor <= 0) {
         std::fprintf(stderr, "%s failed\n", AAnchorName);
         return;
