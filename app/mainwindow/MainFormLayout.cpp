@@ -11,6 +11,7 @@
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MainFormOutput.h"
+#include "app/mainwindow/MainFormSkin.h"
 #include "app/search/output/Output.h"
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -145,6 +146,7 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.SidebarMenuVisible = FPanelSideBarMenu && FPanelSideBarMenu->isVisibleTo(this);
     in.MagnifierVisible = FMagnifier && FMagnifier->isVisible();
     in.FullScreen = isFullScreen();
+    in.SkinActive = SkinEngineActive();
     in.OutputExists = FOutput != nullptr;
     in.TidyLibraryFound = TidyLibraryAvailable();
     in.OutputVisible = FOutputPanel && FOutputPanel->PanelVisible();

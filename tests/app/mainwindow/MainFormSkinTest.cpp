@@ -101,6 +101,7 @@ TEST_F(MainFormSkinTest, NoSkinTurnsSkinningOffForTheRunWithoutStoringIt)
         TMainForm form({});
         EXPECT_TRUE(OptionsContainer()->EnableSkinEngine());
         EXPECT_FALSE(SkinManager()->Active());
+        EXPECT_FALSE(form.ReadActionStateInputs().SkinActive); // title-bar lists stay hidden
         EXPECT_EQ(Look(), own);
         form.FormDestroy();
     }
@@ -111,6 +112,7 @@ TEST_F(MainFormSkinTest, NoSkinTurnsSkinningOffForTheRunWithoutStoringIt)
     AppParams.SkinActive = true;
     TMainForm form({});
     EXPECT_TRUE(SkinManager()->Active());
+    EXPECT_TRUE(form.ReadActionStateInputs().SkinActive);
     const QString skinned = Look();
     EXPECT_NE(skinned, own);
     form.ApplyOptions();
