@@ -1,6 +1,9 @@
 #include "app/search/Diff.h"
 
 #include <algorithm>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
+#endif
 #include <barrier>
 #include <climits>
 #include <memory>
@@ -138,65 +141,168 @@ inline int SnakeBackward(const TSidePointers& S, int x, int y, int AOff1, int AO
     return x;
 }
 
-// The furthest point on diagonal d (x - y) one step further than its neighbours' points,
-// followed along equal lines; x is returned.
-inline int ForwardPoint(const TSidePointers& S, const int* AForward, int d, int ALim1, int ALim2)
+// The diagonals (x - y) of one search, kept by parity in two arrays: a search step
+// updates the diagonals of one parity from those of the other, so both the values read
+// and the values written lie side by side, which lets a step run over several
+// diagonals at once. Diagonal d lives at index (d + Offset) / 2 of the array of its
+// parity; Offset is even.
+struct TDiagonals {
+    int* Even;
+    int* Odd;
+    int Offset;
+    int& operator[](int d) const
+    {
+        const unsigned u = unsigned(d + Offset);
+        return (u & 1 ? Odd : Even)[u >> 1];
+    }
+};
+
+// One step over the diagonals dHigh, dHigh - 2, ..., dLow of one parity, from the array
+// of the other parity: for diagonal index m, Below[m] is the diagonal d - 1 and Above[m]
+// d + 1; Meet[m] is the other search's point on d, tested on [AMeetLow, AMeetHigh].
+struct TStepArrays {
+    int* Current;
+    const int* Below;
+    const int* Above;
+    const int* Meet;
+    int First; // index of dLow
+    int Last; // index of dHigh
+    int D0; // the diagonal at index 0
+};
+
+TDiagonals Diagonals(std::vector<int>& ABuffer, int AOffset)
 {
-    const int fromBelow = AForward[d - 1] + 1, fromAbove = AForward[d + 1];
+    return { ABuffer.data(), ABuffer.data() + ABuffer.size() / 2, AOffset };
+}
+
+TStepArrays StepArrays(const TDiagonals& AOwn, const TDiagonals& AOther, int dHigh, int dLow)
+{
+    const unsigned high = unsigned(dHigh + AOwn.Offset);
+    const bool odd = high & 1;
+    const int* neighbours = odd ? AOwn.Even : AOwn.Odd;
+    return { odd ? AOwn.Odd : AOwn.Even, odd ? neighbours : neighbours - 1, odd ? neighbours + 1 : neighbours,
+        odd ? AOther.Odd : AOther.Even, int(unsigned(dLow + AOwn.Offset) >> 1), int(high >> 1),
+        int(odd) - AOwn.Offset };
+}
+
+// The furthest point on diagonal d one step further than its neighbours' points,
+// followed along equal lines; x is returned.
+inline int ForwardPoint(const TSidePointers& S, const TStepArrays& V, int m, int d, int ALim1, int ALim2)
+{
+    const int fromBelow = V.Below[m] + 1, fromAbove = V.Above[m];
     const int x = fromBelow > fromAbove ? fromBelow : fromAbove;
     return SnakeForward(S, x, x - d, ALim1, ALim2);
 }
 
 // The same backwards: the smallest x, following equal lines towards the start.
-inline int BackwardPoint(const TSidePointers& S, const int* ABackward, int d, int AOff1, int AOff2)
+inline int BackwardPoint(const TSidePointers& S, const TStepArrays& V, int m, int d, int AOff1, int AOff2)
 {
-    const int fromBelow = ABackward[d - 1], fromAbove = ABackward[d + 1] - 1;
+    const int fromBelow = V.Below[m], fromAbove = V.Above[m] - 1;
     const int x = fromBelow < fromAbove ? fromBelow : fromAbove;
     return SnakeBackward(S, x, x - d, AOff1, AOff2);
 }
 
-// One forward step of the search over the diagonals dHigh, dHigh - 2, ..., dLow: each
-// takes the further of its neighbours' points and follows the run of equal lines from
-// there. Returns the highest diagonal in [AMeetLow, AMeetHigh] where the forward point
-// has reached the backward one, or INT_MIN. Kept free of captures and bounds-checked
-// accessors: this loop is where nearly all of a large comparison's time goes.
-int ForwardSteps(const TSidePointers S, int* AForward, const int* ABackward, int dHigh, int dLow, int ALim1, int ALim2,
-    int AMeetLow, int AMeetHigh)
+// The scalar step over the indexes ALast down to AFirst. Returns the highest diagonal in
+// [AMeetLow, AMeetHigh] where the point has reached the other search's, or INT_MIN.
+// Kept free of captures and bounds-checked accessors: this loop is where nearly all of a
+// large comparison's time goes.
+template <bool Forward>
+int ScalarSteps(const TSidePointers& S, const TStepArrays& V, int AFirst, int ALast, int ALim1, int ALim2, int AMeetLow,
+    int AMeetHigh)
 {
-    // Diagonals above the backward search's range need no meeting test.
-    const int plainLow = std::max(dLow, AMeetHigh + 1);
-    int d = dHigh;
-    for (; d >= plainLow; d -= 2)
-        AForward[d] = ForwardPoint(S, AForward, d, ALim1, ALim2);
-    const int meetLow = std::max(dLow, AMeetLow);
-    for (; d >= meetLow; d -= 2) {
-        const int x = ForwardPoint(S, AForward, d, ALim1, ALim2);
-        AForward[d] = x;
-        if (ABackward[d] <= x)
+    for (int m = ALast; m >= AFirst; --m) {
+        const int d = 2 * m + V.D0;
+        const int x = Forward ? ForwardPoint(S, V, m, d, ALim1, ALim2) : BackwardPoint(S, V, m, d, ALim1, ALim2);
+        V.Current[m] = x;
+        if (d >= AMeetLow && d <= AMeetHigh && (Forward ? V.Meet[m] <= x : x <= V.Meet[m]))
             return d;
     }
-    for (; d >= dLow; d -= 2)
-        AForward[d] = ForwardPoint(S, AForward, d, ALim1, ALim2);
     return INT_MIN;
 }
 
-int BackwardSteps(const TSidePointers S, int* ABackward, const int* AForward, int dHigh, int dLow, int AOff1, int AOff2,
-    int AMeetLow, int AMeetHigh)
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define SCRIVELLE_DIFF_AVX2 1
+
+// Eight diagonals at a time: the step without the runs of equal lines is the same for
+// every diagonal, and most diagonals meet different lines at once; those whose signatures
+// agree are followed one by one. Gives the same points as ScalarSteps.
+// ALim1/ALim2 are the limits going forwards, the offsets going backwards.
+template <bool Forward>
+__attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TStepArrays& V, int AFirst, int ALast,
+    int ALim1, int ALim2, int AMeetLow, int AMeetHigh)
 {
-    const int plainLow = std::max(dLow, AMeetHigh + 1);
-    int d = dHigh;
-    for (; d >= plainLow; d -= 2)
-        ABackward[d] = BackwardPoint(S, ABackward, d, AOff1, AOff2);
-    const int meetLow = std::max(dLow, AMeetLow);
-    for (; d >= meetLow; d -= 2) {
-        const int x = BackwardPoint(S, ABackward, d, AOff1, AOff2);
-        ABackward[d] = x;
-        if (x <= AForward[d])
-            return d;
+    const __m256i lanes = _mm256_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i low = _mm256_set1_epi32(0xFF);
+    const __m256i lim1 = _mm256_set1_epi32(ALim1), lim2 = _mm256_set1_epi32(ALim2);
+    int m = ALast;
+    for (; m - 7 >= AFirst; m -= 8) {
+        const int m0 = m - 7;
+        const int d0 = 2 * m0 + V.D0;
+        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Below + m0));
+        const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Above + m0));
+        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(d0), lanes);
+        __m256i x, inside, sigA, sigB;
+        if constexpr (Forward) {
+            x = _mm256_max_epi32(_mm256_add_epi32(below, one), above);
+            const __m256i y = _mm256_sub_epi32(x, d);
+            inside = _mm256_and_si256(_mm256_cmpgt_epi32(lim1, x), _mm256_cmpgt_epi32(lim2, y));
+            sigA = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigA), x, inside, 1);
+            sigB = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigB), y, inside, 1);
+        } else {
+            x = _mm256_min_epi32(below, _mm256_sub_epi32(above, one));
+            const __m256i y = _mm256_sub_epi32(x, d);
+            inside = _mm256_and_si256(_mm256_cmpgt_epi32(x, lim1), _mm256_cmpgt_epi32(y, lim2));
+            sigA = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigA - 1), x, inside, 1);
+            sigB = _mm256_mask_i32gather_epi32(
+                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigB - 1), y, inside, 1);
+        }
+        const __m256i same
+            = _mm256_and_si256(inside, _mm256_cmpeq_epi32(_mm256_and_si256(sigA, low), _mm256_and_si256(sigB, low)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(V.Current + m0), x);
+        for (unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same))); bits; bits &= bits - 1) {
+            const int lane = __builtin_ctz(bits);
+            const int at = V.Current[m0 + lane], dl = d0 + 2 * lane;
+            V.Current[m0 + lane]
+                = Forward ? SnakeForward(S, at, at - dl, ALim1, ALim2) : SnakeBackward(S, at, at - dl, ALim1, ALim2);
+        }
+        if (d0 + 14 >= AMeetLow && d0 <= AMeetHigh) {
+            for (int lane = 7; lane >= 0; --lane) {
+                const int dl = d0 + 2 * lane, xl = V.Current[m0 + lane];
+                if (dl >= AMeetLow && dl <= AMeetHigh && (Forward ? V.Meet[m0 + lane] <= xl : xl <= V.Meet[m0 + lane]))
+                    return dl;
+            }
+        }
     }
-    for (; d >= dLow; d -= 2)
-        ABackward[d] = BackwardPoint(S, ABackward, d, AOff1, AOff2);
-    return INT_MIN;
+    return ScalarSteps<Forward>(S, V, AFirst, m, ALim1, ALim2, AMeetLow, AMeetHigh);
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+// One step of a search over dHigh, dHigh - 2, ..., dLow: each diagonal takes the better
+// of its neighbours' points and follows the run of equal lines from there. Returns the
+// highest diagonal in [AMeetLow, AMeetHigh] where the point has reached the other
+// search's, or INT_MIN.
+template <bool Forward>
+int Steps(const TSidePointers& S, const TDiagonals& AOwn, const TDiagonals& AOther, int dHigh, int dLow, int ALim1,
+    int ALim2, int AMeetLow, int AMeetHigh, bool AVector)
+{
+    const TStepArrays v = StepArrays(AOwn, AOther, dHigh, dLow);
+#ifdef SCRIVELLE_DIFF_AVX2
+    if (AVector && HasAvx2())
+        return VectorSteps<Forward>(S, v, v.First, v.Last, ALim1, ALim2, AMeetLow, AMeetHigh);
+#else
+    Q_UNUSED(AVector);
+#endif
+    return ScalarSteps<Forward>(S, v, v.First, v.Last, ALim1, ALim2, AMeetLow, AMeetHigh);
 }
 } // namespace
 
@@ -289,10 +395,11 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
             if (census.InBoth(AInts2[i]))
                 kept.B.push_back(AInts2[i]), index2.push_back(i);
         census.AssignSignatures();
-        kept.SigA.resize(kept.A.size());
+        // Four spare bytes: the search reads signatures four at a time.
+        kept.SigA.resize(kept.A.size() + 4);
         for (size_t i = 0; i < kept.A.size(); ++i)
             kept.SigA[i] = census.Signature(kept.A[i]);
-        kept.SigB.resize(kept.B.size());
+        kept.SigB.resize(kept.B.size() + 4);
         for (size_t i = 0; i < kept.B.size(); ++i)
             kept.SigB[i] = census.Signature(kept.B[i]);
     }
@@ -312,16 +419,22 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
     return true;
 }
 
+size_t TDiff::DiagonalsPerParity(int ALen1, int ALen2)
+{
+    return (size_t(ALen1) + size_t(ALen2) + 8) / 2 + 2;
+}
+
 bool TDiff::DiffSequences(
     const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2, const std::atomic_bool* ACancel)
 {
     const std::vector<int>& A = ASides.A;
     const std::vector<int>& B = ASides.B;
     const int len1 = ASides.Len1(), len2 = ASides.Len2();
-    // Diagonals (x - y) run from -len2 - 1 to len1 + 1.
-    FDiagOffset = len2 + 1;
-    FDiagBufferF.assign(size_t(len1) + len2 + 3, 0);
-    FDiagBufferB.assign(size_t(len1) + len2 + 3, 0);
+    // Diagonals (x - y) run from -len2 - 1 to len1 + 1; each buffer holds the even
+    // diagonals in its first half, the odd ones in its second (see TDiagonals).
+    FDiagOffset = (len2 + 3) & ~1;
+    FDiagBufferF.assign(2 * DiagonalsPerParity(len1, len2), 0);
+    FDiagBufferB.assign(2 * DiagonalsPerParity(len1, len2), 0);
 
     const qint64 total = qint64(len1) + len2;
     // Threads pay off only when a step can span many diagonals.
@@ -375,8 +488,8 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int&
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
     const TSidePointers sides { ASides.A.data(), ASides.B.data(), ASides.SigA.data(), ASides.SigB.data() };
-    int* forward = FDiagBufferF.data() + FDiagOffset; // furthest x reached per diagonal
-    int* backward = FDiagBufferB.data() + FDiagOffset; // smallest x reached per diagonal
+    const TDiagonals forward = Diagonals(FDiagBufferF, FDiagOffset); // furthest x reached per diagonal
+    const TDiagonals backward = Diagonals(FDiagBufferB, FDiagOffset); // smallest x reached per diagonal
     const int dmin = off1 - lim2, dmax = lim1 - off2;
     const int fmid = off1 - off2, bmid = lim1 - lim2;
     const bool odd = ((fmid - bmid) & 1) != 0;
@@ -388,11 +501,11 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int&
     // other search, or INT_MIN.
     auto forwardSteps = [&](int dHigh, int dLow) {
         const int meetLow = odd ? bmin : INT_MAX, meetHigh = odd ? bmax : INT_MIN;
-        return ForwardSteps(sides, forward, backward, dHigh, dLow, lim1, lim2, meetLow, meetHigh);
+        return Steps<true>(sides, forward, backward, dHigh, dLow, lim1, lim2, meetLow, meetHigh, FVectorised);
     };
     auto backwardSteps = [&](int dHigh, int dLow) {
         const int meetLow = odd ? INT_MAX : fmin, meetHigh = odd ? INT_MIN : fmax;
-        return BackwardSteps(sides, backward, forward, dHigh, dLow, off1, off2, meetLow, meetHigh);
+        return Steps<false>(sides, backward, forward, dHigh, dLow, off1, off2, meetLow, meetHigh, FVectorised);
     };
     // One step over dHigh, dHigh - 2, ..., dLow, shared among the pool's threads when wide.
     auto step = [&](const auto& ASteps, int dHigh, int dLow) {

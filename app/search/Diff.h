@@ -52,6 +52,9 @@ public:
     // by default: on a machine whose cores are all busy the meetings between the steps
     // cost more than the shared work saves (bench/diff, DIFF_THREADS).
     void SetParallelism(int AThreads, int AMinimumDiagonals);
+    // The search takes several diagonals at once where the processor can (the default);
+    // off, one at a time. The rows are the same either way.
+    void SetVectorised(bool AValue) { FVectorised = AValue; }
 
 private:
     class TStepPool;
@@ -60,6 +63,7 @@ private:
         int Off1, Lim1, Off2, Lim2;
     };
 
+    static size_t DiagonalsPerParity(int ALen1, int ALen2);
     bool DiffSequences(const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2,
         const std::atomic_bool* ACancel);
     bool Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int& ASplit2, const std::atomic_bool* ACancel,
@@ -72,5 +76,6 @@ private:
     int FDiagOffset = 0;
     int FThreads = 1; // 0: the machine's cores, at most four
     int FMinimumParallelDiagonals = 16384;
+    bool FVectorised = true;
     std::atomic_bool FExecuting { false };
 };

@@ -178,6 +178,8 @@ int RunOurs(const char* AOld, const char* ANew)
     TDiff diff;
     if (const char* threads = getenv("DIFF_THREADS")) // for comparing thread counts by hand
         diff.SetParallelism(std::atoi(threads), 16384);
+    if (getenv("DIFF_SCALAR")) // for comparing the search kernels by hand
+        diff.SetVectorised(false);
     diff.Execute(left.data(), right.data(), int(left.size()), int(right.size()));
     const auto t2 = std::chrono::steady_clock::now();
     const double c2 = CpuSeconds();

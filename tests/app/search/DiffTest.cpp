@@ -191,26 +191,33 @@ TEST(Diff, MinimalWithManyDistinctLines)
     }
 }
 
-TEST(Diff, StepsSharedAmongThreadsGiveTheSameRows)
+TEST(Diff, EveryWayOfSteppingGivesTheSameRows)
 {
+    // One diagonal at a time on one thread is the reference; several diagonals at once,
+    // and steps spread over threads, must not change a single row.
     std::mt19937 random(3605);
-    for (int round = 0; round < 4; ++round) {
+    for (int round = 0; round < 8; ++round) {
         const int alphabet = 2 + int(random() % 12);
-        std::vector<int> A(40 + random() % 80), B(40 + random() % 80);
+        std::vector<int> A(40 + random() % 300), B(40 + random() % 300);
         for (int& v : A)
             v = int(random() % alphabet);
         for (int& v : B)
-            v = int(random() % alphabet);
-        TDiff alone, shared;
-        alone.SetParallelism(1, 1);
+            v = int(random() % alphabet) + (round % 2 ? int(random() % 3) * 1000 : 0);
+        TDiff plain, vectorised, shared;
+        plain.SetParallelism(1, 1);
+        plain.SetVectorised(false);
+        vectorised.SetParallelism(1, 1);
         shared.SetParallelism(2 + round % 2, 1 + round % 4); // every step, or most, spread out
-        ASSERT_TRUE(alone.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
-        ASSERT_TRUE(shared.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
-        ASSERT_EQ(alone.Count(), shared.Count()) << round;
-        for (int i = 0; i < alone.Count(); ++i) {
-            const TCompareRec x = alone.Compares(i), y = shared.Compares(i);
-            ASSERT_TRUE(x.Kind == y.Kind && x.OldIndex1 == y.OldIndex1 && x.OldIndex2 == y.OldIndex2)
-                << round << " row " << i;
+        shared.SetVectorised(round % 4 < 2);
+        ASSERT_TRUE(plain.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+        for (TDiff* other : { &vectorised, &shared }) {
+            ASSERT_TRUE(other->Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+            ASSERT_EQ(plain.Count(), other->Count()) << round;
+            for (int i = 0; i < plain.Count(); ++i) {
+                const TCompareRec x = plain.Compares(i), y = other->Compares(i);
+                ASSERT_TRUE(x.Kind == y.Kind && x.OldIndex1 == y.OldIndex1 && x.OldIndex2 == y.OldIndex2)
+                    << round << " row " << i;
+            }
         }
     }
 }
