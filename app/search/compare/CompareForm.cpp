@@ -13,9 +13,12 @@
 #include "app/search/compare/CompareMessages.h"
 #include "app/search/compare/CompareScrollBar.h"
 #include "app/search/compare/CompareSearch.h"
+#include "app/search/compare/CompareUndo.h"
 #include "app/search/compare/SearchGlyph.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/editing/InkoryUndoList.h"
+#include "inkory/core/input/InkoryKeyCommands.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
@@ -460,6 +463,30 @@ void TCompareForm::HookEditor(TSide ASide)
     l.OnChange = [this](QObject*) { EditorChanged(); };
     s.LineView->ChainEditor(editor);
     editor->installEventFilter(this);
+
+    // Undo records name lines of the file, never rows (see RecordInFileLines): each new
+    // record is turned into lines as it comes, and undo and redo run without the
+    // placeholders, which the comparison afterwards puts back where they now belong.
+    TInkoryUndoList* undo = editor->UndoList();
+    undo->OnAddedUndo = [this, ASide, undo, added = std::move(undo->OnAddedUndo)](QObject* ASender) {
+        if (added)
+            added(ASender);
+        if (TInkoryUndoItem* item = undo->PeekItem())
+            RecordInFileLines(*item, *FSides[ASide].Editor->Lines());
+    };
+    for (TInkory* control : { editor, s.LineView }) {
+        control->Events().OnProcessCommand = [this](QObject*, TInkoryCommand& ACommand, QChar, void*) {
+            if (ACommand == TKeyCommands::Undo || ACommand == TKeyCommands::Redo)
+                ClearCompareMarks();
+        };
+        control->Events().OnCommandProcessed = [this](QObject*, TInkoryCommand& ACommand, QChar, void*) {
+            // Queued: the command's own change notice comes after this and would void a
+            // comparison started now.
+            if (ACommand == TKeyCommands::Undo || ACommand == TKeyCommands::Redo)
+                QMetaObject::invokeMethod(
+                    this, [this] { CompareFiles(); }, Qt::QueuedConnection);
+        };
+    }
 }
 
 TCompareForm* TCompareForm::Execute(const QStringList& AOpenFilesList, const QString& AFilename)
@@ -843,7 +870,11 @@ void TCompareForm::CopyLines(TSide ASource)
         const TInkoryStringFlags placeholder = source->Lines()->Flags(row).Contains(sfEmptyLine)
             ? TInkoryStringFlags { sfEmptyLine }
             : TInkoryStringFlags {};
+        const bool filled
+            = HasFlag(destination->Lines(), target + int(i), sfEmptyLine) && !placeholder.Contains(sfEmptyLine);
         destination->ReplaceLine(target + int(i) + 1, source->Lines()->Strings(row), placeholder);
+        if (filled && destination->UndoList()->PeekItem())
+            RecordFilledPlaceholder(*destination->UndoList()->PeekItem(), *destination->Lines());
     }
     destination->EndUndoBlock();
     CompareFiles();
@@ -866,8 +897,15 @@ void TCompareForm::SwapLines(TSide ASource)
             break;
         const QString destinationText = destination->Lines()->Strings(to);
         const TInkoryStringFlags destinationFlags = placeholder(destination->Lines(), to);
-        destination->ReplaceLine(to + 1, source->Lines()->Strings(from), placeholder(source->Lines(), from));
+        const TInkoryStringFlags sourceFlags = placeholder(source->Lines(), from);
+        destination->ReplaceLine(to + 1, source->Lines()->Strings(from), sourceFlags);
+        if (destinationFlags.Contains(sfEmptyLine) && !sourceFlags.Contains(sfEmptyLine)
+            && destination->UndoList()->PeekItem())
+            RecordFilledPlaceholder(*destination->UndoList()->PeekItem(), *destination->Lines());
         source->ReplaceLine(from + 1, destinationText, destinationFlags);
+        if (sourceFlags.Contains(sfEmptyLine) && !destinationFlags.Contains(sfEmptyLine)
+            && source->UndoList()->PeekItem())
+            RecordFilledPlaceholder(*source->UndoList()->PeekItem(), *source->Lines());
     }
     destination->EndUndoBlock();
     source->EndUndoBlock();

@@ -4,6 +4,7 @@
 #include "app/search/compare/CompareScrollBar.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/input/InkoryKeyCommands.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -309,6 +310,89 @@ TEST_F(CompareFormTest, EditsAreComparedAgainAfterAPause)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(Marks(R()), QStringLiteral("=*="));
     EXPECT_TRUE(FForm->Action(Left, "Next")->isEnabled());
+}
+
+TEST_F(CompareFormTest, UndoAfterTheAlignmentChangedAboveTheEditTouchesTheEditedLine)
+{
+    // The right side's "b" is edited under a placeholder row; the left side then loses the
+    // line that made the placeholder, so the rows above the edit move when compared again.
+    Open(Write(QStringLiteral("l.txt"), { "x", "a", "b", "c", "d" }),
+        Write(QStringLiteral("r.txt"), { "a", "b", "c", "d" }));
+    ASSERT_EQ(Marks(R()), QStringLiteral("_===="));
+    R()->ReplaceLine(3, QStringLiteral("B"), {}); // row 2: "b"
+    L()->SetText(QStringLiteral("a\nb\nc\nd"));
+    FForm->CompareFiles();
+    Wait();
+    ASSERT_EQ(Texts(R()), QStringList({ "a", "B", "c", "d" }));
+
+    R()->CommandProcessor(TKeyCommands::Undo, QChar(), nullptr);
+    QCoreApplication::processEvents();
+    Wait();
+    EXPECT_EQ(FileTexts(R()), QStringList({ "a", "b", "c", "d" }));
+    R()->CommandProcessor(TKeyCommands::Redo, QChar(), nullptr);
+    QCoreApplication::processEvents();
+    Wait();
+    EXPECT_EQ(FileTexts(R()), QStringList({ "a", "B", "c", "d" }));
+    EXPECT_EQ(Marks(R()), QStringLiteral("=*=="));
+
+    // The other way round: a placeholder appears above the edit after it was made.
+    Open(Write(QStringLiteral("l.txt"), { "a", "b", "c" }), Write(QStringLiteral("r.txt"), { "a", "b", "c" }));
+    R()->ReplaceLine(3, QStringLiteral("C"), {});
+    L()->SetText(QStringLiteral("x\ny\na\nb\nc"));
+    FForm->CompareFiles();
+    Wait();
+    ASSERT_EQ(Marks(R()), QStringLiteral("__==*"));
+    R()->CommandProcessor(TKeyCommands::Undo, QChar(), nullptr);
+    QCoreApplication::processEvents();
+    Wait();
+    EXPECT_EQ(FileTexts(R()), QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(Marks(R()), QStringLiteral("__==="));
+}
+
+TEST_F(CompareFormTest, UndoOfALineCopiedIntoAGapTakesTheLineOutAgain)
+{
+    struct TCase {
+        const char* Name;
+        QStringList Left, Right;
+        int Line; // 1-based row copied from the left
+    };
+    const TCase cases[] = {
+        { "gap between lines", { "a", "b", "c" }, { "a", "c" }, 2 },
+        { "gap at the end", { "a", "b" }, { "a" }, 2 },
+        { "gap at the start", { "b", "a" }, { "a" }, 1 },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Open(Write(QStringLiteral("l.txt"), c.Left), Write(QStringLiteral("r.txt"), c.Right));
+        L()->GoToLine(c.Line);
+        FForm->CopyLines(Left);
+        Wait();
+        ASSERT_EQ(FileTexts(R()), c.Left);
+        R()->CommandProcessor(TKeyCommands::Undo, QChar(), nullptr);
+        QCoreApplication::processEvents();
+        Wait();
+        EXPECT_EQ(FileTexts(R()), c.Right);
+        R()->CommandProcessor(TKeyCommands::Redo, QChar(), nullptr);
+        QCoreApplication::processEvents();
+        Wait();
+        EXPECT_EQ(FileTexts(R()), c.Left);
+    }
+
+    // A swap fills the gap on one side and opens one on the other; each side's undo
+    // gives its own lines back.
+    Open(Write(QStringLiteral("l.txt"), { "a", "b", "c" }), Write(QStringLiteral("r.txt"), { "a", "c" }));
+    L()->GoToLine(2);
+    FForm->SwapLines(Left);
+    Wait();
+    ASSERT_EQ(FileTexts(L()), QStringList({ "a", "c" }));
+    ASSERT_EQ(FileTexts(R()), QStringList({ "a", "b", "c" }));
+    for (TCustomInkory* side : { L(), R() }) {
+        side->CommandProcessor(TKeyCommands::Undo, QChar(), nullptr);
+        QCoreApplication::processEvents();
+        Wait();
+    }
+    EXPECT_EQ(FileTexts(L()), QStringList({ "a", "b", "c" }));
+    EXPECT_EQ(FileTexts(R()), QStringList({ "a", "c" }));
 }
 
 TEST_F(CompareFormTest, ClosingAsksForEditsAndStopsARunningCompare)
