@@ -224,9 +224,12 @@ int ScalarSteps(const TSidePointers& S, const TStepArrays& V, int AFirst, int AL
 #define SCRIVELLE_DIFF_AVX2 1
 
 // Eight diagonals at a time: the step without the runs of equal lines is the same for
-// every diagonal, and most diagonals meet different lines at once; those whose signatures
-// agree are followed one by one. Gives the same points as ScalarSteps.
-// ALim1/ALim2 are the limits going forwards, the offsets going backwards.
+// every diagonal, and most diagonals meet different lines at once. The step runs in three
+// passes: the points and the signature test of every block, free of branches that hang on
+// the data, so that the signature reads of many blocks are under way together; then the
+// runs of equal lines where the signatures agreed, one by one; then the meeting test.
+// Gives the same points as ScalarSteps. ALim1/ALim2 are the limits going forwards, the
+// offsets going backwards.
 template <bool Forward>
 __attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TStepArrays& V, int AFirst, int ALast,
     int ALim1, int ALim2, int AMeetLow, int AMeetHigh)
@@ -235,13 +238,17 @@ __attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TS
     const __m256i one = _mm256_set1_epi32(1);
     const __m256i low = _mm256_set1_epi32(0xFF);
     const __m256i lim1 = _mm256_set1_epi32(ALim1), lim2 = _mm256_set1_epi32(ALim2);
-    int m = ALast;
-    for (; m - 7 >= AFirst; m -= 8) {
-        const int m0 = m - 7;
-        const int d0 = 2 * m0 + V.D0;
+    const int blocks = (ALast - AFirst + 1) / 8;
+    // Blocks whose signatures agreed somewhere: the block's first index and its lanes.
+    thread_local std::vector<uint64_t> agreed;
+    if (agreed.size() < size_t(blocks) + 1)
+        agreed.resize(size_t(blocks) + 1);
+    uint64_t* next = agreed.data();
+    for (int b = 0; b < blocks; ++b) {
+        const int m0 = ALast - 7 - 8 * b;
         const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Below + m0));
         const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Above + m0));
-        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(d0), lanes);
+        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(2 * m0 + V.D0), lanes);
         __m256i x, inside, sigA, sigB;
         if constexpr (Forward) {
             x = _mm256_max_epi32(_mm256_add_epi32(below, one), above);
@@ -263,21 +270,37 @@ __attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TS
         const __m256i same
             = _mm256_and_si256(inside, _mm256_cmpeq_epi32(_mm256_and_si256(sigA, low), _mm256_and_si256(sigB, low)));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(V.Current + m0), x);
-        for (unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same))); bits; bits &= bits - 1) {
+        const unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same)));
+        *next = uint64_t(uint32_t(m0)) << 8 | bits;
+        next += bits != 0;
+    }
+    for (const uint64_t* entry = agreed.data(); entry != next; ++entry) {
+        const int m0 = int(uint32_t(*entry >> 8));
+        for (unsigned bits = unsigned(*entry & 0xFF); bits; bits &= bits - 1) {
             const int lane = __builtin_ctz(bits);
-            const int at = V.Current[m0 + lane], dl = d0 + 2 * lane;
+            const int at = V.Current[m0 + lane], dl = 2 * (m0 + lane) + V.D0;
             V.Current[m0 + lane]
                 = Forward ? SnakeForward(S, at, at - dl, ALim1, ALim2) : SnakeBackward(S, at, at - dl, ALim1, ALim2);
         }
-        if (d0 + 14 >= AMeetLow && d0 <= AMeetHigh) {
-            for (int lane = 7; lane >= 0; --lane) {
-                const int dl = d0 + 2 * lane, xl = V.Current[m0 + lane];
-                if (dl >= AMeetLow && dl <= AMeetHigh && (Forward ? V.Meet[m0 + lane] <= xl : xl <= V.Meet[m0 + lane]))
-                    return dl;
-            }
-        }
     }
-    return ScalarSteps<Forward>(S, V, AFirst, m, ALim1, ALim2, AMeetLow, AMeetHigh);
+    const __m256i meetLow = _mm256_set1_epi32(AMeetLow), meetHigh = _mm256_set1_epi32(AMeetHigh);
+    for (int b = 0; b < blocks; ++b) {
+        const int m0 = ALast - 7 - 8 * b;
+        const int d0 = 2 * m0 + V.D0;
+        if (d0 + 14 < AMeetLow || d0 > AMeetHigh)
+            continue;
+        // The highest diagonal that meets wins.
+        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(d0), lanes);
+        const __m256i final = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Current + m0));
+        const __m256i other = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Meet + m0));
+        const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(meetLow, d), _mm256_cmpgt_epi32(d, meetHigh));
+        // Forward: other <= final, i.e. not other > final; backward: final <= other.
+        const __m256i apart = Forward ? _mm256_cmpgt_epi32(other, final) : _mm256_cmpgt_epi32(final, other);
+        const unsigned met = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(apart, outside)))) & 0xFF;
+        if (met)
+            return d0 + 2 * (31 - __builtin_clz(met));
+    }
+    return ScalarSteps<Forward>(S, V, AFirst, ALast - 8 * blocks, ALim1, ALim2, AMeetLow, AMeetHigh);
 }
 
 bool HasAvx2()
