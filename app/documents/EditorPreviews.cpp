@@ -206,9 +206,8 @@ void RenderMarkdown(TsTabSheet* ATabSheet)
         = editor->FullFilename().isEmpty() ? QString() : QFileInfo(editor->FullFilename()).absolutePath();
     viewer->SetDocumentFolder(folder);
     viewer->SetShowURLImages(o->MarkdownPreviewShowURLImages());
-    const QString html = GetMarkdownPreviewStyle(valid(codeBlock), valid(heading), valid(line), valid(tableBorder))
-        + MarkdownToHTML(editor->Text(), o->MarkdownPreviewDialect());
-    viewer->SetPreviewHtml(html);
+    viewer->SetPreviewMarkdown(GetMarkdownPreviewStyle(valid(codeBlock), valid(heading), valid(line), valid(tableBorder)),
+        editor->Text(), o->MarkdownPreviewDialect());
 }
 
 void RenderRTF(TsTabSheet* ATabSheet)

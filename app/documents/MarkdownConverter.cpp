@@ -12,13 +12,6 @@ extern "C" { // the header does not say so itself
 
 namespace {
 
-QString CommonMarkToHTML(const QByteArray& AUtf8)
-{
-    std::unique_ptr<char, decltype(&std::free)> html(
-        cmark_markdown_to_html(AUtf8.constData(), std::size_t(AUtf8.size()), CMARK_OPT_UNSAFE), &std::free);
-    return html ? QString::fromUtf8(html.get()) : QString();
-}
-
 QString ClassicToHTML(const QByteArray& AUtf8)
 {
     // No smart quotes and no header block: the classic dialect has neither.
@@ -39,8 +32,24 @@ QString ClassicToHTML(const QByteArray& AUtf8)
 
 } // namespace
 
-QString MarkdownToHTML(const QString& AText, int ADialect)
+TCommonMarkTree ParseCommonMark(const QString& AText)
 {
     const QByteArray utf8 = AText.toUtf8();
-    return ADialect == mdDaringFireball ? ClassicToHTML(utf8) : CommonMarkToHTML(utf8);
+    return TCommonMarkTree(
+        cmark_parse_document(utf8.constData(), std::size_t(utf8.size()), CMARK_OPT_UNSAFE), &cmark_node_free);
+}
+
+QString CommonMarkTreeToHTML(cmark_node* ARoot)
+{
+    if (!ARoot)
+        return QString();
+    std::unique_ptr<char, decltype(&std::free)> html(cmark_render_html(ARoot, CMARK_OPT_UNSAFE), &std::free);
+    return html ? QString::fromUtf8(html.get()) : QString();
+}
+
+QString MarkdownToHTML(const QString& AText, int ADialect)
+{
+    if (ADialect == mdDaringFireball)
+        return ClassicToHTML(AText.toUtf8());
+    return CommonMarkTreeToHTML(ParseCommonMark(AText).get());
 }

@@ -1,5 +1,7 @@
 #include "app/documents/MarkdownPreview.h"
 
+#include "app/documents/MarkdownConverter.h"
+#include "app/documents/MarkdownDocumentBuilder.h"
 #include "app/documents/URLImageCache.h"
 #include "inkory/core/input/InkoryLinks.h"
 
@@ -8,6 +10,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QScrollBar>
+
+namespace {
+
+// What a refused or missing resource answers: an empty value of its type rather than no
+// value, since for no value the text document reads local files itself.
+QVariant Refused(int AType)
+{
+    return AType == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
+}
+
+} // namespace
 
 TMarkdownPreview::TMarkdownPreview(QWidget* AParent)
     : QTextBrowser(AParent)
@@ -27,13 +40,40 @@ void TMarkdownPreview::SetImageCache(TURLImageCache* ACache)
         connect(FImageCache, &TURLImageCache::Fetched, this, &TMarkdownPreview::ImageFetched);
 }
 
+TMarkdownPreview::~TMarkdownPreview() = default;
+
 bool TMarkdownPreview::SetPreviewHtml(const QString& AHtml)
 {
-    if (AHtml == FHtml && !document()->isEmpty())
+    if (!FIsMarkdown && AHtml == FHtml && !document()->isEmpty())
         return false;
+    FIsMarkdown = false;
+    FMarkdown.clear();
     FHtml = AHtml;
     Reload();
     return true;
+}
+
+bool TMarkdownPreview::SetPreviewMarkdown(const QString& AStyle, const QString& AText, int ADialect)
+{
+    if (ADialect != mdDaringFireball)
+        ADialect = mdCommonMark;
+    // The same source gives the same HTML: no need to convert it to know.
+    if (FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && !document()->isEmpty())
+        return false;
+    FIsMarkdown = true;
+    FStyle = AStyle;
+    FMarkdown = AText;
+    FDialect = ADialect;
+    FHtml.clear();
+    Reload();
+    return true;
+}
+
+QString TMarkdownPreview::PreviewHtml() const
+{
+    if (FIsMarkdown && FHtml.isEmpty())
+        FHtml = FStyle + MarkdownToHTML(FMarkdown, FDialect);
+    return FHtml;
 }
 
 void TMarkdownPreview::Reload()
@@ -41,34 +81,62 @@ void TMarkdownPreview::Reload()
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
     FWaitingFor.clear();
-    setHtml(FHtml);
+    if (!BuildMarkdown())
+        setHtml(PreviewHtml());
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
+}
+
+bool TMarkdownPreview::BuildMarkdown()
+{
+    if (!FIsMarkdown || FDialect != mdCommonMark)
+        return false;
+    const TCommonMarkTree root = ParseCommonMark(FMarkdown);
+    if (!root)
+        return false;
+    if (!CanBuildMarkdownDocument(root.get())) {
+        FHtml = FStyle + CommonMarkTreeToHTML(root.get()); // parsed once either way
+        return false;
+    }
+    QTextDocument* doc = document();
+    const QString key = FStyle + u'\n' + doc->defaultStyleSheet() + u'\n' + doc->defaultFont().toString();
+    if (!FFormats || key != FFormatsKey) {
+        FFormats = std::make_unique<TMarkdownFormats>(FStyle, *doc);
+        FFormatsKey = key;
+    }
+    if (!FFormats->Valid)
+        return false;
+    // The view's cursor stays at the start, nothing selected, as loading HTML leaves it.
+    QTextCursor start(doc);
+    start.setKeepPositionOnInsert(true);
+    setTextCursor(start);
+    BuildMarkdownDocument(root.get(), *FFormats, doc);
+    return true;
 }
 
 QVariant TMarkdownPreview::loadResource(int AType, const QUrl& AName)
 {
     if (AType != QTextDocument::ImageResource)
-        return QVariant(); // style sheets and pages are never loaded
+        return Refused(AType); // style sheets and pages are never loaded
     const QString scheme = AName.scheme().toLower();
     if (scheme == u"http" || scheme == u"https") {
         if (!FShowURLImages || !FImageCache || !IsPreviewImageAddress(AName))
-            return QVariant();
+            return Refused(AType);
         const QByteArray bytes = FImageCache->Image(AName);
         if (bytes.isEmpty()) {
             if (FImageCache->State(AName) == TURLImageCache::isPending && !FWaitingFor.contains(AName))
                 FWaitingFor.append(AName);
-            return QVariant();
+            return Refused(AType);
         }
         return QImage::fromData(bytes);
     }
     if (!scheme.isEmpty() && scheme != u"file")
-        return QVariant();
+        return Refused(AType);
     QString path = AName.isLocalFile() ? AName.toLocalFile() : AName.path();
     if (QFileInfo(path).isRelative() && !FDocumentFolder.isEmpty())
         path = QDir(FDocumentFolder).filePath(path);
     const QImage image(path);
-    return image.isNull() ? QVariant() : QVariant(image);
+    return image.isNull() ? Refused(AType) : QVariant(image);
 }
 
 void TMarkdownPreview::ImageFetched(const QUrl& AUrl)

@@ -3,7 +3,9 @@
 #include <QTextBrowser>
 
 #include <functional>
+#include <memory>
 
+class TMarkdownFormats;
 class TURLImageCache;
 
 // The rendered view of a Markdown document. Every resource goes through loadResource:
@@ -20,10 +22,17 @@ public:
     void SetDocumentFolder(const QString& AFolder) { FDocumentFolder = AFolder; }
     void SetShowURLImages(bool AValue) { FShowURLImages = AValue; }
 
+    ~TMarkdownPreview() override;
+
     // Loads AHtml unless it is what shows already, keeping the scroll position; true
     // when it was loaded.
     bool SetPreviewHtml(const QString& AHtml);
-    QString PreviewHtml() const { return FHtml; }
+    // Shows AText of the dialect (MarkdownToHTML's numbers) after the style block AStyle,
+    // as SetPreviewHtml would show AStyle + its HTML. Plain CommonMark is built straight
+    // from its syntax tree, which is several times faster than importing HTML.
+    bool SetPreviewMarkdown(const QString& AStyle, const QString& AText, int ADialect);
+    // The HTML that shows (for Markdown, made when asked).
+    QString PreviewHtml() const;
 
     // Asked before a link of another scheme opens; without it such links do nothing.
     std::function<bool(const QUrl&)> ConfirmLink;
@@ -36,10 +45,17 @@ private:
     void LinkClicked(const QUrl& AUrl);
     void ImageFetched(const QUrl& AUrl);
     void Reload();
+    bool BuildMarkdown();
 
     TURLImageCache* FImageCache = nullptr;
     QString FDocumentFolder;
-    QString FHtml;
+    mutable QString FHtml;
+    bool FIsMarkdown = false; // FHtml is made from the three below when asked
+    QString FStyle;
+    QString FMarkdown;
+    int FDialect = 0;
+    std::unique_ptr<TMarkdownFormats> FFormats;
+    QString FFormatsKey; // what FFormats were read for
     bool FShowURLImages = false;
     QList<QUrl> FWaitingFor; // network images this document asked for and still lacks
 };

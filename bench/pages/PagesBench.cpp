@@ -1,12 +1,14 @@
 // Document pages in one run: the XML structure tree of a generated 50 MB XML file against
-// "xmllint --noout" on it; the Markdown preview of a generated 1 MB document (conversion
-// and layout) against the "cmark" command on it; and fitting a 24-megapixel image into
+// "xmllint --noout" on it; the Markdown preview of a generated 1 MB document (reading the
+// file, conversion with the preview's style block, and the whole layout) against the
+// "cmark" command on it; and fitting a 24-megapixel image into
 // an image view with the default resampler (Lanczos kernel). Each time is the best of
 // three runs; the anchors' output is read through a pipe.
 #include "app/documents/ImageScale.h"
 #include "app/documents/ImageView.h"
 #include "app/documents/MarkdownConverter.h"
 #include "app/documents/MarkdownPreview.h"
+#include "app/documents/MarkdownPreviewStyle.h"
 #include "app/documents/XMLTree.h"
 #include "bench/support/BenchReport.h"
 
@@ -131,28 +133,46 @@ void MarkdownFigures()
         return;
     TMarkdownPreview preview;
     preview.resize(800, 600);
-    // The parts of the best run: conversion, reading the HTML into the view, layout.
+    preview.show(); // laid out at the width of its view, as on screen
+    QCoreApplication::processEvents();
+    const QString style = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
+    // The parts of the best run: reading the file and the Markdown, filling the view
+    // (from the syntax tree or through HTML, as the preview chooses), the whole layout.
     double convert = 0, import = 0, layout = 0;
     double best = std::numeric_limits<double>::max();
     const double ours = Best([&] {
         QElapsedTimer timer;
         timer.start();
         preview.SetPreviewHtml(QString()); // the same text again would not load
-        const QString html = MarkdownToHTML(ReadText(file), 0);
-        const double converted = timer.nsecsElapsed() / 1e9;
-        preview.SetPreviewHtml(html);
-        const double imported = timer.nsecsElapsed() / 1e9;
-        preview.document()->setTextWidth(780);
+        const QString text = ReadText(file);
+        const double read = timer.nsecsElapsed() / 1e9; // with dropping the previous document
+        QElapsedTimer untimed; // parsing alone, for the parts: the preview parses again
+        untimed.start();
+        ParseCommonMark(text);
+        const double parsed = untimed.nsecsElapsed() / 1e9;
+        timer.restart();
+        preview.SetPreviewMarkdown(style, text, mdCommonMark);
+        const double loaded = timer.nsecsElapsed() / 1e9;
         const QSizeF size = preview.document()->documentLayout()->documentSize(); // the whole layout
-        const double total = timer.nsecsElapsed() / 1e9;
+        const double total = read + timer.nsecsElapsed() / 1e9;
         if (total < best) {
             best = total;
-            convert = converted;
-            import = imported - converted;
-            layout = total - imported;
+            convert = read + parsed;
+            import = loaded - parsed;
+            layout = total - read - loaded;
         }
         return size.height() > 0 ? total : -1;
     });
+    // The same through HTML, as the preview did before building from the syntax tree.
+    const double html = Best([&] {
+        QElapsedTimer timer;
+        timer.start();
+        preview.SetPreviewHtml(QString());
+        preview.SetPreviewHtml(style + MarkdownToHTML(ReadText(file), mdCommonMark));
+        const QSizeF size = preview.document()->documentLayout()->documentSize();
+        return size.height() > 0 ? timer.nsecsElapsed() / 1e9 : -1;
+    });
+    BenchReport("markdown_preview_1mb_through_html", html * 1000, "ms");
     BenchReport("markdown_preview_1mb_convert", convert * 1000, "ms");
     BenchReport("markdown_preview_1mb_import", import * 1000, "ms");
     BenchReport("markdown_preview_1mb_layout", layout * 1000, "ms");
@@ -194,8 +214,14 @@ void ImageFitFigures()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    ImageFitFigures();
-    MarkdownFigures();
-    XMLTreeFigures();
+    // Names given on the command line ("image", "markdown", "xml") run only those figures.
+    const QStringList wanted = app.arguments().mid(1);
+    auto run = [&](const char* AName, void (*AFigures)()) {
+        if (wanted.isEmpty() || wanted.contains(QLatin1String(AName)))
+            AFigures();
+    };
+    run("image", ImageFitFigures);
+    run("markdown", MarkdownFigures);
+    run("xml", XMLTreeFigures);
     return 0;
 }

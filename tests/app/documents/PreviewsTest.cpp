@@ -9,6 +9,7 @@
 #include "app/foundation/utils/Utils.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -172,11 +173,47 @@ TEST(MarkdownPreviewTest, LocalImagesResolveAgainstTheDocumentFolderAndNothingEl
     ASSERT_TRUE(pixel.save(dir.filePath("pic.png")));
     TMarkdownPreview preview;
     preview.SetDocumentFolder(dir.path());
-    EXPECT_FALSE(preview.loadResource(QTextDocument::ImageResource, QUrl("pic.png")).isNull());
-    EXPECT_TRUE(preview.loadResource(QTextDocument::ImageResource, QUrl("missing.png")).isNull());
-    EXPECT_TRUE(preview.loadResource(QTextDocument::StyleSheetResource, QUrl("pic.png")).isNull());
+    auto image = [&](const char* AName) {
+        return preview.loadResource(QTextDocument::ImageResource, QUrl(AName)).value<QImage>();
+    };
+    EXPECT_FALSE(image("pic.png").isNull());
+    EXPECT_TRUE(image("missing.png").isNull());
     // Network images only when allowed (and with no cache here, never).
-    EXPECT_TRUE(preview.loadResource(QTextDocument::ImageResource, QUrl("https://example.org/a.png")).isNull());
+    EXPECT_TRUE(image("https://example.org/a.png").isNull());
+
+    // A refusal is an empty answer, not none: for none the document would read the file
+    // itself, and a style sheet linked from raw HTML would still apply.
+    QFile css(dir.filePath("red.css"));
+    ASSERT_TRUE(css.open(QIODevice::WriteOnly));
+    css.write("p { color: #ff0000; }");
+    css.close();
+    const QString cssUrl = QUrl::fromLocalFile(css.fileName()).toString();
+    EXPECT_FALSE(preview.loadResource(QTextDocument::StyleSheetResource, QUrl(cssUrl)).isNull());
+    EXPECT_TRUE(preview.loadResource(QTextDocument::StyleSheetResource, QUrl(cssUrl)).toByteArray().isEmpty());
+    for (const int dialect : { mdCommonMark, mdDaringFireball }) {
+        preview.SetPreviewMarkdown(QString(),
+            QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n\ntext").arg(cssUrl), dialect);
+        const QTextBlock last = preview.document()->lastBlock();
+        ASSERT_TRUE(last.text().startsWith("text")) << dialect;
+        EXPECT_NE(last.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0)) << dialect;
+    }
+}
+
+TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
+{
+    const QString style = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
+    TMarkdownPreview byHtml, byMarkdown;
+    // Plain Markdown (built from its tree) and Markdown with raw HTML (imported).
+    for (const QString& text :
+        { QStringLiteral("# T\n\n*a* [b](http://c.org)\n\n- x\n  - y\n"), QStringLiteral("<b>raw</b> and *md*\n") }) {
+        byHtml.SetPreviewHtml(style + MarkdownToHTML(text, mdCommonMark));
+        EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, text, mdCommonMark));
+        EXPECT_EQ(byMarkdown.toHtml(), byHtml.toHtml()) << text.toStdString();
+        EXPECT_EQ(byMarkdown.PreviewHtml(), byHtml.PreviewHtml());
+        EXPECT_EQ(byMarkdown.textCursor().position(), 0);
+        EXPECT_FALSE(byMarkdown.SetPreviewMarkdown(style, text, mdCommonMark)); // unchanged
+        EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, text, mdDaringFireball));
+    }
 }
 
 using TEditorPreviewTest = TDocumentsTest;

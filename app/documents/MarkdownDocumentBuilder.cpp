@@ -1,0 +1,432 @@
+#include "app/documents/MarkdownDocumentBuilder.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+
+#include <cmark.h>
+
+namespace {
+
+// One of each construct, in the order the constructor reads them back.
+const char* const SampleHtml = "<h1>x</h1><h2>x</h2><h3>x</h3><h4>x</h4><h5>x</h5><h6>x</h6>\n"
+                               "<p>a<em>b</em><strong>c</strong><code>d</code><a href=\"u\">e</a></p>\n"
+                               "<blockquote>\n<p>a</p>\n</blockquote>\n"
+                               "<blockquote>\n<p>a</p>\n<p>b</p>\n<p>c</p>\n</blockquote>\n"
+                               "<pre><code>a\nb\n</code></pre>\n"
+                               "<hr />\n"
+                               "<ul>\n<li>a</li>\n</ul>\n"
+                               "<ul>\n<li>a</li>\n<li>b</li>\n<li>c</li>\n</ul>\n"
+                               "<ul>\n<li>a\n<ul>\n<li>b</li>\n</ul>\n</li>\n</ul>\n"
+                               "<p>z</p>\n";
+constexpr int SampleBlocks = 22;
+
+TMarkdownFormats::TBlock BlockAt(const QList<QTextBlock>& ABlocks, int AIndex)
+{
+    QTextBlockFormat block = ABlocks[AIndex].blockFormat();
+    block.clearProperty(QTextFormat::ObjectIndex); // the list is made anew
+    return { block, ABlocks[AIndex].charFormat() };
+}
+
+// The properties AFormat has that differ from ABase: what an inline element adds.
+QTextCharFormat Delta(const QTextCharFormat& ABase, const QTextCharFormat& AFormat)
+{
+    QTextCharFormat delta;
+    const QMap<int, QVariant> properties = AFormat.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        if (ABase.property(it.key()) != it.value())
+            delta.setProperty(it.key(), it.value());
+    return delta;
+}
+
+QTextCharFormat Merged(QTextCharFormat ABase, const QTextCharFormat& AAdded)
+{
+    ABase.merge(AAdded);
+    return ABase;
+}
+
+bool IsCollapsible(QChar AChar)
+{
+    return AChar == u' ' || AChar == u'\t' || AChar == u'\n';
+}
+
+// Spaces other than these collapse or break in ways not worth copying here.
+bool HasOtherSpace(const char* AUtf8)
+{
+    if (!AUtf8)
+        return false;
+    for (const QChar c : QString::fromUtf8(AUtf8))
+        if (c.isSpace() && !IsCollapsible(c) && c != QChar::Nbsp)
+            return true;
+    return false;
+}
+
+// Addresses the HTML renderer writes unchanged (apart from entities the importer decodes).
+bool IsPlainAddress(const char* AUrl)
+{
+    for (const char* p = AUrl; p && *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || std::strchr("-_.~:/?#@!$&'()*+,;=%", c);
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+bool InlinesSupported(cmark_node* AParent)
+{
+    for (cmark_node* n = cmark_node_first_child(AParent); n; n = cmark_node_next(n)) {
+        switch (cmark_node_get_type(n)) {
+        case CMARK_NODE_TEXT:
+        case CMARK_NODE_CODE:
+            if (HasOtherSpace(cmark_node_get_literal(n)))
+                return false;
+            break;
+        case CMARK_NODE_SOFTBREAK:
+        case CMARK_NODE_LINEBREAK:
+            break;
+        case CMARK_NODE_EMPH:
+        case CMARK_NODE_STRONG:
+            if (!InlinesSupported(n))
+                return false;
+            break;
+        case CMARK_NODE_LINK: {
+            const char* title = cmark_node_get_title(n);
+            if ((title && *title) || !IsPlainAddress(cmark_node_get_url(n)) || !InlinesSupported(n))
+                return false;
+            break;
+        }
+        default: // raw HTML and images
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether AParent's inlines show a character: the importer drops blocks that show none.
+bool ShowsText(cmark_node* AParent)
+{
+    for (cmark_node* n = cmark_node_first_child(AParent); n; n = cmark_node_next(n)) {
+        const char* literal = cmark_node_get_literal(n);
+        if (literal && QString::fromUtf8(literal).trimmed().size() > 0)
+            return true;
+        if (ShowsText(n))
+            return true;
+    }
+    return false;
+}
+
+bool ListSupported(cmark_node* AList)
+{
+    if (!cmark_node_get_list_tight(AList))
+        return false;
+    for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
+        cmark_node* child = cmark_node_first_child(item);
+        if (!child || cmark_node_get_type(child) != CMARK_NODE_PARAGRAPH || !InlinesSupported(child)
+            || !ShowsText(child))
+            return false;
+        child = cmark_node_next(child);
+        if (child && (cmark_node_get_type(child) != CMARK_NODE_LIST || !ListSupported(child) || cmark_node_next(child)))
+            return false;
+    }
+    return true;
+}
+
+bool CodeSupported(cmark_node* ACode)
+{
+    const char* literal = cmark_node_get_literal(ACode);
+    return literal && *literal && !std::strchr(literal, '\r') && !HasOtherSpace(literal);
+}
+
+class TBuilder {
+public:
+    TBuilder(const TMarkdownFormats& AFormats, QTextDocument* ADocument)
+        : F(AFormats)
+        , FCursor(ADocument)
+    {
+    }
+
+    void Document(cmark_node* ARoot)
+    {
+        for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n))
+            Block(n);
+        Text(QStringLiteral(" ")); // the importer keeps the line break that ends the HTML
+        Flush();
+    }
+
+private:
+    void Block(cmark_node* ANode)
+    {
+        switch (cmark_node_get_type(ANode)) {
+        case CMARK_NODE_PARAGRAPH:
+            Start(F.Paragraph);
+            Inlines(ANode, F.Paragraph.Char);
+            break;
+        case CMARK_NODE_HEADING: {
+            const TMarkdownFormats::TBlock& heading = F.Heading[qBound(1, cmark_node_get_heading_level(ANode), 6) - 1];
+            Start(heading);
+            Inlines(ANode, heading.Char);
+            break;
+        }
+        case CMARK_NODE_CODE_BLOCK:
+            Code(QString::fromUtf8(cmark_node_get_literal(ANode)));
+            break;
+        case CMARK_NODE_THEMATIC_BREAK:
+            Start(F.Rule);
+            break;
+        case CMARK_NODE_BLOCK_QUOTE:
+            Quote(ANode);
+            break;
+        case CMARK_NODE_LIST:
+            List(ANode, 1);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Start(const TMarkdownFormats::TBlock& ABlock) { Start(ABlock.Block, ABlock.Char); }
+
+    void Start(const QTextBlockFormat& ABlock, const QTextCharFormat& AChar)
+    {
+        Flush();
+        if (FFirst) {
+            FCursor.setBlockFormat(ABlock);
+            FCursor.setBlockCharFormat(AChar);
+            FFirst = false;
+        } else
+            FCursor.insertBlock(ABlock, AChar);
+        FAtSpace = true;
+    }
+
+    // Inserts AText as HTML would show it: runs of white space become one space, none
+    // at the start of a block.
+    void Text(const QString& AText, const QTextCharFormat& AFormat = {})
+    {
+        QString shown;
+        shown.reserve(AText.size());
+        for (const QChar c : AText) {
+            if (!IsCollapsible(c)) {
+                shown += c;
+                FAtSpace = false;
+            } else if (!FAtSpace) {
+                shown += u' ';
+                FAtSpace = true;
+            }
+        }
+        Append(shown, AFormat);
+    }
+
+    // Runs of one format are inserted together: every insertion has a fixed cost.
+    void Append(const QString& AText, const QTextCharFormat& AFormat)
+    {
+        if (AText.isEmpty())
+            return;
+        if (!FPending.isEmpty() && AFormat != FPendingFormat)
+            Flush();
+        if (FPending.isEmpty())
+            FPendingFormat = AFormat;
+        FPending += AText;
+    }
+
+    void Flush()
+    {
+        if (FPending.isEmpty())
+            return;
+        FCursor.insertText(FPending, FPendingFormat);
+        FPending.clear();
+    }
+
+    void Inlines(cmark_node* AParent, const QTextCharFormat& AFormat)
+    {
+        for (cmark_node* n = cmark_node_first_child(AParent); n; n = cmark_node_next(n)) {
+            switch (cmark_node_get_type(n)) {
+            case CMARK_NODE_TEXT:
+                Text(QString::fromUtf8(cmark_node_get_literal(n)), AFormat);
+                break;
+            case CMARK_NODE_SOFTBREAK:
+                Text(QStringLiteral("\n"), AFormat);
+                break;
+            case CMARK_NODE_LINEBREAK:
+                Append(QString(QChar::LineSeparator), AFormat);
+                FAtSpace = true;
+                break;
+            case CMARK_NODE_CODE:
+                Text(QString::fromUtf8(cmark_node_get_literal(n)), Merged(AFormat, F.Inline[TMarkdownFormats::inCode]));
+                break;
+            case CMARK_NODE_EMPH:
+                Inlines(n, Merged(AFormat, F.Inline[TMarkdownFormats::inEmph]));
+                break;
+            case CMARK_NODE_STRONG:
+                Inlines(n, Merged(AFormat, F.Inline[TMarkdownFormats::inStrong]));
+                break;
+            case CMARK_NODE_LINK: {
+                QTextCharFormat link = Merged(AFormat, F.Inline[TMarkdownFormats::inLink]);
+                link.setAnchorHref(QString::fromUtf8(cmark_node_get_url(n)));
+                Inlines(n, link);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    void Code(const QString& ALiteral)
+    {
+        const QStringList lines = ALiteral.split(u'\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            Start(i == 0 ? F.CodeFirst : i == lines.size() - 1 ? F.CodeEnd : F.CodeNext);
+            if (!lines[i].isEmpty())
+                Append(lines[i], F.CodeText);
+        }
+        FAtSpace = false; // preformatted text ends without collapsing what follows
+    }
+
+    void Quote(cmark_node* AQuote)
+    {
+        QList<cmark_node*> paragraphs;
+        for (cmark_node* n = cmark_node_first_child(AQuote); n; n = cmark_node_next(n))
+            paragraphs.append(n);
+        for (int i = 0; i < paragraphs.size(); ++i) {
+            const TMarkdownFormats::TBlock& block = paragraphs.size() == 1 ? F.QuoteOnly
+                : i == 0                                                   ? F.QuoteFirst
+                : i == paragraphs.size() - 1                               ? F.QuoteLast
+                                                                           : F.QuoteMiddle;
+            Start(block);
+            Inlines(paragraphs[i], block.Char);
+        }
+    }
+
+    void List(cmark_node* AList, int ADepth)
+    {
+        QTextListFormat format;
+        format.setStyle(cmark_node_get_list_type(AList) == CMARK_ORDERED_LIST ? QTextListFormat::ListDecimal
+                                                                              : QTextListFormat::ListDisc);
+        format.setIndent(ADepth);
+        QTextList* list = nullptr;
+        for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
+            const bool first = !cmark_node_previous(item);
+            const bool last = !cmark_node_next(item);
+            const TMarkdownFormats::TBlock& block = ADepth > 1 ? F.ListNested
+                : first && last                                ? F.ListOnly
+                : first                                        ? F.ListFirst
+                : last                                         ? F.ListLast
+                                                               : F.ListMiddle;
+            QTextBlockFormat blockFormat = block.Block;
+            if (list)
+                blockFormat.setObjectIndex(list->objectIndex());
+            else if (FFirst)
+                blockFormat.setIndent(0); // the importer marks a list that opens the document so
+            Start(blockFormat, block.Char);
+            if (!list)
+                list = FCursor.createList(format);
+            cmark_node* child = cmark_node_first_child(item);
+            Inlines(child, block.Char);
+            if (cmark_node* nested = cmark_node_next(child)) {
+                Text(QStringLiteral("\n")); // the line break before the nested list's tag
+                List(nested, ADepth + 1);
+            }
+        }
+    }
+
+    const TMarkdownFormats& F;
+    QTextCursor FCursor;
+    bool FFirst = true; // the document's first block exists already
+    bool FAtSpace = true;
+    QString FPending; // text not yet inserted, all in FPendingFormat
+    QTextCharFormat FPendingFormat;
+};
+
+} // namespace
+
+TMarkdownFormats::TMarkdownFormats(const QString& AStyle, const QTextDocument& ALike)
+{
+    QTextDocument sample;
+    sample.setDefaultFont(ALike.defaultFont());
+    sample.setDefaultStyleSheet(ALike.defaultStyleSheet());
+    sample.setHtml(AStyle + QString::fromLatin1(SampleHtml));
+    QList<QTextBlock> blocks;
+    for (QTextBlock b = sample.begin(); b.isValid(); b = b.next())
+        blocks.append(b);
+    if (blocks.size() != SampleBlocks || blocks[6].text() != u"abcde" || blocks[13].text() != u""
+        || blocks[21].text() != u"z ")
+        return;
+    for (int i = 0; i < 6; ++i)
+        Heading[i] = BlockAt(blocks, i);
+    Paragraph = BlockAt(blocks, 6);
+    QTextBlock::iterator fragments = blocks[6].begin();
+    const QTextCharFormat base = fragments.fragment().charFormat();
+    for (int i = 0; i < inCount; ++i) {
+        ++fragments;
+        if (fragments.atEnd())
+            return;
+        Inline[i] = Delta(base, fragments.fragment().charFormat());
+    }
+    Inline[inLink].clearProperty(QTextFormat::AnchorHref);
+    QuoteOnly = BlockAt(blocks, 7);
+    QuoteFirst = BlockAt(blocks, 8);
+    QuoteMiddle = BlockAt(blocks, 9);
+    QuoteLast = BlockAt(blocks, 10);
+    CodeFirst = BlockAt(blocks, 11);
+    CodeNext = BlockAt(blocks, 12);
+    CodeEnd = BlockAt(blocks, 13);
+    CodeText = blocks[11].begin().fragment().charFormat();
+    Rule = BlockAt(blocks, 14);
+    ListOnly = BlockAt(blocks, 15);
+    ListFirst = BlockAt(blocks, 16);
+    ListMiddle = BlockAt(blocks, 17);
+    ListLast = BlockAt(blocks, 18);
+    ListNested = BlockAt(blocks, 20);
+    Valid = true;
+}
+
+bool CanBuildMarkdownDocument(cmark_node* ARoot)
+{
+    for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n)) {
+        switch (cmark_node_get_type(n)) {
+        case CMARK_NODE_PARAGRAPH:
+        case CMARK_NODE_HEADING:
+            if (!InlinesSupported(n) || !ShowsText(n))
+                return false;
+            break;
+        case CMARK_NODE_CODE_BLOCK:
+            if (!CodeSupported(n))
+                return false;
+            break;
+        case CMARK_NODE_THEMATIC_BREAK:
+            break;
+        case CMARK_NODE_BLOCK_QUOTE:
+            if (!cmark_node_first_child(n))
+                return false;
+            for (cmark_node* p = cmark_node_first_child(n); p; p = cmark_node_next(p))
+                if (cmark_node_get_type(p) != CMARK_NODE_PARAGRAPH || !InlinesSupported(p) || !ShowsText(p))
+                    return false;
+            break;
+        case CMARK_NODE_LIST:
+            if (!ListSupported(n))
+                return false;
+            break;
+        default: // raw HTML blocks
+            return false;
+        }
+    }
+    return true;
+}
+
+void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, QTextDocument* ADocument)
+{
+    const bool undo = ADocument->isUndoRedoEnabled();
+    ADocument->setUndoRedoEnabled(false);
+    // Clearing inside the edit makes it one change of the whole text, which the layout
+    // does lazily (the visible part first) like a newly loaded document.
+    QTextCursor edit(ADocument);
+    edit.beginEditBlock();
+    ADocument->clear(); // also forgets the resources loaded for the old text
+    TBuilder(AFormats, ADocument).Document(ARoot);
+    edit.endEditBlock();
+    ADocument->setUndoRedoEnabled(undo);
+}

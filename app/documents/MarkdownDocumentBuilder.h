@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+
+struct cmark_node;
+class QTextDocument;
+
+// The formats Qt's HTML importer gives each kind of Markdown block and inline. They are
+// read from a small sample imported with the same style block and document defaults
+// (font, default style sheet), so a document built from the syntax tree with them looks
+// exactly like one imported from the tree's HTML, without parsing HTML and CSS.
+class TMarkdownFormats {
+public:
+    TMarkdownFormats(const QString& AStyle, const QTextDocument& ALike);
+
+    struct TBlock {
+        QTextBlockFormat Block;
+        QTextCharFormat Char; // the block's own character format
+    };
+    // An inline element as the properties it adds to its surroundings.
+    enum TInline : int { inEmph, inStrong, inCode, inLink, inCount };
+
+    TBlock Heading[6];
+    TBlock Paragraph;
+    TBlock QuoteOnly, QuoteFirst, QuoteMiddle, QuoteLast; // paragraphs of a quote
+    TBlock CodeFirst, CodeNext, CodeEnd; // lines of a code block; CodeEnd is the empty last
+    TBlock Rule;
+    TBlock ListOnly, ListFirst, ListMiddle, ListLast; // items of a top-level list
+    TBlock ListNested;
+    QTextCharFormat CodeText; // the characters of a code block
+    QTextCharFormat Inline[inCount];
+    bool Valid = false; // false when the sample did not import as expected
+};
+
+// Whether ARoot holds only what BuildMarkdownDocument renders exactly as the HTML
+// importer would: no raw HTML, images, loose lists or nesting beyond lists in lists.
+bool CanBuildMarkdownDocument(cmark_node* ARoot);
+
+// Replaces ADocument's content by the CommonMark tree ARoot (which CanBuildMarkdownDocument
+// accepted), as one edit without undo.
+void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, QTextDocument* ADocument);

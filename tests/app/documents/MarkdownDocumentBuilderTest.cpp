@@ -1,0 +1,155 @@
+#include "app/documents/MarkdownDocumentBuilder.h"
+#include "app/documents/MarkdownPreviewStyle.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+
+#include <gtest/gtest.h>
+
+#include <cmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+using TCmarkNode = std::unique_ptr<cmark_node, decltype(&cmark_node_free)>;
+
+TCmarkNode Parse(const QString& AMarkdown)
+{
+    const QByteArray utf8 = AMarkdown.toUtf8();
+    return TCmarkNode(
+        cmark_parse_document(utf8.constData(), std::size_t(utf8.size()), CMARK_OPT_UNSAFE), &cmark_node_free);
+}
+
+QString Html(cmark_node* ARoot)
+{
+    std::unique_ptr<char, decltype(&std::free)> html(cmark_render_html(ARoot, CMARK_OPT_UNSAFE), &std::free);
+    return QString::fromUtf8(html.get());
+}
+
+QString Properties(const QTextFormat& AFormat)
+{
+    QStringList parts;
+    const QMap<int, QVariant> properties = AFormat.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
+        if (it.key() == QTextFormat::ObjectIndex)
+            continue; // lists are compared by their order of appearance
+        QString value;
+        QDebug(&value).nospace() << it.value();
+        parts.append(QString::number(it.key(), 16) + u'=' + value);
+    }
+    return parts.join(u' ');
+}
+
+// Everything the view shows of a document: per block its text, formats and list, per
+// fragment its text and format.
+QString Describe(const QTextDocument& ADocument)
+{
+    QStringList lines;
+    QList<QTextList*> lists;
+    for (QTextBlock block = ADocument.begin(); block.isValid(); block = block.next()) {
+        QString list;
+        if (QTextList* l = block.textList()) {
+            if (!lists.contains(l))
+                lists.append(l);
+            list = QStringLiteral(" list%1{%2}").arg(lists.indexOf(l)).arg(Properties(l->format()));
+        }
+        lines.append(QStringLiteral("[%1] {%2} {%3}%4")
+                         .arg(block.text(), Properties(block.blockFormat()), Properties(block.charFormat()), list));
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            lines.append(
+                QStringLiteral("  '%1' {%2}").arg(it.fragment().text(), Properties(it.fragment().charFormat())));
+    }
+    return lines.join(u'\n');
+}
+
+class MarkdownDocumentBuilderTest : public ::testing::Test {
+protected:
+    MarkdownDocumentBuilderTest()
+    {
+        for (QTextDocument* document : { &FImported, &FBuilt }) {
+            QFont font(QStringLiteral("DejaVu Sans"));
+            font.setPointSize(11);
+            document->setDefaultFont(font);
+            document->setDefaultStyleSheet(QStringLiteral("pre, code { font-family: \"DejaVu Sans Mono\"; }"));
+            document->setTextWidth(500);
+        }
+    }
+
+    // Imports the HTML of AMarkdown and builds it from its tree; false when the builder
+    // refuses the tree.
+    bool BuildBoth(const QString& AMarkdown)
+    {
+        const TCmarkNode root = Parse(AMarkdown);
+        FImported.setHtml(FStyle + Html(root.get()));
+        if (!CanBuildMarkdownDocument(root.get()))
+            return false;
+        const TMarkdownFormats formats(FStyle, FBuilt);
+        EXPECT_TRUE(formats.Valid);
+        BuildMarkdownDocument(root.get(), formats, &FBuilt);
+        return true;
+    }
+
+    const QString FStyle = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
+    QTextDocument FImported;
+    QTextDocument FBuilt;
+};
+
+} // namespace
+
+TEST_F(MarkdownDocumentBuilderTest, BuildsWhatTheHtmlImporterMakes)
+{
+    const char* const cases[] = {
+        "# One\n## Two *em* `code`\n### Three\n#### Four\n##### Five\n###### Six\n",
+        "plain paragraph\n",
+        "Some *emphasis* and **strong** text with `code` and a [link](https://example.org/a?b=1&c='2').\n",
+        "***both*** and **bold *nested* bold** and [**strong link**](http://x.org)\n",
+        "soft\nbreak and hard  \nbreak and hard\\\nbreak\n",
+        "spaces   collapse\tand `code   spans` too\n\n   indented lead\n",
+        "entities &amp; &lt;tags&gt; \\*escaped\\* caf\xc3\xa9 \xe2\x82\xac \xc2\xa0nbsp\xc2\xa0\n",
+        "- one\n- two\n  - nested\n    - deeper\n- three\n",
+        "1. first\n2. second\n\n3) other\n4) list\n",
+        "- only\n",
+        "- a\n  1. b\n     - c\n",
+        "> quoted\n",
+        "> one\n>\n> two\n>\n> three\n>\n> four\n",
+        "```\nblock\n```\n",
+        "```c\nint x;\n\n\tint y;  \n```\n\n    indented code\n",
+        "para\n\n---\n\nafter rule\n\n***\n",
+        "# Heading\n\ntext\n\n- item\n\n> quote\n\n```\ncode\n```\n\n| a | b |\n|---|---|\n| 1 | x |\n",
+        "ends with a list\n\n- x\n- y\n",
+        "ends with code\n\n```\nx\n```\n",
+        "ends with a quote\n\n> q\n",
+        "",
+    };
+    for (const char* markdown : cases) {
+        ASSERT_TRUE(BuildBoth(QString::fromUtf8(markdown))) << markdown;
+        EXPECT_EQ(Describe(FBuilt).toStdString(), Describe(FImported).toStdString()) << markdown;
+        EXPECT_EQ(FBuilt.size(), FImported.size()) << markdown;
+    }
+}
+
+TEST_F(MarkdownDocumentBuilderTest, LeavesToTheImporterWhatItCannotCopyExactly)
+{
+    const char* const cases[] = {
+        "<div>raw block</div>\n",
+        "inline <b>raw</b> html\n",
+        "![image](a.png)\n",
+        "- loose\n\n- list\n",
+        "> - list in a quote\n",
+        "> > nested quote\n",
+        "- item\n\n  two paragraphs\n",
+        "- ```\n  code in a list\n  ```\n",
+        "[titled](http://x.org \"title\")\n",
+        "[spaced](<http://x.org/a b>)\n",
+        "ideographic\xe3\x80\x80space\n",
+        "- \n- empty items vanish\n",
+        "#\n",
+        "[](http://empty.org)\n",
+    };
+    for (const char* markdown : cases)
+        EXPECT_FALSE(BuildBoth(QString::fromUtf8(markdown))) << markdown;
+}
