@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -99,7 +100,9 @@ bool TMarkdownPreview::BuildMarkdown()
         return false;
     }
     QTextDocument* doc = document();
-    const QString key = FStyle + u'\n' + doc->defaultStyleSheet() + u'\n' + doc->defaultFont().toString();
+    // The importer takes link colours from the application's palette.
+    const QString key = FStyle + u'\n' + doc->defaultStyleSheet() + u'\n' + doc->defaultFont().toString() + u'\n'
+        + QGuiApplication::palette().color(QPalette::Link).name();
     if (!FFormats || key != FFormatsKey) {
         FFormats = std::make_unique<TMarkdownFormats>(FStyle, *doc);
         FFormatsKey = key;

@@ -132,6 +132,33 @@ TEST_F(MarkdownDocumentBuilderTest, BuildsWhatTheHtmlImporterMakes)
     }
 }
 
+TEST_F(MarkdownDocumentBuilderTest, NeighboursDoNotChangeHowABlockLooks)
+{
+    // Every kind of block after every other: margins the importer might merge between
+    // neighbours would show here.
+    const QStringList kinds = {
+        "# Title",
+        "### Small *title*",
+        "A paragraph with **strong** and `code`.",
+        "- bullet\n- list\n  - nested",
+        "1. ordered\n2. list",
+        "> one quoted",
+        "> quoted\n>\n> twice",
+        "```\ncode\nlines\n```",
+        "***",
+    };
+    QString markdown;
+    for (const QString& first : kinds)
+        for (const QString& second : kinds)
+            // A list after one of the same marker would join it (and make it loose).
+            markdown += first + QStringLiteral("\n\n")
+                + (first == second ? QString(second).replace(u'-', u'*').replace(u'.', u')') : second)
+                + QStringLiteral("\n\n");
+    ASSERT_TRUE(BuildBoth(markdown));
+    EXPECT_EQ(Describe(FBuilt).toStdString(), Describe(FImported).toStdString());
+    EXPECT_EQ(FBuilt.size(), FImported.size());
+}
+
 TEST_F(MarkdownDocumentBuilderTest, LeavesToTheImporterWhatItCannotCopyExactly)
 {
     const char* const cases[] = {
