@@ -10,6 +10,7 @@
 
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -214,6 +215,17 @@ TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
         EXPECT_FALSE(byMarkdown.SetPreviewMarkdown(style, text, mdCommonMark)); // unchanged
         EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, text, mdDaringFireball));
     }
+    // Links take the application's link colour when loaded, whichever way.
+    const QPalette saved = QGuiApplication::palette();
+    QPalette red = saved;
+    red.setColor(QPalette::Link, QColor(200, 0, 0));
+    QGuiApplication::setPalette(red);
+    const QString link = QStringLiteral("[b](http://c.org)\n");
+    byHtml.SetPreviewHtml(style + MarkdownToHTML(link, mdCommonMark));
+    byMarkdown.SetPreviewMarkdown(style, link, mdCommonMark);
+    QGuiApplication::setPalette(saved);
+    EXPECT_EQ(byMarkdown.toHtml(), byHtml.toHtml());
+    EXPECT_TRUE(byMarkdown.toHtml().contains("#c80000"));
 }
 
 using TEditorPreviewTest = TDocumentsTest;
