@@ -22,15 +22,14 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const QColor PageBackground(52, 53, 65);
 constexpr int ScrollIntervalMs = 250;
-constexpr int PieceLines = 40;
-constexpr int PieceCharacters = 3000;
-constexpr int LongMessage = 64 * 1024; // characters converted on a worker thread
+constexpr int LongMessage = 16 * 1024; // characters turned into HTML on a worker thread
 
 // The view answers the page's picture names from our own icons.
 class TChatHtmlViewer : public QTextBrowser {
@@ -54,47 +53,6 @@ public:
 void SetAnchorName(QTextCharFormat& AFormat, const QString& AName)
 {
     AFormat.setProperty(QTextFormat::AnchorName, AName);
-}
-
-// A message's HTML lines cut into pieces of a bounded size; a <pre> block cut in two is
-// closed and reopened so that every piece is whole HTML.
-QStringList CutIntoPieces(const QStringList& ALines)
-{
-    QStringList pieces;
-    QString piece;
-    int lines = 0;
-    bool insideBlock = false;
-    for (const QString& line : ALines) {
-        if (line.contains(QLatin1String("<pre>")))
-            insideBlock = true;
-        if (line.contains(QLatin1String("</pre>")))
-            insideBlock = false;
-        piece += line + QLatin1Char('\n');
-        if (++lines >= PieceLines || piece.size() >= PieceCharacters) {
-            pieces.append(insideBlock ? piece + QStringLiteral("</pre>") : piece);
-            piece = insideBlock ? QStringLiteral("<pre>") : QString();
-            lines = 0;
-        }
-    }
-    if (!piece.isEmpty() && piece != u"<pre>")
-        pieces.append(piece);
-    if (pieces.isEmpty())
-        pieces.append(QString());
-    return pieces;
-}
-
-// A long message's pieces read into document fragments on a worker thread, as the view
-// itself would read them (its style sheet and font), leaving the user-interface thread
-// only their insertion.
-QList<QTextDocumentFragment> ParsedPieces(const QString& AText, const QFont& AFont)
-{
-    QTextDocument reader;
-    reader.setDefaultStyleSheet(ChatStyleSheet());
-    reader.setDefaultFont(AFont);
-    QList<QTextDocumentFragment> fragments;
-    for (const QString& piece : CutIntoPieces(ChatMessageHtmlLines(AText)))
-        fragments.append(QTextDocumentFragment::fromHtml(piece, &reader));
-    return fragments;
 }
 
 } // namespace
@@ -178,7 +136,7 @@ void TAIChatChatFrame::InsertHead(QTextCursor& ACursor, TMessageKind AKind, int 
     ACursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
 }
 
-QTextBlockFormat TAIChatChatFrame::MessageBlockFormat(TMessageKind AKind) const
+QTextBlockFormat TAIChatChatFrame::MessageBlockFormat(TMessageKind AKind)
 {
     QTextBlockFormat format;
     format.setLeftMargin(40);
@@ -203,15 +161,22 @@ void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool
 
 void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, int APosition)
 {
-    TPendingMessage message { AKind, APosition, {}, {}, {} };
+    TPendingMessage message { AKind, APosition, {}, {} };
     if (AText.size() > LongMessage)
-        message.Conversion = QtConcurrent::run(
-            [AText, font = FHTMLViewer->document()->defaultFont()] { return ParsedPieces(AText, font); });
+        message.Html = QtConcurrent::run([AText] { return ChatHtmlPieces(ChatMessageHtmlLines(AText)); });
     else
-        message.Pieces = CutIntoPieces(ChatMessageHtmlLines(AText));
+        ReadPieces(message, ChatHtmlPieces(ChatMessageHtmlLines(AText)));
     FPending.push_back(std::move(message));
     if (FPending.size() == 1)
         QueueChatSlices(this, [this](const QDeadlineTimer& ADeadline) { return ShowPieces(ADeadline); });
+}
+
+void TAIChatChatFrame::ReadPieces(TPendingMessage& AMessage, QList<TChatHtmlPiece> AHtmlPieces) const
+{
+    AMessage.PieceCount = int(AHtmlPieces.size());
+    AMessage.Pieces = QtConcurrent::mapped(std::move(AHtmlPieces),
+        [font = FHTMLViewer->document()->defaultFont(), format = MessageBlockFormat(AMessage.Kind)](
+            const TChatHtmlPiece& APiece) { return ChatPieceBlocks(APiece, font, format); });
 }
 
 TChatSliceResult TAIChatChatFrame::ShowPieces(const QDeadlineTimer& ADeadline)
@@ -226,32 +191,26 @@ TChatSliceResult TAIChatChatFrame::ShowPieces(const QDeadlineTimer& ADeadline)
     bool completed = false;
     while (!FPending.empty() && !ADeadline.hasExpired()) {
         TPendingMessage& message = FPending.front();
-        if (message.Conversion.isValid()) {
-            if (!message.Conversion.isFinished()) {
+        if (message.Html.isValid()) {
+            if (!message.Html.isFinished()) {
                 waiting = true;
-                break; // look again on a later turn
+                break;
             }
-            message.Fragments = message.Conversion.result();
-            message.Conversion = QFuture<QList<QTextDocumentFragment>>();
+            ReadPieces(message, message.Html.result());
+            message.Html = QFuture<QList<TChatHtmlPiece>>();
         }
         cursor.movePosition(QTextCursor::End);
         if (!message.HeadShown) {
             InsertHead(cursor, message.Kind, message.Position);
             message.HeadShown = true;
-        } else if (!message.Fragments.isEmpty() || !message.Pieces.isEmpty()) {
-            // The indent and colour go on the blocks themselves: wrapping each piece in an
-            // element of its own would give the document a frame per piece, which makes
-            // every later insertion slower.
-            const int start = cursor.position();
-            if (!message.Fragments.isEmpty())
-                cursor.insertFragment(message.Fragments.takeFirst());
-            else
-                cursor.insertHtml(message.Pieces.takeFirst());
-            cursor.setPosition(start, QTextCursor::KeepAnchor);
-            cursor.mergeBlockFormat(MessageBlockFormat(message.Kind));
-            cursor.clearSelection();
+        } else if (message.Shown < message.PieceCount) {
+            if (!message.Pieces.isResultReadyAt(message.Shown)) {
+                waiting = true;
+                break; // look again on a later turn
+            }
+            InsertChatPiece(cursor, message.Pieces.resultAt(message.Shown++));
         }
-        if (message.HeadShown && message.Pieces.isEmpty() && message.Fragments.isEmpty()) {
+        if (message.HeadShown && message.Shown == message.PieceCount) {
             FPending.pop_front();
             completed = true;
         }

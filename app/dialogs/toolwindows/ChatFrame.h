@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialogs/toolwindows/ChatBlocks.h"
 #include "app/dialogs/toolwindows/ChatFormat.h"
 #include "app/dialogs/toolwindows/ChatHistory.h"
 #include "app/dialogs/toolwindows/ChatSlices.h"
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBlockFormat>
-#include <QTextDocumentFragment>
 #include <QWidget>
 
 #include <deque>
@@ -68,22 +68,25 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
-    // A message on its way into the view: its HTML pieces, or the conversion that will
-    // give them (long texts are converted on a worker thread).
+    // A message on its way into the view: its pieces are read on worker threads, in
+    // parallel, and inserted in order as each becomes ready, so that a long answer starts
+    // to show while its end is still being read.
     struct TPendingMessage {
         TMessageKind Kind;
         int Position;
-        QFuture<QList<QTextDocumentFragment>> Conversion;
-        QStringList Pieces; // HTML, read when inserted
-        QList<QTextDocumentFragment> Fragments; // read on a worker thread
+        QFuture<QList<TChatHtmlPiece>> Html; // a long text's HTML pieces, made on a worker thread
+        QFuture<TChatPiece> Pieces;
+        int PieceCount = 0;
+        int Shown = 0; // pieces inserted
         bool HeadShown = false;
     };
 
     void SetTyping(bool AValue);
     void QueueMessage(const QString& AText, TMessageKind AKind, int APosition);
+    void ReadPieces(TPendingMessage& AMessage, QList<TChatHtmlPiece> AHtmlPieces) const;
     TChatSliceResult ShowPieces(const QDeadlineTimer& ADeadline);
     void AdjustSendPanelHeight();
-    QTextBlockFormat MessageBlockFormat(TMessageKind AKind) const;
+    static QTextBlockFormat MessageBlockFormat(TMessageKind AKind);
     static void InsertHead(QTextCursor& ACursor, TMessageKind AKind, int APosition);
 
     TAIChatAddMessage FAddMessage;
