@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int PieceLines = 40;
-constexpr int PieceCharacters = 3000;
+constexpr int PieceLines = 20;
+constexpr int PieceCharacters = 1500;
 
 } // namespace
 

@@ -18,6 +18,8 @@
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
+#include <QThread>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
@@ -53,6 +55,18 @@ public:
 void SetAnchorName(QTextCharFormat& AFormat, const QString& AName)
 {
     AFormat.setProperty(QTextFormat::AnchorName, AName);
+}
+
+// Messages are read beside the window by a few threads only: all of them reading a long
+// answer at once would leave the user-interface thread waiting for a processor.
+QThreadPool* ReadingPool()
+{
+    static QThreadPool* pool = [] {
+        auto* result = new QThreadPool(QCoreApplication::instance());
+        result->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 2));
+        return result;
+    }();
+    return pool;
 }
 
 } // namespace
@@ -163,7 +177,8 @@ void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, in
 {
     TPendingMessage message { AKind, APosition, {}, {} };
     if (AText.size() > LongMessage)
-        message.Html = QtConcurrent::run([AText] { return ChatHtmlPieces(ChatMessageHtmlLines(AText)); });
+        message.Html
+            = QtConcurrent::run(ReadingPool(), [AText] { return ChatHtmlPieces(ChatMessageHtmlLines(AText)); });
     else
         ReadPieces(message, ChatHtmlPieces(ChatMessageHtmlLines(AText)));
     FPending.push_back(std::move(message));
@@ -174,7 +189,7 @@ void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, in
 void TAIChatChatFrame::ReadPieces(TPendingMessage& AMessage, QList<TChatHtmlPiece> AHtmlPieces) const
 {
     AMessage.PieceCount = int(AHtmlPieces.size());
-    AMessage.Pieces = QtConcurrent::mapped(std::move(AHtmlPieces),
+    AMessage.Pieces = QtConcurrent::mapped(ReadingPool(), std::move(AHtmlPieces),
         [font = FHTMLViewer->document()->defaultFont(), format = MessageBlockFormat(AMessage.Kind)](
             const TChatHtmlPiece& APiece) { return ChatPieceBlocks(APiece, font, format); });
 }
