@@ -226,6 +226,10 @@ TChatSliceResult TAIChatChatFrame::ShowPieces(const QDeadlineTimer& ADeadline)
             InsertChatPiece(cursor, message.Pieces.resultAt(message.Shown++));
         }
         if (message.HeadShown && message.Shown == message.PieceCount) {
+            // A long answer's pieces are many small objects: freeing them is left to a
+            // worker thread rather than holding the window (their counts are atomic).
+            if (message.PieceCount > 1)
+                ReadingPool()->start([pieces = std::move(message.Pieces)] {});
             FPending.pop_front();
             completed = true;
         }
