@@ -3,6 +3,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/search/findinfiles/CommentHighlighters.h"
 #include "app/search/findinfiles/FindInFilesSearcher.h"
+#include "app/search/findinfiles/FolderWalk.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,21 +103,15 @@ void TFindInFilesThread::Walk()
                 break;
             if (folder.trimmed().isEmpty())
                 continue;
-            FindFilesRecursive(
-                folder.trimmed(), QStringLiteral("*"),
-                [&](const QString& AParent, const QFileInfo& AEntry) {
-                    if (FCancel.load())
-                        return true;
-                    if (AEntry.isDir())
-                        return false;
-                    const QString name = AEntry.fileName();
+            WalkFolderFiles(
+                folder.trimmed(), FOptions.IncludeSubdirectories,
+                [&](const QString& APath, const QString& AName) {
                     if (masks.isEmpty() || std::any_of(masks.begin(), masks.end(), [&](const QString& m) {
-                            return MatchesMask(name, m);
+                            return MatchesMask(AName, m);
                         }))
-                        AddName(QDir(AParent).filePath(name));
-                    return false;
+                        AddName(APath);
                 },
-                FOptions.IncludeSubdirectories);
+                FCancel);
         }
     }
     {
