@@ -24,7 +24,8 @@ void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
             QStringLiteral("%1: %2").arg(AFileName, QString::fromStdString(std::generic_category().message(AError))));
     };
     const QByteArray name = QFile::encodeName(AFileName);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: opening a named pipe for reading would block until a writer came.
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         fail(errno);
     struct TCloser {
@@ -36,6 +37,10 @@ void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
         fail(errno);
     if (S_ISDIR(status.st_mode))
         fail(EISDIR);
+    // Pipes, sockets and devices have no end to wait for (a pipe without a writer, an
+    // endless device): only stored files are read.
+    if (!S_ISREG(status.st_mode))
+        fail(ENODEV);
     qsizetype size = 0;
     // Files of the system's own folders may tell a size of 0 and still hold text.
     qsizetype wanted = qMax(S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 0, qsizetype(64 * 1024));

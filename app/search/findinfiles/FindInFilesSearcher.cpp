@@ -5,6 +5,7 @@
 #include "app/search/findinfiles/CountUnits.h"
 #include "app/search/findinfiles/FileText.h"
 #include "app/search/findinfiles/Utf8LiteralSearch.h"
+#include "app/search/findinfiles/Utf8RegexSearch.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkoryNormalSearch.h"
 #include "inkory/addons/search/InkoryRegexSearch.h"
@@ -253,6 +254,13 @@ TFindInFilesSearcher::TFindInFilesSearcher(const TFindInFilesOptions& AOptions, 
         FHighlighters = std::make_unique<TCommentHighlighters>(std::move(AHighlighters));
     if (TUtf8LiteralSearch::Applies(FOptions))
         FLiteral = std::make_unique<TUtf8LiteralSearch>(FOptions);
+    if ((FOptions.Engine == seRegularExpression || FOptions.Engine == seWildcard) && !FOptions.IgnoreComments
+        && !FOptions.FindWhat.isEmpty()) {
+        const auto& regex = static_cast<const TInkoryRegexSearch&>(*FEngine);
+        FRegexBytes = std::make_unique<TUtf8RegexSearch>(FOptions, regex.Pattern(), regex.Options());
+        if (!FRegexBytes->IsValid())
+            FRegexBytes.reset();
+    }
 }
 
 TFindInFilesSearcher::~TFindInFilesSearcher() = default;
@@ -269,6 +277,8 @@ TFindInFilesFileResult TFindInFilesSearcher::SearchFile(const QString& AFilename
         // Most files are UTF-8: a literal is found in their bytes without decoding them.
         TFindInFilesFileResult result;
         if (FLiteral && FLiteral->Search(AFilename, FBytes, result))
+            return result;
+        if (FRegexBytes && FRegexBytes->Search(AFilename, FBytes, result))
             return result;
         DecodeFileBytesWithRetry(FBytes, FText);
         return SearchText(AFilename, FText);

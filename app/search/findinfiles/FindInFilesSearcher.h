@@ -8,6 +8,7 @@ class TCommentHighlighterSource;
 class TCommentHighlighters;
 class TInkorySearchBase;
 class TUtf8LiteralSearch;
+class TUtf8RegexSearch;
 
 // Searches one file after another for one worker: loads the file as plain text, runs
 // the control's search engine over it, drops matches inside comments when asked, and
@@ -32,7 +33,8 @@ private:
     QString FFileAccessError;
     std::unique_ptr<TInkorySearchBase> FEngine;
     std::unique_ptr<TCommentHighlighters> FHighlighters;
-    std::unique_ptr<TUtf8LiteralSearch> FLiteral; // the byte search, where it applies
+    std::unique_ptr<TUtf8LiteralSearch> FLiteral; // the byte searches, where they apply
+    std::unique_ptr<TUtf8RegexSearch> FRegexBytes;
     QByteArray FBytes; // kept from file to file
     QString FText;
 };

@@ -25,9 +25,3 @@ private:
     bool FShowOnlyResult;
     QString FLine; // the text of the line in hand, kept from search to search
 };
-
-// Valid UTF-8 as the strict decoder takes it: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no cut sequence.
-bool IsStrictUtf8(const char* AData, qsizetype ASize);
-// UTF-16 code units of valid UTF-8.
-qsizetype Utf16Length(const char* AData, qsizetype ASize);

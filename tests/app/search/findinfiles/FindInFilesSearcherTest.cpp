@@ -1,7 +1,10 @@
 #include "app/search/findinfiles/FindInFilesSearcher.h"
+#include "app/search/findinfiles/ByteLines.h"
 #include "app/search/findinfiles/CommentHighlighters.h"
 #include "app/search/findinfiles/FileText.h"
 #include "app/search/findinfiles/Utf8LiteralSearch.h"
+#include "app/search/findinfiles/Utf8RegexSearch.h"
+#include "inkory/addons/search/InkoryRegexSearch.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/runtime/Exception.h"
 
@@ -9,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +128,11 @@ TEST(FindInFilesSearcher, FileBytesComeWholeIntoAKeptBuffer)
     EXPECT_TRUE(buffer.startsWith("Name:")) << buffer.left(40).constData();
     EXPECT_THROW(ReadFileBytes(dir.path(), buffer), Exception);
     EXPECT_THROW(ReadFileBytes(dir.filePath("missing.txt"), buffer), Exception);
+    // A pipe without a writer and an endless device are refused, not waited on or read
+    // until memory runs out.
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+    EXPECT_THROW(ReadFileBytes(dir.filePath("pipe"), buffer), Exception);
+    EXPECT_THROW(ReadFileBytes(QStringLiteral("/dev/zero"), buffer), Exception);
 }
 
 TEST(FindInFilesSearcher, FilesAreDecodedByTheirMarkOrRetriedAsAnsi)
@@ -235,6 +245,87 @@ TEST(FindInFilesSearcher, ByteSearchOfALiteralMatchesTheDecodedSearch)
         const TFindInFilesFileResult decoded = searcher.SearchText(path, LoadFileTextWithRetry(path));
         EXPECT_EQ(Describe(bytes.Hits), Describe(decoded.Hits)) << c.Name;
         EXPECT_EQ(bytes.Count, decoded.Count) << c.Name;
+    }
+}
+
+// A regular expression runs over a strict UTF-8 file's bytes; it must report exactly
+// what the same expression reports over the decoded text (lines, columns in UTF-16
+// units, lengths), and leave files it cannot read alike to the decoding.
+TEST(FindInFilesSearcher, ByteSearchOfAnExpressionMatchesTheDecodedSearch)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        const char* Name;
+        QByteArray Bytes;
+        QString FindWhat;
+        bool OnBytes; // searched in the bytes, not decoded
+        bool CaseSensitive = true;
+        bool ShowOnlyResult = false;
+        TInkorySearchEngine Engine = seRegularExpression;
+    } cases[] = {
+        { "every break style", "xab\r\nab\rzzab\nab", "a.", true },
+        { "alternation", "UpdateToken( UpdateRange( UpdateValue(\n", "Update(Token|Range)\\(", true },
+        { "multi-byte characters before and in the match",
+            "caf\xc3\xa9 \xf0\x9d\x84\x9e"
+            "ab \xc3\xa9t\xc3\xa9\n",
+            "\xc3\xa9t.|b ", true },
+        { "dot takes a whole character", "x\xf0\x9d\x84\x9ey\n", "x.y", true },
+        { "line end before CR LF", "ab\r\ncd\r\n", "\\w+$", true },
+        { "match over a CR LF", "ab\r\ncd\nef", "b\\r\\nc|d\\ne", true },
+        { "match of the LF of a CR LF", "ab\r\ncd\r\n", "\\n", true },
+        { "match ends after a break", "ab\ncd\r\nef\r", "cd\\r\\n|ef\\r", true },
+        { "match over several lines", "one two\nthree\r\nfour", "two\\s+three\\s+f", true },
+        { "show only result over several lines", "one two\nthree", "two\\nthr", true, true, true },
+        { "empty matches are never matches", "aaa b aa\n", "a*", true },
+        { "case-insensitive non-ASCII",
+            "GR\xc3\x96\xc3\x9f"
+            "E gr\xc3\xb6\xc3\x9f"
+            "e\n",
+            "gr\xc3\xb6\xc3\x9f"
+            "e",
+            true, false },
+        { "case-insensitive sharp s and its capital", "\xe1\xba\x9e \xc3\x9f\n", "\xc3\x9f", true, false },
+        { "word boundaries know letters", "\xc3\xa9t\xc3\xa9 t\n", "\\bt\\b", true },
+        { "byte-order mark",
+            "\xEF\xBB\xBF"
+            "ab\nab",
+            "^ab", true },
+        { "wildcard", "a.c.d abcd\n", "a*d", true, true, false, seWildcard },
+        { "long line cut, many matches", QByteArray("\xc3\xa9 ab ").repeated(200) + "\r\nab", "ab", true },
+        { "UTF-16 file",
+            QByteArray("\xFF\xFE"
+                       "a\0b\0\n\0a\0b\0",
+                12),
+            "ab", false },
+        { "NUL in the file", QByteArray("x\0ab\n", 5), "x.a", false },
+        { "ANSI bytes", "caf\xe9 ab\n", "f.", false },
+        { "cut sequence at the end", "ab \xe2\x82", "ab", false },
+        { "single code unit escape", "\xc3\xa9\n", "\\C", false },
+        { "no match", "nothing here\n", "needle", true },
+        { "empty file", "", "a", true },
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        WriteBytes(path, c.Bytes);
+        TFindInFilesOptions options = Options(c.FindWhat, c.Engine);
+        options.CaseSensitive = c.CaseSensitive;
+        options.ShowOnlyResult = c.ShowOnlyResult;
+        TFindInFilesSearcher searcher(options, QString());
+        const TFindInFilesFileResult bytes = searcher.SearchFile(path);
+        const TFindInFilesFileResult decoded = searcher.SearchText(path, LoadFileTextWithRetry(path));
+        EXPECT_EQ(Describe(bytes.Hits).toStdString(), Describe(decoded.Hits).toStdString()) << c.Name;
+        EXPECT_EQ(bytes.Count, decoded.Count) << c.Name;
+
+        std::unique_ptr<TInkoryRegexSearch> engine = c.Engine == seWildcard ? std::make_unique<TInkoryWildcardSearch>()
+                                                                            : std::make_unique<TInkoryRegexSearch>();
+        engine->SetCaseSensitive(c.CaseSensitive);
+        engine->SetPattern(c.FindWhat);
+        TUtf8RegexSearch onBytes(options, engine->Pattern(), engine->Options());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        TFindInFilesFileResult result;
+        EXPECT_EQ(onBytes.IsValid() && onBytes.Search(path, file.readAll(), result), c.OnBytes) << c.Name;
     }
 }
 
