@@ -37,6 +37,13 @@ void TFindInFilesHits::clear()
     Texts.clear();
 }
 
+void TFindInFilesHits::squeeze()
+{
+    Files.shrink_to_fit();
+    Hits.shrink_to_fit();
+    Texts.squeeze();
+}
+
 std::uint32_t TFindInFilesHits::FileIndex(const QString& AFilename, const QString& ASearchString)
 {
     if (Files.empty() || Files.back().Filename != AFilename || Files.back().SearchString != ASearchString)

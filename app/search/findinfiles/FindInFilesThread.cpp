@@ -139,6 +139,7 @@ void TFindInFilesThread::Work()
         if (IsSearchCancelled())
             break;
         TFindInFilesFileResult result = searcher.SearchFile(name);
+        result.Hits.squeeze();
         FCount += result.Count;
         {
             std::lock_guard<std::mutex> lock(FMutex);

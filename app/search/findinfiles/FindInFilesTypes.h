@@ -68,6 +68,8 @@ public:
     size_t size() const { return Hits.size(); }
     bool empty() const { return Hits.empty(); }
     void clear();
+    // Gives back the room kept for growth: the lines of a search are kept long.
+    void squeeze();
 
     // A result line (Line >= 0) or a message (Line -1, the message in AText); the line
     // text is cut here. Lines of one file must come one after another.
