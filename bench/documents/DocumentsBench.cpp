@@ -92,15 +92,20 @@ struct TDocumentsWindow : TBenchDocumentsWindow {
     }
 };
 
-double BareLoadMs(const QStringList& AFiles)
+// The bare load holds every buffer until all are in, as the documents are held: memory
+// that is new to the process costs page faults that a freed and reused buffer does not.
+double BareLoadMs(const QStringList& AFiles, bool AKeep)
 {
     double best = 1e30;
     for (int run = 0; run < 3; ++run) {
+        std::vector<std::unique_ptr<TInkoryLines>> kept;
         QElapsedTimer t;
         t.start();
         for (const QString& file : AFiles) {
-            TInkoryLines lines(nullptr);
-            lines.LoadFromFile(file);
+            auto lines = std::make_unique<TInkoryLines>(nullptr);
+            lines->LoadFromFile(file);
+            if (AKeep)
+                kept.push_back(std::move(lines));
         }
         best = std::min(best, Ms(t));
     }
@@ -151,9 +156,13 @@ int main(int argc, char** argv)
     const QStringList files = GenerateFiles(scratch + "/files");
     if (argc == 3 && QByteArray(argv[1]) == "--rss")
         return ReportResidentGrowth(QString::fromLatin1(argv[2]), files);
+    // "--open-only": the open through the dialog alone, for a profiler.
+    const bool openOnly = argc == 2 && QByteArray(argv[1]) == "--open-only";
 
-    const double bare = BareLoadMs(files);
-    {
+    const double bare = openOnly ? 1 : BareLoadMs(files, true);
+    if (!openOnly)
+        BenchReport("documents_bare_load_500_freed_each", BareLoadMs(files, false), "ms");
+    if (!openOnly) {
         // One Open call per file, as files named on the command line arrive.
         TDocumentsWindow single;
         QElapsedTimer t;
@@ -177,6 +186,8 @@ int main(int argc, char** argv)
     BenchReport("documents_open_per_file", open / FileCount, "ms");
     BenchReport("documents_bare_load_500_total", bare, "ms");
     BenchReport("documents_open_500_vs_bare", open / bare, "x");
+    if (openOnly)
+        return 0;
 
     const double openRss = ChildResidentGrowth("open"), bareRss = ChildResidentGrowth("bare");
     BenchReport("documents_resident_per_document", openRss / FileCount / 1024.0, "KB");
