@@ -31,8 +31,8 @@ TEditor::TEditor(TMyPageControl* AOwner)
                 Close(AIndex);
         });
         // What a page builds only for the user's eyes is built when it first shows.
-        QObject::connect(
-            FPageControl, &QTabWidget::currentChanged, &FSignalContext, [this] { PageShown(GetActivePage()); });
+        QObject::connect(FPageControl, &QTabWidget::currentChanged, &FSignalContext, [this] { CurrentPageChanged(); });
+        FShownPage = FPageControl->currentWidget();
     }
 }
 
@@ -216,10 +216,26 @@ void TEditor::PreviousPage()
     SetActivePage(Document(previous >= 0 ? previous : FPageControl->count() - 2));
 }
 
+void TEditor::CurrentPageChanged()
+{
+    QWidget* current = FPageControl->currentWidget();
+    // A page dragged to another page control is that control's to manage.
+    if (FShownPage && FShownPage != current && FPageControl->indexOf(FShownPage) >= 0)
+        FShownPage->setUpdatesEnabled(false);
+    if (current)
+        current->setUpdatesEnabled(true);
+    FShownPage = current;
+    PageShown(GetActivePage());
+}
+
 void TEditor::PageShown(TsTabSheet* ATabSheet)
 {
-    if (ATabSheet)
-        RenderWaitingPreviews(ATabSheet);
+    // Nothing is made for a page the user cannot see yet (pages opened in a batch).
+    if (!ATabSheet || !ATabSheet->updatesEnabled())
+        return;
+    if (ATabSheet->FSearchPanelWanted && !ATabSheet->FPanelSearch)
+        SearchBoxOf(ATabSheet);
+    RenderWaitingPreviews(ATabSheet);
 }
 
 void TEditor::SetActivePage(TsTabSheet* ATabSheet)

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -421,7 +422,10 @@ public:
 
     // The main window refreshes the enabled state of its actions (queued).
     void PostUpdateActions();
-    QComboBox* GetActiveComboBoxSearchText() const;
+    // The search box of the active tab, or of ATabSheet; a text tab's bar is made on the
+    // first ask. nullptr on other tabs.
+    QComboBox* GetActiveComboBoxSearchText();
+    QComboBox* SearchBoxOf(TsTabSheet* ATabSheet);
 
     // Search commands and the search bar (EditorSearch.cpp, EditorSearchBar.cpp).
     bool ToggleSearch(bool AShowPanel = false); // whether the bar is visible afterwards
@@ -602,6 +606,8 @@ private:
     TsTabSheet* TabSheetOf(QObject* AControl) const;
     // ATabSheet became the page the user sees: it gets what was left for that moment.
     void PageShown(TsTabSheet* ATabSheet);
+    // The page control's current page changed: see FShownPage.
+    void CurrentPageChanged();
     void ApplyCaption(TsTabSheet* ATabSheet, bool AModified);
     void FreeTabSheet(TsTabSheet* ATabSheet);
     void AfterLastTabClosed();
@@ -639,6 +645,11 @@ private:
     void FileChangedOnDisk(const QString& APath);
     void RunClipboardCommand(const std::function<void(TInkory*)>& ACommand, TInkory* AEditor);
     void AppendSearchHistory(const QString& AText);
+    // The search history every box of this manager lists; read from the history file
+    // once, on the first ask.
+    const QStringList& SearchItems();
+    // The text a tab's search box holds; empty while its bar is not made.
+    static QString SearchBoxText(const TsTabSheet* ATabSheet);
     void ResetSearchOf(TsTabSheet* ATabSheet);
     void MirrorHexSelection(TInkory* AEditor);
 
@@ -648,6 +659,10 @@ private:
     // late close request, must not reach it.
     QObject FSignalContext;
     QWidget* FTabSheetNew;
+    // The page last made current. Pages out of sight keep their updates off: the page
+    // stack turns its own updates off and on around every switch, which walks the widgets
+    // of every page that has them on; so a switch touches the two pages involved only.
+    QPointer<QWidget> FShownPage;
     TEditorPrompts FPrompts;
     bool FModifiedEditors = false;
     bool FProcessing = false;
@@ -664,6 +679,8 @@ private:
     std::unique_ptr<TInkorySpellCheck> FSpellCheck; // shared by this manager's editors, made on first use
     bool FWatchCheckQueued = false;
     QString FLatestSearchText; // the text last committed with Enter in a search box
+    QStringList FSearchItems; // see SearchItems
+    bool FSearchItemsRead = false;
     QTimer* FSearchOnTypingTimer = nullptr; // made on first use
     QTimer* FPDFSearchOnTypingTimer = nullptr; // made on first use
     TReplaceDialogView* FReplaceDialog = nullptr; // bound by Replace

@@ -289,6 +289,8 @@ void TEditor::InsertPage(TsTabSheet* ATabSheet)
 {
     const int at = std::max(FPageControl->count() - 1, 0);
     FPageControl->insertTab(at, ATabSheet, ATabSheet->Caption());
+    if (FPageControl->currentWidget() != ATabSheet)
+        ATabSheet->setUpdatesEnabled(false); // until it is shown (FShownPage)
     WatchTabSheetResize(ATabSheet);
     ATabSheet->SetCaption(ATabSheet->BaseCaption(), ATabSheet->CaptionMarked());
     if (ATabSheet->ImageIndex() >= 0)
@@ -348,7 +350,8 @@ void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& APar
     try {
         SetupHighlighter(editor, AParams);
         InsertPage(ATabSheet);
-        CreateSearchPanel(ATabSheet);
+        // The search bar is made when the tab is first shown or searched in.
+        ATabSheet->FSearchPanelWanted = OptionsContainer()->SearchVisible();
         LoadDocument(ATabSheet, AParams);
     } catch (...) {
         if (locked)

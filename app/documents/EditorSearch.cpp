@@ -49,10 +49,9 @@ QString MatchesText(qsizetype ACount, int AIndex)
 
 } // namespace
 
-QComboBox* TEditor::GetActiveComboBoxSearchText() const
+QComboBox* TEditor::GetActiveComboBoxSearchText()
 {
-    const TsTabSheet* page = GetActivePage();
-    return page ? page->FComboBoxSearchText : nullptr;
+    return SearchBoxOf(GetActivePage());
 }
 
 void TEditor::PostUpdateActions()
@@ -67,7 +66,7 @@ bool TEditor::SearchTextKeyPress(QChar AKey)
     TsTabSheet* page = GetActivePage();
     const char16_t key = AKey.unicode();
     if (key == 13 || key == 10) {
-        QComboBox* box = page ? page->FComboBoxSearchText : nullptr;
+        QComboBox* box = SearchBoxOf(page);
         if (!box)
             return false;
         TInkory* editor = GetActiveEditor();
@@ -81,6 +80,8 @@ bool TEditor::SearchTextKeyPress(QChar AKey)
         }
         FLatestSearchText = text;
         if (!text.isEmpty() && box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+            SearchItems();
+            FSearchItems.append(text); // for the bars made later
             for (int i = 0; i < DocumentCount(); ++i)
                 if (QComboBox* other = Document(i)->FComboBoxSearchText) {
                     const QString edit = other->currentText();
@@ -94,7 +95,7 @@ bool TEditor::SearchTextKeyPress(QChar AKey)
         return true;
     }
     if (key == 27) {
-        if (page && page->FPanelSearch)
+        if (page && page->FEditor)
             SearchClose();
         return true;
     }
@@ -173,9 +174,9 @@ void TEditor::ResetSearchOf(TsTabSheet* ATabSheet)
     const TInkoryTextPosition start = editor->SelectionStartPosition();
     const TInkoryTextPosition end = editor->SelectionEndPosition();
     const int topLine = editor->TopLine();
-    {
-        const QSignalBlocker quiet(ATabSheet->FComboBoxSearchText);
-        ATabSheet->FComboBoxSearchText->setEditText(QString());
+    if (QComboBox* box = ATabSheet->FComboBoxSearchText) {
+        const QSignalBlocker quiet(box);
+        box->setEditText(QString());
     }
     editor->Search()->SetSearchText(QString());
     editor->ClearSelection();
@@ -193,8 +194,7 @@ bool TEditor::ApplySearchText(TInkory* AEditor, bool AClear)
     if (!o->FileSpecificSearch())
         for (int i = 0; i < DocumentCount(); ++i) {
             TsTabSheet* page = Document(i);
-            if (page->FEditor && page->FEditor != AEditor && page->FComboBoxSearchText
-                && page->FComboBoxSearchText->currentText() != o->FileSpecificSearchText)
+            if (page->FEditor && page->FEditor != AEditor && SearchBoxText(page) != o->FileSpecificSearchText)
                 ResetSearchOf(page);
         }
     bool changed = false;
@@ -276,6 +276,7 @@ void TEditor::SearchClose()
         }
         SetSearchMatchesFound();
     }
+    page->FSearchPanelWanted = false;
     if (page->FPanelSearch)
         page->FPanelSearch->hide();
     if (editor) {
@@ -287,6 +288,8 @@ void TEditor::SearchClose()
 
 void TEditor::UpdateSearchItems(const QStringList& AItems)
 {
+    FSearchItems = AItems;
+    FSearchItemsRead = true;
     for (int i = 0; i < DocumentCount(); ++i)
         if (QComboBox* box = Document(i)->FComboBoxSearchText) {
             const QString edit = box->currentText();
@@ -336,10 +339,11 @@ bool TEditor::ToggleSearch(bool AShowPanel)
     TsTabSheet* page = GetActivePage();
     if (page && page->FPDFSearchPanel)
         return TogglePDFSearch();
-    if (!page || !page->FPanelSearch)
+    if (!SearchBoxOf(page))
         return false;
     page->FPanelSearch->setVisible(AShowPanel || page->FPanelSearch->isHidden());
     const bool visible = !page->FPanelSearch->isHidden();
+    page->FSearchPanelWanted = visible;
     if (page->FEditor)
         page->FEditor->Search()->SetVisible(visible);
     QComboBox* box = page->FComboBoxSearchText;

@@ -114,7 +114,7 @@ void TEditor::CreateSearchPanel(TsTabSheet* ATabSheet)
     box->setInsertPolicy(QComboBox::NoInsert);
     box->setMinimumWidth(Scaled(100));
     box->setFixedWidth(Scaled(200));
-    box->addItems(StoredSearchItems(INIPostFix));
+    box->addItems(SearchItems());
     box->setEditText(QString());
     auto* filter = new TSearchBoxFilter(this, box);
     box->lineEdit()->installEventFilter(filter);
@@ -144,6 +144,13 @@ void TEditor::CreateSearchPanel(TsTabSheet* ATabSheet)
             }
         });
     };
+    // A bar made late shows the search the tab already has.
+    if (const TInkory* editor = ATabSheet->FEditor) {
+        const TInkorySearch* search = editor->Search();
+        ATabSheet->FSpeedButtonMatchCase->setChecked(search->Options().Contains(soCaseSensitive));
+        ATabSheet->FSpeedButtonWholeWords->setChecked(search->Options().Contains(soWholeWordsOnly));
+        ATabSheet->FSpeedButtonInSelection->setChecked(search->InSelection()->Active());
+    }
     toggle(ATabSheet->FSpeedButtonMatchCase,
         [](TInkory* AEditor, bool AOn) { AEditor->Search()->SetOption(soCaseSensitive, AOn); });
     toggle(ATabSheet->FSpeedButtonWholeWords,
@@ -177,8 +184,31 @@ void TEditor::CreateSearchPanel(TsTabSheet* ATabSheet)
     QObject::connect(close, &QToolButton::clicked, &FSignalContext, [this] { SearchClose(); });
     row->addWidget(close);
 
-    bar->setVisible(o->SearchVisible());
+    bar->setVisible(ATabSheet->FSearchPanelWanted);
     SetSearchBarLayout(bar, o->SearchBarAlign());
+}
+
+QComboBox* TEditor::SearchBoxOf(TsTabSheet* ATabSheet)
+{
+    if (!ATabSheet || !ATabSheet->FEditor)
+        return nullptr;
+    if (!ATabSheet->FPanelSearch)
+        CreateSearchPanel(ATabSheet);
+    return ATabSheet->FComboBoxSearchText;
+}
+
+QString TEditor::SearchBoxText(const TsTabSheet* ATabSheet)
+{
+    return ATabSheet && ATabSheet->FComboBoxSearchText ? ATabSheet->FComboBoxSearchText->currentText() : QString();
+}
+
+const QStringList& TEditor::SearchItems()
+{
+    if (!FSearchItemsRead) {
+        FSearchItems = StoredSearchItems(INIPostFix);
+        FSearchItemsRead = true;
+    }
+    return FSearchItems;
 }
 
 void TEditor::SetSearchBarLayout(QWidget* APanel, int AAlign)

@@ -97,8 +97,11 @@ public:
     TXMLTree* FXMLTree = nullptr;
     QSplitter* FSplitterSplitEditor = nullptr;
 
-    // The search bar (every text tab) and the bookmark list (while shown); owned by the
-    // page through Qt parents, nullptr when not made.
+    // The search bar of a text tab, made the first time it is needed (TEditor::SearchBoxOf)
+    // and then kept, and the bookmark list (while shown); owned by the page through Qt
+    // parents, nullptr when not made. Until its bar is made a tab searches as with an
+    // empty box; FSearchPanelWanted tells whether the bar shows once made.
+    bool FSearchPanelWanted = false;
     QWidget* FPanelSearch = nullptr;
     QComboBox* FComboBoxSearchText = nullptr;
     QToolButton* FSpeedButtonFindAll = nullptr;

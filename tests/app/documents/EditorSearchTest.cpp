@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QToolButton>
 
 namespace {
 
@@ -196,6 +197,57 @@ TEST_F(TEditorSearchTest, WithoutFileSpecificSearchAnEmptyBoxTakesTheSharedText)
     EXPECT_EQ(first->TextPosition(), (TInkoryTextPosition { 3, 0 }));
 }
 
+// A tab's search bar is made on first use. Until then the tab searches as with an empty
+// box; once made it lists the history committed meanwhile and the tab's own toggles.
+TEST_F(TEditorSearchTest, ASearchBarMadeLateSearchesAsAnEmptyOneUntilThenAndKeepsUp)
+{
+    TInkory* first = OpenText("one two");
+    OpenText("two one");
+    EXPECT_EQ(Page(0)->FPanelSearch, nullptr);
+    EXPECT_EQ(Page(1)->FPanelSearch, nullptr);
+    Editor->ToggleSearch(true);
+    Commit("two");
+    first->Search()->SetOption(soCaseSensitive, true);
+    first->Search()->SetSearchText("one");
+    Commit("one"); // the unmade box differs from the shared "two": reset as an empty one
+    EXPECT_EQ(first->Search()->SearchText(), "");
+    EXPECT_EQ(Page(0)->FPanelSearch, nullptr);
+
+    Editor->SetActivePage(Page(0));
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_TRUE(Page(0)->FPanelSearch->isHidden());
+    EXPECT_GE(Box()->findText("two"), 0);
+    EXPECT_GE(Box()->findText("one"), 0);
+    EXPECT_TRUE(Page(0)->FSpeedButtonMatchCase->isChecked());
+    EXPECT_FALSE(Page(0)->FSpeedButtonWholeWords->isChecked());
+    Editor->SearchTextKeyPress(QChar(13)); // the empty box takes the shared text
+    EXPECT_EQ(Box()->currentText(), "one");
+    EXPECT_EQ(first->Search()->SearchText(), "one");
+}
+
+// With the bar on, the tab shown gets it; tabs opened together wait until they show.
+TEST_F(TEditorSearchTest, WithTheBarOnEachTabMakesItWhenShown)
+{
+    OptionsContainer()->SetSearchVisible(true);
+    OpenNames = { File("a.txt", "a"), File("b.txt", "b"), File("c.txt", "c") };
+    Editor->Open(QString());
+    ASSERT_EQ(Editor->DocumentCount(), 3);
+    EXPECT_EQ(Page(0)->FPanelSearch, nullptr);
+    EXPECT_EQ(Page(1)->FPanelSearch, nullptr);
+    ASSERT_NE(Page(2)->FPanelSearch, nullptr);
+    EXPECT_TRUE(Page(2)->FPanelSearch->isVisible());
+    Editor->SetActivePage(Page(0));
+    ASSERT_NE(Page(0)->FPanelSearch, nullptr);
+    EXPECT_TRUE(Page(0)->FPanelSearch->isVisible());
+    Editor->SearchClose();
+    Editor->SetActivePage(Page(1));
+    ASSERT_NE(Page(1)->FPanelSearch, nullptr);
+    EXPECT_TRUE(Page(1)->FPanelSearch->isVisible());
+    Editor->SetActivePage(Page(0));
+    EXPECT_TRUE(Page(0)->FPanelSearch->isHidden()); // a closed bar stays closed
+    OptionsContainer()->SetSearchVisible(false);
+}
+
 TEST_F(TEditorSearchTest, ToggleSearchTakesAOneLineSelectionOrTheWordAtTheCaret)
 {
     TInkory* editor = OpenText("alpha beta\ngamma");
@@ -282,10 +334,11 @@ TEST_F(TEditorSearchTest, ReplaceAllOverOpenDocumentsStopsWhereTheUserCancels)
     Editor->GetReplaceDialog = [&dialog] { return &dialog; };
     Editor->Replace();
     EXPECT_EQ(dialog.Shown, 1);
-    QList<int> answers = { TConfirmReplaceDialog::mrYesToAll, TConfirmReplaceDialog::mrYesToAll,
-        TConfirmReplaceDialog::mrCancel };
-    Editor->Prompts().ConfirmReplace
-        = [&answers](const QString&) { return answers.isEmpty() ? int(TConfirmReplaceDialog::mrCancel) : answers.takeFirst(); };
+    QList<int> answers
+        = { TConfirmReplaceDialog::mrYesToAll, TConfirmReplaceDialog::mrYesToAll, TConfirmReplaceDialog::mrCancel };
+    Editor->Prompts().ConfirmReplace = [&answers](const QString&) {
+        return answers.isEmpty() ? int(TConfirmReplaceDialog::mrCancel) : answers.takeFirst();
+    };
     dialog.OnReplaceAll();
     EXPECT_EQ(Text(0)->Text(), "y and y");
     EXPECT_EQ(Text(1)->Text(), "y and y");

@@ -112,7 +112,7 @@ TEST_F(TEditorTabsTest, TabsAndTheirBarsNoLongerReachAManagerThatIsGone)
     Editor->Open(File("b.txt", "beta"));
     Editor->ShowBookmarkList(Page(1), true);
     TsTabSheet* page = Page(1);
-    ASSERT_TRUE(page->FComboBoxSearchText && page->FBookmarkListBox);
+    ASSERT_TRUE(Editor->SearchBoxOf(page) && page->FBookmarkListBox);
     Editor.reset(); // the page control and its tabs stay, as in the main window at exit
     page->FComboBoxSearchText->setEditText("beta");
     page->FSpeedButtonMatchCase->toggle();
@@ -120,4 +120,25 @@ TEST_F(TEditorTabsTest, TabsAndTheirBarsNoLongerReachAManagerThatIsGone)
     page->FComboBoxBookmarkListFilter->setEditText("b");
     emit Pages->tabCloseRequested(0);
     EXPECT_EQ(Pages->count(), 3);
+}
+
+// Hidden pages keep their updates off, so a switch walks the widgets of two pages only;
+// the page shown has them on down to its editor, also after a close chose it.
+TEST_F(TEditorTabsTest, OnlyThePageShownTakesUpdates)
+{
+    Window.show();
+    for (const char* name : { "a.txt", "b.txt", "c.txt" })
+        Editor->Open(File(name, name));
+    const auto shown = [this] {
+        QList<bool> on;
+        for (int i = 0; i < Editor->DocumentCount(); ++i)
+            on.append(Page(i)->updatesEnabled() && Text(i)->updatesEnabled());
+        return on;
+    };
+    EXPECT_EQ(shown(), QList<bool>({ false, false, true }));
+    Editor->SetActivePage(Page(0));
+    EXPECT_EQ(shown(), QList<bool>({ true, false, false }));
+    EXPECT_EQ(Editor->Close(-1), 0);
+    EXPECT_EQ(shown(), QList<bool>({ true, false }));
+    EXPECT_EQ(Editor->GetActivePage(), Page(0));
 }
