@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 TEditorBusy::TEditorBusy(TEditor* AEditor, int ASteps, bool AHourglass)
     : FEditor(AEditor)
     , FPrevious(AEditor->FProcessing)
@@ -32,9 +34,13 @@ void TEditorBusy::Step()
 {
     if (FProgress)
         FEditor->ProgressBar->StepIt();
-    // Enough repaints for the progress to show, not one per step.
-    if (!FSinceEvents.isValid() || FSinceEvents.elapsed() >= 40) {
+    // Enough repaints for the progress to show, not one per step: at least 40 ms apart,
+    // and at most about a tenth of the time.
+    if (!FSinceEvents.isValid() || FSinceEvents.elapsed() >= FEventsInterval) {
+        QElapsedTimer round;
+        round.start();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        FEventsInterval = std::clamp<qint64>(round.elapsed() * 10, 40, 1000);
         FSinceEvents.start();
     }
 }

@@ -255,7 +255,14 @@ bool TEditor::PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
         ACopy.Bytes.clear();
         QBuffer buffer(&ACopy.Bytes);
         buffer.open(QIODevice::WriteOnly);
-        editor->SaveToStream(&buffer, encoding, false);
+        // The bytes a save would write, taken from the buffer itself: making the copy leaves
+        // the document as it is (a save trims trailing blanks in the text through undo,
+        // which would wake every document's delayed rescans during the exit).
+        TInkoryLines* lines = editor->Lines();
+        const TInkoryOptions options = editor->Options();
+        lines->SetTrailingLineBreak(options.Contains(eoTrailingLineBreak));
+        lines->SetTrimTrailingSpaces(options.Contains(eoTrimTrailingSpaces));
+        lines->SaveToStream(&buffer, encoding);
         ACopy.Filename = UniqueHotName(folder, name);
         ACopy.Error.clear();
         return true;

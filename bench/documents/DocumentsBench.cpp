@@ -138,10 +138,22 @@ double ChildResidentGrowth(const char* AMode)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-void Type(TInkory* AEditor)
+// An edit in every document, then the pause a user leaves before saving or quitting:
+// the work an edit schedules for later (fold rescans after a short delay) is done by then.
+void TypeInEach(TEditor* AEditor)
 {
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    QApplication::sendEvent(AEditor, &press);
+    for (int i = 0; i < AEditor->DocumentCount(); ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(AEditor->Document(i)->FEditor, &press);
+    }
+    QElapsedTimer pause;
+    pause.start();
+    for (qint64 round = 1000; pause.elapsed() < 500 || round > 5;) {
+        QElapsedTimer t;
+        t.start();
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+        round = t.elapsed();
+    }
 }
 
 } // namespace
@@ -156,13 +168,16 @@ int main(int argc, char** argv)
     const QStringList files = GenerateFiles(scratch + "/files");
     if (argc == 3 && QByteArray(argv[1]) == "--rss")
         return ReportResidentGrowth(QString::fromLatin1(argv[2]), files);
-    // "--open-only": the open through the dialog alone, for a profiler.
-    const bool openOnly = argc == 2 && QByteArray(argv[1]) == "--open-only";
+    // "--only open|switch|hotexit": that phase alone (after the open it needs), for a profiler.
+    const QString only = argc == 3 && QByteArray(argv[1]) == "--only" ? QString::fromLatin1(argv[2]) : QString();
+    const auto runs = [&only](const char* APhase) { return only.isEmpty() || only == QLatin1String(APhase); };
 
-    const double bare = openOnly ? 1 : BareLoadMs(files, true);
-    if (!openOnly)
+    double bare = 1;
+    if (runs("open")) {
+        bare = BareLoadMs(files, true);
         BenchReport("documents_bare_load_500_freed_each", BareLoadMs(files, false), "ms");
-    if (!openOnly) {
+    }
+    if (only.isEmpty()) {
         // One Open call per file, as files named on the command line arrive.
         TDocumentsWindow single;
         QElapsedTimer t;
@@ -182,30 +197,38 @@ int main(int argc, char** argv)
         open = Ms(t);
     }
     TEditor* editor = window->Editor.get();
-    BenchReport("documents_open_500_total", open, "ms");
-    BenchReport("documents_open_per_file", open / FileCount, "ms");
-    BenchReport("documents_bare_load_500_total", bare, "ms");
-    BenchReport("documents_open_500_vs_bare", open / bare, "x");
-    if (openOnly)
+    if (runs("open")) {
+        BenchReport("documents_open_500_total", open, "ms");
+        BenchReport("documents_open_per_file", open / FileCount, "ms");
+        BenchReport("documents_bare_load_500_total", bare, "ms");
+        BenchReport("documents_open_500_vs_bare", open / bare, "x");
+    }
+    if (only == QLatin1String("open"))
         return 0;
 
-    const double openRss = ChildResidentGrowth("open"), bareRss = ChildResidentGrowth("bare");
-    BenchReport("documents_resident_per_document", openRss / FileCount / 1024.0, "KB");
-    BenchReport("documents_resident_vs_bare", bareRss > 0 ? openRss / bareRss : 0, "x");
-
-    // Each switch includes the paint of the window: the tab bar and the page shown.
-    QImage canvas(window->Window.size(), QImage::Format_ARGB32_Premultiplied);
-    double bestSwitch = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < editor->DocumentCount(); ++i) {
-            editor->SetActivePage(editor->Document(i));
-            window->Window.render(&canvas);
-        }
-        bestSwitch = std::min(bestSwitch, Ms(t) / editor->DocumentCount());
+    if (only.isEmpty()) {
+        const double openRss = ChildResidentGrowth("open"), bareRss = ChildResidentGrowth("bare");
+        BenchReport("documents_resident_per_document", openRss / FileCount / 1024.0, "KB");
+        BenchReport("documents_resident_vs_bare", bareRss > 0 ? openRss / bareRss : 0, "x");
     }
-    BenchReport("documents_tab_switch", bestSwitch, "ms");
+
+    if (runs("switch")) {
+        // Each switch includes the paint of the window: the tab bar and the page shown.
+        QImage canvas(window->Window.size(), QImage::Format_ARGB32_Premultiplied);
+        double bestSwitch = 1e30;
+        for (int run = 0; run < 3; ++run) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < editor->DocumentCount(); ++i) {
+                editor->SetActivePage(editor->Document(i));
+                window->Window.render(&canvas);
+            }
+            bestSwitch = std::min(bestSwitch, Ms(t) / editor->DocumentCount());
+        }
+        BenchReport("documents_tab_switch", bestSwitch, "ms");
+    }
+    if (only == QLatin1String("switch"))
+        return 0;
 
     OptionsContainer()->SetBackupActive(true);
     OptionsContainer()->SetBackupPath(1);
@@ -213,17 +236,15 @@ int main(int argc, char** argv)
     OptionsContainer()->SetBackupPostfix(1);
     OptionsContainer()->SetAutomaticallyDeleteOldBackups(true);
     OptionsContainer()->SetNumberOfRecentBackupsToKeep(3);
-    for (int i = 0; i < editor->DocumentCount(); ++i)
-        Type(editor->Document(i)->FEditor);
-    {
+    if (only.isEmpty()) {
+        TypeInEach(editor);
         QElapsedTimer t;
         t.start();
         editor->SaveAll();
         BenchReport("documents_save_all_500_with_backups", Ms(t), "ms");
     }
 
-    for (int i = 0; i < editor->DocumentCount(); ++i)
-        Type(editor->Document(i)->FEditor);
+    TypeInEach(editor);
     QList<TEditorOpenParams> stored;
     {
         QElapsedTimer t;

@@ -1,5 +1,7 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
+#include "inkory/core/buffer/InkoryLines.h"
+
 using THotExitTest = TDocumentsTest;
 
 namespace {
@@ -102,4 +104,29 @@ TEST_F(THotExitTest, TextItsEncodingCannotHoldIsKeptInUTF8)
     EXPECT_TRUE(copy.startsWith("\xef\xbb\xbf\xce\xb1"
                                 "caf\xc3\xa9"))
         << copy.toStdString();
+}
+
+// A copy holds the bytes a save would write (trailing blanks trimmed, the final line
+// break) and leaves the document itself as it was.
+TEST_F(THotExitTest, ACopyIsWhatASaveWouldWriteWithoutTouchingTheDocument)
+{
+    Editor->Open(File("blanks.txt", "one  \ntwo\t\nthree"));
+    TInkory* editor = Text(0);
+    TInkoryOptions options = editor->Options();
+    options.Include(eoTrimTrailingSpaces);
+    options.Include(eoTrailingLineBreak);
+    editor->SetOptions(options);
+    editor->SetTextPosition({ 4, 2 });
+    Edit(editor, "!");
+    Editor->SaveAll(true);
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    EXPECT_EQ(ReadTestFile(editor->HotFilename()), "one\ntwo\nthr!ee\n");
+    const auto lines = [editor] {
+        QStringList all;
+        for (int i = 0; i < editor->Lines()->Count(); ++i)
+            all.append(editor->Lines()->Strings(i));
+        return all;
+    };
+    EXPECT_EQ(lines(), QStringList({ "one  ", "two\t", "thr!ee" }));
+    EXPECT_TRUE(editor->Modified());
 }
