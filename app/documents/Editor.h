@@ -631,7 +631,7 @@ private:
     QString SaveDialogInitialDir(const QString& AFilePath, const QString& AInitialDirectory) const;
     QString UniqueHotName(const QString& AFolder, const QString& AName);
     // A hot copy in three steps: its bytes and name (user-interface thread), the write
-    // (WriteHotCopies, any thread), then the document takes the name or the error shows.
+    // (THotCopyWriter, worker threads), then the document takes the name or the error shows.
     bool PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy);
     bool FinishHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy);
     void SaveHotCopies(TEditorBusy& ABusy);

@@ -10,7 +10,9 @@
 
 #include <QCoreApplication>
 
+#include <deque>
 #include <memory>
+#include <vector>
 
 void TEditor::FreeTabSheet(TsTabSheet* ATabSheet)
 {
@@ -64,17 +66,19 @@ void TEditor::SaveModified(bool AHotExit)
 
 void TEditor::SaveHotCopies(TEditorBusy& ABusy)
 {
-    // The copies are made in memory here and written by a few threads at once, a batch
-    // of bounded size at a time; each document learns its copy's name once it is written.
+    // The copies are made in memory here while a few threads write those made before; a
+    // batch of bounded size is in memory at a time, and each document learns its copy's
+    // name once that is written.
     constexpr qsizetype BatchBytes = 64 * 1024 * 1024;
     FHotNamesTaken.clear();
     FHotSavesReady.clear();
-    QList<TsTabSheet*> pages;
-    QList<THotCopy> copies;
+    THotCopyWriter writer;
+    std::vector<TsTabSheet*> pages;
+    std::deque<THotCopy> copies; // stays put while the writers hold its entries
     qsizetype bytes = 0;
-    const auto flush = [&] {
-        WriteHotCopies(copies);
-        for (qsizetype i = 0; i < copies.size(); ++i)
+    const auto finish = [&] {
+        writer.Wait();
+        for (size_t i = 0; i < copies.size(); ++i)
             FinishHotCopy(pages[i], copies[i]);
         pages.clear();
         copies.clear();
@@ -86,15 +90,16 @@ void TEditor::SaveHotCopies(TEditorBusy& ABusy)
             THotCopy copy;
             if (PrepareHotCopy(page, copy)) {
                 bytes += copy.Bytes.size();
-                pages.append(page);
-                copies.append(std::move(copy));
+                pages.push_back(page);
+                copies.push_back(std::move(copy));
+                writer.Write(copies.back());
                 if (bytes >= BatchBytes)
-                    flush();
+                    finish();
             }
         }
         ABusy.Step();
     }
-    flush();
+    finish();
 }
 
 int TEditor::Close(int ATabIndex)

@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QThreadPool>
 
 namespace {
 
@@ -32,16 +31,35 @@ void WriteHotCopy(THotCopy& ACopy)
 
 } // namespace
 
+THotCopyWriter::THotCopyWriter()
+{
+    FPool.setMaxThreadCount(Writers);
+}
+
+THotCopyWriter::~THotCopyWriter()
+{
+    Wait();
+}
+
+void THotCopyWriter::Write(THotCopy& ACopy)
+{
+    // Each task touches only its own copy.
+    FPool.start([&ACopy] { WriteHotCopy(ACopy); });
+}
+
+void THotCopyWriter::Wait()
+{
+    FPool.waitForDone();
+}
+
 void WriteHotCopies(QList<THotCopy>& ACopies)
 {
     if (ACopies.size() == 1) {
         WriteHotCopy(ACopies.first());
         return;
     }
-    QThreadPool pool;
-    pool.setMaxThreadCount(Writers);
-    // Each task touches only its own entry; the list itself is not resized meanwhile.
+    THotCopyWriter writer;
     for (THotCopy& copy : ACopies)
-        pool.start([&copy] { WriteHotCopy(copy); });
-    pool.waitForDone();
+        writer.Write(copy);
+    writer.Wait();
 }
