@@ -1,5 +1,6 @@
 #include "platform/sftp/SftpSession.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,8 +12,13 @@
 #include <libssh/sftp.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
 
 namespace {
 
@@ -87,6 +93,31 @@ QStringList StoredFingerprints(const QString& AFile, const QString& AHost, int A
             result << TSftpSession::FingerprintOfBase64(fields[1], fields[2]);
     }
     return result;
+}
+
+// Runs a non-blocking libssh step until it stops answering SSH_AGAIN (which it still
+// answers when ATimeoutSeconds have passed). Before each wait the socket is told to
+// acknowledge at once: after authentication OpenSSH's server sends its notices and its
+// answer as separate small writes with Nagle's algorithm on, so the answer waits for the
+// acknowledgement of the notices, which our side would otherwise delay by some 40 ms.
+int RunUntilDone(ssh_session ASession, const std::function<int()>& AStep, int ATimeoutSeconds)
+{
+    const socket_t socket = ssh_get_fd(ASession);
+    const QDeadlineTimer deadline(qint64(std::max(ATimeoutSeconds, 1)) * 1000);
+    for (;;) {
+        const int result = AStep();
+        if (result != SSH_AGAIN)
+            return result;
+        if (deadline.hasExpired())
+            return SSH_AGAIN;
+        if (socket == SSH_INVALID_SOCKET)
+            return SSH_ERROR;
+        const int quickAck = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_QUICKACK, &quickAck, sizeof(quickAck));
+        pollfd wait { socket, short(POLLIN | ((ssh_get_poll_flags(ASession) & SSH_WRITE_PENDING) ? POLLOUT : 0)), 0 };
+        if (poll(&wait, 1, int(std::min<qint64>(deadline.remainingTime(), 1000))) < 0 && errno != EINTR)
+            return SSH_ERROR;
+    }
 }
 
 } // namespace
@@ -182,10 +213,38 @@ bool TSftpSession::Connect(QString& AError)
         Disconnect();
         return false;
     }
-    d->Sftp = sftp_new(s);
-    if (!d->Sftp || sftp_init(d->Sftp) != SSH_OK) {
+    if (!OpenSftpChannel(AError)) {
+        Disconnect();
+        return false;
+    }
+    if (sftp_init(d->Sftp) != SSH_OK) {
         Fail("sftp_init", AError);
         Disconnect();
+        return false;
+    }
+    return true;
+}
+
+bool TSftpSession::OpenSftpChannel(QString& AError)
+{
+    ssh_session s = d->Session;
+    ssh_channel channel = ssh_channel_new(s);
+    if (!channel)
+        return Fail("sftp_new", AError);
+    ssh_set_blocking(s, 0);
+    const int timeout = TimeoutSeconds;
+    int result = RunUntilDone(
+        s, [channel] { return ssh_channel_open_session(channel); }, timeout);
+    if (result == SSH_OK)
+        result = RunUntilDone(
+            s, [channel] { return ssh_channel_request_subsystem(channel, "sftp"); }, timeout);
+    ssh_set_blocking(s, 1);
+    if (result == SSH_OK)
+        d->Sftp = sftp_new_channel(s, channel); // owns the channel from here on
+    if (!d->Sftp) {
+        Fail(
+            "sftp_new", AError, result == SSH_AGAIN ? QStringLiteral("The server did not answer in time.") : QString());
+        ssh_channel_free(channel);
         return false;
     }
     return true;

@@ -89,6 +89,7 @@ private:
     struct TPrivate;
     bool Fail(const char* ACall, QString& AError, const QString& AExtra = QString());
     bool CheckHostKey(QString& AError);
+    bool OpenSftpChannel(QString& AError); // the session channel with the sftp subsystem
     bool Authenticate(QString& AError);
     bool WriteFile(const QByteArray& APath, QIODevice& ASource, const TProgress& AProgress, int AMode, QString& AError);
     std::unique_ptr<TPrivate> d;
