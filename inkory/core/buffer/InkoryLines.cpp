@@ -469,6 +469,14 @@ void TInkoryLines::InsertLine(int AIndex, TInkoryStringFlag AFlag)
 
 void TInkoryLines::InsertLines(int AIndex, int ACount, const QStringList* AStrings, bool AModified)
 {
+    InsertLines(
+        AIndex, ACount,
+        [AStrings](int ALine) { return AStrings && ALine < AStrings->size() ? AStrings->at(ALine) : QString(); },
+        AModified);
+}
+
+void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QString(int)>& ALine, bool AModified)
+{
     if (ACount <= 0 || AIndex < 0 || AIndex > FCount)
         return;
     TInkoryStringFlags flags = NewLineFlags();
@@ -482,16 +490,27 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const QStringList* AStrin
         FCapacity = int(needed);
     }
     // The records are made in place: a list of them made first and moved in would touch
-    // the memory of a big insert twice. A line inserted before another takes that line's
-    // original number, so the numbers stay ascending by position; an appended line takes
-    // its index.
+    // the memory of a big insert twice. Appended records are written once each, with
+    // their text; records before others are opened as a gap and filled. A line inserted
+    // before another takes that line's original number, so the numbers stay ascending by
+    // position; an appended line takes its index.
     TInkoryStringRecord blank;
     blank.SetStringFlags(flags);
     blank.OriginalLineNumber = AIndex < FCount ? FItems[AIndex].OriginalLineNumber : AIndex;
-    FItems.insert(FItems.begin() + AIndex, std::size_t(ACount), blank);
-    if (AStrings)
-        for (int i = 0; i < ACount && i < AStrings->size(); ++i)
-            FItems[std::size_t(AIndex) + i].TextLine = AStrings->at(i);
+    try {
+        if (AIndex == FCount)
+            for (int i = 0; i < ACount; ++i)
+                FItems.emplace_back(blank).TextLine = ALine(i);
+        else {
+            FItems.insert(FItems.begin() + AIndex, std::size_t(ACount), blank);
+            for (int i = 0; i < ACount; ++i)
+                FItems[std::size_t(AIndex) + i].TextLine = ALine(i);
+        }
+    } catch (...) {
+        // Out of memory part-way: the buffer goes back to the lines it had.
+        FItems.erase(FItems.begin() + AIndex, FItems.begin() + (std::ptrdiff_t(FItems.size()) - FCount + AIndex));
+        throw;
+    }
     FCount = int(FItems.size());
     FIndexOfLongestLine = -1;
     FireInserted(AIndex, ACount);

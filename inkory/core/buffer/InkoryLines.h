@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -104,6 +105,9 @@ public:
     void Insert(int AIndex, const QString& AValue);
     void InsertLine(int AIndex, TInkoryStringFlag AFlag);
     void InsertLines(int AIndex, int ACount, const QStringList* AStrings, bool AModified);
+    // The same with each text made when its line is: ALine(0) to ALine(ACount - 1), once
+    // each and in that order. A big insert then needs no list of its lines.
+    void InsertLines(int AIndex, int ACount, const std::function<QString(int)>& ALine, bool AModified);
     void InsertText(int AIndex, const QString& AText);
     void Delete(int AIndex);
     void DeleteLines(int AIndex, int ACount);

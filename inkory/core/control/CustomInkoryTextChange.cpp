@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -34,6 +35,39 @@ QStringList SplitAtLineBreaks(const QString& AText)
     pieces.append(AText.mid(start));
     return pieces;
 }
+
+// Walks the pieces of a text between its line breaks (CR LF, CR or LF), the pieces
+// SplitAtLineBreaks lists, one at a time.
+class TLineBreakCursor {
+public:
+    explicit TLineBreakCursor(const QString& AText)
+        : FText(reinterpret_cast<const char16_t*>(AText.constData()))
+        , FLength(AText.size())
+    {
+    }
+    qsizetype Count() const
+    {
+        qsizetype count = 1;
+        for (qsizetype i = 0; i < FLength; ++i)
+            if (FText[i] == u'\n' || (FText[i] == u'\r' && (i + 1 == FLength || FText[i + 1] != u'\n')))
+                ++count;
+        return count;
+    }
+    QString Next()
+    {
+        qsizetype end = FStart;
+        while (end < FLength && FText[end] != u'\n' && FText[end] != u'\r')
+            ++end;
+        QString piece(reinterpret_cast<const QChar*>(FText + FStart), end - FStart);
+        FStart = end + (end + 1 < FLength && FText[end] == u'\r' && FText[end + 1] == u'\n' ? 2 : 1);
+        return piece;
+    }
+
+private:
+    const char16_t* FText;
+    qsizetype FLength;
+    qsizetype FStart = 0;
+};
 
 bool OnlyBlanks(const QString& AText)
 {
@@ -172,16 +206,23 @@ int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, 
             AddUndoInsert(APosition, { APosition.Char - gap, APosition.Line }, APosition, QString(), smNormal, 0);
     }
     const QString suffix = line.mid(APosition.Char - 1);
-    QStringList pieces = SplitAtLineBreaks(AValue);
-    const int pieceCount = int(pieces.size());
+    // The pieces go into the buffer one by one, without a list of them: a formatted
+    // document can have millions of lines.
+    TLineBreakCursor pieces(AValue);
+    const qsizetype counted = pieces.Count();
+    if (counted > INT_MAX)
+        throw EOutOfMemory(QStringLiteral("Out of memory"));
+    const int pieceCount = int(counted);
     const int firstLine = APosition.Line;
     if (pieceCount == 1)
         FLines->SetStrings(firstLine, prefix + AValue + suffix);
     else {
-        FLines->SetStrings(firstLine, prefix + pieces.first());
-        pieces.removeFirst(); // no copy of the list: the rest are the lines to insert
-        pieces.last() += suffix;
-        FLines->InsertLines(firstLine + 1, int(pieces.size()), &pieces, true);
+        FLines->SetStrings(firstLine, prefix + pieces.Next());
+        FLines->InsertLines(
+            firstLine + 1, pieceCount - 1,
+            [&pieces, &suffix, pieceCount](
+                int ALine) { return ALine == pieceCount - 2 ? pieces.Next() + suffix : pieces.Next(); },
+            true);
     }
     const int lastLine = firstLine + pieceCount - 1;
     APosition = { int(FLines->Strings(lastLine).size() - suffix.size()) + 1, lastLine };

@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <map>
+#include <new>
 #include <thread>
 
 namespace {
@@ -515,6 +516,52 @@ TEST(TInkoryLinesTest, ReplaceLinesInOneStep)
     EXPECT_TRUE(lines.ReplaceLines(-1, 1, block).Texts.isEmpty());
     EXPECT_TRUE(lines.ReplaceLines(2, 0, block).Texts.isEmpty());
     EXPECT_EQ(Texts(lines), QStringList { "" }) << "an index outside the lines changes nothing";
+}
+
+TEST(TInkoryLinesTest, LinesMadeOneByOneGoInOnceEachInOrder)
+{
+    struct Case {
+        int Index;
+        QStringList Texts;
+    };
+    const Case cases[] = {
+        { 0, { "0", "1", "2", "a", "b", "c" } },
+        { 1, { "a", "0", "1", "2", "b", "c" } },
+        { 3, { "a", "b", "c", "0", "1", "2" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Index);
+        TInkoryLines lines(nullptr);
+        lines.SetText(QStringLiteral("a\nb\nc"));
+        TEventLog log;
+        log.Attach(lines);
+        QList<int> calls;
+        lines.InsertLines(
+            c.Index, 3,
+            [&calls](int ALine) {
+                calls << ALine;
+                return QString::number(ALine);
+            },
+            true);
+        EXPECT_EQ(calls, QList<int>({ 0, 1, 2 }));
+        EXPECT_EQ(Texts(lines), c.Texts);
+        EXPECT_EQ(log.Take(), QStringList { QStringLiteral("Inserted(%1,3)").arg(c.Index) });
+        EXPECT_EQ(lines.LineState(c.Index + 2), lsModified);
+
+        // A line that cannot be made leaves the buffer as it was.
+        const QStringList before = Texts(lines);
+        EXPECT_THROW(lines.InsertLines(
+                         c.Index, 3,
+                         [](int ALine) {
+                             if (ALine == 1)
+                                 throw std::bad_alloc();
+                             return QStringLiteral("x");
+                         },
+                         true),
+            std::bad_alloc);
+        EXPECT_EQ(Texts(lines), before);
+        EXPECT_EQ(lines.Count(), int(before.size()));
+    }
 }
 
 TEST(TInkoryLinesTest, LineStatesAndFlags)

@@ -179,6 +179,34 @@ TEST(CustomInkoryEditing, NormalInsertionOfTwoLinesSelectsWhatItInserted)
     EXPECT_EQ(editor.Text(), "1234");
 }
 
+TEST(CustomInkoryEditing, NormalInsertionBreaksLinesAtEveryKindOfBreak)
+{
+    struct Case {
+        const char* Inserted;
+        const char* Middle; // inserted between "3" and "4" of the middle line
+        const char* End; // inserted at the end of the last line
+    };
+    const Case cases[] = {
+        { "a\nb", "12\n3a\nb4\n56", "12\n34\n56a\nb" },
+        { "a\r\nb\rc", "12\n3a\nb\nc4\n56", "12\n34\n56a\nb\nc" },
+        { "\n", "12\n3\n4\n56", "12\n34\n56\n" },
+        { "a\r\r\nb", "12\n3a\n\nb4\n56", "12\n34\n56a\n\nb" },
+        { "a\n\r", "12\n3a\n\n4\n56", "12\n34\n56a\n\n" },
+        { "\r\n\r\nz", "12\n3\n\nz4\n56", "12\n34\n56\n\nz" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Inserted);
+        for (const bool atEnd : { false, true }) {
+            TEditor editor("12\n34\n56");
+            editor->SetTextPosition(atEnd ? TPos { 3, 2 } : TPos { 2, 1 });
+            editor->SetSelectedText(QString::fromLatin1(c.Inserted));
+            EXPECT_EQ(editor.Text(), atEnd ? c.End : c.Middle);
+            editor->DoUndo();
+            EXPECT_EQ(editor.Text(), "12\n34\n56");
+        }
+    }
+}
+
 TEST(CustomInkoryEditing, ColumnBlockAppendsLinesThatUndoRemoves)
 {
     TEditor editor("abcdef");
