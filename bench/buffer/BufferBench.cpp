@@ -97,15 +97,21 @@ int main(int argc, char** argv)
         if (text.isEmpty())
             std::fprintf(stderr, "empty\n");
     });
-    const double load = Best(runs, [&] {
-        TInkoryLines buffer(nullptr);
-        buffer.LoadFromFile(input);
-    });
+    // The load alone: the buffer is made before the clock starts and freed after it
+    // stops ("wc -m" has nothing to free); freeing the lines is reported on its own.
+    double unload = 1e30;
+    auto bestLoad = [&] {
+        double best = 1e30;
+        for (int i = 0; i < runs; ++i) {
+            auto buffer = std::make_unique<TInkoryLines>(nullptr);
+            best = std::min(best, Seconds([&] { buffer->LoadFromFile(input); }));
+            unload = std::min(unload, Seconds([&] { buffer.reset(); }));
+        }
+        return best;
+    };
+    const double load = bestLoad();
     TInkoryLinesLoader::Tuning().Parallel = false;
-    const double loadOneDecoder = Best(runs, [&] {
-        TInkoryLines buffer(nullptr);
-        buffer.LoadFromFile(input);
-    });
+    const double loadOneDecoder = bestLoad();
     TInkoryLinesLoader::Tuning() = TInkoryLoadTuning();
     bool toolsRan = true;
     const double countCharacters
@@ -122,6 +128,7 @@ int main(int argc, char** argv)
     BenchReport("buffer_load_ratio_wc_lines", load / countLines, "x");
     BenchReport("buffer_load_floor", loadFloor * 1000, "ms");
     BenchReport("buffer_load_floor_ratio", load / loadFloor, "x");
+    BenchReport("buffer_unload", unload * 1000, "ms");
     BenchReport("buffer_load_one_decoder", loadOneDecoder * 1000, "ms");
     BenchReport("buffer_load_speedup", loadOneDecoder / load, "x");
     BenchReport("buffer_save_floor", saveFloor * 1000, "ms");

@@ -378,7 +378,7 @@ void TInkoryLines::SetCapacity(int AValue)
     if (AValue > FCapacity) {
         FItems.reserve(std::size_t(AValue));
     } else {
-        std::vector<TInkoryStringRecord> items;
+        TInkoryRecords items;
         items.reserve(std::size_t(AValue));
         std::move(FItems.begin(), FItems.end(), std::back_inserter(items));
         FItems.swap(items);
@@ -418,7 +418,7 @@ int TInkoryLines::AddLine(const QString& AValue)
     return Add(AValue + DefaultLineBreak());
 }
 
-void TInkoryLines::InsertRecords(int AIndex, std::vector<TInkoryStringRecord>&& ARecords, bool AExactCapacity)
+void TInkoryLines::InsertRecords(int AIndex, TInkoryRecords&& ARecords, bool AExactCapacity)
 {
     const qint64 needed = qint64(FCount) + qint64(ARecords.size());
     if (needed > INT_MAX)
@@ -445,7 +445,7 @@ void TInkoryLines::Insert(int AIndex, const QString& AValue)
         return;
     BeginUpdate();
     try {
-        std::vector<TInkoryStringRecord> records;
+        TInkoryRecords records;
         records.push_back(NewRecord(AValue, 0));
         InsertRecords(AIndex, std::move(records), false);
     } catch (...) {
@@ -460,7 +460,7 @@ void TInkoryLines::InsertLine(int AIndex, TInkoryStringFlag AFlag)
 {
     if (AIndex < 0 || AIndex > FCount)
         return;
-    std::vector<TInkoryStringRecord> records(1);
+    TInkoryRecords records(1);
     records.front().SetStringFlags(TInkoryStringFlags { AFlag });
     InsertRecords(AIndex, std::move(records), true);
     if (AFlag != sfEmptyLine)
@@ -587,7 +587,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
     // records of the lines added and the room for them.
     old.Texts.reserve(ACount);
     old.Breaks.reserve(std::size_t(ACount));
-    std::vector<TInkoryStringRecord> records(std::size_t(std::max(added - ACount, 0)));
+    TInkoryRecords records(std::size_t(std::max(added - ACount, 0)));
     Grow(FCount - ACount + added);
     const TInkoryStringFlags newFlags = NewLineFlags() + sfLineStateModified;
     for (int i = inPlace; i < added; ++i) {
@@ -633,7 +633,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
 void TInkoryLines::Clear()
 {
     const bool hadLines = FCount > 0;
-    std::vector<TInkoryStringRecord>().swap(FItems);
+    TInkoryRecords().swap(FItems);
     FNulSides.clear();
     FCount = 0;
     FCapacity = 0;
@@ -681,7 +681,7 @@ void TInkoryLines::EndUpdate()
 
 // Whole text
 
-void TInkoryLines::SplitText(const QString& AValue, std::vector<TInkoryStringRecord>& ARecords) const
+void TInkoryLines::SplitText(const QString& AValue, TInkoryRecords& ARecords) const
 {
     ForEachLine(AValue, [&ARecords](QStringView ALine, TInkoryStringFlags ABreaks) {
         TInkoryStringRecord record;
@@ -701,7 +701,7 @@ void TInkoryLines::TakeLineBreakStyle()
     FLineBreak = cr && lf ? lbCRLF : cr ? lbCR : lbLF;
 }
 
-void TInkoryLines::SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords)
+void TInkoryLines::SetTextRecords(TInkoryRecords&& ARecords)
 {
     if (OnBeforeSetText)
         OnBeforeSetText(this);
@@ -723,14 +723,14 @@ void TInkoryLines::SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords)
 
 void TInkoryLines::SetText(const QString& AValue)
 {
-    std::vector<TInkoryStringRecord> records;
+    TInkoryRecords records;
     SplitText(AValue, records);
     SetTextRecords(std::move(records));
 }
 
 void TInkoryLines::LoadFromStrings(const QStringList& AStrings)
 {
-    std::vector<TInkoryStringRecord> records;
+    TInkoryRecords records;
     records.reserve(std::size_t(qMax(AStrings.capacity(), AStrings.size())));
     for (const QString& line : AStrings)
         records.push_back(NewRecord(line, int(records.size())));
@@ -1093,24 +1093,48 @@ void TInkoryLines::RemapNulKinds(TInkoryStringRecord& ARecord, const QString& AN
 
 // Loading and saving
 
-void TInkoryLines::AppendLoadedLines(std::vector<TInkoryStringRecord>&& ARecords, const TInkoryNulLines& ANulLines)
+void TInkoryLines::AppendLoadedLines(TInkoryRecords&& ARecords, const TInkoryNulLines& ANulLines)
 {
     if (ARecords.empty())
         return;
-    const qint64 needed = qint64(FCount) + qint64(ARecords.size());
+    MarkLoadedNulLines(ARecords, ANulLines);
+    const int first = AddLoadedSpace(qint64(ARecords.size()));
+    PlaceLoadedLines(FItems.data() + first, first, std::move(ARecords));
+}
+
+void TInkoryLines::MarkLoadedNulLines(TInkoryRecords& ARecords, const TInkoryNulLines& ANulLines)
+{
+    for (TInkoryNulLines::const_reference line : ANulLines) {
+        // Lines with genuine SUBs only are marked too: the default may become placeholders.
+        SetNulKinds(ARecords[line.first], line.second);
+        FNulPlaceholdersByDefault |= std::find(line.second.begin(), line.second.end(), true) != line.second.end();
+    }
+}
+
+int TInkoryLines::AddLoadedSpace(qint64 ACount)
+{
+    const qint64 needed = qint64(FCount) + ACount;
     if (needed > INT_MAX)
         throw EOutOfMemory(QStringLiteral("Out of memory"));
     Grow(int(needed));
     const int first = FCount;
-    for (TInkoryNulLines::const_reference line : ANulLines) {
-        TInkoryStringRecord& record = ARecords[line.first];
-        // Lines with genuine SUBs only are marked too: the default may become placeholders.
-        SetNulKinds(record, line.second);
-        FNulPlaceholdersByDefault |= std::find(line.second.begin(), line.second.end(), true) != line.second.end();
+    FItems.resize(std::size_t(needed));
+    FCount = int(needed);
+    return first;
+}
+
+void TInkoryLines::PlaceLoadedLines(TInkoryStringRecord* ATarget, int AFirstIndex, TInkoryRecords&& ARecords)
+{
+    for (std::size_t i = 0; i < ARecords.size(); ++i) {
+        ATarget[i] = std::move(ARecords[i]);
+        ATarget[i].OriginalLineNumber = AFirstIndex + int(i);
     }
-    for (std::size_t i = 0; i < ARecords.size(); ++i)
-        ARecords[i].OriginalLineNumber = first + int(i);
-    FItems.insert(FItems.end(), std::make_move_iterator(ARecords.begin()), std::make_move_iterator(ARecords.end()));
+    TInkoryRecords().swap(ARecords);
+}
+
+void TInkoryLines::DropLoadedLines(int AFrom)
+{
+    FItems.erase(FItems.begin() + AFrom, FItems.end());
     FCount = int(FItems.size());
 }
 

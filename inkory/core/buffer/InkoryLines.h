@@ -2,6 +2,7 @@
 
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/LargeBlockAllocator.h"
 #include "platform/runtime/Persistent.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ class TEncoding;
 
 // Lines of a loaded piece that held a NUL or a SUB, by index in the piece, with the kinds
 // of their #26 characters in order (true = NUL placeholder, false = genuine SUB).
+// Line records; a big file's records take huge pages where the system offers them.
+using TInkoryRecords = std::vector<TInkoryStringRecord, TLargeBlockAllocator<TInkoryStringRecord>>;
+
 using TInkoryNulLines = std::vector<std::pair<std::size_t, std::vector<bool>>>;
 
 // Lines as TInkoryLines::ReplaceLines takes them out and puts them in: the texts and,
@@ -215,13 +219,13 @@ private:
     bool Valid(int AIndex) const { return AIndex >= 0 && AIndex < FCount; }
     void Grow(int ANeeded);
     TInkoryStringRecord NewRecord(const QString& AText, int AOriginalLineNumber) const;
-    void InsertRecords(int AIndex, std::vector<TInkoryStringRecord>&& ARecords, bool AExactCapacity);
+    void InsertRecords(int AIndex, TInkoryRecords&& ARecords, bool AExactCapacity);
     void ExpandLine(TInkoryStringRecord& ARecord);
     void ExchangeItems(int AIndex1, int AIndex2);
     void QuickSort(int ALeft, int ARight, const TInkoryStringListSortCompare& ACompare);
     void ResetExpandedLengths();
-    void SplitText(const QString& AValue, std::vector<TInkoryStringRecord>& ARecords) const;
-    void SetTextRecords(std::vector<TInkoryStringRecord>&& ARecords);
+    void SplitText(const QString& AValue, TInkoryRecords& ARecords) const;
+    void SetTextRecords(TInkoryRecords&& ARecords);
     void TakeLineBreakStyle();
     QString SavedLineText(int AIndex) const;
     bool CountsWhenSaving(int AIndex) const;
@@ -231,7 +235,15 @@ private:
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);
     // Appends complete lines of a load; their original numbers are their indexes.
-    void AppendLoadedLines(std::vector<TInkoryStringRecord>&& ARecords, const TInkoryNulLines& ANulLines);
+    void AppendLoadedLines(TInkoryRecords&& ARecords, const TInkoryNulLines& ANulLines);
+    // The steps of AppendLoadedLines apart, so that a load can fill the space side by
+    // side: mark the NUL lines, add empty records at the end (answers the first index),
+    // move each piece's records in (any thread, each its own range), and on a cancel drop
+    // the records from AFrom on.
+    void MarkLoadedNulLines(TInkoryRecords& ARecords, const TInkoryNulLines& ANulLines);
+    int AddLoadedSpace(qint64 ACount);
+    static void PlaceLoadedLines(TInkoryStringRecord* ATarget, int AFirstIndex, TInkoryRecords&& ARecords);
+    void DropLoadedLines(int AFrom);
     template <typename TBlock> TInkoryLineBlock ReplaceLinesFrom(int AIndex, int ACount, TBlock& ALines);
     void ReleaseNulSide(TInkoryStringRecord& ARecord);
     void SetNulKinds(TInkoryStringRecord& ARecord, const std::vector<bool>& AKinds);
@@ -246,7 +258,7 @@ private:
     int FCount = 0;
     TEncoding* FEncoding = nullptr;
     int FIndexOfLongestLine = -1;
-    std::vector<TInkoryStringRecord> FItems;
+    TInkoryRecords FItems;
     TInkoryLineBreak FLineBreak = lbLF; // the system's line break
     std::atomic<bool> FLoadingCancelled { false };
     bool FLoadIncomplete = false;

@@ -25,11 +25,12 @@ bool IsASCIIBuffer(const QByteArray& ABytes)
 
 // Complete lines cut from decoded text, ready to be appended to the buffer.
 struct TLoadedLines {
-    std::vector<TInkoryStringRecord> Records;
+    TInkoryRecords Records;
     TInkoryNulLines NulLines; // lines that held a NUL or a SUB, with their kinds
     qint64 Characters = 0; // decoded characters, for progress
     bool DecodeError = false;
     bool EndsWithBreak = true; // false: the last record is an unfinished line
+    int FirstIndex = 0; // where the records went in the buffer
 };
 
 void AddLine(TLoadedLines& APiece, const char16_t* AText, qsizetype ALength, bool AHadNul, TInkoryStringFlags ABreaks)
@@ -155,6 +156,10 @@ TLoadedLines DecodePiece(const TEncoding* AEncoding, const char* AData, qsizetyp
     const QString chars = decoder->Decode(AData, ASize, true);
     piece.DecodeError = decoder->HasError();
     piece.Characters = chars.size();
+    // Room for every line at once: growing the list step by step moved each record
+    // several times and touched fresh memory more than once.
+    const auto breaks = std::count_if(chars.cbegin(), chars.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    piece.Records.reserve(std::size_t(breaks) + 1);
     const qsizetype open = SplitLines(chars, piece);
     if (open < chars.size()) {
         const QStringView rest = QStringView(chars).mid(open);
@@ -262,7 +267,7 @@ void TInkoryLinesLoader::ReserveForExpectedLines(qint64 ABytes)
 // After a final break an empty line stands for the position behind it.
 void TInkoryLinesLoader::AppendEmptyLastLine()
 {
-    std::vector<TInkoryStringRecord> records(1);
+    TInkoryRecords records(1);
     records.front().SetStringFlags(TInkoryStringFlags { sfExpandedLengthUnknown });
     FLines.AppendLoadedLines(std::move(records), {});
 }
@@ -450,13 +455,32 @@ bool TInkoryLinesLoader::ReadInPieces(
         if (AStopOnError
             && std::any_of(pieces.begin(), pieces.end(), [](const TLoadedLines& p) { return p.DecodeError; }))
             return false;
+        // The records go to the end of the buffer, each piece's on its own thread, so
+        // that the calling thread does not move every record of the file by itself.
+        qint64 total = 0;
         for (TLoadedLines& piece : pieces) {
-            if (FLines.FLoadingCancelled.load())
+            FLines.MarkLoadedNulLines(piece.Records, piece.NulLines);
+            total += qint64(piece.Records.size());
+        }
+        int next = FLines.AddLoadedSpace(total);
+        for (TLoadedLines& piece : pieces) {
+            piece.FirstIndex = next;
+            next += int(piece.Records.size());
+        }
+        TInkoryStringRecord* items = FLines.FItems.data();
+        const bool placed = RunSideBySide(int(pieces.size()), threads, [&](int i) {
+            TInkoryLines::PlaceLoadedLines(
+                items + pieces[i].FirstIndex, pieces[i].FirstIndex, std::move(pieces[i].Records));
+        });
+        if (!placed)
+            throw std::bad_alloc();
+        for (TLoadedLines& piece : pieces) {
+            if (FLines.FLoadingCancelled.load()) {
+                FLines.DropLoadedLines(piece.FirstIndex);
                 break;
+            }
             endedWithBreak = piece.EndsWithBreak;
-            const qint64 characters = piece.Characters;
-            FLines.AppendLoadedLines(std::move(piece.Records), piece.NulLines);
-            AdvanceProgress(characters);
+            AdvanceProgress(piece.Characters);
         }
         pieces.clear();
         if (!reserved)
