@@ -76,8 +76,13 @@ bool IsPlainAddress(const char* AUrl)
     return true;
 }
 
-bool InlinesSupported(cmark_node* AParent)
+// Deeper trees are left to the importer, so building never recurses deeply.
+constexpr int MaxDepth = 32;
+
+bool InlinesSupported(cmark_node* AParent, int ADepth = 0)
 {
+    if (ADepth > MaxDepth)
+        return false;
     for (cmark_node* n = cmark_node_first_child(AParent); n; n = cmark_node_next(n)) {
         switch (cmark_node_get_type(n)) {
         case CMARK_NODE_TEXT:
@@ -90,12 +95,12 @@ bool InlinesSupported(cmark_node* AParent)
             break;
         case CMARK_NODE_EMPH:
         case CMARK_NODE_STRONG:
-            if (!InlinesSupported(n))
+            if (!InlinesSupported(n, ADepth + 1))
                 return false;
             break;
         case CMARK_NODE_LINK: {
             const char* title = cmark_node_get_title(n);
-            if ((title && *title) || !IsPlainAddress(cmark_node_get_url(n)) || !InlinesSupported(n))
+            if ((title && *title) || !IsPlainAddress(cmark_node_get_url(n)) || !InlinesSupported(n, ADepth + 1))
                 return false;
             break;
         }
@@ -119,9 +124,9 @@ bool ShowsText(cmark_node* AParent)
     return false;
 }
 
-bool ListSupported(cmark_node* AList)
+bool ListSupported(cmark_node* AList, int ADepth = 0)
 {
-    if (!cmark_node_get_list_tight(AList))
+    if (ADepth > MaxDepth || !cmark_node_get_list_tight(AList))
         return false;
     for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
         cmark_node* child = cmark_node_first_child(item);
@@ -129,7 +134,9 @@ bool ListSupported(cmark_node* AList)
             || !ShowsText(child))
             return false;
         child = cmark_node_next(child);
-        if (child && (cmark_node_get_type(child) != CMARK_NODE_LIST || !ListSupported(child) || cmark_node_next(child)))
+        if (child
+            && (cmark_node_get_type(child) != CMARK_NODE_LIST || !ListSupported(child, ADepth + 1)
+                || cmark_node_next(child)))
             return false;
     }
     return true;

@@ -179,4 +179,10 @@ TEST_F(MarkdownDocumentBuilderTest, LeavesToTheImporterWhatItCannotCopyExactly)
     };
     for (const char* markdown : cases)
         EXPECT_FALSE(BuildBoth(QString::fromUtf8(markdown))) << markdown;
+    // Very deep nesting, which building would follow by recursion.
+    QString deepList;
+    for (int i = 0; i < 100; ++i)
+        deepList += QString(i * 2, u' ') + QStringLiteral("- x\n");
+    EXPECT_FALSE(BuildBoth(deepList));
+    EXPECT_FALSE(BuildBoth(QString(100, u'*') + u'x' + QString(100, u'*'))); // 50 nested strong
 }
