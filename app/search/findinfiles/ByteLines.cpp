@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 bool Utf8Body(const QByteArray& ABytes, const char*& AData, qsizetype& ASize)
 {
     qsizetype mark = 0;
@@ -98,6 +102,18 @@ bool IsStrictUtf8(const char* AData, qsizetype ASize)
     const auto* s = reinterpret_cast<const unsigned char*>(AData);
     qsizetype i = 0;
     while (i < ASize) {
+#if defined(__SSE2__)
+        if (i + 64 <= ASize) {
+            // Long runs of ASCII, as most source text is, 64 bytes a step.
+            const auto* p = reinterpret_cast<const __m128i*>(s + i);
+            const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(p), _mm_loadu_si128(p + 1)),
+                _mm_or_si128(_mm_loadu_si128(p + 2), _mm_loadu_si128(p + 3)));
+            if (_mm_movemask_epi8(any) == 0) {
+                i += 64;
+                continue;
+            }
+        }
+#endif
         if (i + 32 <= ASize) {
             // Long runs of ASCII, as most source text is, 32 bytes a step.
             std::uint64_t words[4];

@@ -17,6 +17,9 @@ namespace {
 // Lines handed over per queued call: enough to keep the calls few, small enough that
 // the user-interface thread never holds one for long.
 constexpr size_t BatchLines = 500;
+// The longest a file's lines and progress wait for the next posted flush, unless the
+// next file takes longer.
+constexpr qint64 PostIntervalNs = 15'000'000;
 
 } // namespace
 
@@ -49,6 +52,7 @@ void TFindInFilesThread::Start()
     FStarted = true;
     if (FOptions.IgnoreComments && !FHighlighters)
         FHighlighters = TCommentHighlighterSource::FromOptions();
+    FSinceStart.start();
     FRunning = 1 + FThreadCount;
     FThreads.emplace_back([this] { Walk(); });
     for (int i = 0; i < FThreadCount; ++i)
@@ -141,11 +145,12 @@ void TFindInFilesThread::Work()
         TFindInFilesFileResult result = searcher.SearchFile(name);
         result.Hits.squeeze();
         FCount += result.Count;
+        const size_t lines = result.Hits.size();
         {
             std::lock_guard<std::mutex> lock(FMutex);
             FResults.emplace(index, std::move(result));
         }
-        PostFlush();
+        ResultStored(lines);
     }
     WorkerEnded();
 }
@@ -155,6 +160,19 @@ void TFindInFilesThread::WorkerEnded()
     if (--FRunning == 0)
         QMetaObject::invokeMethod(
             this, [this] { Finish(); }, Qt::QueuedConnection);
+}
+
+// Each posted flush wakes the user-interface thread; after every file that would be
+// thousands of wake-ups a run. So a flush goes out once a batch is full or some time
+// has passed; the end of the run delivers the rest.
+void TFindInFilesThread::ResultStored(size_t ALines)
+{
+    const qint64 now = FSinceStart.nsecsElapsed();
+    if (FUndeliveredLines.fetch_add(ALines) + ALines < BatchLines && now - FLastPost.load() < PostIntervalNs)
+        return;
+    FUndeliveredLines = 0;
+    FLastPost = now;
+    PostFlush();
 }
 
 void TFindInFilesThread::PostFlush()

@@ -2,6 +2,7 @@
 
 #include "app/search/findinfiles/FindInFilesTypes.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 
 #include <atomic>
@@ -62,6 +63,7 @@ private:
     bool IsSearchCancelled();
     void AddName(const QString& AName);
     void WorkerEnded();
+    void ResultStored(size_t ALines);
     void PostFlush();
     void Flush();
     void Finish();
@@ -85,6 +87,9 @@ private:
     std::atomic<bool> FCancel { false };
     std::atomic<int> FCount { 0 };
     std::atomic<bool> FFlushPosted { false };
+    QElapsedTimer FSinceStart;
+    std::atomic<qint64> FLastPost { 0 };
+    std::atomic<size_t> FUndeliveredLines { 0 };
     std::atomic<int> FRunning { 0 };
     std::vector<std::thread> FThreads;
     bool FStarted = false;

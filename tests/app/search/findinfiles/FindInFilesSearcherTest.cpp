@@ -349,6 +349,9 @@ TEST(FindInFilesSearcher, StrictUtf8CheckAndUtf16Length)
         { "\xc3", false, 0 },
         { "\x80", false, 0 },
         { "12345678\xc3(", false, 0 },
+        // Past the wide steps of 64 and 32 bytes.
+        { QByteArray(64, 'a') + "\xe2\x82\xac" + QByteArray(70, 'b'), true, 135 },
+        { QByteArray(64, 'a') + QByteArray(40, 'b') + "\xe2\x28\xac" + QByteArray(70, 'b'), false, 0 },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsStrictUtf8(c.Bytes.constData(), c.Bytes.size()), c.Valid) << c.Bytes.toHex().constData();
