@@ -61,6 +61,23 @@ QString LatestDirectoryDefault(const QString& AInitialDir)
     return o->DefaultCustomDirectory();
 }
 
+// An XML text is an SVG drawing when "<svg " shows before any apostrophe (an XML
+// declaration in apostrophes ahead of the element keeps it XML). The lines are read only
+// up to the first of the two, not joined into one text.
+bool IsSVGText(const TInkoryLines& ALines)
+{
+    for (int i = 0; i < ALines.Count(); ++i) {
+        const QString& line = ALines.TextLines(i);
+        const qsizetype svg = line.indexOf(QLatin1String("<svg "));
+        const qsizetype apostrophe = line.indexOf(u'\'');
+        if (apostrophe >= 0 && (svg < 0 || apostrophe < svg))
+            return false;
+        if (svg >= 0)
+            return true;
+    }
+    return false;
+}
+
 void AddToReopenList(QStringList& AList, const QString& AFilename, int AMaxCount)
 {
     AList.removeAll(AFilename);
@@ -288,13 +305,12 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
 void TEditor::InsertPage(TsTabSheet* ATabSheet)
 {
     const int at = std::max(FPageControl->count() - 1, 0);
-    FPageControl->insertTab(at, ATabSheet, ATabSheet->Caption());
+    // Text and icon come with the tab: each later change lays out every tab again.
+    FPageControl->insertTab(at, ATabSheet, ATabSheet->ImageIndex() >= 0 ? FileIcon(ATabSheet->ImageIndex()) : QIcon(),
+        ATabSheet->TabText());
     if (FPageControl->currentWidget() != ATabSheet)
         ATabSheet->setUpdatesEnabled(false); // until it is shown (FShownPage)
     WatchTabSheetResize(ATabSheet);
-    ATabSheet->SetCaption(ATabSheet->BaseCaption(), ATabSheet->CaptionMarked());
-    if (ATabSheet->ImageIndex() >= 0)
-        FPageControl->setTabIcon(at, FileIcon(ATabSheet->ImageIndex()));
     const int last = FPageControl->count() - 1;
     const int newTab = FTabSheetNew ? FPageControl->indexOf(FTabSheetNew) : -1;
     if (newTab >= 0 && newTab != last)
@@ -410,13 +426,8 @@ void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParam
     if (AParams.ShowBookmarkList && ATabSheet->FEditor && !ATabSheet->FBookmarkListPanel)
         CreateBookmarkList(ATabSheet, true);
     if (TInkory* editor = ATabSheet->FEditor) {
-        if (DocumentKind(editor) == dkXML) {
-            const QString text = editor->Text();
-            const qsizetype svg = text.indexOf(QStringLiteral("<svg "));
-            const qsizetype apostrophe = text.indexOf(u'\'');
-            if (svg >= 0 && (apostrophe < 0 || svg < apostrophe))
-                SetDocumentKind(editor, dkSVG);
-        }
+        if (DocumentKind(editor) == dkXML && IsSVGText(*editor->Lines()))
+            SetDocumentKind(editor, dkSVG);
         ShowPreviews(ATabSheet, !AParams.StartUp);
         ShowXMLTree(ATabSheet, false);
         if (!AParams.StartUp && AParams.TabVisible) {

@@ -149,7 +149,8 @@ void TEditor::SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull)
             ? (editor->FullFilename().isEmpty() ? -1 : GetFileIconIndex(editor->FullFilename()))
             : -1;
         ATabSheet->SetImageIndex(image);
-        FPageControl->setTabIcon(index, image >= 0 ? FileIcon(image) : QIcon());
+        if (image >= 0 || !FPageControl->tabIcon(index).isNull())
+            FPageControl->setTabIcon(index, image >= 0 ? FileIcon(image) : QIcon());
     }
     ATabSheet->SetDimPage(o->DocDimReadOnlyWhenNotActive() && editor && editor->ReadOnly());
     ATabSheet->SetUseCloseBtn(ATabSheet->FCanClose || !o->DocHideCloseButtonWhenCanCloseIsNotChecked());

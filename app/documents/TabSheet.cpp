@@ -56,8 +56,14 @@ void TsTabSheet::SetCaption(const QString& ABase, bool AMarked)
     FCaption = ABase;
     FMarked = AMarked;
     const int index = PageIndex();
-    if (index >= 0)
-        PageControl()->setTabText(index, Caption().replace(u'&', QStringLiteral("&&"))); // no mnemonic
+    // An unchanged text leaves the tab bar alone: each change lays out all its tabs.
+    if (index >= 0 && PageControl()->tabText(index) != TabText())
+        PageControl()->setTabText(index, TabText());
+}
+
+QString TsTabSheet::TabText() const
+{
+    return Caption().replace(u'&', QStringLiteral("&&"));
 }
 
 bool TsTabSheet::TabVisible() const

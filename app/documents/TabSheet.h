@@ -52,6 +52,7 @@ public:
     QString BaseCaption() const { return FCaption; }
     bool CaptionMarked() const { return FMarked; }
     void SetCaption(const QString& ABase, bool AMarked = false);
+    QString TabText() const; // the caption as the tab bar shows it (no mnemonic)
     void SetImageIndex(int AValue) { FImageIndex = AValue; }
     int ImageIndex() const { return FImageIndex; }
     bool TabVisible() const;
