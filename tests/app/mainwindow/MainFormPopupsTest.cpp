@@ -232,8 +232,9 @@ TEST_F(MainFormPopupsTest, SideBarCopiesThreeLevelsOfAGroupAndOpensOnHoverOnlyWh
         QEvent enter(QEvent::Enter);
         QApplication::sendEvent(file, &enter);
         EXPECT_EQ(!popup->actions().isEmpty(), hover);
-        if (hover)
+        if (hover) {
             EXPECT_EQ(Tree(popup), Tree(form->MainMenu(QStringLiteral("ActionFile"))));
+        }
         popup->hide();
     }
     OptionsContainer()->SetSidebarMenuShowMenuOnHover(false);
