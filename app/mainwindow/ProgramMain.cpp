@@ -8,6 +8,7 @@
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/RunCommands.h"
 #include "app/mainwindow/SessionSignals.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ void ApplyCustomScaling(int argc, char** argv)
 
 int ProgramMain(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap();
     // The command list needs no window system: it is printed before anything starts.
     if (argc > 1 && IsCommandListSwitch({ QString::fromLocal8Bit(argv[1]) })) {
         ShowCommandList();

@@ -15,6 +15,7 @@
 #include "bench/support/PipedRun.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,6 +73,7 @@ double Compare(const char* AName, const QString& AFileName, TFormatType AType, c
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap(); // as the program does before anything else
     QApplication app(argc, argv);
     AppParams.IniPath = BenchScratchDir() + "/formatfile-settings";
     QDir().mkpath(AppParams.IniPath);
