@@ -199,15 +199,16 @@ void RenderMarkdown(TsTabSheet* ATabSheet)
     viewer->setPalette(colours);
     viewer->setFont(font);
     viewer->document()->setDefaultFont(font);
-    if (!codeFont.isEmpty())
-        viewer->document()->setDefaultStyleSheet(QStringLiteral("pre, code { font-family: \"%1\"; }").arg(codeFont));
+    viewer->SetDefaultStyleSheet(
+        codeFont.isEmpty() ? QString() : QStringLiteral("pre, code { font-family: \"%1\"; }").arg(codeFont));
     auto valid = [](const QColor& AColor) { return HtmlColor(AColor.isValid() ? AColor : QColor(Qt::black)); };
     const QString folder
         = editor->FullFilename().isEmpty() ? QString() : QFileInfo(editor->FullFilename()).absolutePath();
     viewer->SetDocumentFolder(folder);
     viewer->SetShowURLImages(o->MarkdownPreviewShowURLImages());
-    viewer->SetPreviewMarkdown(GetMarkdownPreviewStyle(valid(codeBlock), valid(heading), valid(line), valid(tableBorder)),
-        editor->Text(), o->MarkdownPreviewDialect());
+    viewer->SetPreviewMarkdown(
+        GetMarkdownPreviewStyle(valid(codeBlock), valid(heading), valid(line), valid(tableBorder)), editor->Text(),
+        o->MarkdownPreviewDialect());
 }
 
 void RenderRTF(TsTabSheet* ATabSheet)

@@ -12,6 +12,39 @@ extern "C" { // the header does not say so itself
 
 namespace {
 
+// Qt's HTML importer takes a <link> that is not closed with "/>" for a container and hides
+// everything after it. Raw HTML is the only source of such a tag (both processors escape
+// "<" in text and code), so every raw <link ...> is closed here.
+QString CloseLinkTags(QString AHtml)
+{
+    static const QLatin1String tag("<link");
+    for (qsizetype at = AHtml.indexOf(tag, 0, Qt::CaseInsensitive); at >= 0;
+         at = AHtml.indexOf(tag, at + tag.size(), Qt::CaseInsensitive)) {
+        qsizetype i = at + tag.size();
+        if (i < AHtml.size() && !AHtml[i].isSpace() && AHtml[i] != u'>' && AHtml[i] != u'/')
+            continue; // <linkfoo> is another element
+        QChar quote;
+        for (; i < AHtml.size(); ++i) {
+            const QChar c = AHtml[i];
+            if (!quote.isNull()) {
+                if (c == quote)
+                    quote = QChar();
+            } else if (c == u'"' || c == u'\'')
+                quote = c;
+            else if (c == u'>')
+                break;
+        }
+        if (i >= AHtml.size())
+            break; // a tag left open at the end hides nothing
+        qsizetype last = i - 1;
+        while (last > at && AHtml[last].isSpace())
+            --last;
+        if (AHtml[last] != u'/')
+            AHtml.insert(i, QStringLiteral(" /"));
+    }
+    return AHtml;
+}
+
 QString ClassicToHTML(const QByteArray& AUtf8)
 {
     // No smart quotes and no header block: the classic dialect has neither.
@@ -24,7 +57,7 @@ QString ClassicToHTML(const QByteArray& AUtf8)
         char* html = nullptr;
         const int length = mkd_document(document, &html); // owned by the document
         if (length > 0 && html)
-            result = QString::fromUtf8(html, length);
+            result = CloseLinkTags(QString::fromUtf8(html, length));
     }
     mkd_cleanup(document);
     return result;
@@ -44,7 +77,7 @@ QString CommonMarkTreeToHTML(cmark_node* ARoot)
     if (!ARoot)
         return QString();
     std::unique_ptr<char, decltype(&std::free)> html(cmark_render_html(ARoot, CMARK_OPT_UNSAFE), &std::free);
-    return html ? QString::fromUtf8(html.get()) : QString();
+    return html ? CloseLinkTags(QString::fromUtf8(html.get())) : QString();
 }
 
 QString MarkdownToHTML(const QString& AText, int ADialect)

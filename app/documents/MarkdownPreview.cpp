@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QScrollBar>
 
@@ -45,7 +44,7 @@ TMarkdownPreview::~TMarkdownPreview() = default;
 
 bool TMarkdownPreview::SetPreviewHtml(const QString& AHtml)
 {
-    if (!FIsMarkdown && AHtml == FHtml && !document()->isEmpty())
+    if (!FIsMarkdown && AHtml == FHtml && !document()->isEmpty() && !StyleSheetChanged())
         return false;
     FIsMarkdown = false;
     FMarkdown.clear();
@@ -59,7 +58,8 @@ bool TMarkdownPreview::SetPreviewMarkdown(const QString& AStyle, const QString& 
     if (ADialect != mdDaringFireball)
         ADialect = mdCommonMark;
     // The same source gives the same HTML: no need to convert it to know.
-    if (FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && !document()->isEmpty())
+    if (FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && !document()->isEmpty()
+        && !StyleSheetChanged())
         return false;
     FIsMarkdown = true;
     FStyle = AStyle;
@@ -77,8 +77,21 @@ QString TMarkdownPreview::PreviewHtml() const
     return FHtml;
 }
 
+// The HTML importer colours links with the application's palette, not the view's: a rule
+// of the default style sheet is the one way to give them the colour this view is set to.
+QString TMarkdownPreview::WantedStyleSheet() const
+{
+    return FDefaultStyleSheet + QStringLiteral("\na[href] { color: %1; }").arg(palette().color(QPalette::Link).name());
+}
+
+bool TMarkdownPreview::StyleSheetChanged() const
+{
+    return document()->defaultStyleSheet() != WantedStyleSheet();
+}
+
 void TMarkdownPreview::Reload()
 {
+    document()->setDefaultStyleSheet(WantedStyleSheet());
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
     FWaitingFor.clear();
@@ -100,9 +113,8 @@ bool TMarkdownPreview::BuildMarkdown()
         return false;
     }
     QTextDocument* doc = document();
-    // The importer takes link colours from the application's palette.
-    const QString key = FStyle + u'\n' + doc->defaultStyleSheet() + u'\n' + doc->defaultFont().toString() + u'\n'
-        + QGuiApplication::palette().color(QPalette::Link).name();
+    // The sample takes the link colour from the default style sheet.
+    const QString key = FStyle + u'\n' + doc->defaultStyleSheet() + u'\n' + doc->defaultFont().toString();
     if (!FFormats || key != FFormatsKey) {
         FFormats = std::make_unique<TMarkdownFormats>(FStyle, *doc);
         FFormatsKey = key;

@@ -21,6 +21,10 @@ public:
     void SetImageCache(TURLImageCache* ACache);
     void SetDocumentFolder(const QString& AFolder) { FDocumentFolder = AFolder; }
     void SetShowURLImages(bool AValue) { FShowURLImages = AValue; }
+    // Rules applied before the document's own style block (fonts of code, say). Links
+    // always take the view's palette link colour on top of them; both count as a change
+    // of what shows at the next load.
+    void SetDefaultStyleSheet(const QString& ASheet) { FDefaultStyleSheet = ASheet; }
 
     ~TMarkdownPreview() override;
 
@@ -46,6 +50,8 @@ private:
     void ImageFetched(const QUrl& AUrl);
     void Reload();
     bool BuildMarkdown();
+    QString WantedStyleSheet() const;
+    bool StyleSheetChanged() const;
 
     TURLImageCache* FImageCache = nullptr;
     QString FDocumentFolder;
@@ -56,6 +62,7 @@ private:
     int FDialect = 0;
     std::unique_ptr<TMarkdownFormats> FFormats;
     QString FFormatsKey; // what FFormats were read for
+    QString FDefaultStyleSheet;
     bool FShowURLImages = false;
     QList<QUrl> FWaitingFor; // network images this document asked for and still lacks
 };

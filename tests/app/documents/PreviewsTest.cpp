@@ -215,17 +215,55 @@ TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
         EXPECT_FALSE(byMarkdown.SetPreviewMarkdown(style, text, mdCommonMark)); // unchanged
         EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, text, mdDaringFireball));
     }
-    // Links take the application's link colour when loaded, whichever way.
-    const QPalette saved = QGuiApplication::palette();
-    QPalette red = saved;
-    red.setColor(QPalette::Link, QColor(200, 0, 0));
-    QGuiApplication::setPalette(red);
-    const QString link = QStringLiteral("[b](http://c.org)\n");
+    // Links take the view's link colour, whichever way the text is loaded, and a new colour
+    // reloads an unchanged text.
+    const QString link = QStringLiteral("[b](http://c.org) <a name=\"n\">anchor</a>\n");
+    for (TMarkdownPreview* view : { &byHtml, &byMarkdown }) {
+        QPalette red = view->palette();
+        red.setColor(QPalette::Link, QColor(200, 0, 0));
+        view->setPalette(red);
+    }
     byHtml.SetPreviewHtml(style + MarkdownToHTML(link, mdCommonMark));
-    byMarkdown.SetPreviewMarkdown(style, link, mdCommonMark);
-    QGuiApplication::setPalette(saved);
-    EXPECT_EQ(byMarkdown.toHtml(), byHtml.toHtml());
-    EXPECT_TRUE(byMarkdown.toHtml().contains("#c80000"));
+    byMarkdown.SetPreviewMarkdown(style, QStringLiteral("[b](http://c.org)\n"), mdCommonMark);
+    for (TMarkdownPreview* view : { &byHtml, &byMarkdown }) {
+        const QTextFragment linked = view->document()->begin().begin().fragment();
+        EXPECT_EQ(linked.text(), "b");
+        EXPECT_EQ(linked.charFormat().foreground().color(), QColor(200, 0, 0));
+        QPalette blue = view->palette();
+        blue.setColor(QPalette::Link, QColor(0, 0, 200));
+        view->setPalette(blue);
+    }
+    const QTextBlock withAnchor = byHtml.document()->begin();
+    QTextBlock::iterator anchor = withAnchor.begin();
+    while (!anchor.atEnd() && !anchor.fragment().text().contains("nchor"))
+        ++anchor;
+    ASSERT_FALSE(anchor.atEnd());
+    EXPECT_NE(anchor.fragment().charFormat().foreground().color(), QColor(200, 0, 0)) << "a named anchor is no link";
+    EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, QStringLiteral("[b](http://c.org)\n"), mdCommonMark));
+    EXPECT_TRUE(byHtml.SetPreviewHtml(style + MarkdownToHTML(link, mdCommonMark)));
+    EXPECT_EQ(byMarkdown.document()->begin().begin().fragment().charFormat().foreground().color(), QColor(0, 0, 200));
+}
+
+TEST(MarkdownPreviewTest, ARawLinkTagLeftOpenHidesNothing)
+{
+    TMarkdownPreview preview;
+    const char* const tags[] = {
+        "<link rel=\"stylesheet\" href=\"x.css\">",
+        "<LINK HREF='a>b.css'>",
+        "<link\nrel=\"icon\" href=\"i.png\" >",
+        "<link rel=\"stylesheet\" href=\"x.css\"/>",
+    };
+    for (const int dialect : { mdCommonMark, mdDaringFireball })
+        for (const char* tag : tags) {
+            preview.SetPreviewMarkdown(QString(),
+                QString::fromUtf8(tag) + QStringLiteral("\n\nafter *the* tag\n\n<p>raw <link x>more</p>\n"), dialect);
+            const QString shown = preview.toPlainText();
+            EXPECT_TRUE(shown.contains("after the tag")) << dialect << tag;
+            EXPECT_TRUE(shown.contains("raw more") || shown.contains("rawmore")) << dialect << tag;
+        }
+    // Text that only looks like the tag stays as written.
+    EXPECT_EQ(MarkdownToHTML(QStringLiteral("`<link x>` and <linked>\n"), mdCommonMark),
+        "<p><code>&lt;link x&gt;</code> and <linked></p>\n");
 }
 
 using TEditorPreviewTest = TDocumentsTest;
