@@ -165,14 +165,22 @@ int main(int argc, char** argv)
     meter.Start();
     frame->MemoQuery()->setPlainText(QStringLiteral("Tell me everything"));
     frame->Send();
-    if (!WaitFor([&] { return !frame->IsTyping() && !frame->Rendering(); }) || frame->MessageCount() != 2) {
-        std::fprintf(stderr, "no answer (%d messages, typing %d): %s\n", frame->MessageCount(), int(frame->IsTyping()),
-            qPrintable(frame->HtmlViewer()->toPlainText().right(300)));
+    // Shown: the whole answer is in the view, which scrolls over all of it, and what is in
+    // sight is drawn; laid out: every part of it has its final height.
+    if (!WaitFor([&] { return !frame->IsTyping() && frame->MessageCount() == 2 && frame->Shown(); })) {
+        std::fprintf(stderr, "no answer (%d messages, typing %d)\n", frame->MessageCount(), int(frame->IsTyping()));
         return 1;
     }
     const double shownMs = shown.isValid() ? shown.nsecsElapsed() / 1e6 : -1;
+    if (!WaitFor([&] { return !frame->Rendering(); })
+        || !frame->HtmlViewer()->toPlainText().contains(QStringLiteral("Tell me everything"))) {
+        std::fprintf(stderr, "the answer was not laid out\n");
+        return 1;
+    }
+    const double laidOutMs = shown.isValid() ? shown.nsecsElapsed() / 1e6 : -1;
     BenchReport("chat_answer_1mb_worst_stall", meter.Stop(), "ms");
     BenchReport("chat_answer_1mb_shown", shownMs, "ms");
+    BenchReport("chat_answer_1mb_laid_out", laidOutMs, "ms");
 
     service->quit();
     service->wait();

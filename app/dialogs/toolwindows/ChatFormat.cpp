@@ -2,40 +2,23 @@
 
 namespace {
 
-const QString CodeFence = QStringLiteral("```");
 const QString PreOpen = QStringLiteral("<pre>");
 const QString PreClose = QStringLiteral("</pre>");
 
-// Replaces ATag's occurrences alternately with AOpen and AClose, in one pass.
-QString PairUp(const QString& AText, const QString& ATag, const QString& AOpen, const QString& AClose)
+// Replaces ATag's occurrences alternately with AOpen and AClose; AInside tells whether a
+// pair is open, before and after.
+QString PairUp(QStringView AText, QLatin1String ATag, const QString& AOpen, const QString& AClose, bool& AInside)
 {
     QString result;
-    result.reserve(AText.size() + AText.size() / 8);
-    bool open = true;
+    result.reserve(AText.size() + AText.size() / 4);
     qsizetype from = 0;
     for (qsizetype at = AText.indexOf(ATag); at >= 0; at = AText.indexOf(ATag, from)) {
-        result += QStringView(AText).mid(from, at - from);
-        result += open ? AOpen : AClose;
-        open = !open;
+        result += AText.mid(from, at - from);
+        result += AInside ? AClose : AOpen;
+        AInside = !AInside;
         from = at + ATag.size();
     }
-    result += QStringView(AText).mid(from);
-    return result;
-}
-
-QStringList FencesToBlocks(const QStringList& ALines)
-{
-    QStringList result;
-    result.reserve(ALines.size());
-    bool inside = false;
-    for (const QString& line : ALines) {
-        if (line.contains(CodeFence)) {
-            result.append(inside ? PreClose : PreOpen);
-            inside = !inside;
-        } else {
-            result.append(line);
-        }
-    }
+    result += AText.mid(from);
     return result;
 }
 
@@ -50,37 +33,111 @@ QString TitleOrRule(const QString& ALine)
     return ALine;
 }
 
-void AddLineBreaks(QStringList& ALines)
+bool IsFence(QStringView ALine)
 {
-    for (qsizetype i = 0; i < ALines.size(); ++i) {
-        if (ALines[i].contains(PreOpen)) {
-            while (i < ALines.size() && !ALines[i].contains(PreClose))
-                ++i;
-            continue;
+    return ALine.contains(QLatin1String("```"));
+}
+
+// One line of text (unescaped, no line break) as HTML, advancing AState past it. Without
+// AHtml only the state moves; a line without backticks then needs only counting.
+void LineToHtml(QStringView ALine, bool ANextIsFence, TChatTextState& AState, QString* AHtml)
+{
+    const bool fence = IsFence(ALine);
+    if (fence) {
+        if (AHtml)
+            *AHtml = AState.InCode ? PreClose : PreOpen;
+        AState.InCode = !AState.InCode;
+    } else if (!AHtml && !ALine.contains(QLatin1Char('`'))) {
+        // Counted as the pairing meets them: "***" holds one.
+        for (qsizetype at = ALine.indexOf(QLatin1String("**")); at >= 0;
+             at = ALine.indexOf(QLatin1String("**"), at + 2))
+            AState.BoldOpen = !AState.BoldOpen;
+    } else {
+        QString line = ALine.toString().toHtmlEscaped();
+        if (line.contains(QLatin1Char('`'))) {
+            line = PairUp(
+                line, QLatin1String("`"), QStringLiteral("<span>"), QStringLiteral("</span>"), AState.SpanOpen);
+            // An empty pair shows nothing; removing it may bring two asterisks together.
+            line.remove(QStringLiteral("<span></span>"));
         }
-        const bool nextOpensBlock = i + 1 < ALines.size() && ALines[i + 1].contains(PreOpen);
-        const bool previousClosedBlock = i > 0 && ALines[i - 1].contains(PreClose);
-        if (!nextOpensBlock && !previousClosedBlock)
-            ALines[i] += QStringLiteral("<br>");
+        line = PairUp(line, QLatin1String("**"), QStringLiteral("<b>"), QStringLiteral("</b>"), AState.BoldOpen);
+        if (AHtml) {
+            line = TitleOrRule(line);
+            // Outside a block every line ends with a break, except beside a block.
+            if (!AState.InCode && !ANextIsFence && !AState.AfterFence)
+                line += QStringLiteral("<br>");
+            *AHtml = std::move(line);
+        }
     }
+    AState.AfterFence = fence;
+}
+
+// The lines of AText, split at any line break (CR LF, LF or CR).
+QList<QStringView> TextLines(QStringView AText)
+{
+    QList<QStringView> lines;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        if (AText[i] != QLatin1Char('\n') && AText[i] != QLatin1Char('\r'))
+            continue;
+        lines.append(AText.mid(from, i - from));
+        if (AText[i] == QLatin1Char('\r') && i + 1 < AText.size() && AText[i + 1] == QLatin1Char('\n'))
+            ++i;
+        from = i + 1;
+    }
+    lines.append(AText.mid(from));
+    return lines;
+}
+
+// The text from the start of ALines[AFrom] to the end of ALines[ATo].
+QStringView Span(const QList<QStringView>& ALines, qsizetype AFrom, qsizetype ATo)
+{
+    return QStringView(ALines[AFrom].data(), ALines[ATo].data() + ALines[ATo].size());
 }
 
 } // namespace
 
+QStringList ChatTextHtmlLines(QStringView AText, TChatTextState& AState, bool ANextIsFence)
+{
+    const QList<QStringView> lines = TextLines(AText);
+    QStringList result;
+    result.reserve(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString html;
+        LineToHtml(lines[i], i + 1 < lines.size() ? IsFence(lines[i + 1]) : ANextIsFence, AState, &html);
+        result.append(std::move(html));
+    }
+    return result;
+}
+
 QStringList ChatMessageHtmlLines(const QString& AText)
 {
-    QString text = AText.toHtmlEscaped();
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text = FencesToBlocks(text.split(QLatin1Char('\n'))).join(QLatin1Char('\n'));
-    text = PairUp(text, QStringLiteral("`"), QStringLiteral("<span>"), QStringLiteral("</span>"));
-    text.remove(QStringLiteral("<span></span>"));
-    text = PairUp(text, QStringLiteral("**"), QStringLiteral("<b>"), QStringLiteral("</b>"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = TitleOrRule(line);
-    AddLineBreaks(lines);
-    return lines;
+    TChatTextState state;
+    return ChatTextHtmlLines(AText, state, false);
+}
+
+QList<TChatTextPart> ChatTextParts(QStringView AText, qsizetype APartSize)
+{
+    const QList<QStringView> lines = TextLines(AText);
+    QList<TChatTextPart> parts;
+    TChatTextState state;
+    qsizetype start = 0; // the part's first line
+    qsizetype size = 0;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        size += lines[i].size() + 1;
+        const bool nextIsFence = IsFence(lines[i + 1]);
+        // Cut between two lines that are no fences, unless none comes for long.
+        if (size < APartSize || ((IsFence(lines[i]) || nextIsFence) && size < 4 * APartSize))
+            continue;
+        TChatTextPart part { Span(lines, start, i), state, nextIsFence };
+        for (qsizetype j = start; j <= i; ++j)
+            LineToHtml(lines[j], IsFence(lines[j + 1]), state, nullptr);
+        parts.append(part);
+        start = i + 1;
+        size = 0;
+    }
+    parts.append({ Span(lines, start, lines.size() - 1), state, false });
+    return parts;
 }
 
 QString ChatMessageIcon(TMessageKind AKind)

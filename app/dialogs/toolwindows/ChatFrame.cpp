@@ -1,7 +1,6 @@
 #include "app/dialogs/toolwindows/ChatFrame.h"
 
 #include "app/dialogs/toolwindows/ChatClient.h"
-#include "app/dialogs/toolwindows/ChatIcons.h"
 #include "app/dialogs/toolwindows/ChatSlices.h"
 #include "app/foundation/LanguageText.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -12,62 +11,15 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextBrowser>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
-#include <QTextImageFormat>
-#include <QThread>
-#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
 const QColor PageBackground(52, 53, 65);
-constexpr int ScrollIntervalMs = 250;
-constexpr int LongMessage = 16 * 1024; // characters turned into HTML on a worker thread
-
-// The view answers the page's picture names from our own icons.
-class TChatHtmlViewer : public QTextBrowser {
-public:
-    using QTextBrowser::QTextBrowser;
-
-    QVariant loadResource(int AType, const QUrl& AName) override
-    {
-        if (AType == QTextDocument::ImageResource) {
-            const QImage image = ChatIconImage(AName.toString(), PageBackground, 1.0);
-            if (!image.isNull())
-                return image;
-        }
-        return QTextBrowser::loadResource(AType, AName);
-    }
-};
-
-// The anchor's one name as a plain string (anchorNames() reads it back as a list). The
-// format table hashes a list of names by its type alone, so with setAnchorNames every
-// message's anchor would be compared with all earlier ones: quadratic in the messages.
-void SetAnchorName(QTextCharFormat& AFormat, const QString& AName)
-{
-    AFormat.setProperty(QTextFormat::AnchorName, AName);
-}
-
-// Messages are read beside the window by a few threads only: all of them reading a long
-// answer at once would leave the user-interface thread waiting for a processor.
-QThreadPool* ReadingPool()
-{
-    static QThreadPool* pool = [] {
-        auto* result = new QThreadPool(QCoreApplication::instance());
-        result->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 2));
-        return result;
-    }();
-    return pool;
-}
 
 } // namespace
 
@@ -80,13 +32,9 @@ TAIChatChatFrame::TAIChatChatFrame(QWidget* AParent)
     palette.setColor(QPalette::Window, PageBackground);
     setPalette(palette);
 
-    FHTMLViewer = new TChatHtmlViewer(this);
+    FHTMLViewer = new TChatView(this);
     FHTMLViewer->setObjectName(QStringLiteral("HTMLViewer"));
     FHTMLViewer->setFrameShape(QFrame::NoFrame);
-    FHTMLViewer->setOpenLinks(false);
-    FHTMLViewer->setStyleSheet(QStringLiteral("QTextBrowser { background-color: #343541; color: #ffffff; }"));
-    FHTMLViewer->document()->setDefaultStyleSheet(ChatStyleSheet());
-    FHTMLViewer->document()->setUndoRedoEnabled(false);
 
     PanelSend = new QWidget(this);
     PanelSend->setObjectName(QStringLiteral("PanelSend"));
@@ -123,43 +71,6 @@ TAIChatChatFrame::TAIChatChatFrame(QWidget* AParent)
 
 TAIChatChatFrame::~TAIChatChatFrame() = default;
 
-void TAIChatChatFrame::InsertHead(QTextCursor& ACursor, TMessageKind AKind, int APosition)
-{
-    // Built with the cursor rather than from HTML: an imported picture costs the document
-    // a frame of its own, and many frames make every later insertion slower.
-    QTextBlockFormat head;
-    head.setTopMargin(10);
-    head.setBottomMargin(2);
-    if (ACursor.position() > 0)
-        ACursor.insertBlock(head, QTextCharFormat());
-    else
-        ACursor.setBlockFormat(head);
-    const QString icon = ChatMessageIcon(AKind);
-    if (icon.isEmpty()) {
-        QTextCharFormat anchor;
-        anchor.setAnchor(true);
-        SetAnchorName(anchor, ChatPositionAnchor(APosition));
-        ACursor.insertText(QStringLiteral(" "), anchor);
-    } else {
-        QTextImageFormat image;
-        image.setName(icon);
-        image.setAnchor(true);
-        SetAnchorName(image, ChatPositionAnchor(APosition));
-        ACursor.insertImage(image);
-    }
-    ACursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-}
-
-QTextBlockFormat TAIChatChatFrame::MessageBlockFormat(TMessageKind AKind)
-{
-    QTextBlockFormat format;
-    format.setLeftMargin(40);
-    format.setRightMargin(8);
-    if (AKind == mkUser)
-        format.setBackground(QColor(0x44, 0x46, 0x54));
-    return format;
-}
-
 void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool AUpdateHtmlViewer)
 {
     // Errors are shown but never sent back to the service as part of the conversation.
@@ -175,72 +86,36 @@ void TAIChatChatFrame::NewMessage(const QString& AText, TMessageKind AKind, bool
 
 void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, int APosition)
 {
-    TPendingMessage message { AKind, APosition, {}, {} };
-    if (AText.size() > LongMessage)
-        message.Html
-            = QtConcurrent::run(ReadingPool(), [AText] { return ChatHtmlPieces(ChatMessageHtmlLines(AText)); });
+    TPendingMessage message { AKind, APosition, QString(), {} };
+    if (AText.size() > ChatUnitCharacters) // cut into units on a worker thread
+        message.Units = QtConcurrent::run(
+            ChatWorkerPool(), [AText, AKind, APosition] { return ChatUnitSources(AKind, APosition, AText); });
     else
-        ReadPieces(message, ChatHtmlPieces(ChatMessageHtmlLines(AText)));
+        message.Text = AText;
     FPending.push_back(std::move(message));
     if (FPending.size() == 1)
-        QueueChatSlices(this, [this](const QDeadlineTimer& ADeadline) { return ShowPieces(ADeadline); });
+        QueueChatSlices(this, [this](const QDeadlineTimer& ADeadline) { return ShowMessages(ADeadline); });
 }
 
-void TAIChatChatFrame::ReadPieces(TPendingMessage& AMessage, QList<TChatHtmlPiece> AHtmlPieces) const
+TChatSliceResult TAIChatChatFrame::ShowMessages(const QDeadlineTimer& ADeadline)
 {
-    AMessage.PieceCount = int(AHtmlPieces.size());
-    AMessage.Pieces = QtConcurrent::mapped(ReadingPool(), std::move(AHtmlPieces),
-        [font = FHTMLViewer->document()->defaultFont(), format = MessageBlockFormat(AMessage.Kind)](
-            const TChatHtmlPiece& APiece) { return ChatPieceBlocks(APiece, font, format); });
-}
-
-TChatSliceResult TAIChatChatFrame::ShowPieces(const QDeadlineTimer& ADeadline)
-{
-    QTextDocument* document = FHTMLViewer->document();
-    if (FShowingWelcome && !FPending.empty()) {
-        document->clear();
-        FShowingWelcome = false;
-    }
-    QTextCursor cursor(document);
     bool waiting = false;
-    bool completed = false;
     while (!FPending.empty() && !ADeadline.hasExpired()) {
         TPendingMessage& message = FPending.front();
-        if (message.Html.isValid()) {
-            if (!message.Html.isFinished()) {
-                waiting = true;
-                break;
-            }
-            ReadPieces(message, message.Html.result());
-            message.Html = QFuture<QList<TChatHtmlPiece>>();
+        const QString anchor = ChatPositionAnchor(message.Position);
+        if (!message.Units.isValid()) {
+            FHTMLViewer->AddUnit({ message.Kind, message.Position, message.Text, {}, false, false }, anchor);
+        } else if (message.Units.isFinished()) {
+            for (const TChatUnitSource& unit : message.Units.result())
+                FHTMLViewer->AddUnit(unit, unit.Position >= 0 ? anchor : QString());
+        } else {
+            waiting = true;
+            break;
         }
-        cursor.movePosition(QTextCursor::End);
-        if (!message.HeadShown) {
-            InsertHead(cursor, message.Kind, message.Position);
-            message.HeadShown = true;
-        } else if (message.Shown < message.PieceCount) {
-            if (!message.Pieces.isResultReadyAt(message.Shown)) {
-                waiting = true;
-                break; // look again on a later turn
-            }
-            InsertChatPiece(cursor, message.Pieces.resultAt(message.Shown++));
-        }
-        if (message.HeadShown && message.Shown == message.PieceCount) {
-            // A long answer's pieces are many small objects: freeing them is left to a
-            // worker thread rather than holding the window (their counts are atomic).
-            if (message.PieceCount > 1)
-                ReadingPool()->start([pieces = std::move(message.Pieces)] {});
-            FPending.pop_front();
-            completed = true;
-        }
+        FPending.pop_front();
     }
-    // Following a long message to its end repaints the whole view each turn: it is
-    // followed now and then, and once it is whole.
-    if (FScrollToEnd && (completed || !FLastScroll.isValid() || FLastScroll.hasExpired(ScrollIntervalMs))) {
-        QScrollBar* bar = FHTMLViewer->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        FLastScroll.start();
-    }
+    if (FScrollToEnd)
+        FHTMLViewer->ScrollToEnd();
     if (!FPending.empty())
         return waiting ? srWaiting : srMore;
     FScrollToEnd = false;
@@ -254,22 +129,20 @@ void TAIChatChatFrame::UpdateHtmlViewer(bool AWelcome)
         QString welcome = LanguageText(QStringLiteral("AIChatWelcome"));
         if (welcome.isEmpty())
             welcome = QStringLiteral("How can I help you today?");
-        FHTMLViewer->setHtml(ChatWelcomeHtml(welcome));
-        FShowingWelcome = true;
+        FHTMLViewer->SetWelcome(ChatWelcomeHtml(welcome));
         return;
     }
-    QScrollBar* bar = FHTMLViewer->verticalScrollBar();
-    bar->setValue(bar->maximum());
+    FHTMLViewer->ScrollToEnd();
 }
 
 bool TAIChatChatFrame::Find(const QString& AText)
 {
-    return FHTMLViewer->find(AText, QTextDocument::FindCaseSensitively);
+    return FHTMLViewer->Find(AText);
 }
 
 void TAIChatChatFrame::ScrollToMessage(int AMessagePos)
 {
-    FHTMLViewer->scrollToAnchor(ChatPositionAnchor(AMessagePos));
+    FHTMLViewer->ScrollToAnchor(ChatPositionAnchor(AMessagePos));
 }
 
 void TAIChatChatFrame::SelectAll()
@@ -280,10 +153,10 @@ void TAIChatChatFrame::SelectAll()
 
 void TAIChatChatFrame::CopyToClipboard(QObject* /*ASender*/)
 {
-    const QTextCursor cursor = FHTMLViewer->textCursor();
-    if (!cursor.hasSelection())
+    const QString selected = FHTMLViewer->SelectedText();
+    if (selected.isEmpty())
         return;
-    QApplication::clipboard()->setText(ChatCopyText(cursor.selection().toPlainText(), FMessageCount));
+    QApplication::clipboard()->setText(ChatCopyText(selected, FMessageCount));
 }
 
 void TAIChatChatFrame::ClearContent()

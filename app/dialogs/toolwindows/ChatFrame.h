@@ -4,12 +4,11 @@
 #include "app/dialogs/toolwindows/ChatFormat.h"
 #include "app/dialogs/toolwindows/ChatHistory.h"
 #include "app/dialogs/toolwindows/ChatSlices.h"
+#include "app/dialogs/toolwindows/ChatView.h"
 
-#include <QElapsedTimer>
 #include <QFuture>
 #include <QString>
 #include <QStringList>
-#include <QTextBlockFormat>
 #include <QWidget>
 
 #include <deque>
@@ -18,8 +17,6 @@
 
 class QAction;
 class QPlainTextEdit;
-class QTextBrowser;
-class QTextCursor;
 class QToolButton;
 class TChatClient;
 
@@ -29,9 +26,8 @@ using TAIChatAddMessage
 
 // One conversation of the chat window: the messages above a message box with a send
 // button. Sending posts the whole history to the chat service; the answer, or an error,
-// becomes the next message. Messages are added to the view piece by piece across turns
-// of the event loop, so that long answers and restored conversations never freeze the
-// window.
+// becomes the next message. Each message becomes units of the view that worker threads
+// build, so that long answers and restored conversations never freeze the window.
 class TAIChatChatFrame : public QWidget {
 public:
     explicit TAIChatChatFrame(QWidget* AParent);
@@ -46,8 +42,11 @@ public:
     void CopyToClipboard(QObject* ASender = nullptr);
     void ClearContent();
     void Send(); // the send action
-    // True while messages wait to be shown.
-    bool Rendering() const { return !FPending.empty(); }
+    // True while messages wait to be shown or laid out.
+    bool Rendering() const { return !FPending.empty() || FHTMLViewer->Building(); }
+    // True once every message is in the view, so that it scrolls over all of them, and
+    // what is in sight is drawn; units out of sight may still be laid out.
+    bool Shown() const { return FPending.empty() && FHTMLViewer->SightBuilt(); }
 
     TChatClient* OpenAI() const { return FOpenAI; }
     void SetOpenAI(TChatClient* AValue) { FOpenAI = AValue; }
@@ -56,7 +55,7 @@ public:
     void SetAddMessage(TAIChatAddMessage AValue) { FAddMessage = std::move(AValue); }
     bool IsTyping() const { return FIsTyping; }
     int MessageCount() const { return FMessageCount; }
-    QTextBrowser* HtmlViewer() const { return FHTMLViewer; }
+    TChatView* HtmlViewer() const { return FHTMLViewer; }
     QPlainTextEdit* MemoQuery() const { return FMemoQuery; }
     const TChatHistory& History() const { return *FBuffer; }
     // Run when a request's reply (answer or error) arrived, and after its messages were
@@ -68,31 +67,24 @@ protected:
     bool eventFilter(QObject* AObject, QEvent* AEvent) override;
 
 private:
-    // A message on its way into the view: its pieces are read on worker threads, in
-    // parallel, and inserted in order as each becomes ready, so that a long answer starts
-    // to show while its end is still being read.
+    // A message on its way into the view: a long one waits for a worker thread to cut it
+    // into units; messages join the view in order.
     struct TPendingMessage {
         TMessageKind Kind;
         int Position;
-        QFuture<QList<TChatHtmlPiece>> Html; // a long text's HTML pieces, made on a worker thread
-        QFuture<TChatPiece> Pieces;
-        int PieceCount = 0;
-        int Shown = 0; // pieces inserted
-        bool HeadShown = false;
+        QString Text; // a short message's, one unit
+        QFuture<QList<TChatUnitSource>> Units;
     };
 
     void SetTyping(bool AValue);
     void QueueMessage(const QString& AText, TMessageKind AKind, int APosition);
-    void ReadPieces(TPendingMessage& AMessage, QList<TChatHtmlPiece> AHtmlPieces) const;
-    TChatSliceResult ShowPieces(const QDeadlineTimer& ADeadline);
+    TChatSliceResult ShowMessages(const QDeadlineTimer& ADeadline);
     void AdjustSendPanelHeight();
-    static QTextBlockFormat MessageBlockFormat(TMessageKind AKind);
-    static void InsertHead(QTextCursor& ACursor, TMessageKind AKind, int APosition);
 
     TAIChatAddMessage FAddMessage;
     std::unique_ptr<TChatHistory> FBuffer;
     QString FChatGUID;
-    QTextBrowser* FHTMLViewer;
+    TChatView* FHTMLViewer;
     bool FIsTyping = false;
     int FMessageCount = 0;
     TChatClient* FOpenAI = nullptr;
@@ -102,7 +94,5 @@ private:
     QToolButton* FSendButton;
     QAction* ActionSend;
     std::deque<TPendingMessage> FPending;
-    bool FShowingWelcome = false;
     bool FScrollToEnd = false;
-    QElapsedTimer FLastScroll;
 };

@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 class TLongList : public TChatListPopup {
@@ -242,16 +244,24 @@ TEST_F(ChatWindowTest, SliderValuesShowWithAFullStopInAnyLocale)
     EXPECT_EQ(OptionsContainer()->AIChatTemperature(), 10) << "Cancel stores nothing";
 }
 
+// Every fragment of the view's units, in order.
+void ForEachFragment(const TChatView* AView, const std::function<void(const QTextFragment&)>& AVisit)
+{
+    for (int unit = 0; unit < AView->UnitCount(); ++unit)
+        for (QTextBlock block = AView->UnitDocument(unit)->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                AVisit(it.fragment());
+}
+
 // The names of the anchors in the view, with the picture each carries ("" for none).
-QMap<QString, QString> Anchors(QTextDocument* ADocument)
+QMap<QString, QString> Anchors(const TChatView* AView)
 {
     QMap<QString, QString> anchors;
-    for (QTextBlock block = ADocument->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            for (const QString& name : format.anchorNames())
-                anchors[name] = format.isImageFormat() ? format.toImageFormat().name() : QString();
-        }
+    ForEachFragment(AView, [&](const QTextFragment& AFragment) {
+        const QTextCharFormat format = AFragment.charFormat();
+        for (const QString& name : format.anchorNames())
+            anchors[name] = format.isImageFormat() ? format.toImageFormat().name() : QString();
+    });
     return anchors;
 }
 
@@ -262,10 +272,10 @@ TEST_F(ChatWindowTest, MessagesCarryAnchorsAndIconsAndCopyWithoutMarkers)
     frame->NewMessage(QStringLiteral("alpha"), mkUser, true);
     frame->NewMessage(QStringLiteral("beta"), mkAssistant, true);
     ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
-    const QMap<QString, QString> anchors = Anchors(frame->HtmlViewer()->document());
+    const QMap<QString, QString> anchors = Anchors(frame->HtmlViewer());
     EXPECT_EQ(anchors.value(QStringLiteral("AIChatDocPos=0"), QStringLiteral("?")), QString()) << "the user's: no icon";
     EXPECT_EQ(anchors.value(QStringLiteral("AIChatDocPos=1")), u"SVG2");
-    frame->HtmlViewer()->selectAll();
+    frame->HtmlViewer()->SelectAll();
     frame->CopyToClipboard();
     const QString copied = QApplication::clipboard()->text();
     EXPECT_TRUE(copied.contains(u"alpha") && copied.contains(u"beta"));
@@ -285,10 +295,9 @@ TEST_F(ChatWindowTest, ScrollingToAMessageFindsItsAnchor)
     for (int position : { 0, 20, 40 }) {
         frame->ScrollToMessage(position);
         EXPECT_GT(bar->value(), previous) << position;
-        const QTextCursor top = frame->HtmlViewer()->cursorForPosition(QPoint(60, 30));
-        EXPECT_TRUE(top.block().text().contains(QStringLiteral("message %1").arg(position))
-            || top.block().next().text().contains(QStringLiteral("message %1").arg(position)))
-            << position << " shows " << top.block().text().toStdString();
+        const QString top = frame->HtmlViewer()->TextAt(QPoint(60, 30), 2);
+        EXPECT_TRUE(top.contains(QStringLiteral("message %1").arg(position)))
+            << position << " shows " << top.toStdString();
         previous = bar->value();
     }
 }
@@ -308,14 +317,13 @@ TEST_F(ChatWindowTest, ALongAnswerIsReadWithTheViewsStylesLikeAShortOne)
     // of the long one.
     auto formatOf = [&](const QString& AText, bool ALast) {
         QTextCharFormat found;
-        const QTextDocument* document = frame->HtmlViewer()->document();
-        for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it)
-                if (it.fragment().text() == AText) {
-                    found = it.fragment().charFormat();
-                    if (!ALast)
-                        return found;
-                }
+        bool seen = false;
+        ForEachFragment(frame->HtmlViewer(), [&](const QTextFragment& AFragment) {
+            if (AFragment.text() == AText && (ALast || !seen)) {
+                found = AFragment.charFormat();
+                seen = true;
+            }
+        });
         return found;
     };
     for (const QString& text : { QStringLiteral("total += i;"), QStringLiteral("sum"), QStringLiteral("total") }) {
