@@ -104,10 +104,10 @@ TChatSliceResult TAIChatChatFrame::ShowMessages(const QDeadlineTimer& ADeadline)
         TPendingMessage& message = FPending.front();
         const QString anchor = ChatPositionAnchor(message.Position);
         if (!message.Units.isValid()) {
-            FHTMLViewer->AddUnit({ message.Kind, message.Position, message.Text, {}, false, false }, anchor);
+            FHTMLViewer->AddUnits(
+                { { message.Kind, message.Position, message.Text, {}, false, false } }, anchor, false);
         } else if (message.Units.isFinished()) {
-            for (const TChatUnitSource& unit : message.Units.result())
-                FHTMLViewer->AddUnit(unit, unit.Position >= 0 ? anchor : QString());
+            FHTMLViewer->AddUnits(message.Units.result(), anchor, FScrollToEnd);
         } else {
             waiting = true;
             break;

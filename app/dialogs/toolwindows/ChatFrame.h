@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/dialogs/toolwindows/ChatBlocks.h"
 #include "app/dialogs/toolwindows/ChatFormat.h"
 #include "app/dialogs/toolwindows/ChatHistory.h"
 #include "app/dialogs/toolwindows/ChatSlices.h"

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
@@ -69,10 +70,11 @@ QList<TChatUnitSource> ChatUnitSources(TMessageKind AKind, int APosition, const 
     return units;
 }
 
-// The unit's HTML pieces. Where a message is cut between units inside a code block, each
-// side's part of the block is closed and joins the other without a margin; between lines
-// of text, the break ending the first part gives way to the next unit.
-static QList<TChatHtmlPiece> UnitPieces(const TChatUnitSource& ASource)
+// Inserts the unit's text as HTML at ACursor, with the indent and colour of its kind.
+// Where a message is cut between units inside a code block, each side's part of the
+// block is closed and meets the other without a margin; between lines of text, the
+// break that ends the first part gives way to the next unit.
+static void InsertUnitText(QTextCursor& ACursor, const TChatUnitSource& ASource)
 {
     TChatTextState state = ASource.Start;
     const bool opensInCode = ASource.Position < 0 && state.InCode;
@@ -84,10 +86,21 @@ static QList<TChatHtmlPiece> UnitPieces(const TChatUnitSource& ASource)
         lines.append(QStringLiteral("</pre>"));
     else if (ASource.Continued && lines.last().endsWith(QLatin1String("<br>")))
         lines.last().chop(4);
-    QList<TChatHtmlPiece> pieces = ChatHtmlPieces(lines);
-    pieces.first().OpensInCode = pieces.first().OpensInCode || opensInCode;
-    pieces.last().ClosesInCode = pieces.last().ClosesInCode || closesInCode;
-    return pieces;
+    const int start = ACursor.position();
+    ACursor.insertHtml(lines.join(QLatin1Char('\n')));
+    ACursor.setPosition(start, QTextCursor::KeepAnchor);
+    ACursor.mergeBlockFormat(ChatMessageBlockFormat(ASource.Kind));
+    ACursor.clearSelection();
+    QTextDocument* document = ACursor.document();
+    auto setMargin = [](QTextBlock ABlock, void (QTextBlockFormat::*ASet)(qreal)) {
+        QTextBlockFormat format = ABlock.blockFormat();
+        (format.*ASet)(0);
+        QTextCursor(ABlock).setBlockFormat(format);
+    };
+    if (opensInCode)
+        setMargin(document->findBlock(start), &QTextBlockFormat::setTopMargin);
+    if (closesInCode)
+        setMargin(document->lastBlock(), &QTextBlockFormat::setBottomMargin);
 }
 
 std::shared_ptr<QTextDocument> BuildChatUnit(const TChatUnitSource& ASource, const TChatUnitStyle& AStyle)
@@ -104,12 +117,7 @@ std::shared_ptr<QTextDocument> BuildChatUnit(const TChatUnitSource& ASource, con
             document->addResource(QTextDocument::ImageResource, QUrl(icon), AStyle.Icons.value(icon));
         InsertHead(cursor, ASource.Kind, ASource.Position);
     }
-    const QList<TChatHtmlPiece> pieces = UnitPieces(ASource);
-    const QTextBlockFormat format = ChatMessageBlockFormat(ASource.Kind);
-    for (const TChatHtmlPiece& piece : pieces) {
-        cursor.movePosition(QTextCursor::End);
-        InsertChatPiece(cursor, ChatPieceBlocks(piece, AStyle.Font, format));
-    }
+    InsertUnitText(cursor, ASource);
     document->setTextWidth(AStyle.Width);
     document->size(); // lays it out whole, here rather than where it is drawn
     if (AStyle.Owner && document->thread() != AStyle.Owner)

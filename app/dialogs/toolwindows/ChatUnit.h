@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/dialogs/toolwindows/ChatBlocks.h"
 #include "app/dialogs/toolwindows/ChatFormat.h"
 
 #include <QFont>
@@ -39,7 +38,7 @@ struct TChatUnitStyle {
 
 // The size of text (characters) a unit holds at most, about; one is built in a few
 // milliseconds.
-constexpr qsizetype ChatUnitCharacters = 4000;
+constexpr qsizetype ChatUnitCharacters = 2000;
 
 // The indent and colour of a message kind's text.
 QTextBlockFormat ChatMessageBlockFormat(TMessageKind AKind);

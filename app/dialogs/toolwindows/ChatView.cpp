@@ -84,15 +84,21 @@ qreal TChatView::TextWidth() const
     return std::max(100, viewport()->width());
 }
 
-void TChatView::AddUnit(const TChatUnitSource& ASource, const QString& AAnchor)
+void TChatView::AddUnits(const QList<TChatUnitSource>& ASources, const QString& AAnchor, bool AEndFirst)
 {
     FWelcome.reset();
-    TUnit unit;
-    unit.Source = ASource;
-    unit.Anchor = AAnchor;
-    unit.Height = EstimatedChatUnitHeight(ASource, font(), TextWidth());
-    FUnits.push_back(std::move(unit));
-    StartBuilding(FUnits.back());
+    const size_t first = FUnits.size();
+    for (const TChatUnitSource& source : ASources) {
+        TUnit unit;
+        unit.Source = source;
+        unit.Anchor = FUnits.size() == first ? AAnchor : QString();
+        unit.Height = EstimatedChatUnitHeight(source, font(), TextWidth());
+        FUnits.push_back(std::move(unit));
+    }
+    // Workers take units in the order given: the end of a long message first when it is
+    // what the view shows.
+    for (size_t i = 0; i < size_t(ASources.size()); ++i)
+        StartBuilding(FUnits[AEndFirst ? FUnits.size() - 1 - i : first + i]);
     UpdateTops();
     UpdateScrollBar();
     viewport()->update();
@@ -138,16 +144,50 @@ TChatSliceResult TChatView::HarvestSlice(const QDeadlineTimer& /*ADeadline*/)
 
 void TChatView::Harvest()
 {
-    bool any = false;
+    const TSightAnchor anchor = SightAnchor();
+    std::vector<int> harvested;
     for (int i = 0; i < int(FUnits.size()); ++i) {
         TUnit& unit = FUnits[size_t(i)];
         if (unit.Building.isValid() && unit.Building.isFinished()) {
             SetDocument(i, unit.Building.result(), unit.BuildingWidth);
-            any = true;
+            harvested.push_back(i);
         }
     }
-    if (any)
-        viewport()->update();
+    if (harvested.empty())
+        return;
+    KeepInSight(anchor);
+    // Drawn again only when one of them shows: what is in sight stayed where it was.
+    const qreal top = verticalScrollBar()->value();
+    const qreal bottom = top + viewport()->height();
+    for (int i : harvested) {
+        const TUnit& unit = FUnits[size_t(i)];
+        if (unit.Top < bottom && unit.Top + unit.Height > top) {
+            viewport()->update();
+            break;
+        }
+    }
+}
+
+TChatView::TSightAnchor TChatView::SightAnchor()
+{
+    UpdateTops();
+    const int value = verticalScrollBar()->value();
+    const int unit = UnitAt(value);
+    return { unit, unit >= 0 ? value - FUnits[size_t(unit)].Top : 0 };
+}
+
+void TChatView::KeepInSight(const TSightAnchor& AAnchor)
+{
+    UpdateTops();
+    UpdateScrollBar();
+    QScrollBar* bar = verticalScrollBar();
+    // The content in sight stays as it was: moving the bar needs no drawing of its own.
+    FKeepingInSight = true;
+    if (FFollowEnd)
+        bar->setValue(bar->maximum());
+    else if (AAnchor.Unit >= 0 && AAnchor.Unit < int(FUnits.size()))
+        bar->setValue(qRound(FUnits[size_t(AAnchor.Unit)].Top + AAnchor.Offset));
+    FKeepingInSight = false;
 }
 
 void TChatView::SetDocument(int AIndex, std::shared_ptr<QTextDocument> ADocument, qreal AWidth)
@@ -164,30 +204,22 @@ void TChatView::SetDocument(int AIndex, std::shared_ptr<QTextDocument> ADocument
     unit.Width = AWidth;
     const qreal was = unit.Height;
     unit.Height = unit.Document->size().height();
-    if (unit.Height == was)
-        return;
-    // What is in sight stays where it is when a unit above it changes its height.
-    QScrollBar* bar = verticalScrollBar();
-    UpdateTops();
-    const bool above = unit.Top + was <= bar->value();
-    FTopsFrom = std::min(FTopsFrom, AIndex + 1);
-    UpdateTops();
-    const int value = bar->value();
-    UpdateScrollBar();
-    if (FFollowEnd)
-        bar->setValue(bar->maximum());
-    else if (above)
-        bar->setValue(value + qRound(unit.Height - was));
+    if (unit.Height != was)
+        FTopsFrom = std::min(FTopsFrom, AIndex + 1);
 }
 
 void TChatView::EnsureBuilt(int AIndex) const
 {
     auto* self = const_cast<TChatView*>(this);
     TUnit& unit = FUnits[size_t(AIndex)];
-    if (unit.Document || self->TryBuildHere(AIndex))
+    if (unit.Document)
         return;
-    unit.Building.waitForFinished(); // a worker has it
-    self->SetDocument(AIndex, unit.Building.result(), unit.BuildingWidth);
+    const TSightAnchor anchor = self->SightAnchor();
+    if (!self->TryBuildHere(AIndex)) {
+        unit.Building.waitForFinished(); // a worker has it
+        self->SetDocument(AIndex, unit.Building.result(), unit.BuildingWidth);
+    }
+    self->KeepInSight(anchor);
 }
 
 void TChatView::EnsureSightBuilt()
@@ -196,7 +228,7 @@ void TChatView::EnsureSightBuilt()
     // worker is building show when it is done.
     const QDeadlineTimer deadline(SightBudgetMs);
     for (int pass = 0; pass < MaxSightPasses && !deadline.hasExpired(); ++pass) {
-        UpdateTops();
+        const TSightAnchor anchor = SightAnchor();
         const qreal top = verticalScrollBar()->value();
         const qreal bottom = top + viewport()->height();
         bool changed = false;
@@ -212,6 +244,7 @@ void TChatView::EnsureSightBuilt()
             if (TryBuildHere(i))
                 changed = changed || unit.Height != was;
         }
+        KeepInSight(anchor);
         if (!changed)
             break;
     }
@@ -326,7 +359,8 @@ TChatSliceResult TChatView::RelayoutSlice(const QDeadlineTimer& ADeadline)
 
 void TChatView::scrollContentsBy(int /*ADx*/, int /*ADy*/)
 {
-    viewport()->update();
+    if (!FKeepingInSight)
+        viewport()->update();
 }
 
 void TChatView::ScrollToEnd()

@@ -27,8 +27,9 @@ public:
     void Clear();
     // A page of its own in the middle of the view (the welcome page), in place of units.
     void SetWelcome(const QString& AHtml);
-    // Appends a unit; AAnchor ("" none) names where it starts, for ScrollToAnchor.
-    void AddUnit(const TChatUnitSource& ASource, const QString& AAnchor);
+    // Appends the units of a message; AAnchor ("" none) names where the first starts, for
+    // ScrollToAnchor. AEndFirst has the last built first.
+    void AddUnits(const QList<TChatUnitSource>& ASources, const QString& AAnchor, bool AEndFirst);
     // Keeps the view at its end until the user scrolls elsewhere.
     void ScrollToEnd();
     bool ScrollToAnchor(const QString& AAnchor);
@@ -80,6 +81,14 @@ private:
         bool operator==(const TPlace& AOther) const = default;
     };
 
+    // What is at the top of the view: a unit and how far into it. Kept in place while
+    // units above change their heights, unless the view follows the end.
+    struct TSightAnchor {
+        int Unit = -1;
+        qreal Offset = 0;
+    };
+    TSightAnchor SightAnchor();
+    void KeepInSight(const TSightAnchor& AAnchor);
     TChatUnitStyle Style() const;
     qreal TextWidth() const;
     void Harvest(); // takes the documents that workers finished
@@ -104,6 +113,7 @@ private:
     bool FHarvesting = false;
     bool FRelayouting = false;
     bool FFollowEnd = false;
+    bool FKeepingInSight = false;
     std::shared_ptr<QTextDocument> FWelcome;
     QHash<QString, QImage> FIcons;
     QColor FBackground;

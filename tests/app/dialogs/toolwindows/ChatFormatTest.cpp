@@ -44,9 +44,9 @@ TEST(ChatFormatTest, MessageTextBecomesHtmlByTheChatRules)
 // message's HTML, wherever the cuts fall (inside blocks, pairs, beside fences).
 TEST(ChatFormatTest, PartsMadeApartJoinIntoTheWholeMessagesHtml)
 {
-    const QString text = QStringLiteral(
-        "intro `open\nstill` **bold\nacross** lines\n```\ncode `x`\n**y\n```\nafter\n## title\n---\n"
-        "```\n```\n```\nunclosed\r\nblock *``* **");
+    const QString text
+        = QStringLiteral("intro `open\nstill` **bold\nacross** lines\n```\ncode `x`\n**y\n```\nafter\n## title\n---\n"
+                         "```\n```\n```\nunclosed\r\nblock *``* **");
     const QStringList whole = ChatMessageHtmlLines(text);
     for (qsizetype size : { 1, 5, 12, 40, 10000 }) {
         QStringList joined;
