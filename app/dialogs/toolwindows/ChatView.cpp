@@ -101,7 +101,8 @@ void TChatView::AddUnits(const QList<TChatUnitSource>& ASources, const QString& 
         StartBuilding(FUnits[AEndFirst ? FUnits.size() - 1 - i : first + i]);
     UpdateTops();
     UpdateScrollBar();
-    viewport()->update();
+    if (!FUnits.empty() && FUnits[first].Top < verticalScrollBar()->value() + viewport()->height())
+        viewport()->update();
 }
 
 void TChatView::StartBuilding(TUnit& AUnit)
