@@ -319,7 +319,7 @@ void TEditor::EditorAfterLoadFromStream(QObject* ASender, QIODevice* AStream)
         return;
     const qint64 size = AStream ? AStream->size() : 0;
     editor->SetSimpleMode((o->FileSimpleModeSize() && size > qint64(o->FileMinUseSimpleModeSize()))
-        || (o->FileSimpleModeLength() && editor->Lines()->GetLengthOfLongestLine() > o->FileMinUseSimpleModeLength()));
+        || (o->FileSimpleModeLength() && editor->ViewModel().LengthOfLongestLine() > o->FileMinUseSimpleModeLength()));
 }
 
 void TEditor::EditorBeforeSaveToFile(QObject* ASender, const QString& AFilename, TEncoding*& AEncoding, bool& ACancel)

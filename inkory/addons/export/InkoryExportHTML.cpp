@@ -5,6 +5,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
+#include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/util/InkoryUtils.h"
 #include "platform/codecs/NetEncoding.h"
@@ -179,6 +180,10 @@ template <typename TWriter> void TInkoryExportHTML::CreateLines(TWriter& AOut)
     const QLatin1StringView closeSpan("</span>");
     const QLatin1StringView space("&nbsp;");
 
+    // Tabs as the control shows them.
+    const int tabWidth = FInkory->Tabs()->Width();
+    const bool tabColumns = FInkory->Tabs()->Options().Contains(toColumns);
+    bool hasTabs = false;
     highlighter->ResetRange();
     for (int i = first; i <= last; ++i) {
         if (i > first) {
@@ -187,7 +192,7 @@ template <typename TWriter> void TInkoryExportHTML::CreateLines(TWriter& AOut)
             else
                 highlighter->ResetRange();
         }
-        highlighter->SetLine(lines->ExpandedStrings(i));
+        highlighter->SetLine(ConvertTabs(lines->TextLines(i), tabWidth, hasTabs, tabColumns));
         AOut.Put(paragraph);
         if (FShowLineNumbers) {
             AOut.Put(numberStart);

@@ -43,11 +43,6 @@ QStringView BreakView(TInkoryStringFlags AFlags, TInkoryLineBreak ADefault)
     return QStringView(CRLF, 2);
 }
 
-TInkoryStringFlags NewLineFlags()
-{
-    return TInkoryStringFlags { sfExpandedLengthUnknown };
-}
-
 // Runs of one "character" as the comma-text parser steps: a surrogate pair and the
 // non-spacing marks after a character count as one.
 qsizetype NextChar(const QString& AText, qsizetype AIndex)
@@ -134,7 +129,6 @@ TInkoryLines::TInkoryLines(QObject* AOwner)
     : TPersistent(nullptr)
     , FOwner(AOwner)
 {
-    SetTabWidth(4);
     SetEncoding(TEncoding::ANSI());
     Add(QString());
 }
@@ -171,58 +165,31 @@ void TInkoryLines::SetStrings(int AIndex, const QString& AValue)
         OnBeforePutted(this, AIndex, 1);
     TInkoryStringRecord& record = FItems[AIndex];
     TInkoryStringFlags flags = record.StringFlags();
-    flags.Include(sfExpandedLengthUnknown);
-    flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfEmptyLine };
+    flags -= sfEmptyLine;
     flags.Include(sfLineStateModified);
     RemapNulKinds(record, AValue);
     record.TextLine = AValue;
-    record.ExpandedLength = -1;
+    record.Stamp = NewStamp();
     record.SetStringFlags(flags);
-    if (Valid(FIndexOfLongestLine) && FIndexOfLongestLine != AIndex) {
-        bool hasTabs;
-        const int expanded = ExpandedTabLength(AValue, FTabWidth, hasTabs, FColumns);
-        if (expanded > FItems[FIndexOfLongestLine].ExpandedLength)
-            FIndexOfLongestLine = AIndex;
-    }
     if (OnPutted)
         OnPutted(this, AIndex, 1);
-}
-
-void TInkoryLines::ExpandLine(TInkoryStringRecord& ARecord)
-{
-    TInkoryStringFlags flags = ARecord.StringFlags();
-    flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfExpandedLengthUnknown };
-    bool hasTabs = false;
-    ARecord.ExpandedLength = ExpandedTabLength(ARecord.TextLine, FTabWidth, hasTabs, FColumns);
-    flags.Include(hasTabs ? sfHasTabs : sfHasNoTabs);
-    ARecord.SetStringFlags(flags);
-}
-
-QString TInkoryLines::ExpandedStrings(int AIndex)
-{
-    if (!Valid(AIndex))
-        return {};
-    TInkoryStringRecord& record = FItems[AIndex];
-    if (record.StringFlags().Contains(sfHasNoTabs))
-        return record.TextLine;
-    ExpandLine(record);
-    bool hasTabs;
-    return ConvertTabs(record.TextLine, FTabWidth, hasTabs, FColumns);
-}
-
-int TInkoryLines::ExpandedStringLengths(int AIndex)
-{
-    if (!Valid(AIndex))
-        return 0;
-    TInkoryStringRecord& record = FItems[AIndex];
-    if (record.StringFlags().Contains(sfExpandedLengthUnknown))
-        ExpandLine(record);
-    return record.ExpandedLength;
 }
 
 int TInkoryLines::StringLength(int AIndex) const
 {
     return Valid(AIndex) ? int(FItems[AIndex].TextLine.size()) : 0;
+}
+
+std::uint32_t TInkoryLines::Stamp(int AIndex) const
+{
+    return Valid(AIndex) ? FItems[AIndex].Stamp : 0;
+}
+
+std::uint32_t TInkoryLines::NewStamps(qint64 ACount)
+{
+    const std::uint32_t first = FLastStamp + 1;
+    FLastStamp += std::uint32_t(ACount);
+    return first;
 }
 
 TInkoryStringFlags TInkoryLines::Flags(int AIndex) const
@@ -312,28 +279,6 @@ QString TInkoryLines::DefaultLineBreak() const
     return BreakView(TInkoryStringFlags(), FLineBreak).toString();
 }
 
-int TInkoryLines::GetLengthOfLongestLine()
-{
-    if (FIndexOfLongestLine < 0) {
-        int longest = 0;
-        for (int i = 0; i < FCount; ++i) {
-            TInkoryStringRecord& record = FItems[i];
-            if (record.StringFlags().Contains(sfExpandedLengthUnknown))
-                ExpandLine(record);
-            if (record.ExpandedLength > longest) {
-                longest = record.ExpandedLength;
-                FIndexOfLongestLine = i;
-            }
-        }
-    }
-    if (!Valid(FIndexOfLongestLine))
-        return 0;
-    TInkoryStringRecord& longest = FItems[FIndexOfLongestLine];
-    if (longest.StringFlags().Contains(sfExpandedLengthUnknown))
-        ExpandLine(longest);
-    return longest.ExpandedLength;
-}
-
 bool TInkoryLines::InternationalCharacterFound(int& AChar, int& ALine) const
 {
     for (int line = 0; line < FCount; ++line) {
@@ -386,12 +331,12 @@ void TInkoryLines::SetCapacity(int AValue)
     FCapacity = AValue;
 }
 
-TInkoryStringRecord TInkoryLines::NewRecord(const QString& AText, int AOriginalLineNumber) const
+TInkoryStringRecord TInkoryLines::NewRecord(const QString& AText, int AOriginalLineNumber)
 {
     TInkoryStringRecord record;
     record.TextLine = AText;
     record.OriginalLineNumber = AOriginalLineNumber;
-    record.SetStringFlags(NewLineFlags());
+    record.Stamp = NewStamp();
     return record;
 }
 
@@ -408,7 +353,6 @@ int TInkoryLines::Add(const QString& AValue)
     Grow(FCount + 1);
     FItems.push_back(NewRecord(AValue, FCount));
     const int index = FCount++;
-    FIndexOfLongestLine = -1;
     FireInserted(index, 1);
     return index;
 }
@@ -431,12 +375,13 @@ void TInkoryLines::InsertRecords(int AIndex, TInkoryRecords&& ARecords, bool AEx
     // A line inserted before another takes that line's original number, so the numbers
     // stay ascending by position; an appended line takes its index.
     const int original = AIndex < FCount ? FItems[AIndex].OriginalLineNumber : AIndex;
-    for (TInkoryStringRecord& record : ARecords)
+    for (TInkoryStringRecord& record : ARecords) {
         record.OriginalLineNumber = original;
+        record.Stamp = NewStamp();
+    }
     FItems.insert(
         FItems.begin() + AIndex, std::make_move_iterator(ARecords.begin()), std::make_move_iterator(ARecords.end()));
     FCount = int(FItems.size());
-    FIndexOfLongestLine = -1;
 }
 
 void TInkoryLines::Insert(int AIndex, const QString& AValue)
@@ -479,7 +424,7 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QStri
 {
     if (ACount <= 0 || AIndex < 0 || AIndex > FCount)
         return;
-    TInkoryStringFlags flags = NewLineFlags();
+    TInkoryStringFlags flags;
     if (AModified)
         flags.Include(sfLineStateModified);
     const qint64 needed = qint64(FCount) + ACount;
@@ -497,14 +442,21 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QStri
     TInkoryStringRecord blank;
     blank.SetStringFlags(flags);
     blank.OriginalLineNumber = AIndex < FCount ? FItems[AIndex].OriginalLineNumber : AIndex;
+    const std::uint32_t firstStamp = NewStamps(ACount);
     try {
         if (AIndex == FCount)
-            for (int i = 0; i < ACount; ++i)
-                FItems.emplace_back(blank).TextLine = ALine(i);
+            for (int i = 0; i < ACount; ++i) {
+                TInkoryStringRecord& record = FItems.emplace_back(blank);
+                record.TextLine = ALine(i);
+                record.Stamp = firstStamp + std::uint32_t(i);
+            }
         else {
             FItems.insert(FItems.begin() + AIndex, std::size_t(ACount), blank);
-            for (int i = 0; i < ACount; ++i)
-                FItems[std::size_t(AIndex) + i].TextLine = ALine(i);
+            for (int i = 0; i < ACount; ++i) {
+                TInkoryStringRecord& record = FItems[std::size_t(AIndex) + i];
+                record.TextLine = ALine(i);
+                record.Stamp = firstStamp + std::uint32_t(i);
+            }
         }
     } catch (...) {
         // Out of memory part-way: the buffer goes back to the lines it had.
@@ -512,7 +464,6 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QStri
         throw;
     }
     FCount = int(FItems.size());
-    FIndexOfLongestLine = -1;
     FireInserted(AIndex, ACount);
 }
 
@@ -539,7 +490,6 @@ void TInkoryLines::DeleteLines(int AIndex, int ACount)
         ReleaseNulSide(FItems[i]);
     FItems.erase(FItems.begin() + AIndex, FItems.begin() + AIndex + ACount);
     FCount = int(FItems.size());
-    FIndexOfLongestLine = -1;
     if (OnDeleted)
         OnDeleted(this, AIndex, ACount);
 }
@@ -589,7 +539,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
     old.Breaks.reserve(std::size_t(ACount));
     TInkoryRecords records(std::size_t(std::max(added - ACount, 0)));
     Grow(FCount - ACount + added);
-    const TInkoryStringFlags newFlags = NewLineFlags() + sfLineStateModified;
+    const TInkoryStringFlags newFlags { sfLineStateModified };
     for (int i = inPlace; i < added; ++i) {
         TInkoryStringRecord& record = records[std::size_t(i - inPlace)];
         record.TextLine = TakeText(ALines.Texts, i);
@@ -601,18 +551,16 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
         TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
         TInkoryStringFlags flags = record.StringFlags();
         old.Breaks.push_back(flags * breakFlags);
-        flags.Include(sfExpandedLengthUnknown);
-        flags -= TInkoryStringFlags { sfHasTabs, sfHasNoTabs, sfEmptyLine };
+        flags -= sfEmptyLine;
         flags.Include(sfLineStateModified);
         if (givenBreaks)
             flags = flags - breakFlags + (ALines.Breaks[std::size_t(i)] * breakFlags);
         QString text = TakeText(ALines.Texts, i);
         RemapNulKinds(record, text);
         old.Texts.append(std::exchange(record.TextLine, std::move(text)));
-        record.ExpandedLength = -1;
+        record.Stamp = NewStamp();
         record.SetStringFlags(flags);
     }
-    FIndexOfLongestLine = -1;
     if (inPlace > 0 && OnPutted)
         OnPutted(this, AIndex, inPlace);
     if (ACount > added) {
@@ -637,7 +585,6 @@ void TInkoryLines::Clear()
     FNulSides.clear();
     FCount = 0;
     FCapacity = 0;
-    FIndexOfLongestLine = -1;
     if (hadLines && OnCleared)
         OnCleared(this);
 }
@@ -661,7 +608,6 @@ void TInkoryLines::ClearCompareFlags()
     if (kept != FItems.size()) {
         FItems.resize(kept);
         FCount = int(FItems.size());
-        FIndexOfLongestLine = -1;
     }
 }
 
@@ -681,13 +627,14 @@ void TInkoryLines::EndUpdate()
 
 // Whole text
 
-void TInkoryLines::SplitText(const QString& AValue, TInkoryRecords& ARecords) const
+void TInkoryLines::SplitText(const QString& AValue, TInkoryRecords& ARecords)
 {
-    ForEachLine(AValue, [&ARecords](QStringView ALine, TInkoryStringFlags ABreaks) {
+    ForEachLine(AValue, [this, &ARecords](QStringView ALine, TInkoryStringFlags ABreaks) {
         TInkoryStringRecord record;
         record.TextLine = ALine.toString();
         record.OriginalLineNumber = int(ARecords.size());
-        record.SetStringFlags(NewLineFlags() + ABreaks);
+        record.Stamp = NewStamp();
+        record.SetStringFlags(ABreaks);
         ARecords.push_back(std::move(record));
     });
 }
@@ -903,9 +850,7 @@ void TInkoryLines::Trim(TInkoryTrimStyle ATrimStyle, int ABeginLine, int AEndLin
             continue;
         // Trimming never removes a #26, so the placeholder bookkeeping stays valid.
         record.TextLine = trimmed;
-        record.ExpandedLength = -1;
-        record.SetStringFlags(record.StringFlags() - sfHasTabs - sfHasNoTabs + sfExpandedLengthUnknown);
-        FIndexOfLongestLine = -1;
+        record.Stamp = NewStamp();
     }
 }
 
@@ -919,7 +864,7 @@ void TInkoryLines::ExchangeItems(int AIndex1, int AIndex2)
     TInkoryStringRecord& a = FItems[AIndex1];
     TInkoryStringRecord& b = FItems[AIndex2];
     std::swap(a.Flags, b.Flags);
-    std::swap(a.ExpandedLength, b.ExpandedLength);
+    std::swap(a.Stamp, b.Stamp);
     std::swap(a.Range, b.Range);
     a.TextLine.swap(b.TextLine);
     std::swap(a.NulKind, b.NulKind);
@@ -989,23 +934,6 @@ void TInkoryLines::Sort(int ABeginLine, int AEndLine)
 }
 
 // Settings
-
-void TInkoryLines::ResetExpandedLengths()
-{
-    for (TInkoryStringRecord& record : FItems) {
-        record.ExpandedLength = -1;
-        record.SetStringFlags(record.StringFlags() - sfHasNoTabs + sfExpandedLengthUnknown);
-    }
-}
-
-void TInkoryLines::SetTabWidth(int AValue)
-{
-    if (FTabWidth == AValue)
-        return;
-    FTabWidth = AValue;
-    FIndexOfLongestLine = -1;
-    ResetExpandedLengths();
-}
 
 void TInkoryLines::SetEncoding(TEncoding* AValue)
 {
@@ -1098,8 +1026,9 @@ void TInkoryLines::AppendLoadedLines(TInkoryRecords&& ARecords, const TInkoryNul
     if (ARecords.empty())
         return;
     MarkLoadedNulLines(ARecords, ANulLines);
-    const int first = AddLoadedSpace(qint64(ARecords.size()));
-    PlaceLoadedLines(FItems.data() + first, first, std::move(ARecords));
+    std::uint32_t firstStamp = 0;
+    const int first = AddLoadedSpace(qint64(ARecords.size()), firstStamp);
+    PlaceLoadedLines(FItems.data() + first, first, firstStamp, std::move(ARecords));
 }
 
 void TInkoryLines::MarkLoadedNulLines(TInkoryRecords& ARecords, const TInkoryNulLines& ANulLines)
@@ -1111,7 +1040,7 @@ void TInkoryLines::MarkLoadedNulLines(TInkoryRecords& ARecords, const TInkoryNul
     }
 }
 
-int TInkoryLines::AddLoadedSpace(qint64 ACount)
+int TInkoryLines::AddLoadedSpace(qint64 ACount, std::uint32_t& AFirstStamp)
 {
     const qint64 needed = qint64(FCount) + ACount;
     if (needed > INT_MAX)
@@ -1120,14 +1049,17 @@ int TInkoryLines::AddLoadedSpace(qint64 ACount)
     const int first = FCount;
     FItems.resize(std::size_t(needed));
     FCount = int(needed);
+    AFirstStamp = NewStamps(ACount);
     return first;
 }
 
-void TInkoryLines::PlaceLoadedLines(TInkoryStringRecord* ATarget, int AFirstIndex, TInkoryRecords&& ARecords)
+void TInkoryLines::PlaceLoadedLines(
+    TInkoryStringRecord* ATarget, int AFirstIndex, std::uint32_t AFirstStamp, TInkoryRecords&& ARecords)
 {
     for (std::size_t i = 0; i < ARecords.size(); ++i) {
         ATarget[i] = std::move(ARecords[i]);
         ATarget[i].OriginalLineNumber = AFirstIndex + int(i);
+        ATarget[i].Stamp = AFirstStamp + std::uint32_t(i);
     }
     TInkoryRecords().swap(ARecords);
 }

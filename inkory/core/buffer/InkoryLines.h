@@ -56,8 +56,8 @@ public:
 };
 
 // The text of one editor control as an array of line records: each line keeps its own
-// text, line break, cached tab expansion, flags, original line number and highlighter
-// state. Knows nothing of the view. Lines are addressed by 0-based index.
+// text, line break, change stamp, flags, original line number and highlighter state.
+// Knows nothing of the view: how wide a tab is belongs to each view. Lines are addressed by 0-based index.
 //
 // Works without a control and on any one thread at a time (the find-in-files worker
 // loads and searches with it); takes no locks. LoadingCancelled may be set from
@@ -83,9 +83,9 @@ public:
     // The line with its NUL placeholders given back as NUL (genuine SUBs stay).
     QString RestoredStrings(int AIndex) const;
     void SetStrings(int AIndex, const QString& AValue);
-    QString ExpandedStrings(int AIndex);
-    int ExpandedStringLengths(int AIndex);
     int StringLength(int AIndex) const;
+    // The line's change stamp (see TInkoryStringRecord::Stamp); 0 out of range.
+    std::uint32_t Stamp(int AIndex) const;
     TInkoryStringFlags Flags(int AIndex) const;
     void IncludeFlag(int AIndex, TInkoryStringFlag AFlag);
     void ExcludeFlag(int AIndex, TInkoryStringFlag AFlag);
@@ -97,7 +97,6 @@ public:
     QString GetLineBreak(int AIndex) const;
     int LineBreakLength(int AIndex) const;
     QString DefaultLineBreak() const;
-    int GetLengthOfLongestLine();
     qint64 GetTextLength();
     bool Updating() const { return FUpdateCount > 0; }
     // The first character of code 256 or more: AChar counts from 1, ALine from 0.
@@ -170,8 +169,6 @@ public:
     void SetBufferSize(int AValue) { FBufferSize = qMax(1, AValue); }
     int Capacity() const { return FCapacity; }
     void SetCapacity(int AValue);
-    bool Columns() const { return FColumns; }
-    void SetColumns(bool AValue) { FColumns = AValue; }
     int Count() const { return FCount; }
     TEncoding* Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding* AValue);
@@ -192,8 +189,6 @@ public:
     TInkorySortOptions SortOptions() const { return FSortOptions; }
     void SetSortOptions(TInkorySortOptions AValue) { FSortOptions = AValue; }
     bool Streaming() const { return FStreaming; }
-    int TabWidth() const { return FTabWidth; }
-    void SetTabWidth(int AValue);
     // With the option on the last line ends with a break, except an empty last line without
     // a break of its own, which stands for the position after the final break.
     bool TrailingLineBreak() const { return FTrailingLineBreak; }
@@ -218,13 +213,14 @@ private:
     friend class TInkoryLinesWriter;
     bool Valid(int AIndex) const { return AIndex >= 0 && AIndex < FCount; }
     void Grow(int ANeeded);
-    TInkoryStringRecord NewRecord(const QString& AText, int AOriginalLineNumber) const;
+    TInkoryStringRecord NewRecord(const QString& AText, int AOriginalLineNumber);
     void InsertRecords(int AIndex, TInkoryRecords&& ARecords, bool AExactCapacity);
-    void ExpandLine(TInkoryStringRecord& ARecord);
     void ExchangeItems(int AIndex1, int AIndex2);
     void QuickSort(int ALeft, int ARight, const TInkoryStringListSortCompare& ACompare);
-    void ResetExpandedLengths();
-    void SplitText(const QString& AValue, TInkoryRecords& ARecords) const;
+    std::uint32_t NewStamp() { return ++FLastStamp; }
+    // Reserves ACount stamps in a row and answers the first.
+    std::uint32_t NewStamps(qint64 ACount);
+    void SplitText(const QString& AValue, TInkoryRecords& ARecords);
     void SetTextRecords(TInkoryRecords&& ARecords);
     void TakeLineBreakStyle();
     QString SavedLineText(int AIndex) const;
@@ -237,12 +233,15 @@ private:
     // Appends complete lines of a load; their original numbers are their indexes.
     void AppendLoadedLines(TInkoryRecords&& ARecords, const TInkoryNulLines& ANulLines);
     // The steps of AppendLoadedLines apart, so that a load can fill the space side by
-    // side: mark the NUL lines, add empty records at the end (answers the first index),
+    // side: mark the NUL lines, add empty records at the end (answers the first index and
+    // the stamp of the first record, the others' follow in order),
     // move each piece's records in (any thread, each its own range), and on a cancel drop
     // the records from AFrom on.
     void MarkLoadedNulLines(TInkoryRecords& ARecords, const TInkoryNulLines& ANulLines);
-    int AddLoadedSpace(qint64 ACount);
-    static void PlaceLoadedLines(TInkoryStringRecord* ATarget, int AFirstIndex, TInkoryRecords&& ARecords);
+    int AddLoadedSpace(qint64 ACount, std::uint32_t& AFirstStamp);
+    // AFirstStamp: the first of the stamps reserved for these lines.
+    static void PlaceLoadedLines(
+        TInkoryStringRecord* ATarget, int AFirstIndex, std::uint32_t AFirstStamp, TInkoryRecords&& ARecords);
     void DropLoadedLines(int AFrom);
     template <typename TBlock> TInkoryLineBlock ReplaceLinesFrom(int AIndex, int ACount, TBlock& ALines);
     void ReleaseNulSide(TInkoryStringRecord& ARecord);
@@ -254,11 +253,10 @@ private:
 
     int FBufferSize = 524288;
     int FCapacity = 0;
-    bool FColumns = false;
     int FCount = 0;
     TEncoding* FEncoding = nullptr;
-    int FIndexOfLongestLine = -1;
     TInkoryRecords FItems;
+    std::uint32_t FLastStamp = 0;
     TInkoryLineBreak FLineBreak = lbLF; // the system's line break
     std::atomic<bool> FLoadingCancelled { false };
     bool FLoadIncomplete = false;
@@ -275,7 +273,6 @@ private:
     bool FShowProgress = false;
     TInkorySortOptions FSortOptions;
     bool FStreaming = false;
-    int FTabWidth = 0;
     qint64 FTextLength = 0;
     bool FTrailingLineBreak = false;
     bool FTrimTrailingSpaces = false;

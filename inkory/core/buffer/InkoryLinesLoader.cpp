@@ -37,7 +37,7 @@ void AddLine(TLoadedLines& APiece, const char16_t* AText, qsizetype ALength, boo
 {
     TInkoryStringRecord& record = APiece.Records.emplace_back();
     record.TextLine = QString(reinterpret_cast<const QChar*>(AText), ALength);
-    record.SetStringFlags(TInkoryStringFlags { sfExpandedLengthUnknown } + ABreaks);
+    record.SetStringFlags(ABreaks);
     if (!AHadNul)
         return;
     // A NUL is held as the placeholder #26; the kinds tell placeholders from genuine SUBs.
@@ -268,7 +268,6 @@ void TInkoryLinesLoader::ReserveForExpectedLines(qint64 ABytes)
 void TInkoryLinesLoader::AppendEmptyLastLine()
 {
     TInkoryRecords records(1);
-    records.front().SetStringFlags(TInkoryStringFlags { sfExpandedLengthUnknown });
     FLines.AppendLoadedLines(std::move(records), {});
 }
 
@@ -462,15 +461,17 @@ bool TInkoryLinesLoader::ReadInPieces(
             FLines.MarkLoadedNulLines(piece.Records, piece.NulLines);
             total += qint64(piece.Records.size());
         }
-        int next = FLines.AddLoadedSpace(total);
+        std::uint32_t firstStamp = 0;
+        const int first = FLines.AddLoadedSpace(total, firstStamp);
+        int next = first;
         for (TLoadedLines& piece : pieces) {
             piece.FirstIndex = next;
             next += int(piece.Records.size());
         }
         TInkoryStringRecord* items = FLines.FItems.data();
         const bool placed = RunSideBySide(int(pieces.size()), threads, [&](int i) {
-            TInkoryLines::PlaceLoadedLines(
-                items + pieces[i].FirstIndex, pieces[i].FirstIndex, std::move(pieces[i].Records));
+            TInkoryLines::PlaceLoadedLines(items + pieces[i].FirstIndex, pieces[i].FirstIndex,
+                firstStamp + std::uint32_t(pieces[i].FirstIndex - first), std::move(pieces[i].Records));
         });
         if (!placed)
             throw std::bad_alloc();

@@ -375,8 +375,7 @@ void TCustomInkory::RulerChanged(QObject*)
 
 void TCustomInkory::TabsChanged(QObject*)
 {
-    FLines->SetTabWidth(FTabs->Width());
-    FLines->SetColumns(FTabs->Options().Contains(toColumns));
+    // The view model takes the new widths on its next query.
     if (FWordWrap->Active())
         FViewModel->ResetRows();
     Invalidate();

@@ -21,6 +21,7 @@ void TCustomInkory::ShowDocument(TInkoryDocument* ADocument)
     FLines = FDocument->Lines();
     FUndoList = FDocument->UndoList();
     FRedoList = FDocument->RedoList();
+    FViewModel->ForgetLines();
 }
 
 void TCustomInkory::DocumentBeforeSetText()

@@ -128,6 +128,7 @@ void TCustomInkory::LinesCleared(QObject*)
     ResetCharacterCount();
     FSpellCheckItems->Clear();
     FViewModel->ResetRows();
+    FViewModel->ForgetLines();
     SetModified(false);
 }
 
@@ -136,6 +137,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
     if (FEvents.OnLinesDeleted)
         FEvents.OnLinesDeleted(this, AIndex, ACount);
     FViewModel->ResetRows();
+    FViewModel->LinesDeleted(AIndex, ACount);
     ClearMinimapBuffer();
     // The errors move with their lines also inside an update bracket.
     SpellCheckLinesChanged(AIndex, -ACount);
@@ -162,6 +164,7 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
     if (FEvents.OnLinesInserted)
         FEvents.OnLinesInserted(this, AIndex, ACount);
     FViewModel->ResetRows();
+    FViewModel->LinesInserted(AIndex, ACount);
     ClearMinimapBuffer();
     if (!FLines->Streaming())
         SpellCheckLinesChanged(AIndex, ACount);
@@ -188,6 +191,7 @@ void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
     // A changed line may wrap into a different number of rows.
     if (WordWrapActive())
         FViewModel->ResetRows();
+    FViewModel->LinesPutted(AIndex, ACount);
     for (int line = AIndex; line < AIndex + ACount; ++line)
         SpellCheckLinesChanged(line, 0);
     if (FLines->Updating()) {

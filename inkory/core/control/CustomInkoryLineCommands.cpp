@@ -34,7 +34,7 @@ QString TCustomInkory::GetTabText(TInkoryTextPosition& ATextPosition)
     const TInkoryTabRules tabs = TabRules();
     TInkoryTabTextInput input;
     input.CaretColumn = TextToViewPosition(ATextPosition).Column;
-    input.ExpandedLength = FLines->ExpandedStringLengths(ATextPosition.Line);
+    input.ExpandedLength = FViewModel->ExpandedLength(line, 0);
     input.PreviousLineIndent = FTabs->Options().Contains(toPreviousLineIndent);
     input.LineBlank = IsBlank(line);
     input.LeadingWidthOfLine = LeadingWidth(line, tabs);

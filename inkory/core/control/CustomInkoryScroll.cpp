@@ -150,7 +150,7 @@ int TCustomInkory::LeftAreaWidth() const
 
 int TCustomInkory::HorizontalExtent()
 {
-    const int longest = int(std::lround(FLines->GetLengthOfLongestLine() * CharWidth()));
+    const int longest = int(std::lround(FViewModel->LengthOfLongestLine() * CharWidth()));
     int result = qMax(longest, FScrollHelper.PageWidth);
     if (FScroll->Options().Contains(soPastEndOfLine))
         result += FScrollHelper.PageWidth;

@@ -235,7 +235,7 @@ void TCustomInkory::SelectAll()
     if (FSelection->Mode() == smNormal)
         target.Char = 1 + FLines->StringLength(last);
     else
-        target.Char = 1 + FLines->GetLengthOfLongestLine();
+        target.Char = 1 + FViewModel->LengthOfLongestLine();
     SetTextPositionAndSelection(TextPosition(), { 1, 0 }, target);
     PlaceCaret(target);
     Invalidate();

@@ -522,7 +522,7 @@ void TInkoryPainter::PaintTextLinesSimple(
             ACanvas->fillRect(rowRect, TColorToQColor(colors->MinimapVisibleRows()));
         const QString& raw = c->Lines()->TextLines(line);
         QString text = raw;
-        if (!c->Lines()->Flags(line).Contains(sfHasNoTabs))
+        if (raw.contains(QLatin1Char('\t')))
             text.replace(QLatin1Char('\t'), QString(tabWidth, QLatin1Char(' ')));
         if (text.size() < firstChar)
             continue;

@@ -94,9 +94,6 @@ enum TInkoryTrimStyle : std::uint8_t { tsBoth, tsLeft, tsRight };
 enum TInkoryProgressType : std::uint8_t { ptNone, ptProcessing, ptLoading };
 
 enum TInkoryStringFlag : std::uint8_t {
-    sfHasTabs, // the last expansion found a tab
-    sfHasNoTabs, // the last expansion found none: the text is its own expansion
-    sfExpandedLengthUnknown,
     sfEmptyLine, // placeholder line of the compare view; never saved
     sfModify, // line marked as different by the compare view
     sfLineBreakCR,
@@ -111,7 +108,9 @@ using TInkoryStringFlags = TSet<TInkoryStringFlag, 16>;
 struct TInkoryStringRecord {
     QString TextLine;
     void* Range = nullptr;
-    std::int32_t ExpandedLength = -1;
+    // Changes whenever TextLine does, and no two records of a buffer hold the same one,
+    // so a view's cache of a line (its expanded length, say) can tell it still holds.
+    std::uint32_t Stamp = 0;
     std::int32_t OriginalLineNumber = 0;
     std::uint16_t Flags = 0; // TInkoryStringFlags bits
     // The buffer's own bookkeeping of which #26 characters of TextLine stand for a NUL

@@ -674,6 +674,16 @@ bool TInkoryViewModel::TabColumns() const
     return FHost->Tabs()->Options().Contains(toColumns);
 }
 
+const TInkoryLines* TInkoryViewModel::Lines() const
+{
+    return FHost->Lines();
+}
+
+int TInkoryViewModel::LengthOfLongestLine() const
+{
+    return FTabExpansion.LengthOfLongestLine(*FHost->Lines(), FHost->Tabs()->Width(), TabColumns());
+}
+
 std::uint8_t TInkoryViewModel::UnknownCharHigh() const
 {
     if (!FHost->UnknownChars()->Visible())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/core/util/InkoryTypes.h"
+#include "inkory/core/view/InkoryTabExpansion.h"
 #include "inkory/core/view/InkoryViewTypes.h"
 #include "platform/runtime/Font.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+class TInkoryLines;
 class TInkoryViewHost;
 
 // The rows a control shows (hidden fold lines left out, long lines wrapped) and the
@@ -58,10 +60,19 @@ public:
     int ExpandedAdvance(QChar AChar, int AColumn) const; // AColumn from 0
     int ExpandedLength(QStringView AText, int AColumn) const;
     bool TabColumns() const; // tabs stop at multiples of the tab width
+    // The longest line in this view's expanded columns.
+    int LengthOfLongestLine() const;
     // Characters above this code are shown as unknown (0: none).
     std::uint8_t UnknownCharHigh() const;
     // The measuring font changed style behind the view model's back.
     void ForgetMeasureStyle() const { FMeasureStyleSet = false; }
+
+    // What the view model hears of the buffer it shows (line indexes from 0); ForgetLines
+    // when the control shows another buffer or the whole text was replaced.
+    void LinesPutted(int AIndex, int ACount) { FTabExpansion.LinesPutted(*Lines(), AIndex, ACount); }
+    void LinesInserted(int AIndex, int ACount) { FTabExpansion.LinesInserted(*Lines(), AIndex, ACount); }
+    void LinesDeleted(int AIndex, int ACount) { FTabExpansion.LinesDeleted(AIndex, ACount); }
+    void ForgetLines() { FTabExpansion.Forget(); }
 
 private:
     // A run of a line measured in one style; Start counts from 0.
@@ -81,6 +92,7 @@ private:
     int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne) const;
     int CharOfExpandedColumn(const QString& AText, int AColumn) const;
     qreal RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn) const;
+    const TInkoryLines* Lines() const;
 
     TInkoryViewHost* FHost;
     mutable std::vector<int> FCompareLineNumberOffsetCache;
@@ -88,4 +100,5 @@ private:
     mutable TFontStyles FMeasureStyle;
     mutable bool FMeasureStyleSet = false;
     mutable TInkoryWordWrapLine FWordWrapLine;
+    mutable TInkoryTabExpansion FTabExpansion;
 };

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <malloc.h>
 
 #include <map>
@@ -84,14 +85,13 @@ TEST(TInkoryLinesTest, NewBufferAndEmptyText)
     TInkoryLines lines(nullptr);
     EXPECT_EQ(lines.Count(), 1);
     EXPECT_EQ(lines.Text(), QString());
-    EXPECT_EQ(lines.TabWidth(), 4);
     EXPECT_EQ(lines.LineBreak(), lbLF); // the system's line break
     EXPECT_EQ(lines.Encoding(), TEncoding::ANSI());
     lines.SetText(QString());
     EXPECT_EQ(lines.Count(), 0);
     EXPECT_EQ(lines.CommaText(), QString());
     EXPECT_EQ(lines.Strings(5), QString());
-    EXPECT_EQ(lines.ExpandedStringLengths(-1), 0);
+    EXPECT_EQ(lines.Stamp(-1), 0u);
 }
 
 TEST(TInkoryLinesTest, LineBreaksSurviveLoadAndJoin)
@@ -582,23 +582,44 @@ TEST(TInkoryLinesTest, LineStatesAndFlags)
     EXPECT_EQ(lines.LineState(1), lsModified);
 }
 
-TEST(TInkoryLinesTest, TabExpansionAndLongestLine)
+// Views keep caches of lines by stamp: a stamp changes with the text and follows it.
+TEST(TInkoryLinesTest, StampsChangeWithTheTextAndStayUnique)
 {
     TInkoryLines lines(nullptr);
-    lines.SetText(QStringLiteral("ab\tc\nlonger line\n\t\t"));
-    EXPECT_EQ(lines.ExpandedStrings(0), QStringLiteral("ab    c"));
-    EXPECT_TRUE(lines.Flags(0).Contains(sfHasTabs));
-    EXPECT_EQ(lines.GetLengthOfLongestLine(), 11);
-    EXPECT_TRUE(lines.Flags(1).Contains(sfHasNoTabs));
-    lines.SetColumns(true);
-    lines.SetTabWidth(8);
-    EXPECT_TRUE(lines.Flags(0).Contains(sfExpandedLengthUnknown));
-    EXPECT_EQ(lines.ExpandedStringLengths(0), 9); // ab, six spaces, c
-    EXPECT_EQ(lines.GetLengthOfLongestLine(), 16); // two tabs of eight
-    lines.SetStrings(0, QStringLiteral("a much longer first line"));
-    EXPECT_EQ(lines.GetLengthOfLongestLine(), 24);
-    lines.SetText(QStringLiteral("\n\n"));
-    EXPECT_EQ(lines.GetLengthOfLongestLine(), 0);
+    lines.SetText(QStringLiteral("a\nb\nc\nd"));
+    auto stamps = [&lines] {
+        std::vector<std::uint32_t> result;
+        for (int i = 0; i < lines.Count(); ++i)
+            result.push_back(lines.Stamp(i));
+        return result;
+    };
+    auto distinct = [](std::vector<std::uint32_t> AStamps) {
+        std::sort(AStamps.begin(), AStamps.end());
+        return std::adjacent_find(AStamps.begin(), AStamps.end()) == AStamps.end();
+    };
+    const std::vector<std::uint32_t> before = stamps();
+    EXPECT_TRUE(distinct(before));
+    lines.SetStrings(1, QStringLiteral("B"));
+    EXPECT_NE(lines.Stamp(1), before[1]);
+    lines.ReplaceLines(2, 1, TInkoryLineBlock { { QStringLiteral("C") }, {} });
+    EXPECT_NE(lines.Stamp(2), before[2]);
+    EXPECT_EQ(lines.Stamp(0), before[0]) << "untouched lines keep theirs";
+    lines.Insert(0, QStringLiteral("new"));
+    lines.InsertLines(2, 2, nullptr, false);
+    lines.Add(QStringLiteral("end"));
+    EXPECT_TRUE(distinct(stamps()));
+    const std::uint32_t moved = lines.Stamp(0);
+    lines.Sort(0, lines.Count() - 1);
+    EXPECT_EQ(lines.Stamp(lines.Count() - 1), moved) << "a sorted line takes its stamp along";
+    lines.SetStrings(0, QStringLiteral("  x"));
+    const std::uint32_t padded = lines.Stamp(0);
+    lines.Trim(tsLeft, 0, 0);
+    EXPECT_NE(lines.Stamp(0), padded);
+}
+
+TEST(TInkoryLinesTest, InternationalCharacter)
+{
+    TInkoryLines lines(nullptr);
     int character = 0, line = 0;
     EXPECT_FALSE(lines.InternationalCharacterFound(character, line));
     lines.SetText(QStringLiteral("abc\nxy\u0100z"));

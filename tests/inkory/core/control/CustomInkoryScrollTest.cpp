@@ -3,12 +3,15 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 #include "inkory/core/options/InkoryFonts.h"
 #include "platform/runtime/Controls.h"
 #include "platform/runtime/Font.h"
 
 #include <QScrollBar>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,18 @@ protected:
 
     TInkory FEditor;
 };
+
+// The columns the horizontal bar lets a control scroll through: its longest line.
+int ScrolledColumns(TInkory& AEditor)
+{
+    TInkoryScrollOptions options = AEditor.Scroll()->Options();
+    options.Set(soPastEndOfLine, false);
+    AEditor.Scroll()->SetOptions(options);
+    AEditor.SizeOrFontChanged(false);
+    AEditor.UpdateScrollBars();
+    const QScrollBar* bar = AEditor.horizontalScrollBar();
+    return int(std::lround((bar->maximum() + bar->pageStep()) / AEditor.CharWidth()));
+}
 
 TEST_F(Scrolling, LongTextUsesTheScaledBarAndItsEndShowsTheLastPage)
 {
@@ -130,6 +145,43 @@ TEST_F(Scrolling, HorizontalBarOnlyForLinesWiderThanThePage)
     FEditor.UpdateScrollBars();
     EXPECT_EQ(FEditor.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     EXPECT_EQ(FEditor.HorizontalScrollPosition(), 0);
+}
+
+TEST_F(Scrolling, HorizontalRangeFollowsTheLongestLineThroughEdits)
+{
+    SetLines(3, QString(200, u'x'));
+    FEditor.Lines()->SetStrings(1, QString(300, u'y'));
+    EXPECT_EQ(ScrolledColumns(FEditor), 300);
+    FEditor.Lines()->SetStrings(1, QStringLiteral("y"));
+    EXPECT_EQ(ScrolledColumns(FEditor), 200) << "the longest line got shorter";
+    FEditor.Lines()->Insert(0, QString(250, u'z'));
+    EXPECT_EQ(ScrolledColumns(FEditor), 250);
+    FEditor.Lines()->Delete(0);
+    EXPECT_EQ(ScrolledColumns(FEditor), 200);
+    FEditor.Lines()->SetStrings(0, QString(250, u' ') + QStringLiteral("x"));
+    EXPECT_EQ(ScrolledColumns(FEditor), 251);
+    FEditor.Lines()->Trim(tsLeft, 0, 0); // changes the line without telling the views
+    EXPECT_EQ(ScrolledColumns(FEditor), 200);
+}
+
+// Views of one document may use different tab widths: each measures lines by its own.
+TEST(ScrollingViews, ChainedViewsMeasureTabsByTheirOwnWidth)
+{
+    TInkory owner;
+    TInkory view;
+    for (TInkory* editor : { &owner, &view }) {
+        editor->resize(500, 300);
+        editor->show();
+    }
+    owner.Tabs()->SetWidth(4);
+    view.Tabs()->SetWidth(8);
+    view.ChainEditor(&owner);
+    owner.Lines()->SetText(QString(50, u'\t') + QStringLiteral("x\nshort"));
+    EXPECT_EQ(ScrolledColumns(owner), 201);
+    EXPECT_EQ(ScrolledColumns(view), 401);
+    view.Lines()->SetStrings(0, QString(60, u'\t'));
+    EXPECT_EQ(ScrolledColumns(owner), 240);
+    EXPECT_EQ(ScrolledColumns(view), 480);
 }
 
 TEST_F(Scrolling, ZoomBackToHundredRestoresFontSizes)

@@ -50,7 +50,6 @@ TEST(CustomInkoryTest, NewControlDefaults)
     EXPECT_EQ(control.focusPolicy(), Qt::StrongFocus);
     EXPECT_FALSE(control.AcceptsDroppedFiles());
     EXPECT_EQ(control.Lines()->Owner(), &control);
-    EXPECT_EQ(control.Lines()->TabWidth(), control.Tabs()->Width()) << "the buffer gets the tab width";
     ASSERT_NE(control.Highlighter(), nullptr);
     EXPECT_EQ(control.Highlighter()->Host() != nullptr, true);
 }
@@ -140,7 +139,6 @@ TEST(CustomInkoryTest, AssignCopiesSettingsOnly)
     EXPECT_FALSE(dest.Caret()->Visible());
     EXPECT_EQ(dest.RightMargin()->Position(), 100);
     EXPECT_EQ(dest.Tabs()->Width(), 7);
-    EXPECT_EQ(dest.Lines()->TabWidth(), 7) << "the tab handler passes the width on";
     EXPECT_TRUE(dest.WordWrap()->Active());
     EXPECT_EQ(dest.Highlighter()->Name(), QString()) << "the highlighter is not copied";
 

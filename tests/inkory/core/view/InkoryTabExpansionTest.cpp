@@ -1,0 +1,71 @@
+#include "inkory/core/view/InkoryTabExpansion.h"
+
+#include "inkory/core/buffer/InkoryLines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A buffer whose line events reach one tab expansion, as a control passes them on.
+struct TFollowedLines {
+    TFollowedLines()
+    {
+        Lines.OnPutted = [this](QObject*, int AIndex, int ACount) { Expansion.LinesPutted(Lines, AIndex, ACount); };
+        Lines.OnInserted = [this](QObject*, int AIndex, int ACount) { Expansion.LinesInserted(Lines, AIndex, ACount); };
+        Lines.OnDeleted = [this](QObject*, int AIndex, int ACount) { Expansion.LinesDeleted(AIndex, ACount); };
+        Lines.OnCleared = [this](QObject*) { Expansion.Forget(); };
+    }
+    int Longest(int ATabWidth = 4, bool AColumns = false)
+    {
+        return Expansion.LengthOfLongestLine(Lines, ATabWidth, AColumns);
+    }
+
+    TInkoryLines Lines { nullptr };
+    TInkoryTabExpansion Expansion;
+};
+
+} // namespace
+
+TEST(TInkoryTabExpansionTest, ExpandedLength)
+{
+    struct Case {
+        QString Text;
+        int Width;
+        bool Columns;
+        int Expected;
+    } cases[] = {
+        { QStringLiteral("plain"), 4, false, 5 },
+        { QStringLiteral("ab\tc"), 4, false, 7 },
+        { QStringLiteral("ab\tc"), 8, true, 9 }, // to the stop at 8
+        { QStringLiteral("abcd\t"), 4, true, 8 }, // a tab at a stop takes a whole width
+        { QStringLiteral("\t\t"), 8, false, 16 },
+        { QString(), 4, false, 0 },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TInkoryTabExpansion::ExpandedLength(c.Text, c.Width, c.Columns), c.Expected) << c.Text.toStdString();
+}
+
+TEST(TInkoryTabExpansionTest, LongestLineFollowsEveryKindOfChange)
+{
+    TFollowedLines f;
+    f.Lines.SetText(QStringLiteral("ab\tc\nlonger line\n\t\t"));
+    EXPECT_EQ(f.Longest(), 11);
+    EXPECT_EQ(f.Longest(8, true), 16) << "two tabs of eight";
+    f.Lines.SetStrings(0, QStringLiteral("a much longer first line"));
+    EXPECT_EQ(f.Longest(), 24);
+    f.Lines.SetStrings(0, QStringLiteral("a"));
+    EXPECT_EQ(f.Longest(), 11) << "the longest line got shorter";
+    f.Lines.Insert(1, QStringLiteral("inserted and longest"));
+    EXPECT_EQ(f.Longest(), 20);
+    f.Lines.Delete(0);
+    EXPECT_EQ(f.Longest(), 20) << "lines before the longest went";
+    f.Lines.Delete(0);
+    EXPECT_EQ(f.Longest(), 11);
+    f.Lines.ReplaceLines(0, 1, TInkoryLineBlock { { QStringLiteral("x"), QString(30, u'y') }, {} });
+    EXPECT_EQ(f.Longest(), 30);
+    f.Lines.SetStrings(1, QString(29, u' ') + QStringLiteral("y"));
+    f.Lines.Trim(tsLeft, 1, 1); // no events: the stamp tells
+    EXPECT_EQ(f.Longest(), 8);
+    f.Lines.SetText(QStringLiteral("\n\n"));
+    EXPECT_EQ(f.Longest(), 0);
+}
