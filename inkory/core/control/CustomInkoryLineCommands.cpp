@@ -7,6 +7,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
 #include "inkory/addons/highlighter/InkoryHighlighterTypes.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/control/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryEditingRules.h"
 #include "inkory/core/editing/InkoryUndoList.h"
@@ -69,13 +70,13 @@ void TCustomInkory::DoTab()
         p = start;
     }
     if (FLines->Count() == 0)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     const QString text = FitToMaxLength(GetTabText(p), 0);
     QString line = FLines->Strings(p.Line);
     if (line.size() < p.Char - 1)
         line += QString(p.Char - 1 - line.size(), u' ');
     line.insert(p.Char - 1, text);
-    FLines->SetStrings(p.Line, line);
+    FDocument->SetLine(p.Line, line);
     const TInkoryTextPosition q { p.Char + int(text.size()), p.Line };
     SetTextPositionAndSelection(q, q, q);
     EnsureCursorPositionVisible(false, false);
@@ -98,7 +99,7 @@ void TCustomInkory::DoShiftTab()
         return;
     const QString piece = line.mid(from - 1, p.Char - from);
     line.remove(from - 1, p.Char - from);
-    FLines->SetStrings(p.Line, line);
+    FDocument->SetLine(p.Line, line);
     const TInkoryTextPosition q { from, p.Line };
     SetTextPositionAndSelection(q, q, q);
     AddUndoDelete(p, q, p, piece, smNormal, InkoryUndoBlockUnindent);
@@ -170,7 +171,7 @@ void TCustomInkory::DoBlockUnindent()
                 continue;
             QString line = FLines->Strings(s.Line + k);
             line.remove(column - 1, pieces.at(k).size());
-            FLines->SetStrings(s.Line + k, line);
+            FDocument->SetLine(s.Line + k, line);
         }
         FUndoList->AddChange(crSelection, p, s, e, QString(), mode, 0);
         FUndoList->AddChange(crUnindent, p, s, e, pieces.join(FLines->DefaultLineBreak()), mode, 0);
@@ -326,7 +327,7 @@ void TCustomInkory::DoToggleLineComment()
         if (!step.Removed.isEmpty())
             AddUndoDelete(
                 p, { indent + 1, i }, { indent + int(step.Removed.size()) + 1, i }, step.Removed, smNormal, 0);
-        FLines->SetStrings(i, step.Result);
+        FDocument->SetLine(i, step.Result);
         if (!step.Added.isEmpty())
             AddUndoInsert(p, { 1, i }, { int(step.Added.size()) + 1, i }, QString(), smNormal, 0);
         if (!selection)
@@ -384,7 +385,7 @@ void TCustomInkory::DoToggleBlockComment()
         next = -1; // after the last pair: no comment
     const QString newOpen = next >= 0 ? tokens.at(next) : QString();
     const QString newClose = next >= 0 ? tokens.at(next + 1) : QString();
-    FLines->SetStrings(from.Line, indent + newOpen + rest);
+    FDocument->SetLine(from.Line, indent + newOpen + rest);
     if (!newOpen.isEmpty())
         AddUndoInsert(p, { indentLength + 1, from.Line }, { indentLength + int(newOpen.size()) + 1, from.Line },
             QString(), mode, 0);
@@ -401,7 +402,7 @@ void TCustomInkory::DoToggleBlockComment()
         }
     }
     const QString lastText = indent2 + rest2 + newClose;
-    FLines->SetStrings(lastLine, lastText);
+    FDocument->SetLine(lastLine, lastText);
     if (!newClose.isEmpty()) {
         const int n = int(lastText.size());
         AddUndoInsert(p, { n - int(newClose.size()) + 1, lastLine }, { n + 1, lastLine }, QString(), mode, 0);
@@ -562,19 +563,19 @@ void TCustomInkory::DeleteEmptyLines()
         // The record keeps the blanks the line held, so that undo gives them back.
         if (FLines->Count() == 1) {
             FUndoList->AddChange(crDelete, { 1, 0 }, { 1, 0 }, { 1, 0 }, text, smNormal, 0);
-            FLines->Delete(i);
+            FDocument->DeleteLine(i);
         } else if (i == FLines->Count() - 1) {
             const TInkoryTextPosition at { FLines->StringLength(i - 1) + 1, i - 1 };
             FUndoList->AddChange(crDelete, at, at, at, FLines->GetLineBreak(i - 1) + text, smNormal, 0);
-            FLines->Delete(i);
+            FDocument->DeleteLine(i);
         } else {
             const TInkoryTextPosition at { 1, i };
             FUndoList->AddChange(crDelete, at, at, at, text + FLines->GetLineBreak(i), smNormal, 0);
-            FLines->Delete(i);
+            FDocument->DeleteLine(i);
         }
     }
     if (FLines->Count() == 0)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     const int line = std::min(p.Line, FLines->Count() - 1);
     SetTextPositionAndSelection({ 1, line }, { 1, line }, { 1, line });
 }

@@ -8,6 +8,7 @@
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
@@ -99,7 +100,7 @@ void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
     if (FLines->OnChange)
         FLines->OnChange(FLines);
     if (FLines->Count() == 0)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
 
     InitCodeFolding();
     FLoading = false;

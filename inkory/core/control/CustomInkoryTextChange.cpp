@@ -4,6 +4,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryTabs.h"
@@ -122,7 +123,7 @@ void TCustomInkory::ReplaceSelectionAt(TInkorySelectionMode ASelectionMode, cons
         return;
     }
     if (FLines->Count() == 0)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     const int firstLine = p.Line;
     const int added = ASelectionMode == smColumn ? InsertColumnText(AValue, AAddToUndoList, p, AChangeBlockNumber)
                                                  : InsertNormalText(AValue, AAddToUndoList, p);
@@ -175,7 +176,7 @@ void TCustomInkory::DeleteSelectionRange(
             QString line = FLines->Strings(a.Line);
             if (a.Char - 1 < line.size()) {
                 line.remove(a.Char - 1, b.Char - a.Char);
-                FLines->SetStrings(a.Line, line);
+                FDocument->SetLine(a.Line, line);
             }
         }
         return;
@@ -187,8 +188,8 @@ void TCustomInkory::DeleteSelectionRange(
     const QString joined = first.left(ABegin.Char - 1) + last.mid(AEnd.Char - 1);
     const int remove = std::min(AEnd.Line - ABegin.Line, FLines->Count() - ABegin.Line - 1);
     if (remove > 0)
-        FLines->DeleteLines(ABegin.Line + 1, remove);
-    FLines->SetStrings(ABegin.Line, joined);
+        FDocument->DeleteLines(ABegin.Line + 1, remove);
+    FDocument->SetLine(ABegin.Line, joined);
     if (FEvents.OnAfterDeleteSelection)
         FEvents.OnAfterDeleteSelection(this);
 }
@@ -196,7 +197,7 @@ void TCustomInkory::DeleteSelectionRange(
 int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, TInkoryTextPosition& APosition)
 {
     while (FLines->Count() <= APosition.Line)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     const QString line = FLines->Strings(APosition.Line);
     QString prefix = line.left(APosition.Char - 1);
     const int gap = APosition.Char - 1 - int(line.size());
@@ -215,14 +216,13 @@ int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, 
     const int pieceCount = int(counted);
     const int firstLine = APosition.Line;
     if (pieceCount == 1)
-        FLines->SetStrings(firstLine, prefix + AValue + suffix);
+        FDocument->SetLine(firstLine, prefix + AValue + suffix);
     else {
-        FLines->SetStrings(firstLine, prefix + pieces.Next());
-        FLines->InsertLines(
+        FDocument->SetLine(firstLine, prefix + pieces.Next());
+        FDocument->InsertLines(
             firstLine + 1, pieceCount - 1,
             [&pieces, &suffix, pieceCount](
-                int ALine) { return ALine == pieceCount - 2 ? pieces.Next() + suffix : pieces.Next(); },
-            true);
+                int ALine) { return ALine == pieceCount - 2 ? pieces.Next() + suffix : pieces.Next(); });
     }
     const int lastLine = firstLine + pieceCount - 1;
     APosition = { int(FLines->Strings(lastLine).size() - suffix.size()) + 1, lastLine };
@@ -246,11 +246,11 @@ int TCustomInkory::InsertColumnText(
         const int length = int(piece.size());
         if (line >= FLines->Count()) {
             while (FLines->Count() < line) { // an empty piece left a line missing before
-                FLines->Add(QString());
+                FDocument->AddLine(QString());
                 ++appended;
             }
             const TInkoryTextPosition q { int(FLines->Strings(line - 1).size()) + 1, line };
-            FLines->Add(GapFilling(column - 1, true) + piece);
+            FDocument->AddLine(GapFilling(column - 1, true) + piece);
             ++appended;
             if (AAddToUndoList)
                 FUndoList->AddChange(crLineBreak, q, q, q, QString(), smNormal, AChangeBlockNumber);
@@ -259,7 +259,7 @@ int TCustomInkory::InsertColumnText(
             if (text.size() < column - 1)
                 text += QString(column - 1 - text.size(), u' ');
             text.insert(column - 1, piece);
-            FLines->SetStrings(line, text);
+            FDocument->SetLine(line, text);
         }
         if (AAddToUndoList)
             AddUndoInsert({ column, line }, { column, line }, { column + length, line }, QString(),
@@ -417,7 +417,7 @@ void TCustomInkory::InsertLine(int ALineNumber, const QString& AValue)
     });
     FUndoList->AddChange(
         crCaret, TextPosition(), FPosition.SelectionStart, FPosition.SelectionEnd, QString(), smNormal, 0);
-    FLines->Insert(n - 1, value);
+    FDocument->InsertLine(n - 1, value);
     TInkoryTextPosition from;
     TInkoryTextPosition to;
     if (n < FLines->Count()) {
@@ -468,7 +468,7 @@ void TCustomInkory::ReplaceLine(int ALineNumber, const QString& AValue, TInkoryS
     if (AFlags.Contains(sfEmptyLine))
         old += FLines->DefaultLineBreak();
     AddUndoPaste({ 1, line }, { 1, line }, { int(value.size()) + 1, line }, old, FSelection->ActiveMode(), 0);
-    FLines->SetStrings(line, value);
+    FDocument->SetLine(line, value);
     if (AFlags.Contains(sfEmptyLine))
         FLines->IncludeFlag(line, sfEmptyLine);
     else
@@ -495,10 +495,11 @@ void TCustomInkory::TrimTrailingSpacesOfLine(int AIndex, bool AForce)
     if (!(AForce || FOptions.Contains(eoTrimTrailingSpaces)) || AIndex < 0 || AIndex >= FLines->Count())
         return;
     const QString line = FLines->Strings(AIndex);
-    FLines->DoTrimTrailingSpaces(AIndex);
-    const QString trimmed = FLines->Strings(AIndex);
+    const QString trimmed = TextTrimRight(line);
     if (trimmed.size() == line.size())
         return;
+    // Through the document, so that every view of it repaints and rescans the line.
+    FDocument->SetLine(AIndex, trimmed);
     const TInkoryTextPosition from { int(trimmed.size()) + 1, AIndex };
     AddUndoDelete(TextPosition(), from, { int(line.size()) + 1, AIndex }, line.mid(trimmed.size()), smNormal, 0);
 }

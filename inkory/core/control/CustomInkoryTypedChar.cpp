@@ -5,6 +5,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/control/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryRightMargin.h"
@@ -38,7 +39,7 @@ void TCustomInkory::DoInsertChar(QChar AChar)
         DoLineBreak(true);
     TInkoryTextPosition p = TextPosition();
     while (FLines->Count() <= p.Line)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     QString line = FLines->Strings(p.Line);
     const int length = int(line.size());
     const bool overwrite = FOvertypeMode == omOverwrite && p.Char <= length;
@@ -55,7 +56,7 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     if (overwrite) {
         const QString old(line.at(p.Char - 1));
         line[p.Char - 1] = AChar;
-        FLines->SetStrings(p.Line, line);
+        FDocument->SetLine(p.Line, line);
         const TInkoryTextPosition caret { p.Char + 1, p.Line };
         AddUndoInsert(caret, p, caret, old, smNormal, 0);
         PlaceCaret(caret);
@@ -67,13 +68,13 @@ void TCustomInkory::DoInsertChar(QChar AChar)
             = GapFilling(gap, std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 32; }));
         TInkoryTextPosition caret;
         if (gap > 0) {
-            FLines->SetStrings(p.Line, line + filling + AChar + close);
+            FDocument->SetLine(p.Line, line + filling + AChar + close);
             caret = { length + int(filling.size()) + 2, p.Line };
             AddUndoInsert({ length + 1, p.Line }, { length + 1, p.Line }, { caret.Char + int(close.size()), p.Line },
                 QString(), smNormal, 0);
         } else {
             line.insert(p.Char - 1, AChar + close);
-            FLines->SetStrings(p.Line, line);
+            FDocument->SetLine(p.Line, line);
             caret = { p.Char + 1, p.Line };
             AddUndoInsert(p, p, { caret.Char + int(close.size()), p.Line }, QString(), smNormal, 0);
         }
@@ -128,8 +129,8 @@ void TCustomInkory::DoBackspace()
         AddUndoDelete(p, q, p, FLines->GetLineBreak(p.Line), smNormal, 0);
         const QString joined
             = FLines->Strings(p.Line - 1) + (FOptions.Contains(eoTrimTrailingSpaces) ? TextTrimRight(line) : line);
-        FLines->SetStrings(p.Line - 1, joined);
-        FLines->Delete(p.Line);
+        FDocument->SetLine(p.Line - 1, joined);
+        FDocument->DeleteLine(p.Line);
         PlaceCaret(q);
     } else if (DoBackspaceUnindent(p)) {
         // right after the leading white space: back to the indentation of a line above
@@ -140,7 +141,7 @@ void TCustomInkory::DoBackspace()
             = p.Char > 2 && line.at(p.Char - 2).isLowSurrogate() && line.at(p.Char - 3).isHighSurrogate() ? 2 : 1;
         const TInkoryTextPosition from { p.Char - count, p.Line };
         AddUndoDelete(p, from, p, line.mid(from.Char - 1, count), smNormal, 0);
-        FLines->SetStrings(p.Line, line.left(from.Char - 1) + line.mid(p.Char - 1));
+        FDocument->SetLine(p.Line, line.left(from.Char - 1) + line.mid(p.Char - 1));
         PlaceCaret(from);
     }
     FPosition.SelectionStart = TextPosition();

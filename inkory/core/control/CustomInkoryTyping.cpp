@@ -6,6 +6,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/control/InkoryEditBracket.h"
 #include "inkory/core/editing/InkoryEditingRules.h"
 #include "inkory/core/editing/InkoryUndoList.h"
@@ -52,13 +53,13 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
     TInkoryTextPosition p = TextPosition();
     FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
     if (FLines->Count() == 0)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     p.Line = std::min(p.Line, FLines->Count() - 1);
     const QString s = FLines->Strings(p.Line);
     const int b = int(s.size());
     TrimTrailingSpacesOfLine(p.Line, false);
     if (b < 1) {
-        FLines->Insert(p.Line, QString());
+        FDocument->InsertLine(p.Line, QString());
         MarkLineModified(p.Line);
         p = { 1, std::min(p.Line + 1, FLines->Count() - 1) };
         FUndoList->AddChange(crLineBreak, p, p, p, QString(), smNormal, 0);
@@ -75,7 +76,7 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
             const QString indent = AAddSpaceBuffer && autoIndent
                 ? FitToMaxLength(AutoIndentText(s, tabs), -FLines->DefaultLineBreak().size())
                 : QString();
-            FLines->Insert(p.Line + 1, indent);
+            FDocument->InsertLine(p.Line + 1, indent);
             p.Char = std::min(p.Char, b + 1);
             FUndoList->AddChange(crLineBreak, p, p, { 1, p.Line + 1 }, QString(), smNormal, 0);
             p = { int(indent.size()) + 1, p.Line + 1 };
@@ -83,7 +84,7 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
             FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
             MarkLineModified(p.Line);
         } else if (p.Char == 1) {
-            FLines->Insert(p.Line, QString());
+            FDocument->InsertLine(p.Line, QString());
             FUndoList->AddChange(crLineBreak, p, p, p, QString(), smNormal, 0);
             p.Line += 1;
             MarkLineModified(p.Line);
@@ -95,11 +96,11 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
             // The line may have lost trailing blanks; split what is there now.
             const QString current = FLines->Strings(p.Line);
             QString right = current.mid(p.Char - 1);
-            FLines->SetStrings(p.Line, current.left(p.Char - 1));
+            FDocument->SetLine(p.Line, current.left(p.Char - 1));
             AddUndoDelete(p, p, { p.Char + int(right.size()), p.Line }, right, smNormal, 0);
             if (autoIndent && width > 0)
                 right = indent + right;
-            FLines->Insert(p.Line + 1, right);
+            FDocument->InsertLine(p.Line + 1, right);
             const TInkoryTextPosition next { 1, p.Line + 1 };
             FUndoList->AddChange(crLineBreak, next, p, next, QString(), smNormal, 0);
             AddUndoInsert({ int(indent.size()) + 1, p.Line + 1 }, next, { int(right.size()) + 1, p.Line + 1 }, right,
@@ -125,9 +126,9 @@ void TCustomInkory::DoInsertLine()
     auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
     FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
     if (FLines->Count() == 0)
-        FLines->Add(QString());
+        FDocument->AddLine(QString());
     const int line = std::min(p.Line, FLines->Count() - 1);
-    FLines->Insert(line + 1, QString());
+    FDocument->InsertLine(line + 1, QString());
     MarkLineModified(line + 1);
     AddUndoInsert(p, { FLines->StringLength(line) + 1, line }, { 1, line + 1 }, QString(), smNormal, 0);
     Invalidate();
@@ -153,7 +154,7 @@ void TCustomInkory::DoDeleteChar()
         line.remove(p.Char - 1, count);
         FUndoList->BeginBlock(0);
         auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
-        FLines->SetStrings(p.Line, line);
+        FDocument->SetLine(p.Line, line);
         AddUndoDelete(p, p, { p.Char + count, p.Line }, removed, smNormal, 0);
         UpdateCharacterCount(removed, false);
         // Trimmed blanks are recorded too, so that undo puts the character back where it was.
@@ -170,9 +171,9 @@ void TCustomInkory::DoDeleteChar()
         }
         // The break after this line is the one that goes.
         AddUndoDelete({ 1, p.Line + 1 }, p, { 1, p.Line + 1 }, FLines->GetLineBreak(p.Line), smNormal, 0);
-        FLines->SetStrings(p.Line, line + FLines->Strings(p.Line + 1));
+        FDocument->SetLine(p.Line, line + FLines->Strings(p.Line + 1));
         MarkLineModified(p.Line);
-        FLines->Delete(p.Line + 1);
+        FDocument->DeleteLine(p.Line + 1);
         FViewModel->ResetRows();
     }
 }
@@ -204,9 +205,9 @@ void TCustomInkory::DoDeleteLine()
         removed = FLines->DefaultLineBreak() + text;
     }
     if (last == 0)
-        FLines->SetStrings(0, QString());
+        FDocument->SetLine(0, QString());
     else
-        FLines->Delete(l);
+        FDocument->DeleteLine(l);
     UpdateCharacterCount(text, false);
     const int now = std::max(0, std::min(l, FLines->Count() - 1));
     const TInkoryTextPosition newCaret { FLines->StringLength(now) + 1, now };
@@ -300,7 +301,7 @@ bool TCustomInkory::DoBackspaceUnindent(const TInkoryTextPosition& APosition)
         AddUndoDelete(APosition, from, APosition, removed, smNormal, 0);
     if (result.InsertSpaces > 0)
         AddUndoInsert(from, from, { from.Char + result.InsertSpaces, from.Line }, QString(), smNormal, 0);
-    FLines->SetStrings(APosition.Line, text);
+    FDocument->SetLine(APosition.Line, text);
     PlaceCaret({ from.Char + result.InsertSpaces, APosition.Line });
     FViewModel->ResetRows();
     return true;
@@ -425,7 +426,7 @@ void TCustomInkory::ApplySyncEdit()
         AddUndoDelete(caret, item, { item.Char + width, item.Line }, QString(), mode, 0);
         AddUndoInsert(caret, item, { item.Char + int(current.size()), item.Line }, old, mode, 0);
         line.replace(item.Char - 1, width, current);
-        FLines->SetStrings(item.Line, line);
+        FDocument->SetLine(item.Line, line);
         for (std::size_t j = k + 1; j < items.size(); ++j)
             if (items[j].Line == item.Line && items[j].Char > item.Char)
                 items[j].Char += delta;

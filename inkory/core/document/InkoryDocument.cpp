@@ -326,6 +326,21 @@ void TInkoryDocument::DeleteLine(int AIndex)
         FLines->Delete(AIndex);
 }
 
+void TInkoryDocument::AddLine(const QString& AValue)
+{
+    FLines->Add(AValue);
+}
+
+void TInkoryDocument::InsertLines(int AIndex, int ACount, const std::function<QString(int)>& ALine)
+{
+    FLines->InsertLines(AIndex, ACount, ALine, true);
+}
+
+void TInkoryDocument::DeleteLines(int AIndex, int ACount)
+{
+    FLines->DeleteLines(AIndex, ACount);
+}
+
 TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines)
 {
     return FLines->ReplaceLines(AIndex, ACount, std::move(ALines));

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -64,7 +66,12 @@ public:
     QString TextBetween(const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd) const;
     void SetLine(int AIndex, const QString& AValue);
     void InsertLine(int AIndex, const QString& AValue);
+    void AddLine(const QString& AValue); // after the last line
+    // ACount lines from AIndex, each text made when its line is, once and in order; the
+    // lines are marked modified.
+    void InsertLines(int AIndex, int ACount, const std::function<QString(int)>& ALine);
     void DeleteLine(int AIndex);
+    void DeleteLines(int AIndex, int ACount); // stops at the last line
     // ALines in place of ACount whole lines from AIndex, as TInkoryLines::ReplaceLines.
     TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines);
     TInkoryLineBlock ReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines);

@@ -2,12 +2,14 @@
 
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/document/InkoryDocument.h"
+#include "inkory/core/document/InkoryDocumentWatcher.h"
 #include "tests/support/InkoryUserInput.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -207,6 +209,27 @@ TEST(CustomInkoryChainTest, ViewsOfOneDocumentFollowEachOther)
     view->RemoveChainedEditor();
     EXPECT_EQ(view->Document()->Lines()->Owner(), view);
     EXPECT_EQ(third->Document(), owner->Document()) << "the third view stays until its chained control goes";
+}
+
+// Trimming trailing blanks changes lines through the document like any other edit:
+// whatever watches the document hears which lines changed.
+TEST(CustomInkoryChainTest, TrimmedLinesReachTheOtherViews)
+{
+    struct TPutted : TInkoryDocumentWatcher {
+        std::vector<int> Lines;
+        void DocumentLinesPutted(int AIndex, int) override { Lines.push_back(AIndex); }
+    } putted;
+    TInkory owner;
+    TInkory view;
+    owner.Lines()->SetText(QStringLiteral("a  \nb\nc\t"));
+    view.ChainEditor(&owner);
+    owner.Document()->AddWatcher(&putted);
+    owner.TrimTrailingSpaces();
+    EXPECT_EQ(view.Text(), QStringLiteral("a\nb\nc"));
+    EXPECT_EQ(putted.Lines, (std::vector<int> { 0, 2 }));
+    owner.Document()->RemoveWatcher(&putted);
+    owner.DoUndo();
+    EXPECT_EQ(view.Text(), QStringLiteral("a  \nb\nc\t"));
 }
 
 // A buffer hooked in without lists gets lists of its own, so editing it records undo
