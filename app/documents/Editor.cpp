@@ -233,6 +233,8 @@ void TEditor::PageShown(TsTabSheet* ATabSheet)
     // Nothing is made for a page the user cannot see yet (pages opened in a batch).
     if (!ATabSheet || !ATabSheet->updatesEnabled())
         return;
+    if (ATabSheet->FEditor)
+        ATabSheet->FEditor->RunWaitingScans();
     if (ATabSheet->FSearchPanelWanted && !ATabSheet->FPanelSearch)
         SearchBoxOf(ATabSheet);
     RenderWaitingPreviews(ATabSheet);

@@ -347,6 +347,8 @@ void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& APar
     auto* editor = new TInkory(ATabSheet->PanelContent());
     ATabSheet->PanelContent()->layout()->addWidget(editor);
     ATabSheet->FEditor = editor;
+    // The colouring and fold scans of a tab opened out of sight wait until it is shown.
+    editor->SetScansWaitWhileHidden(true);
     editor->SetFullFilename(AParams.Filename);
     editor->SetSearchString(QString());
     RecordFileStamp(editor, AParams.Filename);

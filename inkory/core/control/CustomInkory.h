@@ -254,11 +254,11 @@ public:
     bool GoToSearchItem(int AIndex); // selects the hit; false outside the hits
     void FindAll(); // one caret per hit (multi-caret editing only)
     QString SearchStatus() const;
-    bool ReplaceSelectedText(
-        const QString& AReplaceText, const QString& ASearchText, TInkoryReplaceTextAction AAction);
+    bool ReplaceSelectedText(const QString& AReplaceText, const QString& ASearchText, TInkoryReplaceTextAction AAction);
     // Returns the number of replacements (with a prompt: those made); raises
     // EInkoryBaseException without an engine.
-    int ReplaceText(const QString& ASearchText, const QString& AReplaceText, int APageIndex = 0, bool AReplaceAll = false);
+    int ReplaceText(
+        const QString& ASearchText, const QString& AReplaceText, int APageIndex = 0, bool AReplaceAll = false);
     // Start positions of AText in the lines (or the search-in-selection range).
     void FindTextOccurrences(
         const QString& AText, std::vector<TInkoryTextPosition>& AList, bool AWholeWordsOnly, bool ACaseSensitive);
@@ -337,6 +337,12 @@ public:
     bool FoldRescanPending() const { return FCodeFoldings.Rescan; }
     TInkoryAllCodeFoldingRanges* AllCodeFoldingRanges() const override { return FCodeFoldings.AllRanges.get(); }
     void RescanHighlighterRanges();
+    // A control that many others open beside (a document manager's hidden tabs) can leave
+    // the highlighter-range and fold scans of a load until the text is first painted or
+    // RunWaitingScans is called; until then ranges and folds are absent, not stale.
+    void SetScansWaitWhileHidden(bool AValue) { FScansWaitWhileHidden = AValue; }
+    bool ScansWaiting() const { return FScansWaiting; }
+    void RunWaitingScans();
     void UpdateColors();
     void FreeBookmarkImages();
     // Makes the bookmark image strip when missing, at the control's density when scaled.
@@ -877,8 +883,8 @@ private:
     TInkoryTextPosition UndoSelectionEnd() const override;
     void UndoSetSelectionEdges(const TInkoryTextPosition& AStart, const TInkoryTextPosition& AEnd) override;
     void UndoSelect(const TInkoryTextPosition& AStart, const TInkoryTextPosition& AEnd) override;
-    void UndoSetCaretAndSelection(const TInkoryTextPosition& ACaret, const TInkoryTextPosition& AStart,
-        const TInkoryTextPosition& AEnd) override;
+    void UndoSetCaretAndSelection(
+        const TInkoryTextPosition& ACaret, const TInkoryTextPosition& AStart, const TInkoryTextPosition& AEnd) override;
     void UndoShowCaret() override;
     TInkorySelectionMode UndoActiveSelectionMode() const override;
     bool UndoTrimsTrailingSpaces() const override;
@@ -1136,6 +1142,8 @@ private:
     bool FLoading = false;
     bool FReadOnlyForIncompleteLoad = false;
     bool FRescanCancelled = false;
+    bool FScansWaiting = false;
+    bool FScansWaitWhileHidden = false;
     bool FUpdatingScrollBars = false;
     bool FZoomScaling = false;
     bool FUndoPastEndOfLine = false; // an undo step turned soPastEndOfLine on for itself

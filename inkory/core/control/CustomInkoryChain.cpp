@@ -63,6 +63,7 @@ void TCustomInkory::ChainEditor(TCustomInkory* AEditor)
 {
     if (!AEditor || AEditor == this)
         return;
+    AEditor->RunWaitingScans(); // the view reads the owner's ranges
     if (FChainedEditor)
         RemoveChainedEditor();
     else

@@ -16,6 +16,7 @@
 #include "inkory/core/options/InkoryLeftMargin.h"
 
 #include <cmath>
+#include <utility>
 
 bool TCustomInkory::StoresRanges() const
 {
@@ -65,7 +66,7 @@ int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
 
 void TCustomInkory::RescanHighlighterRanges()
 {
-    if (FSimpleMode || !FHighlighter->Loaded() || FDocument != FOwnDocument.get())
+    if (FScansWaiting || FSimpleMode || !FHighlighter->Loaded() || FDocument != FOwnDocument.get())
         return;
     const int count = FLines->Count();
     FRescanCancelled = false;
@@ -74,11 +75,20 @@ void TCustomInkory::RescanHighlighterRanges()
     FViewModel->ResetRows();
 }
 
+void TCustomInkory::RunWaitingScans()
+{
+    if (!std::exchange(FScansWaiting, false))
+        return;
+    RescanHighlighterRanges();
+    InitCodeFolding();
+    Invalidate();
+}
+
 // The changed lines AIndex .. AIndex + ACount - 1 and the lines after them until one
 // keeps its stored state. Answers the last line rescanned (AIndex - 1: none).
 int TCustomInkory::RescanChangedLines(int AIndex, int ACount)
 {
-    if (!StoresRanges() || FLines->Count() == 0)
+    if (FScansWaiting || !StoresRanges() || FLines->Count() == 0)
         return AIndex - 1;
     const int last = qMin(AIndex + ACount, FLines->Count()) - 1;
     FRescanCancelled = false;

@@ -19,7 +19,7 @@ void TCustomInkory::InitCodeFolding()
     if (FLines->Updating())
         return;
     ClearCodeFolding();
-    if (!FoldingActive())
+    if (FScansWaiting || !FoldingActive())
         return;
     CreateLineNumbersCache(true);
     ScanCodeFoldingRanges();
@@ -41,7 +41,7 @@ void TCustomInkory::ClearCodeFolding()
 
 void TCustomInkory::ScanCodeFoldingRanges()
 {
-    if (!FoldingActive() || FLines->Count() <= 1 || FHighlighter->Loading())
+    if (FScansWaiting || !FoldingActive() || FLines->Count() <= 1 || FHighlighter->Loading())
         return;
     TInkoryCodeFoldingScanSettings settings;
     settings.TextFolding = FCodeFolding->TextFolding()->Active();

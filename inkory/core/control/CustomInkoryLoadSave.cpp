@@ -95,6 +95,8 @@ void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
 
     if (FEvents.OnAfterLoadFromStream)
         FEvents.OnAfterLoadFromStream(this, AStream, AEncoding);
+    // Only the owner of the text stores its ranges; a view of another's text never waits.
+    FScansWaiting = FScansWaitWhileHidden && !isVisible() && FDocument == FOwnDocument.get();
     if (FLines->OnInserted)
         FLines->OnInserted(FLines, 0, FLines->Count());
     if (FLines->OnChange)

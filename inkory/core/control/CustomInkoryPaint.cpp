@@ -28,6 +28,7 @@ TInkoryPainter* TCustomInkory::Painter()
 // only the rows under it: the rest of the back buffer is still the last frame.
 void TCustomInkory::paintEvent(QPaintEvent* AEvent)
 {
+    RunWaitingScans();
     QImage& buffer = Painter()->BackBuffer(
         viewport()->size(), viewport()->devicePixelRatioF(), TColorToQColor(FColors->EditorBackground()));
     if (FPaintLock == 0 && !FHighlighter->Loading()) {
