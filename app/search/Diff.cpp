@@ -5,6 +5,10 @@
 #include <immintrin.h>
 #endif
 #include <barrier>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <climits>
 #include <memory>
 #include <thread>
@@ -292,8 +296,11 @@ __attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TS
         // The highest diagonal that meets wins.
         const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(d0), lanes);
         const __m256i final = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Current + m0));
-        const __m256i other = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Meet + m0));
         const __m256i outside = _mm256_or_si256(_mm256_cmpgt_epi32(meetLow, d), _mm256_cmpgt_epi32(d, meetHigh));
+        // Only the diagonals the other search covers are read: with a partner thread it may
+        // be writing the cells beside them.
+        const __m256i other
+            = _mm256_maskload_epi32(V.Meet + m0, _mm256_xor_si256(outside, _mm256_set1_epi32(-1)));
         // Forward: other <= final, i.e. not other > final; backward: final <= other.
         const __m256i apart = Forward ? _mm256_cmpgt_epi32(other, final) : _mm256_cmpgt_epi32(final, other);
         const unsigned met = ~unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_or_si256(apart, outside)))) & 0xFF;
@@ -385,10 +392,11 @@ private:
     std::vector<std::thread> FWorkers;
 };
 
-void TDiff::SetParallelism(int AThreads, int AMinimumDiagonals)
+void TDiff::SetParallelism(int AThreads, int AMinimumSharedLines, int AMinimumSharedDiagonals)
 {
     FThreads = AThreads;
-    FMinimumParallelDiagonals = qMax(1, AMinimumDiagonals);
+    FMinimumSharedLines = qMax(1, AMinimumSharedLines);
+    FMinimumParallelDiagonals = qMax(0, AMinimumSharedDiagonals);
 }
 
 void TDiff::Clear()
@@ -428,8 +436,6 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
     }
     std::vector<char> keptChanged1(kept.A.size(), 0), keptChanged2(kept.B.size(), 0);
     const bool done = DiffSequences(kept, keptChanged1, keptChanged2, ACancel);
-    FDiagBufferF = {};
-    FDiagBufferB = {};
     if (!done)
         return false;
 
@@ -442,94 +448,299 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
     return true;
 }
 
-size_t TDiff::DiagonalsPerParity(int ALen1, int ALen2)
-{
-    return (size_t(ALen1) + size_t(ALen2) + 8) / 2 + 2;
-}
+// A thread that runs one job at a time for the thread running Execute: the backward
+// search of its splits.
+class TDiff::TPartner {
+public:
+    TPartner()
+        : FThread([this] { Serve(); })
+    {
+    }
+    ~TPartner()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(FLock);
+            FQuit = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    // The job must not throw.
+    void Start(std::function<void()> AJob)
+    {
+        const std::lock_guard<std::mutex> lock(FLock);
+        FJob = std::move(AJob);
+        FDone = false;
+        FWake.notify_all();
+    }
+    void Finish()
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        FWake.wait(lock, [this] { return FDone; });
+    }
+    // Waits until ACounter reaches AValue (true) or AOver is set (false). The steps of a
+    // wide search are short, so the wait spins a little before it gives up the processor.
+    static bool WaitFor(const std::atomic_int& ACounter, int AValue, const std::atomic_bool& AOver)
+    {
+        for (int spins = 0;; ++spins) {
+            if (AOver.load(std::memory_order_acquire))
+                return false;
+            if (ACounter.load(std::memory_order_acquire) >= AValue)
+                return true;
+            if (spins < 256) {
+#ifdef SCRIVELLE_DIFF_AVX2
+                _mm_pause();
+#endif
+            } else {
+                std::this_thread::yield();
+            }
+        }
+    }
+
+private:
+    void Serve()
+    {
+        std::unique_lock<std::mutex> lock(FLock);
+        for (;;) {
+            FWake.wait(lock, [this] { return FQuit || FJob; });
+            if (FQuit)
+                return;
+            const std::function<void()> job = std::move(FJob);
+            FJob = nullptr;
+            lock.unlock();
+            job();
+            lock.lock();
+            FDone = true;
+            FWake.notify_all();
+        }
+    }
+
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::function<void()> FJob;
+    bool FDone = true;
+    bool FQuit = false;
+    std::thread FThread; // last: it starts serving at once
+};
+
+// The diagonal vectors of one thread's searches, grown to the largest range it takes.
+// Diagonals (x - y) of a range run from Off1 - Lim2 - 1 to Lim1 - Off2 + 1; each buffer
+// holds the even diagonals in its first half, the odd ones in its second (see TDiagonals),
+// and a search re-bases them on its own range. Nothing needs clearing between searches:
+// a search writes every diagonal before it reads it.
+struct TDiff::TSearchSpace {
+    std::vector<int> Forward, Backward;
+    int Offset = 0;
+    void Fit(const TRange& ARange)
+    {
+        // Eight spare diagonals a parity: a vector step reads eight at once.
+        const size_t perParity = (size_t(ARange.Lim1 - ARange.Off1) + size_t(ARange.Lim2 - ARange.Off2) + 8) / 2 + 2;
+        if (Forward.size() < 2 * perParity) {
+            Forward = std::vector<int>(2 * perParity);
+            Backward = std::vector<int>(2 * perParity);
+        }
+        Offset = (ARange.Lim2 - ARange.Off1 + 3) & ~1;
+    }
+};
+
+// The ranges still to solve, shared by the threads of one comparison. Each range marks
+// only its own lines, so the threads never write the same flag.
+struct TDiff::TWork {
+    TWork(const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2,
+        const std::atomic_bool* ACancel)
+        : Sides(ASides)
+        , Changed1(AChanged1)
+        , Changed2(AChanged2)
+        , Cancel(ACancel)
+    {
+    }
+    const TSides& Sides;
+    std::vector<char>& Changed1;
+    std::vector<char>& Changed2;
+    const std::atomic_bool* Cancel;
+    // Only the thread running Execute uses these: steps shared among threads, and the
+    // thread that runs the backward searches of its wide ranges.
+    TStepPool* Pool = nullptr;
+    TPartner* Partner = nullptr;
+    int Threads = 1;
+    qint64 Total = 0;
+    std::mutex Lock;
+    std::condition_variable Wake;
+    std::vector<TRange> Offered; // ranges any thread may take
+    int Busy = 0; // threads solving a range
+    std::atomic_bool Stopped { false }; // cancelled, or a thread failed
+    std::exception_ptr Error;
+    std::atomic<qint64> Settled { 0 }; // lines of both sides whose fate is known
+};
 
 bool TDiff::DiffSequences(
     const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2, const std::atomic_bool* ACancel)
 {
-    const std::vector<int>& A = ASides.A;
-    const std::vector<int>& B = ASides.B;
-    const int len1 = ASides.Len1(), len2 = ASides.Len2();
-    // Diagonals (x - y) run from -len2 - 1 to len1 + 1; each buffer holds the even
-    // diagonals in its first half, the odd ones in its second (see TDiagonals).
-    FDiagOffset = (len2 + 3) & ~1;
-    FDiagBufferF.assign(2 * DiagonalsPerParity(len1, len2), 0);
-    FDiagBufferB.assign(2 * DiagonalsPerParity(len1, len2), 0);
-
-    const qint64 total = qint64(len1) + len2;
-    // Threads pay off only when a step can span many diagonals.
-    std::unique_ptr<TStepPool> pool;
+    TWork work(ASides, AChanged1, AChanged2, ACancel);
+    work.Total = qint64(ASides.Len1()) + ASides.Len2();
+    // The whole comparison starts on this thread (the one that may share its steps).
+    work.Busy = 1;
     const int threads = FThreads > 0 ? FThreads : qBound(1, int(std::thread::hardware_concurrency()), 4);
-    if (threads > 1 && total >= 2 * qint64(FMinimumParallelDiagonals))
+    // Threads pay off only when there are large ranges to hand out.
+    work.Threads = work.Total >= 2 * qint64(FMinimumSharedLines) ? threads : 1;
+    std::unique_ptr<TStepPool> pool;
+    if (threads > 1 && FMinimumParallelDiagonals > 0 && work.Total >= 2 * qint64(FMinimumParallelDiagonals))
         pool = std::make_unique<TStepPool>(threads);
-    qint64 settled = 0;
-    int lastPercent = -1;
-    std::vector<TRange> stack { { 0, len1, 0, len2 } };
-    while (!stack.empty()) {
-        TRange range = stack.back();
-        stack.pop_back();
-        const qint64 before = qint64(range.Lim1 - range.Off1) + (range.Lim2 - range.Off2);
-        // Common heads and tails never take part in the search.
-        while (range.Off1 < range.Lim1 && range.Off2 < range.Lim2 && A[size_t(range.Off1)] == B[size_t(range.Off2)])
-            ++range.Off1, ++range.Off2;
-        while (range.Off1 < range.Lim1 && range.Off2 < range.Lim2
-            && A[size_t(range.Lim1 - 1)] == B[size_t(range.Lim2 - 1)])
-            --range.Lim1, --range.Lim2;
+    work.Pool = pool.get();
+    std::unique_ptr<TPartner> partner;
+    if (work.Threads > 1)
+        partner = std::make_unique<TPartner>();
+    work.Partner = partner.get();
 
-        if (range.Off1 == range.Lim1 || range.Off2 == range.Lim2
-            || (range.Lim1 - range.Off1 == 1 && range.Lim2 - range.Off2 == 1)) {
-            std::fill(AChanged1.begin() + range.Off1, AChanged1.begin() + range.Lim1, 1);
-            std::fill(AChanged2.begin() + range.Off2, AChanged2.begin() + range.Lim2, 1);
-            settled += before;
-        } else {
-            int split1 = 0, split2 = 0;
-            if (!Split(ASides, range, split1, split2, ACancel, pool.get()))
-                return false;
-            settled += before - ((qint64(range.Lim1) - range.Off1) + (range.Lim2 - range.Off2));
-            // The head is popped first.
-            stack.push_back({ split1, range.Lim1, split2, range.Lim2 });
-            stack.push_back({ range.Off1, split1, range.Off2, split2 });
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < work.Threads; ++t)
+        helpers.emplace_back([this, &work] { SolveRanges(work, false); });
+    SolveRanges(work, true);
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (work.Error)
+        std::rethrow_exception(work.Error);
+    return !work.Stopped;
+}
+
+// One thread's share: takes offered ranges until none is left and no thread is busy
+// (busy threads may still offer some). The thread running Execute starts with the whole
+// range and tells the progress. A range is split at the middle of a shortest
+// edit path; of the two halves the head is solved next on this thread, the tail is
+// offered to the others when large, else kept.
+void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
+{
+    const std::vector<int>& A = AWork.Sides.A;
+    const std::vector<int>& B = AWork.Sides.B;
+    TSearchSpace space;
+    std::vector<TRange> stack;
+    if (AReportsProgress)
+        stack.push_back({ 0, AWork.Sides.Len1(), 0, AWork.Sides.Len2() });
+    int lastPercent = -1;
+    auto report = [&] {
+        if (!AReportsProgress || !OnProgress || AWork.Total == 0)
+            return;
+        const int percent = static_cast<int>(AWork.Settled.load(std::memory_order_relaxed) * 100 / AWork.Total);
+        if (percent != lastPercent)
+            OnProgress(lastPercent = percent);
+    };
+    auto stop = [&] {
+        const std::lock_guard<std::mutex> lock(AWork.Lock);
+        AWork.Stopped = true;
+        AWork.Wake.notify_all();
+    };
+    try {
+        for (bool first = AReportsProgress;; first = false) {
+            if (!first) {
+                std::unique_lock<std::mutex> lock(AWork.Lock);
+                const auto ready = [&] { return AWork.Stopped || !AWork.Offered.empty() || AWork.Busy == 0; };
+                if (AReportsProgress) {
+                    // The progress is told from this thread only, also while the others work.
+                    while (!ready()) {
+                        lock.unlock();
+                        report();
+                        lock.lock();
+                        AWork.Wake.wait_for(lock, std::chrono::milliseconds(50), ready);
+                    }
+                } else {
+                    AWork.Wake.wait(lock, ready);
+                }
+                if (AWork.Stopped || AWork.Offered.empty()) {
+                    AWork.Wake.notify_all(); // the work is done: the others wake and leave too
+                    return;
+                }
+                stack.push_back(AWork.Offered.back());
+                AWork.Offered.pop_back();
+                ++AWork.Busy;
+            }
+            while (!stack.empty()) {
+                TRange range = stack.back();
+                stack.pop_back();
+                const qint64 before = qint64(range.Lim1 - range.Off1) + (range.Lim2 - range.Off2);
+                // Common heads and tails never take part in the search.
+                while (range.Off1 < range.Lim1 && range.Off2 < range.Lim2
+                    && A[size_t(range.Off1)] == B[size_t(range.Off2)])
+                    ++range.Off1, ++range.Off2;
+                while (range.Off1 < range.Lim1 && range.Off2 < range.Lim2
+                    && A[size_t(range.Lim1 - 1)] == B[size_t(range.Lim2 - 1)])
+                    --range.Lim1, --range.Lim2;
+
+                if (range.Off1 == range.Lim1 || range.Off2 == range.Lim2
+                    || (range.Lim1 - range.Off1 == 1 && range.Lim2 - range.Off2 == 1)) {
+                    std::fill(AWork.Changed1.begin() + range.Off1, AWork.Changed1.begin() + range.Lim1, 1);
+                    std::fill(AWork.Changed2.begin() + range.Off2, AWork.Changed2.begin() + range.Lim2, 1);
+                    AWork.Settled += before;
+                } else {
+                    int split1 = 0, split2 = 0;
+                    space.Fit(range);
+                    const bool wide = qint64(range.Lim1 - range.Off1) + (range.Lim2 - range.Off2)
+                        >= 4 * qint64(FMinimumSharedLines);
+                    if (!Split(AWork.Sides, range, space, split1, split2, AWork.Cancel,
+                            AReportsProgress ? AWork.Pool : nullptr,
+                            AReportsProgress && wide ? AWork.Partner : nullptr)) {
+                        stop();
+                        return;
+                    }
+                    AWork.Settled += before - ((qint64(range.Lim1) - range.Off1) + (range.Lim2 - range.Off2));
+                    const TRange tail { split1, range.Lim1, split2, range.Lim2 };
+                    if (AWork.Threads > 1
+                        && qint64(tail.Lim1 - tail.Off1) + (tail.Lim2 - tail.Off2) >= FMinimumSharedLines) {
+                        const std::lock_guard<std::mutex> lock(AWork.Lock);
+                        AWork.Offered.push_back(tail);
+                        AWork.Wake.notify_one();
+                    } else {
+                        stack.push_back(tail);
+                    }
+                    stack.push_back({ range.Off1, split1, range.Off2, split2 });
+                }
+                report();
+                if (AWork.Stopped || Cancelled(AWork.Cancel)) {
+                    stop();
+                    return;
+                }
+            }
+            const std::lock_guard<std::mutex> lock(AWork.Lock);
+            if (--AWork.Busy == 0 && AWork.Offered.empty())
+                AWork.Wake.notify_all();
         }
-        if (OnProgress && total > 0) {
-            const int percent = static_cast<int>(settled * 100 / total);
-            if (percent != lastPercent)
-                OnProgress(lastPercent = percent);
-        }
+    } catch (...) {
+        const std::lock_guard<std::mutex> lock(AWork.Lock);
+        if (!AWork.Error)
+            AWork.Error = std::current_exception();
+        AWork.Stopped = true;
+        AWork.Wake.notify_all();
     }
-    return true;
 }
 
 // Finds a point that a shortest edit path of the range passes through, searching from
 // both ends at once until the paths meet; the two halves are then solved on their own.
 // Diagonals are tried from the highest down and the first that meets wins, also when a
 // step is shared among threads (each share reports its highest meeting diagonal).
-bool TDiff::Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int& ASplit2,
-    const std::atomic_bool* ACancel, TStepPool* APool)
+//
+// With a partner thread the backward search runs on it beside the forward one. Only one
+// direction tests for the meeting (the forward one when the range's two middle diagonals
+// differ in parity, else the backward one), and each waits for the other just long
+// enough that it reads the other's diagonals of exactly the step it would have read
+// alone, before they are overwritten: the split is the same as on one thread.
+bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpace, int& ASplit1, int& ASplit2,
+    const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner)
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
     const TSidePointers sides { ASides.A.data(), ASides.B.data(), ASides.SigA.data(), ASides.SigB.data() };
-    const TDiagonals forward = Diagonals(FDiagBufferF, FDiagOffset); // furthest x reached per diagonal
-    const TDiagonals backward = Diagonals(FDiagBufferB, FDiagOffset); // smallest x reached per diagonal
+    const TDiagonals forward = Diagonals(ASpace.Forward, ASpace.Offset); // furthest x reached per diagonal
+    const TDiagonals backward = Diagonals(ASpace.Backward, ASpace.Offset); // smallest x reached per diagonal
     const int dmin = off1 - lim2, dmax = lim1 - off2;
     const int fmid = off1 - off2, bmid = lim1 - lim2;
     const bool odd = ((fmid - bmid) & 1) != 0;
-    int fmin = fmid, fmax = fmid, bmin = bmid, bmax = bmid;
     forward[fmid] = off1;
     backward[bmid] = lim1;
+    // The diagonals each search covered after its steps, by the parity of the step: what
+    // the meeting test of the other search reads.
+    struct TCover {
+        int Low, High;
+    };
+    TCover forwardCover[2] = { { fmid, fmid }, {} }, backwardCover[2] = { { bmid, bmid }, {} };
 
-    // Extends the diagonals dHigh, dHigh - 2, ... down to dLow; the first that meets the
-    // other search, or INT_MIN.
-    auto forwardSteps = [&](int dHigh, int dLow) {
-        const int meetLow = odd ? bmin : INT_MAX, meetHigh = odd ? bmax : INT_MIN;
-        return Steps<true>(sides, forward, backward, dHigh, dLow, lim1, lim2, meetLow, meetHigh, FVectorised);
-    };
-    auto backwardSteps = [&](int dHigh, int dLow) {
-        const int meetLow = odd ? INT_MAX : fmin, meetHigh = odd ? INT_MIN : fmax;
-        return Steps<false>(sides, backward, forward, dHigh, dLow, off1, off2, meetLow, meetHigh, FVectorised);
-    };
     // One step over dHigh, dHigh - 2, ..., dLow, shared among the pool's threads when wide.
     auto step = [&](const auto& ASteps, int dHigh, int dLow) {
         const int count = (dHigh - dLow) / 2 + 1;
@@ -545,38 +756,98 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int&
         });
         return *std::max_element(met.begin(), met.end());
     };
+    // Widens the covered diagonals by one each way (the new outer neighbours start out
+    // unreachable) or, at the edge of the range, narrows them.
+    auto widen = [&](const TDiagonals& ADiagonals, TCover& ACover, int AUnreachable) {
+        if (ACover.Low > dmin)
+            ADiagonals[--ACover.Low - 1] = AUnreachable;
+        else
+            ++ACover.Low;
+        if (ACover.High < dmax)
+            ADiagonals[++ACover.High + 1] = AUnreachable;
+        else
+            --ACover.High;
+    };
+    // Step ACost of each search; true when it met the other. Only the testing search reads
+    // the other's cover.
+    int forwardMeeting = INT_MIN, backwardMeeting = INT_MIN;
+    auto forwardStep = [&](int ACost) {
+        TCover cover = forwardCover[(ACost - 1) & 1];
+        widen(forward, cover, -1);
+        forwardCover[ACost & 1] = cover;
+        const TCover meet = odd ? backwardCover[(ACost - 1) & 1] : TCover { INT_MAX, INT_MIN };
+        forwardMeeting = step(
+            [&](int dHigh, int dLow) {
+                return Steps<true>(sides, forward, backward, dHigh, dLow, lim1, lim2, meet.Low, meet.High, FVectorised);
+            },
+            cover.High, cover.Low);
+        return forwardMeeting != INT_MIN;
+    };
+    auto backwardStep = [&](int ACost) {
+        TCover cover = backwardCover[(ACost - 1) & 1];
+        widen(backward, cover, INT_MAX);
+        backwardCover[ACost & 1] = cover;
+        const TCover meet = odd ? TCover { INT_MAX, INT_MIN } : forwardCover[ACost & 1];
+        backwardMeeting = step(
+            [&](int dHigh, int dLow) {
+                return Steps<false>(
+                    sides, backward, forward, dHigh, dLow, off1, off2, meet.Low, meet.High, FVectorised);
+            },
+            cover.High, cover.Low);
+        return backwardMeeting != INT_MIN;
+    };
 
-    for (int cost = 1;; ++cost) {
-        if ((cost & 1023) == 0 && Cancelled(ACancel))
+    if (!APartner || APool) {
+        for (int cost = 1;; ++cost) {
+            if ((cost & 1023) == 0 && Cancelled(ACancel))
+                return false;
+            if (forwardStep(cost) || backwardStep(cost))
+                break;
+        }
+    } else {
+        // Steps done by each search; both end when Over is set.
+        std::atomic_int forwardDone { 0 }, backwardDone { 0 };
+        std::atomic_bool over { false }, cancelled { false };
+        std::exception_ptr errors[2];
+        auto run = [&](bool AForward) {
+            std::atomic_int& own = AForward ? forwardDone : backwardDone;
+            const std::atomic_int& other = AForward ? backwardDone : forwardDone;
+            try {
+                for (int cost = 1;; ++cost) {
+                    // The step of the other search that must be complete first: the tester
+                    // reads the other's latest step, and the other must not overwrite the
+                    // parity of diagonals that the tester has still to read.
+                    const int needed = AForward == odd ? cost - int(odd) : cost - 1 - int(!odd);
+                    if (!TPartner::WaitFor(other, needed, over))
+                        return;
+                    if ((cost & 1023) == 0 && Cancelled(ACancel)) {
+                        cancelled = true;
+                        break;
+                    }
+                    if (AForward ? forwardStep(cost) : backwardStep(cost))
+                        break;
+                    own.store(cost, std::memory_order_release);
+                }
+            } catch (...) {
+                errors[AForward] = std::current_exception();
+            }
+            over.store(true, std::memory_order_release);
+        };
+        APartner->Start([&] { run(false); });
+        run(true);
+        APartner->Finish();
+        for (const std::exception_ptr& error : errors)
+            if (error)
+                std::rethrow_exception(error);
+        if (cancelled)
             return false;
-        if (fmin > dmin)
-            forward[--fmin - 1] = -1;
-        else
-            ++fmin;
-        if (fmax < dmax)
-            forward[++fmax + 1] = -1;
-        else
-            --fmax;
-        if (const int d = step(forwardSteps, fmax, fmin); d != INT_MIN) {
-            ASplit1 = forward[d];
-            ASplit2 = forward[d] - d;
-            return true;
-        }
-
-        if (bmin > dmin)
-            backward[--bmin - 1] = INT_MAX;
-        else
-            ++bmin;
-        if (bmax < dmax)
-            backward[++bmax + 1] = INT_MAX;
-        else
-            --bmax;
-        if (const int d = step(backwardSteps, bmax, bmin); d != INT_MIN) {
-            ASplit1 = backward[d];
-            ASplit2 = backward[d] - d;
-            return true;
-        }
     }
+    const bool forwardMet = odd;
+    const TDiagonals& meeting = forwardMet ? forward : backward;
+    const int met = forwardMet ? forwardMeeting : backwardMeeting;
+    ASplit1 = meeting[met];
+    ASplit2 = meeting[met] - met;
+    return true;
 }
 
 // Walks both sequences; between two common lines, the deleted lines pair in order with

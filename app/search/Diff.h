@@ -47,11 +47,15 @@ public:
     // Optional: the share of the work done, 0 to 100, called from the running thread.
     std::function<void(int)> OnProgress;
 
-    // A search step over at least this many diagonals is spread over AThreads threads
-    // (the one running Execute included); the rows are the same as with one thread. Off
-    // by default: on a machine whose cores are all busy the meetings between the steps
-    // cost more than the shared work saves (bench/diff, DIFF_THREADS).
-    void SetParallelism(int AThreads, int AMinimumDiagonals);
+    // The ranges left on either side of a split are solved on up to AThreads threads (the
+    // one running Execute included; 0: the machine's cores, at most four): a range of at
+    // least AMinimumSharedLines lines (both sides) is offered to an idle thread. Each range
+    // is solved exactly on its own, so the rows are the same with any number of threads.
+    // A search step over at least AMinimumSharedDiagonals diagonals is also spread over
+    // AThreads threads; 0, the default, never: on a machine whose cores are all busy the
+    // meetings between the steps cost more than the shared work saves (bench/diff,
+    // DIFF_THREADS).
+    void SetParallelism(int AThreads, int AMinimumSharedLines, int AMinimumSharedDiagonals = 0);
     // The search takes several diagonals at once where the processor can (the default);
     // off, one at a time. The rows are the same either way.
     void SetVectorised(bool AValue) { FVectorised = AValue; }
@@ -63,19 +67,22 @@ private:
         int Off1, Lim1, Off2, Lim2;
     };
 
-    static size_t DiagonalsPerParity(int ALen1, int ALen2);
+    class TPartner;
+    struct TSearchSpace;
+    struct TWork;
+
     bool DiffSequences(const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2,
         const std::atomic_bool* ACancel);
-    bool Split(const TSides& ASides, const TRange& ARange, int& ASplit1, int& ASplit2, const std::atomic_bool* ACancel,
-        TStepPool* APool);
+    void SolveRanges(TWork& AWork, bool AReportsProgress);
+    bool Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpace, int& ASplit1, int& ASplit2,
+        const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner);
     void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
         const std::vector<char>& AChanged2);
 
     std::vector<TCompareRec> FCompareList;
-    std::vector<int> FDiagBufferF, FDiagBufferB;
-    int FDiagOffset = 0;
-    int FThreads = 1; // 0: the machine's cores, at most four
-    int FMinimumParallelDiagonals = 16384;
+    int FThreads = 0; // 0: the machine's cores, at most four
+    int FMinimumSharedLines = 4096;
+    int FMinimumParallelDiagonals = 0; // 0: steps are never shared
     bool FVectorised = true;
     std::atomic_bool FExecuting { false };
 };

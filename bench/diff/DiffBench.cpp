@@ -176,8 +176,9 @@ int RunOurs(const char* AOld, const char* ANew)
     const auto t1 = std::chrono::steady_clock::now();
     const double c1 = CpuSeconds();
     TDiff diff;
-    if (const char* threads = getenv("DIFF_THREADS")) // for comparing thread counts by hand
-        diff.SetParallelism(std::atoi(threads), 16384);
+    // For comparing thread counts by hand; DIFF_SHARED_STEPS also spreads wide steps.
+    if (const char* threads = getenv("DIFF_THREADS"))
+        diff.SetParallelism(std::atoi(threads), 4096, getenv("DIFF_SHARED_STEPS") ? 16384 : 0);
     if (getenv("DIFF_SCALAR")) // for comparing the search kernels by hand
         diff.SetVectorised(false);
     diff.Execute(left.data(), right.data(), int(left.size()), int(right.size()));

@@ -194,11 +194,12 @@ TEST(Diff, MinimalWithManyDistinctLines)
 TEST(Diff, EveryWayOfSteppingGivesTheSameRows)
 {
     // One diagonal at a time on one thread is the reference; several diagonals at once,
-    // and steps spread over threads, must not change a single row.
+    // ranges solved on other threads, the backward search on a partner thread, and steps
+    // spread over threads must not change a single row.
     std::mt19937 random(3605);
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 24; ++round) {
         const int alphabet = 2 + int(random() % 12);
-        std::vector<int> A(40 + random() % 300), B(40 + random() % 300);
+        std::vector<int> A(40 + random() % 1200), B(40 + random() % 1200);
         for (int& v : A)
             v = int(random() % alphabet);
         for (int& v : B)
@@ -207,7 +208,8 @@ TEST(Diff, EveryWayOfSteppingGivesTheSameRows)
         plain.SetParallelism(1, 1);
         plain.SetVectorised(false);
         vectorised.SetParallelism(1, 1);
-        shared.SetParallelism(2 + round % 2, 1 + round % 4); // every step, or most, spread out
+        // Small ranges handed out too, and in every third round every step, or most, spread out.
+        shared.SetParallelism(2 + round % 3, 1 + round % 4 * 16, round % 3 == 0 ? 1 + round % 4 : 0);
         shared.SetVectorised(round % 4 < 2);
         ASSERT_TRUE(plain.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
         for (TDiff* other : { &vectorised, &shared }) {
