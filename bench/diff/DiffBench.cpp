@@ -5,6 +5,7 @@
 #include "app/search/Diff.h"
 #include "app/search/LineClassTable.h"
 #include "bench/support/BenchReport.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -126,35 +127,61 @@ void GenerateInputs(const std::string& AOld, const std::string& ANew)
 
 // ---- Our path, in the child --------------------------------------------------------------
 
-// Reads a UTF-8 file line by line (LF or CR LF) into line classes.
+// Reads a UTF-8 file line by line (LF or CR LF) into line classes. The file is read in
+// pieces into one buffer, and each line is widened into one line buffer: fresh memory is
+// costly to touch, and a whole-file copy would be touched once only.
 std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
 {
     QFile file(QString::fromLocal8Bit(AFileName));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", AFileName);
-    const QByteArray bytes = file.readAll();
     std::vector<int> classes;
-    // One buffer for all lines, grown when a longer line comes (a UTF-8 byte gives at most
-    // one UTF-16 unit).
-    std::unique_ptr<QChar[]> buffer;
-    qsizetype bufferSize = 0;
+    classes.reserve(size_t(file.size() / 24) + 1024);
+    constexpr qsizetype PieceBytes = 1 << 20;
+    std::vector<char> bytes(PieceBytes);
+    qsizetype kept = 0; // the unfinished last line of the previous piece, moved to the front
+    // One UTF-16 buffer for all lines, grown when a longer line comes (a UTF-8 byte gives
+    // at most one UTF-16 unit).
+    std::vector<char16_t> line(256);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const char* data = bytes.constData();
-    const char* const end = data + bytes.size();
-    while (data < end) {
-        const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)));
-        const char* next = lineEnd ? lineEnd + 1 : end;
-        if (!lineEnd)
-            lineEnd = end;
-        if (lineEnd > data && lineEnd[-1] == '\r')
-            --lineEnd;
-        if (lineEnd - data + 1 > bufferSize) {
-            bufferSize = std::max<qsizetype>(2 * bufferSize, lineEnd - data + 1);
-            buffer.reset(new QChar[size_t(bufferSize)]);
+    auto classify = [&](const char* AData, const char* AEnd) {
+        if (AEnd > AData && AEnd[-1] == '\r')
+            --AEnd;
+        const size_t length = size_t(AEnd - AData);
+        if (length > line.size())
+            line.resize(std::max(2 * line.size(), length));
+        // Plain ASCII widens byte by byte; anything else goes through the decoder.
+        bool ascii = true;
+        for (size_t i = 0; i < length; ++i) {
+            line[i] = char16_t(uint8_t(AData[i]));
+            ascii = ascii && uint8_t(AData[i]) < 0x80;
         }
-        const QChar* decodedEnd = decoder.appendToBuffer(buffer.get(), QByteArrayView(data, lineEnd - data));
-        classes.push_back(ATable.Classify(QStringView(buffer.get(), decodedEnd - buffer.get())));
-        data = next;
+        qsizetype units = qsizetype(length);
+        if (!ascii) {
+            QChar* start = reinterpret_cast<QChar*>(line.data());
+            units = decoder.appendToBuffer(start, QByteArrayView(AData, qsizetype(length))) - start;
+        }
+        classes.push_back(ATable.Classify(QStringView(line.data(), units)));
+    };
+    for (;;) {
+        if (kept == qsizetype(bytes.size()))
+            bytes.resize(2 * bytes.size()); // a line longer than a piece
+        const qint64 read = file.read(bytes.data() + kept, qint64(bytes.size()) - kept);
+        if (read < 0)
+            qFatal("cannot read %s", AFileName);
+        const char* data = bytes.data();
+        const char* const end = data + kept + read;
+        if (read == 0) {
+            if (end > data)
+                classify(data, end); // a last line without a line break
+            break;
+        }
+        while (const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', size_t(end - data)))) {
+            classify(data, lineEnd);
+            data = lineEnd + 1;
+        }
+        kept = end - data;
+        std::memmove(bytes.data(), data, size_t(kept));
     }
     return classes;
 }
@@ -168,6 +195,7 @@ double CpuSeconds()
 
 int RunOurs(const char* AOld, const char* ANew)
 {
+    KeepLargeBlocksInHeap(); // as the program does before anything else
     const double c0 = CpuSeconds();
     const auto t0 = std::chrono::steady_clock::now();
     TLineClassTable table;
