@@ -338,4 +338,35 @@ TEST_F(ChatWindowTest, ALongAnswerIsReadWithTheViewsStylesLikeAShortOne)
     EXPECT_TRUE(frame->HtmlViewer()->toPlainText().trimmed().endsWith(u"the end"));
 }
 
+// A long answer is cut into units laid out beside the window: its end shows at once,
+// the view scrolls over all of it, and finding and copying reach into any unit.
+TEST_F(ChatWindowTest, ALongAnswerShowsItsEndAndIsFoundAndCopiedAcrossUnits)
+{
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("line %1 of a long answer\n").arg(i);
+    frame->NewMessage(text + QStringLiteral("the very end"), mkAssistant, true);
+    ASSERT_TRUE(WaitFor([&] { return frame->Shown(); }));
+    TChatView* view = frame->HtmlViewer();
+    EXPECT_GT(view->UnitCount(), 10);
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_GT(bar->maximum(), 3000 * 10) << "scrolls over the whole answer";
+    ASSERT_TRUE(WaitFor([&] { return !frame->Rendering(); }));
+    EXPECT_EQ(bar->value(), bar->maximum()) << "still at the end once every unit is laid out";
+    EXPECT_TRUE(view->TextAt(QPoint(60, view->viewport()->height() - 12), 1).contains(u"the very end"));
+
+    ASSERT_TRUE(frame->Find(QStringLiteral("line 1234 of")));
+    EXPECT_EQ(view->SelectedText(), u"line 1234 of");
+    EXPECT_LT(bar->value(), bar->maximum()) << "scrolled to what was found";
+    ASSERT_TRUE(frame->Find(QStringLiteral("line 2999 of"))) << "finds on from the last match";
+    EXPECT_FALSE(frame->Find(QStringLiteral("line 1234 of")));
+    view->SelectAll();
+    const QString all = view->SelectedText().trimmed();
+    EXPECT_TRUE(all.contains(u"line 0 of") && all.contains(u"line 1500 of") && all.endsWith(u"the very end"));
+    EXPECT_EQ(all.count(QLatin1Char('\n')), 3000 + 1) << "no line lost or doubled where units meet";
+}
+
 } // namespace
