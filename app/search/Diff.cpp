@@ -448,8 +448,8 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
     return true;
 }
 
-// A thread that runs one job at a time for the thread running Execute: the backward
-// search of its splits.
+// A thread that runs one job at a time for a thread solving ranges: the backward search
+// of its splits.
 class TDiff::TPartner {
 public:
     TPartner()
@@ -478,15 +478,13 @@ public:
         std::unique_lock<std::mutex> lock(FLock);
         FWake.wait(lock, [this] { return FDone; });
     }
-    // Waits until ACounter reaches AValue (true) or AOver is set (false). The steps of a
-    // wide search are short, so the wait spins a little before it gives up the processor.
-    static bool WaitFor(const std::atomic_int& ACounter, int AValue, const std::atomic_bool& AOver)
+    // Waits until AReady answers 1 (true) or -1 (false). The steps of a wide search are
+    // short, so the wait spins a little before it gives up the processor.
+    template <typename TReady> static bool WaitFor(const TReady& AReady)
     {
         for (int spins = 0;; ++spins) {
-            if (AOver.load(std::memory_order_acquire))
-                return false;
-            if (ACounter.load(std::memory_order_acquire) >= AValue)
-                return true;
+            if (const int ready = AReady())
+                return ready > 0;
             if (spins < 256) {
 #ifdef SCRIVELLE_DIFF_AVX2
                 _mm_pause();
@@ -558,16 +556,13 @@ struct TDiff::TWork {
     std::vector<char>& Changed1;
     std::vector<char>& Changed2;
     const std::atomic_bool* Cancel;
-    // Only the thread running Execute uses these: steps shared among threads, and the
-    // thread that runs the backward searches of its wide ranges.
-    TStepPool* Pool = nullptr;
-    TPartner* Partner = nullptr;
+    TStepPool* Pool = nullptr; // steps shared among threads; only the thread running Execute uses it
     int Threads = 1;
     qint64 Total = 0;
     std::mutex Lock;
     std::condition_variable Wake;
     std::vector<TRange> Offered; // ranges any thread may take
-    int Busy = 0; // threads solving a range
+    std::atomic_int Busy { 0 }; // threads solving a range; changed under Lock
     std::atomic_bool Stopped { false }; // cancelled, or a thread failed
     std::exception_ptr Error;
     std::atomic<qint64> Settled { 0 }; // lines of both sides whose fate is known
@@ -587,10 +582,6 @@ bool TDiff::DiffSequences(
     if (threads > 1 && FMinimumParallelDiagonals > 0 && work.Total >= 2 * qint64(FMinimumParallelDiagonals))
         pool = std::make_unique<TStepPool>(threads);
     work.Pool = pool.get();
-    std::unique_ptr<TPartner> partner;
-    if (work.Threads > 1)
-        partner = std::make_unique<TPartner>();
-    work.Partner = partner.get();
 
     std::vector<std::thread> helpers;
     for (int t = 1; t < work.Threads; ++t)
@@ -613,6 +604,7 @@ void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
     const std::vector<int>& A = AWork.Sides.A;
     const std::vector<int>& B = AWork.Sides.B;
     TSearchSpace space;
+    std::unique_ptr<TPartner> partner; // made when first wanted
     std::vector<TRange> stack;
     if (AReportsProgress)
         stack.push_back({ 0, AWork.Sides.Len1(), 0, AWork.Sides.Len2() });
@@ -673,11 +665,15 @@ void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
                 } else {
                     int split1 = 0, split2 = 0;
                     space.Fit(range);
+                    // A wide range gets a partner for its backward search while fewer than
+                    // half the threads are busy (at the first splits, when the others wait).
                     const bool wide = qint64(range.Lim1 - range.Off1) + (range.Lim2 - range.Off2)
                         >= 4 * qint64(FMinimumSharedLines);
+                    if (wide && !partner && AWork.Threads > 1 && 2 * AWork.Busy <= AWork.Threads)
+                        partner = std::make_unique<TPartner>();
                     if (!Split(AWork.Sides, range, space, split1, split2, AWork.Cancel,
                             AReportsProgress ? AWork.Pool : nullptr,
-                            AReportsProgress && wide ? AWork.Partner : nullptr)) {
+                            wide && 2 * AWork.Busy <= AWork.Threads ? partner.get() : nullptr)) {
                         stop();
                         return;
                     }
@@ -797,52 +793,108 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpa
         return backwardMeeting != INT_MIN;
     };
 
+    bool forwardMet = false;
     if (!APartner || APool) {
         for (int cost = 1;; ++cost) {
             if ((cost & 1023) == 0 && Cancelled(ACancel))
                 return false;
-            if (forwardStep(cost) || backwardStep(cost))
+            if (forwardStep(cost)) {
+                forwardMet = true;
+                break;
+            }
+            if (backwardStep(cost))
                 break;
         }
     } else {
-        // Steps done by each search; both end when Over is set.
+        // The step of the other search that must be complete before step ACost of one: the
+        // tester reads the other's latest step, and the other must not overwrite the parity
+        // of diagonals that the tester has still to read. Any order of steps that keeps
+        // to this gives the same split.
+        auto needed = [odd](bool AForward, int ACost) {
+            return AForward == odd ? ACost - int(odd) : ACost - 1 - int(!odd);
+        };
         std::atomic_int forwardDone { 0 }, backwardDone { 0 };
-        std::atomic_bool over { false }, cancelled { false };
-        std::exception_ptr errors[2];
-        auto run = [&](bool AForward) {
-            std::atomic_int& own = AForward ? forwardDone : backwardDone;
-            const std::atomic_int& other = AForward ? backwardDone : forwardDone;
+        std::atomic_bool leave { false }; // the partner stops before its next step
+        enum : int { psRunning, psMet, psCancelled, psFailed };
+        std::atomic_int partnerState { psRunning };
+        std::exception_ptr partnerError;
+        APartner->Start([&] {
             try {
                 for (int cost = 1;; ++cost) {
-                    // The step of the other search that must be complete first: the tester
-                    // reads the other's latest step, and the other must not overwrite the
-                    // parity of diagonals that the tester has still to read.
-                    const int needed = AForward == odd ? cost - int(odd) : cost - 1 - int(!odd);
-                    if (!TPartner::WaitFor(other, needed, over))
+                    if (!TPartner::WaitFor(
+                            [&] { return leave.load(std::memory_order_acquire) ? -1 : int(forwardDone >= needed(false, cost)); }))
                         return;
                     if ((cost & 1023) == 0 && Cancelled(ACancel)) {
-                        cancelled = true;
-                        break;
+                        partnerState = psCancelled;
+                        return;
                     }
-                    if (AForward ? forwardStep(cost) : backwardStep(cost))
-                        break;
-                    own.store(cost, std::memory_order_release);
+                    if (backwardStep(cost)) {
+                        partnerState.store(psMet, std::memory_order_release);
+                        return;
+                    }
+                    backwardDone.store(cost, std::memory_order_release);
                 }
             } catch (...) {
-                errors[AForward] = std::current_exception();
+                partnerError = std::current_exception();
+                partnerState.store(psFailed, std::memory_order_release);
             }
-            over.store(true, std::memory_order_release);
+        });
+        // This thread runs the forward search. When the partner keeps it waiting (the
+        // processors are busy with other work), it takes the backward search back and
+        // goes on alone from the steps both have done.
+        bool alone = false;
+        auto release = [&] {
+            if (!alone) {
+                leave.store(true, std::memory_order_release);
+                APartner->Finish();
+                alone = true;
+            }
         };
-        APartner->Start([&] { run(false); });
-        run(true);
-        APartner->Finish();
-        for (const std::exception_ptr& error : errors)
-            if (error)
-                std::rethrow_exception(error);
-        if (cancelled)
-            return false;
+        try {
+            for (int cost = 1;; ++cost) {
+                if (!alone) {
+                    const auto waitStart = std::chrono::steady_clock::now();
+                    const bool ready = TPartner::WaitFor([&] {
+                        if (partnerState.load(std::memory_order_acquire) != psRunning)
+                            return -1;
+                        if (backwardDone.load(std::memory_order_acquire) >= needed(true, cost))
+                            return 1;
+                        return std::chrono::steady_clock::now() - waitStart > std::chrono::milliseconds(1) ? -1 : 0;
+                    });
+                    if (!ready) {
+                        release();
+                        if (partnerState == psFailed)
+                            std::rethrow_exception(partnerError);
+                        if (partnerState == psCancelled)
+                            return false;
+                        if (partnerState == psMet)
+                            break;
+                    }
+                }
+                bool backwardMet = false;
+                for (int next = backwardDone + 1;
+                     alone && !backwardMet && backwardDone < needed(true, cost) && needed(false, next) < cost; ++next) {
+                    backwardMet = backwardStep(next);
+                    backwardDone = next;
+                }
+                if (backwardMet)
+                    break;
+                if ((cost & 1023) == 0 && Cancelled(ACancel)) {
+                    release();
+                    return false;
+                }
+                if (forwardStep(cost)) {
+                    release();
+                    forwardMet = true;
+                    break;
+                }
+                forwardDone.store(cost, std::memory_order_release);
+            }
+        } catch (...) {
+            release();
+            throw;
+        }
     }
-    const bool forwardMet = odd;
     const TDiagonals& meeting = forwardMet ? forward : backward;
     const int met = forwardMet ? forwardMeeting : backwardMeeting;
     ASplit1 = meeting[met];
