@@ -1,7 +1,5 @@
 #include "app/search/findinfiles/FindInFilesTypes.h"
 
-#include <QLatin1String>
-
 namespace {
 
 // The part of a result line's text that is kept, and the match's place in it: a match
@@ -41,7 +39,7 @@ void TFindInFilesHits::squeeze()
 {
     Files.shrink_to_fit();
     Hits.shrink_to_fit();
-    Texts.squeeze();
+    Texts.shrink_to_fit();
 }
 
 std::uint32_t TFindInFilesHits::FileIndex(const QString& AFilename, const QString& ASearchString)
@@ -53,11 +51,8 @@ std::uint32_t TFindInFilesHits::FileIndex(const QString& AFilename, const QStrin
 
 std::uint32_t TFindInFilesHits::AppendText(QStringView AText)
 {
-    const qsizetype start = Texts.size();
-    // Geometric growth: a search appends many short texts.
-    if (Texts.capacity() < start + AText.size())
-        Texts.reserve(qMax(2 * Texts.capacity(), start + AText.size() + 256));
-    Texts.append(AText);
+    const size_t start = Texts.size();
+    Texts.append(AText.utf16(), size_t(AText.size()));
     return std::uint32_t(start);
 }
 
@@ -92,7 +87,7 @@ void TFindInFilesHits::Add(
     }
     hit.TextStart = AppendText(text);
     if (ellipsis)
-        Texts.append(QLatin1String("..."));
+        AppendText(u"...");
     hit.TextLength = std::uint32_t(Texts.size() - hit.TextStart);
     Hits.push_back(hit);
 }
@@ -129,7 +124,7 @@ void TFindInFilesHits::Append(const TFindInFilesHits& AOther)
 {
     if (AOther.empty())
         return;
-    const std::uint32_t textBase = AppendText(AOther.Texts);
+    const std::uint32_t textBase = AppendText(QStringView(AOther.Texts.data(), qsizetype(AOther.Texts.size())));
     std::vector<std::uint32_t> files(AOther.Files.size());
     for (size_t i = 0; i < AOther.Files.size(); ++i)
         files[i] = FileIndex(AOther.Files[i].Filename, AOther.Files[i].SearchString);

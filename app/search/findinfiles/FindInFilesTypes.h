@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/addons/search/InkorySearchTypes.h"
+#include "platform/runtime/SlabArena.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,7 +53,8 @@ struct TFindInFilesHit {
 
 // Result lines stored flat, as a search makes hundreds of thousands of them: their texts
 // one after another in one buffer and a compact index, a file name and search string
-// once per run of lines of one file. A line text is stored as the panel shows it: cut
+// once per run of lines of one file; the index and texts in the making thread's slab
+// arena, as a search keeps them all. A line text is stored as the panel shows it: cut
 // around a match beyond character 255 and to 251 characters and "..." when long (lines
 // without a search string whole), so a long line costs no more than a short one.
 class TFindInFilesHits {
@@ -62,8 +64,8 @@ public:
         QString SearchString;
     };
     std::vector<TFile> Files;
-    std::vector<TFindInFilesHit> Hits;
-    QString Texts;
+    TArenaArray<TFindInFilesHit> Hits;
+    TArenaArray<char16_t> Texts;
 
     size_t size() const { return Hits.size(); }
     bool empty() const { return Hits.empty(); }
@@ -86,7 +88,7 @@ public:
 
     QStringView Text(const TFindInFilesHit& AHit) const
     {
-        return QStringView(Texts).sliced(AHit.TextStart, AHit.TextLength);
+        return QStringView(Texts.data() + AHit.TextStart, qsizetype(AHit.TextLength));
     }
     const QString& Filename(const TFindInFilesHit& AHit) const;
     const QString& SearchString(const TFindInFilesHit& AHit) const;

@@ -34,7 +34,7 @@ TEST(FindInFilesHits, LineTextsAreCutAroundTheMatchAndShared)
     hits.Add("/f.txt", 0, 1, u"ab ab", "ab", 2);
     hits.Add("/f.txt", 0, 4, u"ab ab", "ab", 2);
     hits.Add("/f.txt", 1, 1, u"ab", "ab", 2);
-    EXPECT_EQ(hits.Texts, "ab abab"); // the first line stored once
+    EXPECT_EQ(QStringView(hits.Texts.data(), qsizetype(hits.Texts.size())), u"ab abab"); // the first line stored once
     EXPECT_EQ(hits.Files.size(), 1u);
     EXPECT_EQ(hits.Line(1).Text, "ab ab");
 }
