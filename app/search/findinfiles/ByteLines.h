@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/search/findinfiles/StrictUtf8.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -50,8 +52,5 @@ private:
     qsizetype FColumnUnits = 0;
 };
 
-// Valid UTF-8 as the strict decoder takes it: no overlong forms, no surrogates,
-// nothing above U+10FFFF, no cut sequence.
-bool IsStrictUtf8(const char* AData, qsizetype ASize);
 // UTF-16 code units of valid UTF-8.
 qsizetype Utf16Length(const char* AData, qsizetype ASize);
