@@ -2,6 +2,7 @@
 
 #include "app/documents/MarkdownConverter.h"
 #include "app/documents/MarkdownDocumentBuilder.h"
+#include "app/documents/TextShaping.h"
 #include "app/documents/URLImageCache.h"
 #include "inkory/core/input/InkoryLinks.h"
 
@@ -89,14 +90,32 @@ bool TMarkdownPreview::StyleSheetChanged() const
     return document()->defaultStyleSheet() != WantedStyleSheet();
 }
 
+// OpenType shaping of text that needs none (Latin, Greek, Cyrillic, ...) was about a third
+// of laying out a long preview, for ligatures and finer kerning alone. Qt's switch for
+// skipping it skips Arabic too, so it is on only for documents that need no shaping.
+void TMarkdownPreview::SetShaping(bool AOn)
+{
+    QFont font = document()->defaultFont();
+    const QFont::StyleStrategy strategy = AOn ? QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping)
+                                              : QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping);
+    if (strategy == font.styleStrategy())
+        return;
+    font.setStyleStrategy(strategy);
+    document()->setDefaultFont(font);
+}
+
 void TMarkdownPreview::Reload()
 {
     document()->setDefaultStyleSheet(WantedStyleSheet());
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
     FWaitingFor.clear();
+    // Decided on what shows (entities included), before anything beyond the first lines is
+    // laid out; the view sets the default font anew whenever its own font changes.
+    SetShaping(false);
     if (!BuildMarkdown())
         setHtml(PreviewHtml());
+    SetShaping(NeedsShaping(document()->toRawText()));
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
 }

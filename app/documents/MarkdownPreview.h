@@ -52,6 +52,7 @@ private:
     bool BuildMarkdown();
     QString WantedStyleSheet() const;
     bool StyleSheetChanged() const;
+    void SetShaping(bool AOn);
 
     TURLImageCache* FImageCache = nullptr;
     QString FDocumentFolder;

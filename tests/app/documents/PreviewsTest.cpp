@@ -8,13 +8,17 @@
 #include "app/documents/SVGPreview.h"
 #include "app/foundation/utils/Utils.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEventLoop>
 #include <QFile>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextLayout>
 #include <QTimer>
 
 namespace {
@@ -242,6 +246,57 @@ TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
     EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, QStringLiteral("[b](http://c.org)\n"), mdCommonMark));
     EXPECT_TRUE(byHtml.SetPreviewHtml(style + MarkdownToHTML(link, mdCommonMark)));
     EXPECT_EQ(byMarkdown.document()->begin().begin().fragment().charFormat().foreground().color(), QColor(0, 0, 200));
+}
+
+TEST(MarkdownPreviewTest, ShapesOnlyTextThatNeedsIt)
+{
+    // Shaping Latin text only adds ligatures and was a third of the layout; Arabic must
+    // still join, also when it comes from an entity. The view sets its document's font
+    // anew when its own font changes, so every load decides again.
+    TMarkdownPreview preview;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(13);
+    const QString arabic = QStringLiteral("\u0627\u0644\u0639\u0631\u0628\u064a\u0629");
+    const struct {
+        QString Text;
+        bool Shaped;
+    } cases[] = {
+        { QStringLiteral("Latin *and* \u00e9t\u00e9 \u2014 \u201cquoted\u201d \u20ac \u0393\u03b5\u03b9\u03ac "
+                         "\u041f\u0440\u0438\n"),
+            false },
+        { QStringLiteral("Latin first\n\n") + arabic + u'\n', true },
+        { QStringLiteral("by entity &#1575;&#1604;\n"), true },
+        { QStringLiteral("e\u0301 combining\n"), true },
+        { QStringLiteral("<b>raw</b> html\n"), false },
+    };
+    for (const auto& c : cases) {
+        preview.setFont(font);
+        preview.document()->setDefaultFont(font);
+        ASSERT_TRUE(preview.SetPreviewMarkdown(QString(), c.Text, mdCommonMark));
+        EXPECT_EQ(!(preview.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping), c.Shaped)
+            << c.Text.toStdString();
+        EXPECT_EQ(preview.document()->defaultFont().pointSize(), 13);
+    }
+    // With the font the document ends up with, the Arabic word is joined: its glyphs are
+    // not those of its letters one by one.
+    preview.SetPreviewMarkdown(QString(), arabic + u'\n', mdCommonMark);
+    auto glyphs = [&](const QString& AText) {
+        QTextLayout layout(AText, preview.document()->defaultFont());
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QSet<quint32> result;
+        for (const QGlyphRun& run : layout.glyphRuns())
+            for (const quint32 glyph : run.glyphIndexes())
+                result.insert(glyph);
+        return result;
+    };
+    QStringList letters;
+    for (const QChar c : arabic)
+        letters.append(c);
+    const QSet<quint32> joined = glyphs(arabic);
+    ASSERT_FALSE(joined.isEmpty());
+    EXPECT_FALSE(glyphs(letters.join(u' ')).contains(joined));
 }
 
 TEST(MarkdownPreviewTest, ARawLinkTagLeftOpenHidesNothing)
