@@ -115,7 +115,10 @@ void TMarkdownPreview::Reload()
     SetShaping(false);
     if (!BuildMarkdown())
         setHtml(PreviewHtml());
-    SetShaping(NeedsShaping(document()->toRawText()));
+    // Both processors show only the source's characters and ASCII of their own, apart from
+    // what entities decode to; copying the whole shown text costs more than reading the source.
+    const bool plainSource = FIsMarkdown && !FMarkdown.contains(u'&');
+    SetShaping(NeedsShaping(plainSource ? QStringView(FMarkdown) : QStringView(document()->toRawText())));
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
 }
