@@ -35,12 +35,12 @@ void TEditorBusy::Step()
     if (FProgress)
         FEditor->ProgressBar->StepIt();
     // Enough repaints for the progress to show, not one per step: at least 40 ms apart,
-    // and at most about a tenth of the time.
+    // and at most about a twentieth of the time (a window of many tabs paints slowly).
     if (!FSinceEvents.isValid() || FSinceEvents.elapsed() >= FEventsInterval) {
         QElapsedTimer round;
         round.start();
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        FEventsInterval = std::clamp<qint64>(round.elapsed() * 10, 40, 1000);
+        FEventsInterval = std::clamp<qint64>(round.elapsed() * 20, 40, 1000);
         FSinceEvents.start();
     }
 }

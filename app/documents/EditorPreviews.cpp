@@ -110,7 +110,8 @@ void SchedulePreview(QWidget* APanel, TInkory* AEditor, const std::function<void
 {
     auto* timer = APanel->findChild<QTimer*>(QStringLiteral("PreviewPause"));
     TWaitingPreview* waiting = TWaitingPreview::Of(APanel);
-    if (AEditor->Text().size() < LargePreviewText || !OnScreen(APanel)) {
+    // Off screen first: the size check joins the whole text.
+    if (!OnScreen(APanel) || AEditor->Text().size() < LargePreviewText) {
         if (timer)
             timer->stop();
         waiting->RenderOrWait(ARender);
