@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <climits>
 #include <memory>
 #include <thread>
@@ -584,8 +585,12 @@ bool TDiff::DiffSequences(
     work.Pool = pool.get();
 
     std::vector<std::thread> helpers;
-    for (int t = 1; t < work.Threads; ++t)
-        helpers.emplace_back([this, &work] { SolveRanges(work, false); });
+    try {
+        for (int t = 1; t < work.Threads; ++t)
+            helpers.emplace_back([this, &work] { SolveRanges(work, false); });
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running share the work.
+    }
     SolveRanges(work, true);
     for (std::thread& helper : helpers)
         helper.join();
@@ -669,8 +674,13 @@ void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
                     // half the threads are busy (at the first splits, when the others wait).
                     const bool wide = qint64(range.Lim1 - range.Off1) + (range.Lim2 - range.Off2)
                         >= 4 * qint64(FMinimumSharedLines);
-                    if (wide && !partner && AWork.Threads > 1 && 2 * AWork.Busy <= AWork.Threads)
-                        partner = std::make_unique<TPartner>();
+                    if (wide && !partner && AWork.Threads > 1 && 2 * AWork.Busy <= AWork.Threads) {
+                        try {
+                            partner = std::make_unique<TPartner>();
+                        } catch (const std::system_error&) {
+                            // no thread to be had: this one searches both ways
+                        }
+                    }
                     if (!Split(AWork.Sides, range, space, split1, split2, AWork.Cancel,
                             AReportsProgress ? AWork.Pool : nullptr,
                             wide && 2 * AWork.Busy <= AWork.Threads ? partner.get() : nullptr)) {

@@ -51,8 +51,9 @@ public:
     // one running Execute included; 0: the machine's cores, at most four): a range of at
     // least AMinimumSharedLines lines (both sides) is offered to an idle thread, and while
     // at most half the threads are busy, the backward search of a range of four times as
-    // many lines runs on a partner thread beside the forward one. Each range is solved
-    // exactly on its own, so the rows are the same with any number of threads.
+    // many lines runs on a partner thread beside the forward one (taken back when the
+    // partner falls behind). Each range is solved exactly on its own, so the rows are the
+    // same with any number of threads.
     // A search step over at least AMinimumSharedDiagonals diagonals is also spread over
     // AThreads threads; 0, the default, never: on a machine whose cores are all busy the
     // meetings between the steps cost more than the shared work saves (bench/diff,
