@@ -1,6 +1,7 @@
 #include "app/search/findinfiles/Utf8LiteralSearch.h"
 
 #include "app/search/findinfiles/ByteLines.h"
+#include "app/search/findinfiles/FindBytes.h"
 #include "app/search/findinfiles/FindInFilesSearcher.h"
 #include "inkory/addons/search/InkoryNormalSearch.h"
 #include "inkory/addons/search/InkorySearchBase.h"
@@ -48,10 +49,10 @@ bool TUtf8LiteralSearch::Search(const QString& AFilename, const QByteArray& AByt
     QString& text = FLine;
     qsizetype from = 0;
     while (from + patternSize <= size) {
-        const void* found = memmem(data + from, size_t(size - from), FBytes.constData(), size_t(patternSize));
+        const char* found = FindBytes(data + from, size_t(size - from), FBytes.constData(), size_t(patternSize));
         if (!found)
             break;
-        const qsizetype at = static_cast<const char*>(found) - data;
+        const qsizetype at = found - data;
         lines.AdvanceTo(at);
         if (lines.Line() != textLine) {
             textLine = lines.Line();
