@@ -110,15 +110,16 @@ void TMarkdownPreview::Reload()
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
     FWaitingFor.clear();
-    // Decided on what shows (entities included), before anything beyond the first lines is
-    // laid out; the view sets the default font anew whenever its own font changes.
-    SetShaping(false);
+    // Shaping is decided before the text is built, so the layout is made once. Both
+    // processors show only the source's characters and ASCII of their own, apart from what
+    // entities decode to: with entities the shown text is checked once it is there. (The
+    // view sets the default font anew whenever its own font changes.)
+    const bool plainSource = FIsMarkdown && !FMarkdown.contains(u'&');
+    SetShaping(plainSource && NeedsShaping(FMarkdown));
     if (!BuildMarkdown())
         setHtml(PreviewHtml());
-    // Both processors show only the source's characters and ASCII of their own, apart from
-    // what entities decode to; copying the whole shown text costs more than reading the source.
-    const bool plainSource = FIsMarkdown && !FMarkdown.contains(u'&');
-    SetShaping(NeedsShaping(plainSource ? QStringView(FMarkdown) : QStringView(document()->toRawText())));
+    if (!plainSource)
+        SetShaping(NeedsShaping(document()->toRawText()));
     verticalScrollBar()->setValue(vertical);
     horizontalScrollBar()->setValue(horizontal);
 }
