@@ -36,13 +36,31 @@ int TInkoryTabExpansion::LengthOfLongestLine(const TInkoryLines& ALines, int ATa
     return Known() ? FLongestLength : 0;
 }
 
+void TInkoryTabExpansion::Forget()
+{
+    ForgetLongest();
+    FMeasured.clear();
+}
+
+int TInkoryTabExpansion::LengthOf(const TInkoryLines& ALines, int AIndex)
+{
+    const std::uint32_t stamp = ALines.Stamp(AIndex);
+    if (std::size_t(AIndex) < FMeasured.size()) {
+        TMeasured& kept = FMeasured[std::size_t(AIndex)];
+        if (kept.Length < 0 || kept.Stamp != stamp)
+            kept = { stamp, ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns) };
+        return kept.Length;
+    }
+    return ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns);
+}
+
 void TInkoryTabExpansion::Measure(const TInkoryLines& ALines, int AIndex)
 {
-    const int length = ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns);
+    const int length = LengthOf(ALines, AIndex);
     if (AIndex == FLongestIndex) {
         // The longest line changed: it stays the longest only if it did not get shorter.
         if (length < FLongestLength)
-            Forget();
+            ForgetLongest();
         else {
             FLongestLength = length;
             FLongestStamp = ALines.Stamp(AIndex);
@@ -58,7 +76,9 @@ void TInkoryTabExpansion::Measure(const TInkoryLines& ALines, int AIndex)
 
 void TInkoryTabExpansion::MeasureAll(const TInkoryLines& ALines)
 {
-    Forget();
+    ForgetLongest();
+    if (FMeasured.size() != std::size_t(ALines.Count()))
+        FMeasured.assign(std::size_t(ALines.Count()), TMeasured());
     for (int i = 0; i < ALines.Count(); ++i)
         Measure(ALines, i);
 }
@@ -71,6 +91,7 @@ void TInkoryTabExpansion::LinesPutted(const TInkoryLines& ALines, int AIndex, in
 
 void TInkoryTabExpansion::LinesInserted(const TInkoryLines& ALines, int AIndex, int ACount)
 {
+    FMeasured.clear();
     if (!Known())
         return;
     if (FLongestIndex >= AIndex)
@@ -81,10 +102,11 @@ void TInkoryTabExpansion::LinesInserted(const TInkoryLines& ALines, int AIndex, 
 
 void TInkoryTabExpansion::LinesDeleted(int AIndex, int ACount)
 {
+    FMeasured.clear();
     if (!Known() || FLongestIndex < AIndex)
         return;
     if (FLongestIndex < AIndex + ACount)
-        Forget();
+        ForgetLongest();
     else
         FLongestIndex -= ACount;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/runtime/LargeBlockAllocator.h"
+
 #include <QStringView>
 
 #include <cstdint>
+#include <vector>
 
 class TInkoryLines;
 
@@ -10,7 +13,9 @@ class TInkoryLines;
 // view's next tab stop). Each view keeps its own: views of one document may use different
 // tab widths. Follows the document's line events, so an edit measures only the lines it
 // touched; the longest line's change stamp tells when that line changed without an event
-// (a trim, a sort), and the lines are then measured again on the next query.
+// (a trim, a sort), and the lines are then measured again on the next query. Each line's
+// length is kept with its stamp, so measuring again after the longest line got shorter
+// (an undo of many replacements) walks only the lines that changed since.
 // User-interface thread only.
 class TInkoryTabExpansion {
 public:
@@ -23,10 +28,17 @@ public:
     void LinesPutted(const TInkoryLines& ALines, int AIndex, int ACount);
     void LinesInserted(const TInkoryLines& ALines, int AIndex, int ACount);
     void LinesDeleted(int AIndex, int ACount);
-    void Forget() { FLongestIndex = -1; }
+    void Forget();
 
 private:
+    struct TMeasured {
+        std::uint32_t Stamp = 0;
+        int Length = -1; // -1: not measured
+    };
+
     bool Known() const { return FLongestIndex >= 0; }
+    void ForgetLongest() { FLongestIndex = -1; }
+    int LengthOf(const TInkoryLines& ALines, int AIndex); // from the kept length while its stamp holds
     void Measure(const TInkoryLines& ALines, int AIndex); // takes the line when it is longer
     void MeasureAll(const TInkoryLines& ALines);
 
@@ -35,4 +47,6 @@ private:
     int FLongestIndex = -1; // -1: not known
     int FLongestLength = 0;
     std::uint32_t FLongestStamp = 0;
+    // By line index; emptied when lines are inserted or deleted, since indexes then move.
+    std::vector<TMeasured, TLargeBlockAllocator<TMeasured>> FMeasured;
 };

@@ -69,3 +69,16 @@ TEST(TInkoryTabExpansionTest, LongestLineFollowsEveryKindOfChange)
     f.Lines.SetText(QStringLiteral("\n\n"));
     EXPECT_EQ(f.Longest(), 0);
 }
+
+TEST(TInkoryTabExpansionTest, KeptLengthsAreMeasuredAgainWhenTheirLineChangedUnseen)
+{
+    TFollowedLines f;
+    f.Lines.SetText(QStringLiteral("b\naaaa\nzzz"));
+    EXPECT_EQ(f.Longest(), 4);
+    f.Lines.SetStrings(1, QStringLiteral("a"));
+    EXPECT_EQ(f.Longest(), 3) << "the longest got shorter: every length is now kept";
+    f.Lines.SetStrings(1, QStringLiteral("aaaa"));
+    f.Lines.Sort(0, 2); // no events: the lines move with their stamps
+    f.Lines.SetStrings(0, QStringLiteral("a"));
+    EXPECT_EQ(f.Longest(), 3) << "a kept length belongs to its line's text, not to its index";
+}
