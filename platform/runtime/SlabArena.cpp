@@ -3,7 +3,9 @@
 #include "platform/runtime/LargeBlockAllocator.h"
 
 #include <atomic>
+#include <mutex>
 #include <new>
+#include <vector>
 
 class TSlab {
 public:
@@ -25,6 +27,56 @@ namespace {
 std::size_t Rounded(std::size_t ABytes)
 {
     return (ABytes + 7) & ~std::size_t(7);
+}
+
+// Freed slabs of the usual size, kept for the next arena: the pages of a fresh mapping
+// are each supplied and cleared by the system on first touch, which costs more than
+// filling them, and a search that is run again makes as many slabs as the last one.
+class TKeptSlabs {
+public:
+    void* Take()
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (FBlocks.empty())
+            return nullptr;
+        void* block = FBlocks.back();
+        FBlocks.pop_back();
+        return block;
+    }
+    bool Keep(void* ABlock)
+    {
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (FBlocks.size() >= KeptSlabCount)
+            return false;
+        FBlocks.push_back(ABlock);
+        return true;
+    }
+
+private:
+    std::mutex FMutex;
+    std::vector<void*> FBlocks;
+};
+
+// Never destroyed: arrays may be freed by the destructors of other static objects.
+TKeptSlabs& KeptSlabs()
+{
+    static TKeptSlabs* kept = new TKeptSlabs;
+    return *kept;
+}
+
+void* NewSlabBlock(std::size_t ABytes)
+{
+    if (ABytes == LargeBlockBytes)
+        if (void* block = KeptSlabs().Take())
+            return block;
+    return AllocateLargeBlock(ABytes);
+}
+
+void FreeSlabBlock(void* ABlock, std::size_t ABytes) noexcept
+{
+    if (ABytes == LargeBlockBytes && KeptSlabs().Keep(ABlock))
+        return;
+    FreeLargeBlock(ABlock, ABytes);
 }
 
 } // namespace
@@ -54,7 +106,7 @@ void* TSlabArena::Resize(void* ABlock, TSlab*& ASlab, std::size_t AKeep, std::si
         std::size_t slabBytes = std::max(FNextSlabBytes, TSlab::HeaderBytes + bytes);
         if (slabBytes >= LargeBlockBytes)
             slabBytes = (slabBytes + LargeBlockBytes - 1) / LargeBlockBytes * LargeBlockBytes;
-        void* memory = AllocateLargeBlock(slabBytes);
+        void* memory = NewSlabBlock(slabBytes);
         if (FSlab)
             Release(FSlab);
         FSlab = new (memory) TSlab(slabBytes);
@@ -84,6 +136,6 @@ void TSlabArena::Release(TSlab* ASlab) noexcept
     if (ASlab && ASlab->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         const std::size_t bytes = ASlab->Bytes;
         ASlab->~TSlab();
-        FreeLargeBlock(ASlab, bytes);
+        FreeSlabBlock(ASlab, bytes);
     }
 }

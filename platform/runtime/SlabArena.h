@@ -13,7 +13,11 @@
 // fresh heap page every few kilobytes (on some machines each fresh page costs more than
 // filling it). The array made last in a slab grows in place and gives back what it did
 // not use. A slab is freed when its last array is; arrays may be freed on any thread.
+// Up to KeptSlabCount freed slabs of the usual size stay with the process for the next
+// arena, their pages already supplied.
 class TSlab;
+
+inline constexpr std::size_t KeptSlabCount = 16; // 64 MB at most
 
 class TSlabArena {
 public:

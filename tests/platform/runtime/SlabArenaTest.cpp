@@ -81,3 +81,25 @@ TEST(TSlabArenaTest, ArraysOutliveTheThreadThatMadeThem)
     }
     made.clear();
 }
+
+// A slab freed on one thread is taken up again by the next thread's arena instead of a
+// fresh mapping, whose pages would each be supplied anew.
+TEST(TSlabArenaTest, FreedSlabsAreTakenUpAgain)
+{
+    auto fill = [](TArenaArray<std::uint64_t>& AArray) {
+        std::thread([&AArray] {
+            TArenaArray<std::uint64_t> first; // the thread's small first slab
+            first.reserve(16 * 1024);
+            AArray.reserve(128 * 1024); // 1 MB, from a slab of the usual size
+            AArray.push_back(1);
+        }).join();
+    };
+    TArenaArray<std::uint64_t> before;
+    fill(before);
+    const std::uint64_t* place = before.data();
+    before.clear();
+    TArenaArray<std::uint64_t> after;
+    fill(after);
+    EXPECT_EQ(after.data(), place);
+    EXPECT_EQ(after[0], 1u);
+}
