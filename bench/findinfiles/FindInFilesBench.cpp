@@ -9,6 +9,7 @@
 #include "app/search/output/Output.h"
 #include "app/search/output/OutputTreeModel.h"
 #include "bench/support/BenchReport.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -218,6 +219,7 @@ bool Compare(const char* AName, const QString& ARoot, const QString& AFindWhat, 
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap(); // as the program does before anything else
     QApplication app(argc, argv);
     AppParams.UseIni = false;
     OptionsContainer()->NoIni();
@@ -232,12 +234,15 @@ int main(int argc, char** argv)
         return 0;
     }
     if (argc >= 3 && std::strcmp(argv[1], "--ours") == 0) {
-        // One run of ours alone with the given number of workers, for profiling; "regex"
-        // after the count searches the regular expression.
+        // Runs of ours alone with the given number of workers, for profiling.
+        // "regex" after the count searches the regular expression; the run is repeated
+        // as the comparison repeats it, so a profile shows the steady state.
         const bool regex = argc == 4 && std::strcmp(argv[3], "regex") == 0;
-        const TOurRun run = RunOurs(tree, QString::fromLatin1(regex ? Expression : Literal),
-            regex ? seRegularExpression : seNormal, std::atoi(argv[2]));
-        std::printf("%.3f s, %lld hit lines\n", run.Seconds, run.HitLines);
+        for (int i = 0; i < 5; ++i) {
+            const TOurRun run = RunOurs(tree, QString::fromLatin1(regex ? Expression : Literal),
+                regex ? seRegularExpression : seNormal, std::atoi(argv[2]));
+            std::printf("%.3f s, %lld hit lines\n", run.Seconds, run.HitLines);
+        }
         return 0;
     }
     BenchReport("find_in_files_cores", QThread::idealThreadCount(), "cores");
