@@ -24,26 +24,51 @@ void TOutputTreeModel::Clear()
 {
     beginResetModel();
     FBatches.clear();
-    FLines.clear();
+    FBatchFirst.clear();
+    FLineCount = 0;
+    FLastBatch = 0;
     FRoots.clear();
     endResetModel();
 }
 
-const TFindInFilesHit& TOutputTreeModel::Hit(std::uint32_t ALine) const
+std::uint32_t TOutputTreeModel::BatchOf(std::uint32_t ALine) const
 {
-    const TLineRef& ref = FLines[ALine];
-    return FBatches[ref.Batch].Hits[ref.Hit];
+    const auto inLast = [&] {
+        return FBatchFirst[FLastBatch] <= ALine
+            && (FLastBatch + 1 == FBatchFirst.size() || ALine < FBatchFirst[FLastBatch + 1]);
+    };
+    if (FLastBatch < FBatchFirst.size() && inLast())
+        return FLastBatch;
+    ++FLastBatch;
+    if (FLastBatch < FBatchFirst.size() && inLast())
+        return FLastBatch;
+    FLastBatch
+        = std::uint32_t(std::upper_bound(FBatchFirst.begin(), FBatchFirst.end(), ALine) - FBatchFirst.begin()) - 1;
+    return FLastBatch;
 }
 
-bool TOutputTreeModel::SameFile(std::uint32_t ALine, std::uint32_t AOther) const
+const TFindInFilesHit& TOutputTreeModel::Hit(std::uint32_t ALine) const
 {
-    const TLineRef& a = FLines[ALine];
-    const TLineRef& b = FLines[AOther];
-    const TFindInFilesHits& batch = FBatches[a.Batch];
-    if (a.Batch == b.Batch && batch.Hits[a.Hit].File == batch.Hits[b.Hit].File)
-        return true;
-    return batch.Filename(batch.Hits[a.Hit]) == Batch(AOther).Filename(Hit(AOther));
+    const std::uint32_t batch = BatchOf(ALine);
+    return FBatches[batch].Hits[ALine - FBatchFirst[batch]];
 }
+
+namespace {
+
+// Two lines of a tree, the second following the first.
+struct TLinePlace {
+    const TFindInFilesHits* Batch = nullptr;
+    const TFindInFilesHit* Hit = nullptr;
+};
+
+bool SameFile(const TLinePlace& A, const TLinePlace& B)
+{
+    if (A.Batch == B.Batch && A.Hit->File == B.Hit->File)
+        return true;
+    return A.Batch->Filename(*A.Hit) == B.Batch->Filename(*B.Hit);
+}
+
+} // namespace
 
 void TOutputTreeModel::AppendHits(TFindInFilesHits AHits)
 {
@@ -52,50 +77,62 @@ void TOutputTreeModel::AppendHits(TFindInFilesHits AHits)
     AppendHits(std::move(list));
 }
 
+// Works batch by batch over the new lines, with no record per line: a search hands over
+// hundreds of thousands of them on the user-interface thread.
 void TOutputTreeModel::AppendHits(TFindInFilesHitList AHits)
 {
-    const auto firstLine = std::uint32_t(FLines.size());
+    const std::uint32_t firstLine = FLineCount;
+    const size_t firstBatch = FBatches.size();
     for (TFindInFilesHits& hits : AHits) {
         if (hits.empty())
             continue;
-        const auto batchIndex = std::uint32_t(FBatches.size());
+        FBatchFirst.push_back(FLineCount);
+        FLineCount += std::uint32_t(hits.size());
         FBatches.push_back(std::move(hits));
-        const TFindInFilesHits& batch = FBatches.back();
-        for (size_t i = 0; i < batch.Hits.size(); ++i) {
-            const TFindInFilesHit& hit = batch.Hits[i];
-            FLines.push_back({ batchIndex, std::uint32_t(i) });
-            FWidestCaption = std::max(FWidestCaption, int(batch.Filename(hit).size() + hit.TextLength) + 16);
-        }
     }
-    const auto count = std::uint32_t(FLines.size());
-    std::uint32_t i = firstLine;
-    // Lines that continue the last file node go in first, in one insertion.
-    if (Grouped && !FRoots.empty() && FRoots.back().Level == olFile && i < count) {
-        TRoot& last = FRoots.back();
-        const std::uint32_t lastChild = last.First + last.Count - 1;
-        std::uint32_t end = i;
-        while (end < count && IsResult(end) && SameFile(end, end == i ? lastChild : end - 1))
-            ++end;
-        if (end > i) {
-            beginInsertRows(index(RootCount() - 1, 0), int(last.Count), int(last.Count + (end - i)) - 1);
-            last.Count += end - i;
-            endInsertRows();
-            i = end;
-        }
-    }
-    if (i >= count)
+    if (FLineCount == firstLine)
         return;
-    // The rest become new root nodes, made whole before they are shown.
-    std::vector<TRoot> roots;
-    for (; i < count; ++i) {
-        if (!Grouped || !IsResult(i)) {
-            roots.push_back({ i, 0, std::uint8_t(IsResult(i) ? olResult : olMessage), Qt::Checked });
-            continue;
-        }
-        if (roots.empty() || roots.back().Level != olFile || !SameFile(i, i - 1))
-            roots.push_back({ i, 0, olFile, Qt::Checked });
-        ++roots.back().Count;
+    // Lines that continue the last file node go in first, in one insertion; the rest
+    // become new root nodes, made whole before they are shown.
+    bool continuing = Grouped && !FRoots.empty() && FRoots.back().Level == olFile;
+    std::uint32_t continued = 0;
+    TLinePlace previous;
+    if (continuing) {
+        const std::uint32_t lastChild = FRoots.back().First + FRoots.back().Count - 1;
+        previous = { &Batch(lastChild), &Hit(lastChild) };
     }
+    std::vector<TRoot> roots;
+    std::uint32_t line = firstLine;
+    for (size_t b = firstBatch; b < FBatches.size(); ++b) {
+        const TFindInFilesHits& batch = FBatches[b];
+        for (const TFindInFilesHit& hit : batch.Hits) {
+            const TLinePlace place { &batch, &hit };
+            const bool result = hit.Line >= 0;
+            FWidestCaption = std::max(FWidestCaption, int(batch.Filename(hit).size() + hit.TextLength) + 16);
+            if (continuing && result && SameFile(previous, place))
+                ++continued;
+            else {
+                continuing = false;
+                if (!Grouped || !result)
+                    roots.push_back({ line, 0, std::uint8_t(result ? olResult : olMessage), Qt::Checked });
+                else {
+                    if (roots.empty() || roots.back().Level != olFile || !SameFile(previous, place))
+                        roots.push_back({ line, 0, olFile, Qt::Checked });
+                    ++roots.back().Count;
+                }
+            }
+            previous = place;
+            ++line;
+        }
+    }
+    if (continued > 0) {
+        TRoot& last = FRoots.back();
+        beginInsertRows(index(RootCount() - 1, 0), int(last.Count), int(last.Count + continued) - 1);
+        last.Count += continued;
+        endInsertRows();
+    }
+    if (roots.empty())
+        return;
     const int first = RootCount();
     beginInsertRows(QModelIndex(), first, first + int(roots.size()) - 1);
     FRoots.insert(FRoots.end(), roots.begin(), roots.end());

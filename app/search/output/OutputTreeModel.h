@@ -8,11 +8,11 @@
 #include <vector>
 
 // The lines of one result or bookmarks tree, stored flat: the batches of lines as they
-// came (their texts in one buffer each), one small record per line, and the root nodes
-// (file or message nodes when grouped, every line when not). No object per node: an
-// index's internal id is 0 for a root and its root's row + 1 for a child, and a node's
-// record is made when asked for. Lines are appended in batches, each with as few row
-// insertions as it needs.
+// came (their texts in one buffer each), numbered on from one batch to the next, and the
+// root nodes (file or message nodes when grouped, every line when not). No object per
+// node or line: an index's internal id is 0 for a root and its root's row + 1 for a
+// child, and a node's record is made when asked for. Lines are appended in batches, each
+// with as few row insertions as it needs.
 class TOutputTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -63,25 +63,23 @@ public:
     Qt::ItemFlags flags(const QModelIndex& AIndex) const override;
 
 private:
-    struct TLineRef {
-        std::uint32_t Batch;
-        std::uint32_t Hit;
-    };
     struct TRoot {
-        std::uint32_t First; // a file node's first child, else the node's own line (in FLines)
+        std::uint32_t First; // a file node's first child, else the node's own line
         std::uint32_t Count; // a file node's children
         std::uint8_t Level;
         std::uint8_t Check;
     };
+    // The batch holding a line (numbered over all batches).
+    std::uint32_t BatchOf(std::uint32_t ALine) const;
+    const TFindInFilesHits& Batch(std::uint32_t ALine) const { return FBatches[BatchOf(ALine)]; }
     const TFindInFilesHit& Hit(std::uint32_t ALine) const;
-    const TFindInFilesHits& Batch(std::uint32_t ALine) const { return FBatches[FLines[ALine].Batch]; }
     TOutputRec LineRec(std::uint32_t ALine) const;
     bool IsRoot(const QModelIndex& AIndex) const { return AIndex.internalId() == 0; }
-    bool IsResult(std::uint32_t ALine) const { return Hit(ALine).Line >= 0; }
-    bool SameFile(std::uint32_t ALine, std::uint32_t AOther) const;
 
     std::vector<TFindInFilesHits> FBatches;
-    std::vector<TLineRef> FLines;
+    std::vector<std::uint32_t> FBatchFirst; // each batch's first line
+    std::uint32_t FLineCount = 0;
+    mutable std::uint32_t FLastBatch = 0; // lines are mostly asked for one after another
     std::vector<TRoot> FRoots;
     bool FShowCheckBoxes = true;
     int FWidestCaption = 0;

@@ -57,6 +57,13 @@ TEST(OutputTreeModel, BatchesOfLinesFormFileNodes)
     EXPECT_EQ(model.parent(child), model.index(2, 0));
     EXPECT_EQ(model.Caption(child), "b (2): needle");
     EXPECT_EQ(model.Caption(model.index(2, 0)), "/b [3]");
+    // Lines read backwards, across batches.
+    EXPECT_EQ(model.ChildRec(3, 0).Filename, "/c");
+    EXPECT_EQ(model.ChildRec(0, 2).Line, 2);
+    EXPECT_EQ(model.ChildRec(0, 0).Line, 0);
+    // A message first in a batch ends the last file node.
+    model.AppendHits(Batch({ { "x", -1 }, { "/c", 1 } }));
+    EXPECT_EQ(Shape(model), "/a>0,1,2|oops|/b>0,1,5|/c>0|x|/c>1");
 
     TOutputTreeModel flat;
     flat.Grouped = false;
