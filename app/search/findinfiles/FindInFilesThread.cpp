@@ -20,6 +20,10 @@ constexpr size_t BatchLines = 500;
 // The longest a file's lines and progress wait for the next posted flush, unless the
 // next file takes longer.
 constexpr qint64 PostIntervalNs = 15'000'000;
+// Walked names go to the workers in batches that grow up to this size (the first at
+// once, so that the workers start), or after this long, so a slow walk still feeds them.
+constexpr size_t MaxPublishSize = 64;
+constexpr qint64 PublishIntervalNs = 1'000'000;
 
 } // namespace
 
@@ -82,11 +86,23 @@ bool TFindInFilesThread::IsSearchCancelled()
 
 void TFindInFilesThread::AddName(const QString& AName)
 {
+    FWalked.push_back(AName);
+    if (FWalked.size() >= FPublishSize || FSinceStart.nsecsElapsed() - FLastPublish >= PublishIntervalNs)
+        PublishNames();
+}
+
+void TFindInFilesThread::PublishNames()
+{
+    FLastPublish = FSinceStart.nsecsElapsed();
+    if (FWalked.empty())
+        return;
     {
         std::lock_guard<std::mutex> lock(FMutex);
-        FNames.push_back(AName);
+        FNames.insert(FNames.end(), std::make_move_iterator(FWalked.begin()), std::make_move_iterator(FWalked.end()));
     }
-    FNamesAdded.notify_one();
+    FWalked.clear();
+    FPublishSize = std::min(2 * FPublishSize, MaxPublishSize);
+    FNamesAdded.notify_all();
 }
 
 void TFindInFilesThread::Walk()
@@ -118,6 +134,7 @@ void TFindInFilesThread::Walk()
                 FCancel);
         }
     }
+    PublishNames();
     {
         std::lock_guard<std::mutex> lock(FMutex);
         FWalkDone = true;
@@ -130,15 +147,16 @@ void TFindInFilesThread::Work()
 {
     TFindInFilesSearcher searcher(FOptions, FFileAccessError, FHighlighters);
     for (;;) {
-        size_t index = 0;
         QString name;
+        TSlot* slot = nullptr;
         {
             std::unique_lock<std::mutex> lock(FMutex);
-            FNamesAdded.wait(lock, [&] { return FCancel.load() || FNextName < FNames.size() || FWalkDone; });
-            if (FCancel.load() || FNextName >= FNames.size())
+            FNamesAdded.wait(lock, [&] { return FCancel.load() || !FNames.empty() || FWalkDone; });
+            if (FCancel.load() || FNames.empty())
                 break;
-            index = FNextName++;
-            name = FNames[index];
+            name = std::move(FNames.front());
+            FNames.pop_front();
+            slot = &FSlots.emplace_back();
         }
         if (IsSearchCancelled())
             break;
@@ -146,10 +164,8 @@ void TFindInFilesThread::Work()
         result.Hits.squeeze();
         FCount += result.Count;
         const size_t lines = result.Hits.size();
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FResults.emplace(index, std::move(result));
-        }
+        slot->Result = std::move(result);
+        slot->Done.store(true, std::memory_order_release);
         ResultStored(lines);
     }
     WorkerEnded();
@@ -202,27 +218,32 @@ void TFindInFilesThread::Flush()
     int steps = 0;
     TFindInFilesHitList batch;
     size_t lines = 0;
-    // Whole files, moved and never copied, until the batch is big enough.
-    while (lines < BatchLines) {
+    batch.reserve(16);
+    // Whole files, moved and never copied, until the batch is big enough; one lock for all.
+    {
         std::lock_guard<std::mutex> lock(FMutex);
-        auto found = FResults.find(FNextDelivery);
-        if (found == FResults.end())
-            break;
-        if (!found->second.Hits.empty()) {
-            lines += found->second.Hits.size();
-            batch.push_back(std::move(found->second.Hits));
+        while (lines < BatchLines && !FSlots.empty() && FSlots.front().Done.load(std::memory_order_acquire)) {
+            TFindInFilesHits& hits = FSlots.front().Result.Hits;
+            if (!hits.empty()) {
+                lines += hits.size();
+                batch.push_back(std::move(hits));
+            }
+            FSlots.pop_front();
+            ++steps;
         }
-        FResults.erase(found);
-        ++FNextDelivery;
-        ++steps;
     }
     if (steps > 0 && OnProgressBarStep)
         OnProgressBarStep(this, steps);
     if (FCancel.load()) {
         // Nothing more is reported after a cancel.
         batch.clear();
+        // The slots still being filled go once their workers have ended.
         std::lock_guard<std::mutex> lock(FMutex);
-        FResults.clear();
+        if (FWorkersDone)
+            FSlots.clear();
+        else
+            while (!FSlots.empty() && FSlots.front().Done.load(std::memory_order_acquire))
+                FSlots.pop_front();
     }
     if (!batch.empty() && OnAddTreeViewLines)
         OnAddTreeViewLines(this, std::move(batch));
@@ -231,7 +252,7 @@ void TFindInFilesThread::Flush()
     bool more = false;
     {
         std::lock_guard<std::mutex> lock(FMutex);
-        more = FResults.count(FNextDelivery) > 0;
+        more = !FSlots.empty() && FSlots.front().Done.load(std::memory_order_acquire);
     }
     if (more)
         PostFlush();

@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -62,6 +62,7 @@ private:
     void Work();
     bool IsSearchCancelled();
     void AddName(const QString& AName);
+    void PublishNames();
     void WorkerEnded();
     void ResultStored(size_t ALines);
     void PostFlush();
@@ -73,13 +74,25 @@ private:
     QString FFileAccessError;
     std::shared_ptr<const TCommentHighlighterSource> FHighlighters;
 
-    std::mutex FMutex; // guards the names, the finished results and the walk state
+    // A file taken up by a worker, until its lines are delivered. Made under the lock;
+    // its worker fills it without the lock (a deque's elements stay in place while
+    // others are added or taken away) and Done tells the user-interface thread.
+    struct TSlot {
+        TFindInFilesFileResult Result;
+        std::atomic<bool> Done { false };
+    };
+
+    // Names walked and not yet handed to the workers (walker thread only): handed over
+    // in small batches, as a lock taken per file by ten threads made them queue.
+    std::vector<QString> FWalked;
+    size_t FPublishSize = 1;
+    qint64 FLastPublish = 0;
+
+    std::mutex FMutex; // guards the names, the slots and the walk state
     std::condition_variable FNamesAdded;
-    std::vector<QString> FNames;
-    size_t FNextName = 0;
+    std::deque<QString> FNames; // walked, not yet taken up
     bool FWalkDone = false;
-    std::map<size_t, TFindInFilesFileResult> FResults; // by walk index, not yet delivered
-    size_t FNextDelivery = 0;
+    std::deque<TSlot> FSlots; // one per file taken up and not yet delivered, in walk order
     bool FWorkersDone = false;
     bool FInFlush = false;
 
