@@ -31,6 +31,7 @@ TUtf8LiteralSearch::TUtf8LiteralSearch(const TFindInFilesOptions& AOptions)
               ? TInkoryNormalSearch::ExpandEscapes(AOptions.FindWhat, QStringLiteral("\n"))
               : AOptions.FindWhat)
     , FBytes(FPattern.toUtf8())
+    , FFinder(FBytes)
     , FWholeWords(AOptions.WholeWords)
     , FShowOnlyResult(AOptions.ShowOnlyResult)
 {
@@ -49,7 +50,7 @@ bool TUtf8LiteralSearch::Search(const QString& AFilename, const QByteArray& AByt
     QString& text = FLine;
     qsizetype from = 0;
     while (from + patternSize <= size) {
-        const char* found = FindBytes(data + from, size_t(size - from), FBytes.constData(), size_t(patternSize));
+        const char* found = FFinder.Find(data + from, size_t(size - from));
         if (!found)
             break;
         const qsizetype at = found - data;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/search/findinfiles/FindBytes.h"
 #include "app/search/findinfiles/FindInFilesTypes.h"
 
 #include <QByteArray>
@@ -21,6 +22,7 @@ private:
     QString FFindWhat;
     QString FPattern; // as the engine takes it (escapes expanded)
     QByteArray FBytes; // its UTF-8
+    TFindBytes FFinder;
     bool FWholeWords;
     bool FShowOnlyResult;
     QString FLine; // the text of the line in hand, kept from search to search

@@ -23,7 +23,7 @@ TEST(FindBytes, FindsWhatTheLibraryFinds)
             text.replace(int(random() % (text.size() - needle.size() + 1)), needle.size(), needle);
         const char* expected = static_cast<const char*>(
             memmem(text.constData(), size_t(text.size()), needle.constData(), size_t(needle.size())));
-        ASSERT_EQ(FindBytes(text.constData(), size_t(text.size()), needle.constData(), size_t(needle.size())), expected)
+        ASSERT_EQ(TFindBytes(needle).Find(text.constData(), size_t(text.size())), expected)
             << text.constData() << " / " << needle.constData();
     }
 }
