@@ -4,8 +4,42 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+
+namespace {
+
+// As the SSE2 count below, 32 bytes a step.
+__attribute__((target("avx2"))) qsizetype CountByteAvx2(const char* AData, qsizetype ASize, char AByte)
+{
+    qsizetype count = 0;
+    qsizetype i = 0;
+    const __m256i wanted = _mm256_set1_epi8(AByte);
+    while (i + 32 <= ASize) {
+        __m256i lanes = _mm256_setzero_si256();
+        for (int step = 0; step < 255 && i + 32 <= ASize; ++step, i += 32) {
+            const __m256i chunk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(AData + i));
+            lanes = _mm256_sub_epi8(lanes, _mm256_cmpeq_epi8(chunk, wanted));
+        }
+        const __m256i sums = _mm256_sad_epu8(lanes, _mm256_setzero_si256());
+        count += _mm256_extract_epi64(sums, 0) + _mm256_extract_epi64(sums, 1) + _mm256_extract_epi64(sums, 2)
+            + _mm256_extract_epi64(sums, 3);
+    }
+    for (; i < ASize; ++i)
+        count += AData[i] == AByte;
+    return count;
+}
+
+} // namespace
+#endif
+
 qsizetype CountByte(const char* AData, qsizetype ASize, char AByte)
 {
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && ASize >= 64)
+        return CountByteAvx2(AData, ASize, AByte);
+#endif
     qsizetype count = 0;
     qsizetype i = 0;
 #ifdef __SSE2__
