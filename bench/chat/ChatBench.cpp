@@ -10,6 +10,7 @@
 #include "app/foundation/credentials/Crypt.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "bench/support/BenchReport.h"
+#include "platform/runtime/HeapTuning.h"
 #include "platform/secrets/SecretStore.h"
 #include "tests/support/TestHttpsServer.h"
 
@@ -99,6 +100,7 @@ QByteArray MegabyteAnswer()
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap(); // as the program does before anything else
     QApplication app(argc, argv);
     QTemporaryDir folder;
     AppParams.UseIni = true;

@@ -89,6 +89,7 @@ TAIChatForm::TAIChatForm(QWidget* AParent)
 TAIChatForm::~TAIChatForm()
 {
     WriteIniFile();
+    AddRestoredNodes();
     if (Singleton() == this)
         Singleton() = nullptr;
 }
@@ -323,8 +324,23 @@ void TAIChatForm::ChatAddMessage(QObject* ASender, const QString& AMessage, TMes
     node->setToolTip(0, display);
     node->setData(0, tdMessagePos, AMessagePos);
     node->setData(0, tdIsUser, AKind == mkUser);
-    if (node != conversation)
+    if (node == conversation)
+        return;
+    if (!FAddingRestored) {
+        AddRestoredNodes(); // they come before
         conversation->addChild(node);
+        return;
+    }
+    if (FRestoredNodes.empty() || FRestoredNodes.back().first != conversation)
+        FRestoredNodes.push_back({ conversation, {} });
+    FRestoredNodes.back().second.append(node);
+}
+
+void TAIChatForm::AddRestoredNodes()
+{
+    for (auto& [conversation, nodes] : FRestoredNodes)
+        conversation->addChildren(nodes);
+    FRestoredNodes.clear();
 }
 
 void TAIChatForm::ShowSelectedChat()
@@ -348,6 +364,7 @@ void TAIChatForm::DeleteSelectedConversation()
         return;
     while (node->parent())
         node = node->parent();
+    AddRestoredNodes();
     if (TAIChatChatFrame* frame = GetChatFrame(node->data(0, tdChatGUID).toString())) {
         PanelContent->removeWidget(frame);
         frame->deleteLater();
@@ -361,6 +378,7 @@ void TAIChatForm::DeleteSelectedConversation()
 
 void TAIChatForm::ClearConversations()
 {
+    AddRestoredNodes();
     VirtualDrawTreeChats->clear();
     while (PanelContent->count() > 0) {
         QWidget* frame = PanelContent->widget(0);
@@ -432,13 +450,18 @@ void TAIChatForm::ConversationsRead()
 
 TChatSliceResult TAIChatForm::RestoreMessages(const QDeadlineTimer& ADeadline)
 {
+    FAddingRestored = true;
     while (!FRestoring.empty() && !ADeadline.hasExpired()) {
         const auto [guid, message] = std::move(FRestoring.front());
         FRestoring.pop_front();
         if (TAIChatChatFrame* frame = GetChatFrame(guid))
             frame->NewMessage(message.Text, message.Kind, false);
     }
-    return FRestoring.empty() ? srDone : srMore;
+    FAddingRestored = false;
+    if (!FRestoring.empty())
+        return srMore;
+    AddRestoredNodes();
+    return srDone;
 }
 
 void TAIChatForm::WriteConversations()

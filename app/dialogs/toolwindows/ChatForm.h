@@ -81,6 +81,8 @@ private:
     // Adds restored messages until ADeadline.
     TChatSliceResult RestoreMessages(const QDeadlineTimer& ADeadline);
     QTreeWidgetItem* ConversationNode(const QString& AGUID) const;
+    // Hands the nodes of restored messages to the tree, each conversation's in one go.
+    void AddRestoredNodes();
 
     TChatClient* FOpenAI;
     QToolButton* TitleBarItemMenu;
@@ -103,6 +105,10 @@ private:
     };
     QFuture<TConversationsRead> FReading;
     std::deque<std::pair<QString, TStoredMessage>> FRestoring; // conversation, message
+    // Nodes of restored messages not yet in the tree: a tree that hears of every few
+    // messages lays out all the nodes it has each time, which grows with the history.
+    std::vector<std::pair<QTreeWidgetItem*, QList<QTreeWidgetItem*>>> FRestoredNodes;
+    bool FAddingRestored = false;
 };
 
 // The window, created on first use; ACaptionPrefix goes before " -" in the tool row.

@@ -57,9 +57,12 @@ QElapsedTimer& SinceLastTurn()
 
 void RunTurn()
 {
-    const qint64 between = SinceLastTurn().isValid() ? SinceLastTurn().elapsed() : 0;
-    const QDeadlineTimer deadline(
-        std::clamp(TurnTargetMs - between, MinTurnBudgetMs, MaxTurnBudgetMs), Qt::PreciseTimer);
+    // The first turn after a rest is short: what its work costs the loop afterwards (the
+    // first drawing of a new view, say) is not known yet.
+    const qint64 budget = SinceLastTurn().isValid()
+        ? std::clamp(TurnTargetMs - SinceLastTurn().elapsed(), MinTurnBudgetMs, MaxTurnBudgetMs)
+        : MinTurnBudgetMs;
+    const QDeadlineTimer deadline(budget, Qt::PreciseTimer);
     bool progress = false;
     // Each job queued before this turn runs at most once in it, in turn, so that none
     // starves the others; jobs queued while it runs wait for the next turn.

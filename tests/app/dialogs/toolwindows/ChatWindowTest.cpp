@@ -3,6 +3,7 @@
 #include "app/dialogs/toolwindows/ChatFrame.h"
 #include "app/dialogs/toolwindows/ChatPopups.h"
 #include "app/dialogs/toolwindows/ConversationsFile.h"
+#include "app/foundation/FileUtils.h"
 #include "tests/app/dialogs/toolwindows/ToolWindowsTestSupport.h"
 #include "tests/app/foundation/FoundationTestSupport.h"
 
@@ -73,6 +74,29 @@ protected:
     {
         AFrame->MemoQuery()->setPlainText(AText);
         AFrame->Send();
+    }
+
+    // Two conversations of 400 messages each, kept in the conversations file, which take
+    // the window several turns to bring back; empty when the file could not be written.
+    static TStoredConversations LongHistory()
+    {
+        OptionsContainer()->SetAIChatSaveConversations(true);
+        TStoredConversations conversations(2);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 400; ++i)
+                conversations[size_t(c)].Messages.push_back(
+                    { QStringLiteral("c%1 m%2").arg(c).arg(i), i % 2 == 0 ? mkUser : mkAssistant });
+        QString error;
+        if (!WriteConversationsFile(ConversationsFilename(), conversations, error))
+            return {};
+        return conversations;
+    }
+    // Without a window, which would write its own conversations there when closed.
+    static QString ConversationsFilename()
+    {
+        QString filename;
+        GetDataFilename(dfAIChat, QString(), filename);
+        return filename;
     }
 
     int FReplies = 0;
@@ -370,3 +394,67 @@ TEST_F(ChatWindowTest, ALongAnswerShowsItsEndAndIsFoundAndCopiedAcrossUnits)
 }
 
 } // namespace
+
+TEST_F(ChatWindowTest, ALongHistoryComesBackInOrderAndWholeWhenClosedMidway)
+{
+    const TStoredConversations written = LongHistory();
+    ASSERT_FALSE(written.empty());
+    QString error;
+
+    auto expectWhole = [&](const TStoredConversations& AConversations) {
+        ASSERT_EQ(AConversations.size(), 2u);
+        for (size_t c = 0; c < 2; ++c) {
+            ASSERT_EQ(AConversations[c].Messages.size(), 400u);
+            for (size_t i = 0; i < 400; ++i)
+                ASSERT_EQ(AConversations[c].Messages[i].Text.trimmed(), written[c].Messages[i].Text);
+        }
+    };
+    // Closed while messages still come back: what is written is the whole history.
+    {
+        std::unique_ptr<TAIChatForm> form(OpenWindow());
+        ASSERT_TRUE(
+            WaitFor([&] { return form->GetSelectedChatFrame() && form->GetSelectedChatFrame()->MessageCount() > 0; }));
+        EXPECT_TRUE(form->Restoring()) << "restoring takes several turns";
+    }
+    TStoredConversations read;
+    ASSERT_TRUE(ReadConversationsFile(ConversationsFilename(), read, error)) << error.toStdString();
+    expectWhole(read);
+
+    // Left to finish: every message is listed under its conversation, in order.
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    ASSERT_TRUE(WaitFor([&] { return !form->Restoring(); }));
+    QTreeWidget* tree = form->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    for (int c = 0; c < 2; ++c) {
+        const QTreeWidgetItem* conversation = tree->topLevelItem(c);
+        EXPECT_EQ(conversation->data(0, TAIChatForm::tdMessage).toString(), written[size_t(c)].Messages[0].Text);
+        ASSERT_EQ(conversation->childCount(), 399);
+        for (int i = 0; i < 399; ++i) {
+            ASSERT_EQ(conversation->child(i)->data(0, TAIChatForm::tdMessage).toString(),
+                written[size_t(c)].Messages[size_t(i) + 1].Text);
+            ASSERT_EQ(conversation->child(i)->data(0, TAIChatForm::tdMessagePos).toInt(), i + 1);
+        }
+    }
+    // A new message after the restore goes after the restored ones.
+    TAIChatChatFrame* frame = form->GetChatFrame(tree->topLevelItem(0)->data(0, TAIChatForm::tdChatGUID).toString());
+    Type(frame, QStringLiteral("one more"));
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsTyping(); }));
+    const QTreeWidgetItem* first = tree->topLevelItem(0);
+    ASSERT_EQ(first->childCount(), 401);
+    EXPECT_EQ(first->child(399)->data(0, TAIChatForm::tdMessage).toString(), u"one more");
+}
+
+TEST_F(ChatWindowTest, AConversationDeletedWhileItComesBackLeavesTheOthers)
+{
+    ASSERT_FALSE(LongHistory().empty());
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    ASSERT_TRUE(
+        WaitFor([&] { return form->GetSelectedChatFrame() && form->GetSelectedChatFrame()->MessageCount() > 0; }));
+    ASSERT_TRUE(form->Restoring());
+    form->DeleteSelectedConversation(); // the first
+    ASSERT_TRUE(WaitFor([&] { return !form->Restoring(); }));
+    QTreeWidget* tree = form->Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->data(0, TAIChatForm::tdMessage).toString(), u"c1 m0");
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 399);
+}
