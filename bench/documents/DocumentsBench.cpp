@@ -12,6 +12,7 @@
 #include "bench/support/DocumentsWindow.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -160,6 +161,7 @@ void TypeInEach(TEditor* AEditor)
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap(); // as the program does before anything else
     QApplication app(argc, argv);
     const QString scratch = BenchScratchDir() + "/documents";
     AppParams.IniPath = scratch + "/settings";
@@ -186,15 +188,22 @@ int main(int argc, char** argv)
             single.Editor->Open(file);
         BenchReport("documents_open_500_one_call_each", Ms(t), "ms");
     }
-    // The files chosen together in the open dialog, as a user opens many files.
-    double open = 0;
-    auto window = std::make_unique<TDocumentsWindow>();
-    window->Editor->Prompts().OpenFiles = [&files](const QString&, const QString&, const QString&) { return files; };
-    {
+    // The files chosen together in the open dialog, as a user opens many files. Measured
+    // as the bare load is: best of three, each run in a fresh window after the last run's
+    // documents were freed. The first run, on memory new to the process, is shown too.
+    double open = 1e30;
+    std::unique_ptr<TDocumentsWindow> window;
+    for (int run = 0; run < (runs("open") ? 3 : 1); ++run) {
+        window.reset();
+        window = std::make_unique<TDocumentsWindow>();
+        window->Editor->Prompts().OpenFiles
+            = [&files](const QString&, const QString&, const QString&) { return files; };
         QElapsedTimer t;
         t.start();
         window->Editor->Open(QString());
-        open = Ms(t);
+        open = std::min(open, Ms(t));
+        if (run == 0 && runs("open"))
+            BenchReport("documents_open_500_first_run", Ms(t), "ms");
     }
     TEditor* editor = window->Editor.get();
     if (runs("open")) {
