@@ -17,7 +17,7 @@
 // arena, their pages already supplied.
 class TSlab;
 
-inline constexpr std::size_t KeptSlabCount = 16; // 64 MB at most
+inline constexpr std::size_t KeptSlabCount = 32; // 128 MB at most, two slabs for each of 16 workers
 
 class TSlabArena {
 public:

@@ -16,7 +16,7 @@ namespace {
 
 // Lines handed over per queued call: enough to keep the calls few, small enough that
 // the user-interface thread never holds one for long.
-constexpr size_t BatchLines = 500;
+constexpr size_t BatchLines = 2000;
 // The longest a file's lines and progress wait for the next posted flush, unless the
 // next file takes longer.
 constexpr qint64 PostIntervalNs = 15'000'000;
