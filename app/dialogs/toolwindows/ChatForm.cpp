@@ -412,9 +412,14 @@ bool TAIChatForm::ReadConversations()
     // A watcher rather than QFuture::then(context): in this Qt the latter can deadlock
     // when the reading has finished by the time the continuation is attached.
     auto* watcher = new QFutureWatcher<TConversationsRead>(this);
+    // Taken up in a turn of its own: the watcher's call could otherwise run straight after
+    // the window's first drawing, before the loop looks at its timers and input again.
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         watcher->deleteLater();
-        ConversationsRead();
+        QueueChatSlices(this, [this](const QDeadlineTimer&) {
+            ConversationsRead();
+            return srDone;
+        });
     });
     watcher->setFuture(FReading);
     return true;
