@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -52,3 +53,27 @@ TEST(ChatSlicesTest, AWaitingJobIsAskedAgainUntilItsWorkerIsDone)
 }
 
 } // namespace
+
+TEST(ChatSlicesTest, TheFirstTurnAfterARestIsShort)
+{
+    QObject owner;
+    std::vector<qint64> budgets;
+    auto job = [&budgets](const QDeadlineTimer& ADeadline) {
+        budgets.push_back(ADeadline.remainingTime());
+        return budgets.size() < 3 ? srMore : srDone;
+    };
+    QueueChatSlices(&owner, job);
+    RunUntil([&] { return budgets.size() == 3; });
+    ASSERT_EQ(budgets.size(), 3u);
+    // What the first turn's work costs the drawing after it is not known yet.
+    EXPECT_LE(budgets[0], 2);
+    // After a rest, the next job starts short again.
+    budgets.clear();
+    QDeadlineTimer rest(50);
+    while (!rest.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QueueChatSlices(&owner, job);
+    RunUntil([&] { return budgets.size() == 3; });
+    ASSERT_FALSE(budgets.empty());
+    EXPECT_LE(budgets[0], 2);
+}
