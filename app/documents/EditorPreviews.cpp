@@ -199,7 +199,6 @@ void RenderMarkdown(TsTabSheet* ATabSheet)
     }
     viewer->setPalette(colours);
     viewer->setFont(font);
-    viewer->document()->setDefaultFont(font);
     viewer->SetDefaultStyleSheet(
         codeFont.isEmpty() ? QString() : QStringLiteral("pre, code { font-family: \"%1\"; }").arg(codeFont));
     auto valid = [](const QColor& AColor) { return HtmlColor(AColor.isValid() ? AColor : QColor(Qt::black)); };

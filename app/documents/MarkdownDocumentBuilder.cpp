@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextFrame>
 #include <QTextList>
 
 #include <cmark.h>
@@ -150,17 +151,20 @@ bool CodeSupported(cmark_node* ACode)
 
 class TBuilder {
 public:
-    TBuilder(const TMarkdownFormats& AFormats, QTextDocument* ADocument)
+    TBuilder(const TMarkdownFormats& AFormats, QTextDocument* ADocument, bool AStartsDocument)
         : F(AFormats)
         , FCursor(ADocument)
+        , FStartsDocument(AStartsDocument)
     {
     }
 
-    void Document(cmark_node* ARoot)
+    // The top-level blocks from AFirst up to AEnd (null: to the last).
+    void Blocks(cmark_node* AFirst, cmark_node* AEnd, bool AEndsDocument)
     {
-        for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n))
+        for (cmark_node* n = AFirst; n && n != AEnd; n = cmark_node_next(n))
             Block(n);
-        Text(QStringLiteral(" ")); // the importer keeps the line break that ends the HTML
+        if (AEndsDocument)
+            Text(QStringLiteral(" ")); // the importer keeps the line break that ends the HTML
         Flush();
     }
 
@@ -326,7 +330,7 @@ private:
             QTextBlockFormat blockFormat = block.Block;
             if (list)
                 blockFormat.setObjectIndex(list->objectIndex());
-            else if (FFirst)
+            else if (FFirst && FStartsDocument)
                 blockFormat.setIndent(0); // the importer marks a list that opens the document so
             Start(blockFormat, block.Char);
             if (!list)
@@ -343,6 +347,7 @@ private:
     const TMarkdownFormats& F;
     QTextCursor FCursor;
     bool FFirst = true; // the document's first block exists already
+    const bool FStartsDocument; // the first block is the first of the whole text
     bool FAtSpace = true;
     QString FPending; // text not yet inserted, all in FPendingFormat
     QTextCharFormat FPendingFormat;
@@ -391,6 +396,39 @@ TMarkdownFormats::TMarkdownFormats(const QString& AStyle, const QTextDocument& A
     Valid = true;
 }
 
+namespace {
+
+template <typename TFormat> TFormat Detached(const TFormat& AFormat)
+{
+    TFormat copy;
+    const QMap<int, QVariant> properties = AFormat.properties();
+    for (auto it = properties.cbegin(); it != properties.cend(); ++it)
+        copy.setProperty(it.key(), it.value());
+    return copy;
+}
+
+TMarkdownFormats::TBlock Detached(const TMarkdownFormats::TBlock& ABlock)
+{
+    return { Detached(ABlock.Block), Detached(ABlock.Char) };
+}
+
+} // namespace
+
+TMarkdownFormats TMarkdownFormats::Unshared() const
+{
+    TMarkdownFormats copy(*this);
+    for (TBlock* block : { &copy.Paragraph, &copy.QuoteOnly, &copy.QuoteFirst, &copy.QuoteMiddle, &copy.QuoteLast,
+             &copy.CodeFirst, &copy.CodeNext, &copy.CodeEnd, &copy.Rule, &copy.ListOnly, &copy.ListFirst,
+             &copy.ListMiddle, &copy.ListLast, &copy.ListNested })
+        *block = Detached(*block);
+    for (TBlock& heading : copy.Heading)
+        heading = Detached(heading);
+    copy.CodeText = Detached(CodeText);
+    for (QTextCharFormat& format : copy.Inline)
+        format = Detached(format);
+    return copy;
+}
+
 bool CanBuildMarkdownDocument(cmark_node* ARoot)
 {
     for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n)) {
@@ -426,14 +464,22 @@ bool CanBuildMarkdownDocument(cmark_node* ARoot)
 
 void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, QTextDocument* ADocument)
 {
+    BuildMarkdownPiece(cmark_node_first_child(ARoot), nullptr, true, AFormats, ADocument);
+}
+
+void BuildMarkdownPiece(
+    cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats, QTextDocument* ADocument)
+{
     const bool undo = ADocument->isUndoRedoEnabled();
     ADocument->setUndoRedoEnabled(false);
     // Clearing inside the edit makes it one change of the whole text, which the layout
     // does lazily (the visible part first) like a newly loaded document.
     QTextCursor edit(ADocument);
     edit.beginEditBlock();
+    const QTextFrameFormat frame = ADocument->rootFrame()->frameFormat();
     ADocument->clear(); // also forgets the resources loaded for the old text
-    TBuilder(AFormats, ADocument).Document(ARoot);
+    ADocument->rootFrame()->setFrameFormat(frame); // the margins the caller chose
+    TBuilder(AFormats, ADocument, AStartsDocument || !AFirst).Blocks(AFirst, AEnd, !AEnd);
     edit.endEditBlock();
     ADocument->setUndoRedoEnabled(undo);
 }

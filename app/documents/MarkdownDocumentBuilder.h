@@ -15,6 +15,9 @@ class QTextDocument;
 class TMarkdownFormats {
 public:
     TMarkdownFormats(const QString& AStyle, const QTextDocument& ALike);
+    // A copy sharing no data with this one, for another thread: formats cache what they
+    // compute (fonts, hashes) in data their copies share.
+    TMarkdownFormats Unshared() const;
 
     struct TBlock {
         QTextBlockFormat Block;
@@ -42,3 +45,8 @@ bool CanBuildMarkdownDocument(cmark_node* ARoot);
 // Replaces ADocument's content by the CommonMark tree ARoot (which CanBuildMarkdownDocument
 // accepted), as one edit without undo.
 void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, QTextDocument* ADocument);
+// The same for the top-level blocks from AFirst up to AEnd (null: to the last) alone, as
+// they show in the whole document; AStartsDocument tells whether AFirst is its first block.
+// Reads the tree only, so pieces of one tree can be built on several threads at once.
+void BuildMarkdownPiece(
+    cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats, QTextDocument* ADocument);

@@ -2,6 +2,7 @@
 
 #include "app/documents/MarkdownConverter.h"
 #include "app/documents/MarkdownDocumentBuilder.h"
+#include "app/documents/MarkdownPieces.h"
 #include "app/documents/TextShaping.h"
 #include "app/documents/URLImageCache.h"
 #include "inkory/core/input/InkoryLinks.h"
@@ -10,7 +11,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QScrollBar>
+#include <QTextDocument>
+#include <QTimer>
 
 namespace {
 
@@ -21,15 +23,38 @@ QVariant Refused(int AType)
     return AType == QTextDocument::ImageResource ? QVariant(QImage()) : QVariant(QByteArray());
 }
 
+// The font of a text, with OpenType shaping only when AShaped. Shaping text that needs
+// none (Latin, Greek, Cyrillic, ...) was about a third of laying out a long preview, for
+// ligatures and finer kerning alone; Qt's switch for skipping it skips Arabic too.
+QFont WithShaping(QFont AFont, bool AShaped)
+{
+    const QFont::StyleStrategy strategy = AShaped
+        ? QFont::StyleStrategy(AFont.styleStrategy() & ~QFont::PreferNoShaping)
+        : QFont::StyleStrategy(AFont.styleStrategy() | QFont::PreferNoShaping);
+    if (strategy != AFont.styleStrategy())
+        AFont.setStyleStrategy(strategy);
+    return AFont;
+}
+
 } // namespace
 
 TMarkdownPreview::TMarkdownPreview(QWidget* AParent)
-    : QTextBrowser(AParent)
+    : TStackedDocumentView(AParent)
+    , FRelayout(new QTimer(this))
 {
-    setOpenLinks(false);
-    setOpenExternalLinks(false);
     setFrameShape(QFrame::NoFrame);
-    connect(this, &QTextBrowser::anchorClicked, this, &TMarkdownPreview::LinkClicked);
+    connect(this, &TStackedDocumentView::anchorClicked, this, &TMarkdownPreview::LinkClicked);
+    FRelayout->setSingleShot(true);
+    FRelayout->setInterval(50);
+    connect(FRelayout, &QTimer::timeout, this, &TMarkdownPreview::Reload);
+    // One piece is quick to lay out again; many are built anew (on several threads) once
+    // the width stops changing, showing the old layout meanwhile.
+    OnLayoutWidthChanged = [this] {
+        if (PieceCount() <= 1)
+            return false;
+        FRelayout->start();
+        return true;
+    };
 }
 
 void TMarkdownPreview::SetImageCache(TURLImageCache* ACache)
@@ -45,7 +70,7 @@ TMarkdownPreview::~TMarkdownPreview() = default;
 
 bool TMarkdownPreview::SetPreviewHtml(const QString& AHtml)
 {
-    if (!FIsMarkdown && AHtml == FHtml && !document()->isEmpty() && !StyleSheetChanged())
+    if (!FIsMarkdown && AHtml == FHtml && PieceCount() > 0 && !LookChanged())
         return false;
     FIsMarkdown = false;
     FMarkdown.clear();
@@ -59,8 +84,8 @@ bool TMarkdownPreview::SetPreviewMarkdown(const QString& AStyle, const QString& 
     if (ADialect != mdDaringFireball)
         ADialect = mdCommonMark;
     // The same source gives the same HTML: no need to convert it to know.
-    if (FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && !document()->isEmpty()
-        && !StyleSheetChanged())
+    if (FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && PieceCount() > 0
+        && !LookChanged())
         return false;
     FIsMarkdown = true;
     FStyle = AStyle;
@@ -82,49 +107,55 @@ QString TMarkdownPreview::PreviewHtml() const
 // of the default style sheet is the one way to give them the colour this view is set to.
 QString TMarkdownPreview::WantedStyleSheet() const
 {
-    return FDefaultStyleSheet + QStringLiteral("\na[href] { color: %1; }").arg(palette().color(QPalette::Link).name());
+    return FDefaultStyleSheet
+        + QStringLiteral("\na[href] { color: %1; text-decoration: none; }").arg(palette().color(QPalette::Link).name());
 }
 
-bool TMarkdownPreview::StyleSheetChanged() const
+bool TMarkdownPreview::LookChanged() const
 {
-    return document()->defaultStyleSheet() != WantedStyleSheet();
-}
-
-// OpenType shaping of text that needs none (Latin, Greek, Cyrillic, ...) was about a third
-// of laying out a long preview, for ligatures and finer kerning alone. Qt's switch for
-// skipping it skips Arabic too, so it is on only for documents that need no shaping.
-void TMarkdownPreview::SetShaping(bool AOn)
-{
-    QFont font = document()->defaultFont();
-    const QFont::StyleStrategy strategy = AOn ? QFont::StyleStrategy(font.styleStrategy() & ~QFont::PreferNoShaping)
-                                              : QFont::StyleStrategy(font.styleStrategy() | QFont::PreferNoShaping);
-    if (strategy == font.styleStrategy())
-        return;
-    font.setStyleStrategy(strategy);
-    document()->setDefaultFont(font);
+    return FShownStyleSheet != WantedStyleSheet() || FShownFont != font();
 }
 
 void TMarkdownPreview::Reload()
 {
-    document()->setDefaultStyleSheet(WantedStyleSheet());
-    const int vertical = verticalScrollBar()->value();
-    const int horizontal = horizontalScrollBar()->value();
+    FRelayout->stop();
     FWaitingFor.clear();
-    // Shaping is decided before the text is built, so the layout is made once. Both
-    // processors show only the source's characters and ASCII of their own, apart from what
-    // entities decode to: with entities the shown text is checked once it is there. (The
-    // view sets the default font anew whenever its own font changes.)
+    FShownStyleSheet = WantedStyleSheet();
+    FShownFont = font();
+    // Shaping is decided before the text is built, so it is laid out once. Both processors
+    // show only the source's characters and ASCII of their own, apart from what entities
+    // decode to: with entities the shown text is checked once it is there.
     const bool plainSource = FIsMarkdown && !FMarkdown.contains(u'&');
-    SetShaping(plainSource && NeedsShaping(FMarkdown));
-    if (!BuildMarkdown())
-        setHtml(PreviewHtml());
-    if (!plainSource)
-        SetShaping(NeedsShaping(document()->toRawText()));
-    verticalScrollBar()->setValue(vertical);
-    horizontalScrollBar()->setValue(horizontal);
+    const bool shaped = plainSource && NeedsShaping(FMarkdown);
+    std::vector<std::unique_ptr<QTextDocument>> pieces;
+    if (!BuildMarkdown(WithShaping(font(), shaped), pieces)) {
+        pieces.clear();
+        pieces.push_back(ImportHtml(WithShaping(font(), shaped)));
+    }
+    if (!plainSource && !shaped) {
+        bool needed = false;
+        for (const auto& piece : pieces)
+            needed = needed || NeedsShaping(piece->toRawText());
+        if (needed)
+            for (const auto& piece : pieces)
+                piece->setDefaultFont(WithShaping(piece->defaultFont(), true));
+    }
+    SetPieces(std::move(pieces));
 }
 
-bool TMarkdownPreview::BuildMarkdown()
+std::unique_ptr<QTextDocument> TMarkdownPreview::ImportHtml(const QFont& AFont)
+{
+    // Its parent is this view, whose loadResource it calls for images.
+    auto document = std::make_unique<QTextDocument>(this);
+    document->setUndoRedoEnabled(false);
+    document->setDefaultFont(AFont);
+    document->setDefaultStyleSheet(FShownStyleSheet);
+    document->setTextWidth(LayoutWidth());
+    document->setHtml(PreviewHtml());
+    return document;
+}
+
+bool TMarkdownPreview::BuildMarkdown(const QFont& AFont, std::vector<std::unique_ptr<QTextDocument>>& APieces)
 {
     if (!FIsMarkdown || FDialect != mdCommonMark)
         return false;
@@ -135,20 +166,18 @@ bool TMarkdownPreview::BuildMarkdown()
         FHtml = FStyle + CommonMarkTreeToHTML(root.get()); // parsed once either way
         return false;
     }
-    QTextDocument* doc = document();
     // The sample takes the link colour from the default style sheet.
-    const QString key = FStyle + u'\n' + doc->defaultStyleSheet() + u'\n' + doc->defaultFont().toString();
+    const QString key = FStyle + u'\n' + FShownStyleSheet + u'\n' + AFont.toString();
     if (!FFormats || key != FFormatsKey) {
-        FFormats = std::make_unique<TMarkdownFormats>(FStyle, *doc);
+        QTextDocument like;
+        like.setDefaultFont(AFont);
+        like.setDefaultStyleSheet(FShownStyleSheet);
+        FFormats = std::make_unique<TMarkdownFormats>(FStyle, like);
         FFormatsKey = key;
     }
     if (!FFormats->Valid)
         return false;
-    // The view's cursor stays at the start, nothing selected, as loading HTML leaves it.
-    QTextCursor start(doc);
-    start.setKeepPositionOnInsert(true);
-    setTextCursor(start);
-    BuildMarkdownDocument(root.get(), *FFormats, doc);
+    APieces = BuildMarkdownPieces(root.get(), *FFormats, AFont, LayoutWidth(), thread());
     return true;
 }
 
@@ -189,7 +218,7 @@ void TMarkdownPreview::LinkClicked(const QUrl& AUrl)
 {
     const QString text = AUrl.toString();
     if (AUrl.scheme().isEmpty() && text.startsWith(u'#')) {
-        scrollToAnchor(text.mid(1));
+        ScrollToAnchor(text.mid(1));
         return;
     }
     if (!IsOpenableLink(text) && !(ConfirmLink && ConfirmLink(AUrl)))

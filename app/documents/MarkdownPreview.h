@@ -1,19 +1,24 @@
 #pragma once
 
-#include <QTextBrowser>
+#include "app/foundation/controls/StackedDocumentView.h"
+
+#include <QFont>
 
 #include <functional>
 #include <memory>
 
 class TMarkdownFormats;
 class TURLImageCache;
+class QTimer;
 
 // The rendered view of a Markdown document. Every resource goes through loadResource:
 // local images resolve against the document's folder, network images come from the
 // shared cache (when allowed) and nothing else is loaded. No scripts run. Links open only
 // as http, https or mailto addresses; others after ConfirmLink agrees. CSS the text
-// engine lacks (left borders, overflow) renders plainly.
-class TMarkdownPreview : public QTextBrowser {
+// engine lacks (left borders, overflow) renders plainly. Links are not underlined.
+// Plain CommonMark is shown as pieces built on several threads; a text the builder
+// cannot take is imported from its HTML as one piece.
+class TMarkdownPreview : public TStackedDocumentView {
     Q_OBJECT
 public:
     explicit TMarkdownPreview(QWidget* AParent = nullptr);
@@ -22,8 +27,8 @@ public:
     void SetDocumentFolder(const QString& AFolder) { FDocumentFolder = AFolder; }
     void SetShowURLImages(bool AValue) { FShowURLImages = AValue; }
     // Rules applied before the document's own style block (fonts of code, say). Links
-    // always take the view's palette link colour on top of them; both count as a change
-    // of what shows at the next load.
+    // always take the view's palette link colour on top of them; both, and the view's
+    // font, count as a change of what shows at the next load.
     void SetDefaultStyleSheet(const QString& ASheet) { FDefaultStyleSheet = ASheet; }
 
     ~TMarkdownPreview() override;
@@ -43,16 +48,17 @@ public:
     // Opens a link; the desktop's handler unless replaced (tests).
     std::function<void(const QUrl&)> OpenUrl;
 
-    QVariant loadResource(int AType, const QUrl& AName) override;
+    // Called by the documents shown (found by its name) for their images.
+    Q_INVOKABLE QVariant loadResource(int AType, const QUrl& AName);
 
 private:
     void LinkClicked(const QUrl& AUrl);
     void ImageFetched(const QUrl& AUrl);
     void Reload();
-    bool BuildMarkdown();
+    bool BuildMarkdown(const QFont& AFont, std::vector<std::unique_ptr<QTextDocument>>& APieces);
+    std::unique_ptr<QTextDocument> ImportHtml(const QFont& AFont);
     QString WantedStyleSheet() const;
-    bool StyleSheetChanged() const;
-    void SetShaping(bool AOn);
+    bool LookChanged() const;
 
     TURLImageCache* FImageCache = nullptr;
     QString FDocumentFolder;
@@ -64,6 +70,9 @@ private:
     std::unique_ptr<TMarkdownFormats> FFormats;
     QString FFormatsKey; // what FFormats were read for
     QString FDefaultStyleSheet;
+    QString FShownStyleSheet; // what the shown text was made with
+    QFont FShownFont;
     bool FShowURLImages = false;
     QList<QUrl> FWaitingFor; // network images this document asked for and still lacks
+    QTimer* FRelayout; // a new width lays a long text out again once resizing pauses
 };

@@ -12,7 +12,6 @@
 #include "app/documents/XMLTree.h"
 #include "bench/support/BenchReport.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +20,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
-#include <QTextDocument>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cstdio>
@@ -138,6 +137,8 @@ void MarkdownFigures()
     const QString style = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
     // The parts of the best run: reading the file and the Markdown, filling the view
     // (from the syntax tree or through HTML, as the preview chooses), the whole layout.
+    // Pieces built from the tree are laid out as they are built, on several threads: their
+    // layout counts in the filling, and what is left under layout is the view's own.
     double convert = 0, import = 0, layout = 0;
     double best = std::numeric_limits<double>::max();
     const double ours = Best([&] {
@@ -153,7 +154,9 @@ void MarkdownFigures()
         timer.restart();
         preview.SetPreviewMarkdown(style, text, mdCommonMark);
         const double loaded = timer.nsecsElapsed() / 1e9;
-        const QSizeF size = preview.document()->documentLayout()->documentSize(); // the whole layout
+        // Laid out whole already, and the scroll bar set to the whole height.
+        const qreal height = preview.ContentHeight();
+        const bool scrollable = preview.verticalScrollBar()->maximum() > 0;
         const double total = read + timer.nsecsElapsed() / 1e9;
         if (total < best) {
             best = total;
@@ -161,7 +164,7 @@ void MarkdownFigures()
             import = loaded - parsed;
             layout = total - read - loaded;
         }
-        return size.height() > 0 ? total : -1;
+        return height > 0 && scrollable ? total : -1;
     });
     // The same through HTML, as the preview did before building from the syntax tree.
     const double html = Best([&] {
@@ -169,8 +172,7 @@ void MarkdownFigures()
         timer.start();
         preview.SetPreviewHtml(QString());
         preview.SetPreviewHtml(style + MarkdownToHTML(ReadText(file), mdCommonMark));
-        const QSizeF size = preview.document()->documentLayout()->documentSize();
-        return size.height() > 0 ? timer.nsecsElapsed() / 1e9 : -1;
+        return preview.ContentHeight() > 0 ? timer.nsecsElapsed() / 1e9 : -1;
     });
     BenchReport("markdown_preview_1mb_through_html", html * 1000, "ms");
     BenchReport("markdown_preview_1mb_convert", convert * 1000, "ms");

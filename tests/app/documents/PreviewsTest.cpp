@@ -14,6 +14,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScrollBar>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -198,7 +199,7 @@ TEST(MarkdownPreviewTest, LocalImagesResolveAgainstTheDocumentFolderAndNothingEl
     for (const int dialect : { mdCommonMark, mdDaringFireball }) {
         preview.SetPreviewMarkdown(QString(),
             QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\" />\n\ntext").arg(cssUrl), dialect);
-        const QTextBlock last = preview.document()->lastBlock();
+        const QTextBlock last = preview.Piece(0)->lastBlock();
         ASSERT_TRUE(last.text().startsWith("text")) << dialect;
         EXPECT_NE(last.begin().fragment().charFormat().foreground().color(), QColor(255, 0, 0)) << dialect;
     }
@@ -213,14 +214,14 @@ TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
         { QStringLiteral("# T\n\n*a* [b](http://c.org)\n\n- x\n  - y\n"), QStringLiteral("<b>raw</b> and *md*\n") }) {
         byHtml.SetPreviewHtml(style + MarkdownToHTML(text, mdCommonMark));
         EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, text, mdCommonMark));
-        EXPECT_EQ(byMarkdown.toHtml(), byHtml.toHtml()) << text.toStdString();
+        ASSERT_EQ(byMarkdown.PieceCount(), 1);
+        EXPECT_EQ(byMarkdown.Piece(0)->toHtml(), byHtml.Piece(0)->toHtml()) << text.toStdString();
         EXPECT_EQ(byMarkdown.PreviewHtml(), byHtml.PreviewHtml());
-        EXPECT_EQ(byMarkdown.textCursor().position(), 0);
         EXPECT_FALSE(byMarkdown.SetPreviewMarkdown(style, text, mdCommonMark)); // unchanged
         EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, text, mdDaringFireball));
     }
-    // Links take the view's link colour, whichever way the text is loaded, and a new colour
-    // reloads an unchanged text.
+    // Links take the view's link colour and no underline, whichever way the text is
+    // loaded, and a new colour reloads an unchanged text.
     const QString link = QStringLiteral("[b](http://c.org) <a name=\"n\">anchor</a>\n");
     for (TMarkdownPreview* view : { &byHtml, &byMarkdown }) {
         QPalette red = view->palette();
@@ -230,14 +231,15 @@ TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
     byHtml.SetPreviewHtml(style + MarkdownToHTML(link, mdCommonMark));
     byMarkdown.SetPreviewMarkdown(style, QStringLiteral("[b](http://c.org)\n"), mdCommonMark);
     for (TMarkdownPreview* view : { &byHtml, &byMarkdown }) {
-        const QTextFragment linked = view->document()->begin().begin().fragment();
+        const QTextFragment linked = view->Piece(0)->begin().begin().fragment();
         EXPECT_EQ(linked.text(), "b");
         EXPECT_EQ(linked.charFormat().foreground().color(), QColor(200, 0, 0));
+        EXPECT_FALSE(linked.charFormat().fontUnderline());
         QPalette blue = view->palette();
         blue.setColor(QPalette::Link, QColor(0, 0, 200));
         view->setPalette(blue);
     }
-    const QTextBlock withAnchor = byHtml.document()->begin();
+    const QTextBlock withAnchor = byHtml.Piece(0)->begin();
     QTextBlock::iterator anchor = withAnchor.begin();
     while (!anchor.atEnd() && !anchor.fragment().text().contains("nchor"))
         ++anchor;
@@ -245,14 +247,86 @@ TEST(MarkdownPreviewTest, ShowsMarkdownAsItsHtmlWouldShowAndReloadsOnlyChanges)
     EXPECT_NE(anchor.fragment().charFormat().foreground().color(), QColor(200, 0, 0)) << "a named anchor is no link";
     EXPECT_TRUE(byMarkdown.SetPreviewMarkdown(style, QStringLiteral("[b](http://c.org)\n"), mdCommonMark));
     EXPECT_TRUE(byHtml.SetPreviewHtml(style + MarkdownToHTML(link, mdCommonMark)));
-    EXPECT_EQ(byMarkdown.document()->begin().begin().fragment().charFormat().foreground().color(), QColor(0, 0, 200));
+    EXPECT_EQ(byMarkdown.Piece(0)->begin().begin().fragment().charFormat().foreground().color(), QColor(0, 0, 200));
+}
+
+// A long text of every block kind the builder takes, with lists where pieces meet.
+QString LongMarkdown(int ASections)
+{
+    QString text = QStringLiteral("one\n\ntwo\n\nthree\n\n");
+    for (int i = 0; i < ASections; ++i)
+        text += QStringLiteral("## Section %1\n\nSome *em* and [a link](https://example.org/%1) in a line that wraps in a narrow view.\n\n- one\n- two\n"
+                               "  - nested\n\n> quote %1\n\n```\ncode %1\n```\n\n")
+                    .arg(i);
+    return text;
+}
+
+TEST(MarkdownPreviewTest, ALongTextInPiecesShowsAsItsImportedHtmlWould)
+{
+    const QString style = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
+    const QString text = LongMarkdown(150);
+    TMarkdownPreview pieces, whole;
+    for (TMarkdownPreview* view : { &pieces, &whole }) {
+        view->resize(400, 300);
+        view->show();
+    }
+    pieces.SetPreviewMarkdown(style, text, mdCommonMark);
+    whole.SetPreviewHtml(style + MarkdownToHTML(text, mdCommonMark));
+    ASSERT_GT(pieces.PieceCount(), 2);
+    ASSERT_EQ(whole.PieceCount(), 1);
+    QTextDocument* imported = whole.Piece(0);
+    QTextBlock expected = imported->begin();
+    for (int p = 0; p < pieces.PieceCount(); ++p) {
+        QTextDocument* piece = pieces.Piece(p);
+        for (QTextBlock block = piece->begin(); block.isValid(); block = block.next(), expected = expected.next()) {
+            ASSERT_TRUE(expected.isValid());
+            ASSERT_EQ(block.text(), expected.text()) << p;
+            EXPECT_EQ(block.blockFormat().indent(), expected.blockFormat().indent()) << block.text().toStdString();
+            EXPECT_EQ(bool(block.textList()), bool(expected.textList())) << block.text().toStdString();
+            ASSERT_NEAR(pieces.PieceTop(p) + piece->documentLayout()->blockBoundingRect(block).top(),
+                imported->documentLayout()->blockBoundingRect(expected).top(), 0.5)
+                << block.text().toStdString();
+        }
+    }
+    EXPECT_FALSE(expected.isValid());
+    EXPECT_NEAR(pieces.ContentHeight(), whole.ContentHeight(), 0.5);
+    EXPECT_EQ(pieces.toPlainText(), imported->toPlainText());
+}
+
+TEST(MarkdownPreviewTest, ALongTextKeepsItsPlaceWhenTypedInAndResized)
+{
+    TMarkdownPreview preview;
+    preview.resize(400, 300);
+    preview.show();
+    QString text = LongMarkdown(150);
+    preview.SetPreviewMarkdown(QString(), text, mdCommonMark);
+    ASSERT_GT(preview.PieceCount(), 2);
+    QScrollBar* bar = preview.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const int kept = bar->value();
+    text.insert(text.size() / 2, QStringLiteral("\n\ntyped\n\n"));
+    EXPECT_TRUE(preview.SetPreviewMarkdown(QString(), text, mdCommonMark));
+    EXPECT_EQ(bar->value(), kept);
+    EXPECT_TRUE(preview.toPlainText().contains("\ntyped\n"));
+
+    // A new width lays the pieces out anew once resizing pauses.
+    const qreal height = preview.ContentHeight();
+    const qreal width = preview.LayoutWidth();
+    preview.resize(250, 300);
+    for (int i = 0; i < 100 && !(preview.LayoutWidth() < width && preview.Piece(0)->textWidth() == preview.LayoutWidth());
+         ++i) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    EXPECT_EQ(preview.Piece(preview.PieceCount() - 1)->textWidth(), preview.LayoutWidth());
+    EXPECT_GT(preview.ContentHeight(), height);
 }
 
 TEST(MarkdownPreviewTest, ShapesOnlyTextThatNeedsIt)
 {
     // Shaping Latin text only adds ligatures and was a third of the layout; Arabic must
-    // still join, also when it comes from an entity. The view sets its document's font
-    // anew when its own font changes, so every load decides again.
+    // still join, also when it comes from an entity. Every load decides again.
     TMarkdownPreview preview;
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPointSize(13);
@@ -271,17 +345,16 @@ TEST(MarkdownPreviewTest, ShapesOnlyTextThatNeedsIt)
     };
     for (const auto& c : cases) {
         preview.setFont(font);
-        preview.document()->setDefaultFont(font);
         ASSERT_TRUE(preview.SetPreviewMarkdown(QString(), c.Text, mdCommonMark));
-        EXPECT_EQ(!(preview.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping), c.Shaped)
+        EXPECT_EQ(!(preview.Piece(0)->defaultFont().styleStrategy() & QFont::PreferNoShaping), c.Shaped)
             << c.Text.toStdString();
-        EXPECT_EQ(preview.document()->defaultFont().pointSize(), 13);
+        EXPECT_EQ(preview.Piece(0)->defaultFont().pointSize(), 13);
     }
     // With the font the document ends up with, the Arabic word is joined: its glyphs are
     // not those of its letters one by one.
     preview.SetPreviewMarkdown(QString(), arabic + u'\n', mdCommonMark);
     auto glyphs = [&](const QString& AText) {
-        QTextLayout layout(AText, preview.document()->defaultFont());
+        QTextLayout layout(AText, preview.Piece(0)->defaultFont());
         layout.beginLayout();
         layout.createLine();
         layout.endLayout();

@@ -117,13 +117,13 @@ TEST_F(URLImageCacheTest, APreviewShowsTheImageOnceItArrives)
     const QUrl url = Url("/ok.png");
     preview.SetPreviewHtml(QStringLiteral("<p><img src=\"%1\"></p>").arg(url.toString()));
     QCoreApplication::processEvents();
-    const qreal before = preview.document()->size().height();
+    const qreal before = preview.ContentHeight();
     ASSERT_EQ(FCache.State(url), TURLImageCache::isPending);
     QEventLoop loop;
     QObject::connect(&FCache, &TURLImageCache::Fetched, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_GT(preview.document()->size().height(), before + 30); // laid out with the 50-pixel image
+    EXPECT_GT(preview.ContentHeight(), before + 30); // laid out with the 50-pixel image
     EXPECT_EQ(FCache.FetchCount(), 1);
 }
 

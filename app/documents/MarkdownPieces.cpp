@@ -1,0 +1,110 @@
+#include "app/documents/MarkdownPieces.h"
+
+#include "app/documents/MarkdownDocumentBuilder.h"
+#include "app/foundation/controls/StackedDocumentView.h"
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QTextDocument>
+#include <QThread>
+#include <QThreadPool>
+#include <QTimerEvent>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <cmark.h>
+
+#include <algorithm>
+
+namespace {
+
+// Small enough that the threads share the work evenly, large enough that a piece's own
+// cost (its document, its format table) stays small against its text.
+constexpr int BlocksPerPiece = 200;
+
+struct TPieceRange {
+    cmark_node* First = nullptr;
+    cmark_node* End = nullptr; // null: to the last block
+    bool IsFirst = false;
+};
+
+QThreadPool* PieceWorkers()
+{
+    static QThreadPool* pool = [] {
+        auto* result = new QThreadPool(QCoreApplication::instance());
+        result->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        return result;
+    }();
+    return pool;
+}
+
+QList<TPieceRange> PieceRanges(cmark_node* ARoot)
+{
+    QList<TPieceRange> ranges;
+    int blocks = 0;
+    for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n)) {
+        if (blocks++ % BlocksPerPiece)
+            continue;
+        if (!ranges.isEmpty())
+            ranges.last().End = n;
+        ranges.append({ n, nullptr, ranges.isEmpty() });
+    }
+    if (ranges.isEmpty())
+        ranges.append({ nullptr, nullptr, true });
+    return ranges;
+}
+
+// A copy of AFont that shares nothing with it: copies share a cache of font engines,
+// which each thread would throw out for its own.
+QFont Unshared(const QFont& AFont)
+{
+    QFont copy = AFont;
+    const QFont::StyleStrategy strategy = copy.styleStrategy();
+    copy.setStyleStrategy(QFont::StyleStrategy(strategy ^ QFont::PreferQuality)); // a change detaches
+    copy.setStyleStrategy(strategy);
+    return copy;
+}
+
+// A layout reports its new size on a timer of its own, which would stay registered with
+// this thread's event loop (one a worker never runs) when the document moves on; delivered
+// here, it is done and stopped.
+void FireTimers(QObject* AObject)
+{
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher)
+        return;
+    for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(AObject)) {
+        QTimerEvent event(timer.timerId);
+        QCoreApplication::sendEvent(AObject, &event);
+    }
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
+    cmark_node* ARoot, const TMarkdownFormats& AFormats, const QFont& AFont, qreal AWidth, QThread* AOwner)
+{
+    const QList<TPieceRange> ranges = PieceRanges(ARoot);
+    auto build = [&](const TPieceRange& ARange) {
+        auto* piece = new QTextDocument;
+        // Its layout is made while it is empty, so the text is laid out as one change at
+        // the end and no timer is left running for it (timers cannot move with it).
+        piece->documentLayout();
+        piece->setUndoRedoEnabled(false);
+        piece->setDefaultFont(Unshared(AFont));
+        TStackedDocumentView::PreparePiece(piece, ARange.IsFirst, !ARange.End);
+        piece->setTextWidth(AWidth);
+        BuildMarkdownPiece(ARange.First, ARange.End, ARange.IsFirst, AFormats.Unshared(), piece);
+        piece->documentLayout()->documentSize(); // lays it out whole, here rather than when drawn
+        FireTimers(piece->documentLayout());
+        if (piece->thread() != AOwner)
+            piece->moveToThread(AOwner);
+        return piece;
+    };
+    const QList<QTextDocument*> built = QtConcurrent::blockingMapped(PieceWorkers(), ranges, build);
+    std::vector<std::unique_ptr<QTextDocument>> pieces;
+    pieces.reserve(built.size());
+    for (QTextDocument* piece : built)
+        pieces.emplace_back(piece);
+    return pieces;
+}
