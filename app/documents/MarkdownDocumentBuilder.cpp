@@ -431,7 +431,12 @@ TMarkdownFormats TMarkdownFormats::Unshared() const
 
 bool CanBuildMarkdownDocument(cmark_node* ARoot)
 {
-    for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n)) {
+    return CanBuildMarkdownBlocks(cmark_node_first_child(ARoot), nullptr);
+}
+
+bool CanBuildMarkdownBlocks(cmark_node* AFirst, cmark_node* AEnd)
+{
+    for (cmark_node* n = AFirst; n && n != AEnd; n = cmark_node_next(n)) {
         switch (cmark_node_get_type(n)) {
         case CMARK_NODE_PARAGRAPH:
         case CMARK_NODE_HEADING:

@@ -41,6 +41,8 @@ public:
 // Whether ARoot holds only what BuildMarkdownDocument renders exactly as the HTML
 // importer would: no raw HTML, images, loose lists or nesting beyond lists in lists.
 bool CanBuildMarkdownDocument(cmark_node* ARoot);
+// The same for the top-level blocks from AFirst up to AEnd (null: to the last).
+bool CanBuildMarkdownBlocks(cmark_node* AFirst, cmark_node* AEnd);
 
 // Replaces ADocument's content by the CommonMark tree ARoot (which CanBuildMarkdownDocument
 // accepted), as one edit without undo.

@@ -15,6 +15,7 @@
 #include <cmark.h>
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 
@@ -67,16 +68,22 @@ QFont Unshared(const QFont& AFont)
 
 // A layout reports its new size on a timer of its own, which would stay registered with
 // this thread's event loop (one a worker never runs) when the document moves on; delivered
-// here, it is done and stopped.
-void FireTimers(QObject* AObject)
+// here, it is done and stopped. False when a timer is left running.
+bool FireTimers(QObject* AObject)
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (!dispatcher)
-        return;
-    for (const QAbstractEventDispatcher::TimerInfo& timer : dispatcher->registeredTimers(AObject)) {
-        QTimerEvent event(timer.timerId);
-        QCoreApplication::sendEvent(AObject, &event);
+        return true;
+    for (int round = 0; round < 3; ++round) {
+        const QList<QAbstractEventDispatcher::TimerInfo> timers = dispatcher->registeredTimers(AObject);
+        if (timers.isEmpty())
+            return true;
+        for (const QAbstractEventDispatcher::TimerInfo& timer : timers) {
+            QTimerEvent event(timer.timerId);
+            QCoreApplication::sendEvent(AObject, &event);
+        }
     }
+    return dispatcher->registeredTimers(AObject).isEmpty();
 }
 
 } // namespace
@@ -85,7 +92,12 @@ std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
     cmark_node* ARoot, const TMarkdownFormats& AFormats, const QFont& AFont, qreal AWidth, QThread* AOwner)
 {
     const QList<TPieceRange> ranges = PieceRanges(ARoot);
-    auto build = [&](const TPieceRange& ARange) {
+    std::atomic<bool> refused = false;
+    auto build = [&](const TPieceRange& ARange) -> QTextDocument* {
+        if (refused || !CanBuildMarkdownBlocks(ARange.First, ARange.End)) {
+            refused = true;
+            return nullptr;
+        }
         auto* piece = new QTextDocument;
         // Its layout is made while it is empty, so the text is laid out as one change at
         // the end and no timer is left running for it (timers cannot move with it).
@@ -106,5 +118,28 @@ std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
     pieces.reserve(built.size());
     for (QTextDocument* piece : built)
         pieces.emplace_back(piece);
+    if (refused) {
+        FreeMarkdownPieces(std::move(pieces));
+        return {};
+    }
     return pieces;
+}
+
+void FreeMarkdownPieces(std::vector<std::unique_ptr<QTextDocument>> APieces)
+{
+    std::vector<QTextDocument*> pieces;
+    for (auto& piece : APieces)
+        // Of no thread, any thread may free it; one with a parent or a running timer is
+        // freed here.
+        if (piece && !piece->parent() && FireTimers(piece->documentLayout()) && FireTimers(piece.get())) {
+            piece->moveToThread(nullptr);
+            pieces.push_back(piece.release());
+        }
+    APieces.clear();
+    if (pieces.empty())
+        return;
+    PieceWorkers()->start([pieces] {
+        for (QTextDocument* piece : pieces)
+            std::unique_ptr<QTextDocument> owned(piece);
+    });
 }

@@ -47,6 +47,7 @@ TMarkdownPreview::TMarkdownPreview(QWidget* AParent)
     FRelayout->setSingleShot(true);
     FRelayout->setInterval(50);
     connect(FRelayout, &QTimer::timeout, this, &TMarkdownPreview::Reload);
+    OnReleasePieces = FreeMarkdownPieces;
     // One piece is quick to lay out again; many are built anew (on several threads) once
     // the width stops changing, showing the old layout meanwhile.
     OnLayoutWidthChanged = [this] {
@@ -162,10 +163,6 @@ bool TMarkdownPreview::BuildMarkdown(const QFont& AFont, std::vector<std::unique
     const TCommonMarkTree root = ParseCommonMark(FMarkdown);
     if (!root)
         return false;
-    if (!CanBuildMarkdownDocument(root.get())) {
-        FHtml = FStyle + CommonMarkTreeToHTML(root.get()); // parsed once either way
-        return false;
-    }
     // The sample takes the link colour from the default style sheet.
     const QString key = FStyle + u'\n' + FShownStyleSheet + u'\n' + AFont.toString();
     if (!FFormats || key != FFormatsKey) {
@@ -178,6 +175,10 @@ bool TMarkdownPreview::BuildMarkdown(const QFont& AFont, std::vector<std::unique
     if (!FFormats->Valid)
         return false;
     APieces = BuildMarkdownPieces(root.get(), *FFormats, AFont, LayoutWidth(), thread());
+    if (APieces.empty()) {
+        FHtml = FStyle + CommonMarkTreeToHTML(root.get()); // parsed once either way
+        return false;
+    }
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "app/documents/MarkdownPreviewStyle.h"
 #include "app/documents/XMLTree.h"
 #include "bench/support/BenchReport.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QDir>
@@ -215,6 +216,7 @@ void ImageFitFigures()
 
 int main(int argc, char** argv)
 {
+    KeepLargeBlocksInHeap(); // as the program does before anything else
     QApplication app(argc, argv);
     // Names given on the command line ("image", "markdown", "xml") run only those figures.
     const QStringList wanted = app.arguments().mid(1);

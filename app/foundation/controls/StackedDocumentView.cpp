@@ -49,7 +49,11 @@ TStackedDocumentView::TStackedDocumentView(QWidget* AParent)
     FTops = { 0 };
 }
 
-TStackedDocumentView::~TStackedDocumentView() = default;
+TStackedDocumentView::~TStackedDocumentView()
+{
+    if (OnReleasePieces)
+        OnReleasePieces(std::move(FPieces));
+}
 
 void TStackedDocumentView::PreparePiece(QTextDocument* APiece, bool AFirst, bool ALast)
 {
@@ -65,7 +69,9 @@ void TStackedDocumentView::SetPieces(std::vector<std::unique_ptr<QTextDocument>>
 {
     const int vertical = verticalScrollBar()->value();
     const int horizontal = horizontalScrollBar()->value();
-    FPieces = std::move(APieces);
+    std::swap(FPieces, APieces);
+    if (OnReleasePieces)
+        OnReleasePieces(std::move(APieces));
     FAnchor = FCaret = TPlace();
     FSelecting = false;
     FPressedLink.clear();

@@ -41,6 +41,9 @@ public:
     // Called when LayoutWidth() changed; unless it returns true (it lays the text out
     // itself, say on other threads), each piece is laid out again here.
     std::function<bool()> OnLayoutWidthChanged;
+    // Takes the pieces the view lets go of (to free them elsewhere, say); without it
+    // they are freed at once.
+    std::function<void(std::vector<std::unique_ptr<QTextDocument>>)> OnReleasePieces;
 
     QString toPlainText() const; // the pieces joined by line breaks
     bool HasSelection() const { return FAnchor != FCaret; }

@@ -5,8 +5,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -101,6 +103,29 @@ TEST_F(StackedDocumentViewTest, PiecesStandWhereTheBlocksOfOneDocumentWould)
     EXPECT_NEAR(FView.ContentHeight(), whole.size().height(), 0.01);
     EXPECT_EQ(FView.verticalScrollBar()->maximum(), int(std::ceil(whole.size().height())) - FView.viewport()->height());
     EXPECT_EQ(FView.toPlainText(), whole.toPlainText());
+}
+
+TEST_F(StackedDocumentViewTest, DrawsWhatOneDocumentWouldAcrossASeam)
+{
+    QTextDocument whole;
+    whole.setTextWidth(FView.LayoutWidth());
+    AddBlocks(&whole, 0, Pieces * PerPiece);
+    const QTextBlock seam = whole.findBlockByNumber(2 * PerPiece);
+    const int top = int(whole.documentLayout()->blockBoundingRect(seam).top()) - 90;
+    FView.verticalScrollBar()->setValue(top);
+    ASSERT_EQ(FView.verticalScrollBar()->value(), top);
+
+    const QImage shown = FView.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.fill(FView.palette().color(QPalette::Base));
+    QPainter painter(&expected);
+    painter.translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette = FView.palette();
+    context.clip = QRectF(0, top, shown.width(), shown.height());
+    whole.documentLayout()->draw(&painter, context);
+    painter.end();
+    EXPECT_TRUE(shown == expected);
 }
 
 TEST_F(StackedDocumentViewTest, TheScrollBarComingOrGoingLaysNothingOutAgain)
