@@ -34,6 +34,9 @@ QThreadPool* PieceWorkers()
     static QThreadPool* pool = [] {
         auto* result = new QThreadPool(QCoreApplication::instance());
         result->setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+        // Font engines a piece was laid out with come from its worker's font cache, which
+        // goes with the thread: the workers stay while the program runs.
+        result->setExpiryTimeout(-1);
         return result;
     }();
     return pool;
