@@ -368,6 +368,19 @@ void TStackedDocumentView::mouseDoubleClickEvent(QMouseEvent* AEvent)
     SetSelection({ place.Piece, word.anchor() }, { place.Piece, word.position() });
 }
 
+// Copy and select all reach the view before the window's own shortcuts for them.
+bool TStackedDocumentView::event(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        if (key == QKeySequence::Copy || key == QKeySequence::SelectAll) {
+            AEvent->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(AEvent);
+}
+
 void TStackedDocumentView::keyPressEvent(QKeyEvent* AEvent)
 {
     if (AEvent == QKeySequence::Copy) {

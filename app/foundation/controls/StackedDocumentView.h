@@ -59,6 +59,7 @@ signals:
     void anchorClicked(const QUrl& ALink);
 
 protected:
+    bool event(QEvent* AEvent) override;
     void paintEvent(QPaintEvent* AEvent) override;
     void resizeEvent(QResizeEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;

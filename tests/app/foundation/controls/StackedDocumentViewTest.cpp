@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -180,7 +181,12 @@ TEST_F(StackedDocumentViewTest, SelectionAndCopyRunAcrossPieces)
     EXPECT_EQ(copied->text(), FView.SelectedText());
     EXPECT_TRUE(copied->html().contains("block 29") && copied->html().contains("block 30"));
 
-    FView.SelectAll();
+    // The keys reach the view before any shortcut of the window.
+    QKeyEvent selectAll(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(&FView, &selectAll);
+    EXPECT_TRUE(selectAll.isAccepted());
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+    QApplication::sendEvent(&FView, &press);
     EXPECT_EQ(FView.SelectedText(), FView.toPlainText());
 }
 
