@@ -103,7 +103,7 @@ private:
     }
     bool FDense = false;
     int FLow = 0;
-    std::vector<TCounts> FCounts;
+    TLargeVector<TCounts> FCounts;
     std::unordered_map<int, TCounts> FMap;
 };
 
@@ -175,9 +175,35 @@ struct TStepArrays {
     int D0; // the diagonal at index 0
 };
 
-TDiagonals Diagonals(std::vector<int>& ABuffer, int AOffset)
+// Room for the diagonals of a search, left unset: a search writes every diagonal before it
+// reads it, so only the pages of the diagonals a search reaches are ever touched.
+class TDiagonalBuffer {
+public:
+    TDiagonalBuffer() = default;
+    ~TDiagonalBuffer() { FreeLargeBlock(FData, FCount * sizeof(int)); }
+    Q_DISABLE_COPY(TDiagonalBuffer)
+    // At least ACount values; the old ones are dropped when it grows.
+    void Fit(size_t ACount)
+    {
+        if (ACount <= FCount)
+            return;
+        FreeLargeBlock(FData, FCount * sizeof(int));
+        FData = nullptr;
+        FCount = 0;
+        FData = static_cast<int*>(AllocateLargeBlock(ACount * sizeof(int)));
+        FCount = ACount;
+    }
+    int* Data() const { return FData; }
+    size_t Count() const { return FCount; }
+
+private:
+    int* FData = nullptr;
+    size_t FCount = 0;
+};
+
+TDiagonals Diagonals(const TDiagonalBuffer& ABuffer, int AOffset)
 {
-    return { ABuffer.data(), ABuffer.data() + ABuffer.size() / 2, AOffset };
+    return { ABuffer.Data(), ABuffer.Data() + ABuffer.Count() / 2, AOffset };
 }
 
 TStepArrays StepArrays(const TDiagonals& AOwn, const TDiagonals& AOther, int dHigh, int dLow)
@@ -341,8 +367,8 @@ int Steps(const TSidePointers& S, const TDiagonals& AOwn, const TDiagonals& AOth
 // tests in a wide search step find different lines, and the signatures settle those
 // while reading a quarter of the memory, which is what bounds the search's speed.
 struct TDiff::TSides {
-    std::vector<int> A, B;
-    std::vector<uint8_t> SigA, SigB;
+    TLargeVector<int> A, B;
+    TLargeVector<uint8_t> SigA, SigB;
     int Len1() const { return int(A.size()); }
     int Len2() const { return int(B.size()); }
 };
@@ -415,7 +441,7 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
 
     // Lines of one side only are set aside; the search sees the rest.
     TSides kept;
-    std::vector<int> index1, index2;
+    TLargeVector<int> index1, index2;
     kept.A.reserve(size_t(ALen1)), index1.reserve(size_t(ALen1));
     kept.B.reserve(size_t(ALen2)), index2.reserve(size_t(ALen2));
     {
@@ -435,12 +461,12 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
         for (size_t i = 0; i < kept.B.size(); ++i)
             kept.SigB[i] = census.Signature(kept.B[i]);
     }
-    std::vector<char> keptChanged1(kept.A.size(), 0), keptChanged2(kept.B.size(), 0);
+    TLargeVector<char> keptChanged1(kept.A.size(), 0), keptChanged2(kept.B.size(), 0);
     const bool done = DiffSequences(kept, keptChanged1, keptChanged2, ACancel);
     if (!done)
         return false;
 
-    std::vector<char> changed1(size_t(ALen1), 1), changed2(size_t(ALen2), 1);
+    TLargeVector<char> changed1(size_t(ALen1), 1), changed2(size_t(ALen2), 1);
     for (size_t i = 0; i < index1.size(); ++i)
         changed1[size_t(index1[i])] = keptChanged1[i];
     for (size_t i = 0; i < index2.size(); ++i)
@@ -528,16 +554,14 @@ private:
 // and a search re-bases them on its own range. Nothing needs clearing between searches:
 // a search writes every diagonal before it reads it.
 struct TDiff::TSearchSpace {
-    std::vector<int> Forward, Backward;
+    TDiagonalBuffer Forward, Backward;
     int Offset = 0;
     void Fit(const TRange& ARange)
     {
         // Eight spare diagonals a parity: a vector step reads eight at once.
         const size_t perParity = (size_t(ARange.Lim1 - ARange.Off1) + size_t(ARange.Lim2 - ARange.Off2) + 8) / 2 + 2;
-        if (Forward.size() < 2 * perParity) {
-            Forward = std::vector<int>(2 * perParity);
-            Backward = std::vector<int>(2 * perParity);
-        }
+        Forward.Fit(2 * perParity);
+        Backward.Fit(2 * perParity);
         Offset = (ARange.Lim2 - ARange.Off1 + 3) & ~1;
     }
 };
@@ -545,7 +569,7 @@ struct TDiff::TSearchSpace {
 // The ranges still to solve, shared by the threads of one comparison. Each range marks
 // only its own lines, so the threads never write the same flag.
 struct TDiff::TWork {
-    TWork(const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2,
+    TWork(const TSides& ASides, TLargeVector<char>& AChanged1, TLargeVector<char>& AChanged2,
         const std::atomic_bool* ACancel)
         : Sides(ASides)
         , Changed1(AChanged1)
@@ -554,8 +578,8 @@ struct TDiff::TWork {
     {
     }
     const TSides& Sides;
-    std::vector<char>& Changed1;
-    std::vector<char>& Changed2;
+    TLargeVector<char>& Changed1;
+    TLargeVector<char>& Changed2;
     const std::atomic_bool* Cancel;
     TStepPool* Pool = nullptr; // steps shared among threads; only the thread running Execute uses it
     int Threads = 1;
@@ -570,7 +594,7 @@ struct TDiff::TWork {
 };
 
 bool TDiff::DiffSequences(
-    const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2, const std::atomic_bool* ACancel)
+    const TSides& ASides, TLargeVector<char>& AChanged1, TLargeVector<char>& AChanged2, const std::atomic_bool* ACancel)
 {
     TWork work(ASides, AChanged1, AChanged2, ACancel);
     work.Total = qint64(ASides.Len1()) + ASides.Len2();
@@ -606,8 +630,8 @@ bool TDiff::DiffSequences(
 // offered to the others when large, else kept.
 void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
 {
-    const std::vector<int>& A = AWork.Sides.A;
-    const std::vector<int>& B = AWork.Sides.B;
+    const TLargeVector<int>& A = AWork.Sides.A;
+    const TLargeVector<int>& B = AWork.Sides.B;
     TSearchSpace space;
     std::unique_ptr<TPartner> partner; // made when first wanted
     std::vector<TRange> stack;
@@ -914,8 +938,8 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpa
 
 // Walks both sequences; between two common lines, the deleted lines pair in order with
 // the added ones as changed rows, and the rest of the longer run stays as it is.
-void TDiff::BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
-    const std::vector<char>& AChanged2)
+void TDiff::BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const TLargeVector<char>& AChanged1,
+    const TLargeVector<char>& AChanged2)
 {
     // Every line has a row, less one for each common pair: room for all rows at once.
     const auto common = std::count(AChanged1.begin(), AChanged1.end(), 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/LargeBlockAllocator.h"
+
 #include <QtGlobal>
 
 #include <atomic>
@@ -20,6 +22,10 @@ struct TCompareRec {
     int Int1 = 0;
     int Int2 = 0;
 };
+// Vectors of the size of a file's lines, in huge-page blocks once large.
+template <typename T> using TLargeVector = std::vector<T, TLargeBlockAllocator<T>>;
+// A large comparison has a row for every line: the rows sit in huge-page blocks.
+using TCompareRows = TLargeVector<TCompareRec>;
 
 // Aligns two sequences of line classes (equal numbers mean equal lines) with the fewest
 // additions and deletions, and pairs each run of deletions with the additions beside it
@@ -42,7 +48,7 @@ public:
 
     int Count() const { return static_cast<int>(FCompareList.size()); }
     TCompareRec Compares(int AIndex) const { return FCompareList[static_cast<size_t>(AIndex)]; }
-    const std::vector<TCompareRec>& Rows() const { return FCompareList; }
+    const TCompareRows& Rows() const { return FCompareList; }
 
     // Optional: the share of the work done, 0 to 100, called from the running thread.
     std::function<void(int)> OnProgress;
@@ -74,15 +80,15 @@ private:
     struct TSearchSpace;
     struct TWork;
 
-    bool DiffSequences(const TSides& ASides, std::vector<char>& AChanged1, std::vector<char>& AChanged2,
-        const std::atomic_bool* ACancel);
+    bool DiffSequences(
+        const TSides& ASides, TLargeVector<char>& AChanged1, TLargeVector<char>& AChanged2, const std::atomic_bool* ACancel);
     void SolveRanges(TWork& AWork, bool AReportsProgress);
     bool Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpace, int& ASplit1, int& ASplit2,
         const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner);
-    void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const std::vector<char>& AChanged1,
-        const std::vector<char>& AChanged2);
+    void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const TLargeVector<char>& AChanged1,
+        const TLargeVector<char>& AChanged2);
 
-    std::vector<TCompareRec> FCompareList;
+    TCompareRows FCompareList;
     int FThreads = 0; // 0: the machine's cores, at most four
     int FMinimumSharedLines = 4096;
     int FMinimumParallelDiagonals = 0; // 0: steps are never shared

@@ -25,7 +25,7 @@ public:
     bool Running() const { return FRunning; }
 
     // The rows of the latest comparison, in order.
-    std::function<void(const std::vector<TCompareRec>& ARows)> OnFinished;
+    std::function<void(const TCompareRows& ARows)> OnFinished;
     std::function<void(int APercent)> OnProgress;
 
 private:

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr qsizetype BlockChars = 1 << 20;
-
 // FNV's low bits cluster on texts that differ only near their end; the slot is taken
 // from the high bits of a multiplicative mix instead.
 size_t SlotOf(uint32_t AHash, int AShift)
@@ -31,6 +29,7 @@ void TLineClassTable::Clear()
     FSlots.assign(1024, 0);
     FShift = 64 - 10;
     FBlocks.clear();
+    FLongTexts.clear();
     FBlockUsed = FBlockSize = 0;
 }
 
@@ -82,9 +81,15 @@ const char16_t* TLineClassTable::Store(QStringView AText)
     const qsizetype length = AText.size();
     if (length == 0)
         return u"";
+    constexpr qsizetype blockChars = qsizetype(BlockBytes / sizeof(char16_t));
+    if (length > blockChars / 16) {
+        FLongTexts.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(length)));
+        std::memcpy(FLongTexts.back().get(), AText.utf16(), sizeof(char16_t) * size_t(length));
+        return FLongTexts.back().get();
+    }
     if (FBlocks.empty() || FBlockUsed + length > FBlockSize) {
-        FBlockSize = std::max(BlockChars, length);
-        FBlocks.push_back(std::make_unique_for_overwrite<char16_t[]>(size_t(FBlockSize)));
+        FBlocks.emplace_back(static_cast<char16_t*>(AllocateLargeBlock(BlockBytes)));
+        FBlockSize = blockChars;
         FBlockUsed = 0;
     }
     char16_t* target = FBlocks.back().get() + FBlockUsed;
@@ -95,7 +100,7 @@ const char16_t* TLineClassTable::Store(QStringView AText)
 
 void TLineClassTable::Grow()
 {
-    std::vector<uint64_t> old(FSlots.size() * 2, 0);
+    decltype(FSlots) old(FSlots.size() * 2, 0);
     old.swap(FSlots);
     --FShift;
     const size_t mask = FSlots.size() - 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/LargeBlockAllocator.h"
+
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
@@ -41,11 +43,18 @@ private:
     const char16_t* Store(QStringView AText);
     void Grow();
 
-    std::vector<TClass> FClasses;
-    std::vector<uint64_t> FSlots; // see Entry; the size is a power of two
+    // Large tables sit in huge-page blocks: touching fresh memory page by page costs more
+    // than classifying the lines that fill it.
+    std::vector<TClass, TLargeBlockAllocator<TClass>> FClasses;
+    std::vector<uint64_t, TLargeBlockAllocator<uint64_t>> FSlots; // see Entry; the size is a power of two
     int FShift = 64 - 10; // 64 - log2 of the slot count
     // Texts are copied into blocks that never move, so stored pointers stay valid.
-    std::vector<std::unique_ptr<char16_t[]>> FBlocks;
+    struct TBlockFree {
+        void operator()(char16_t* ABlock) const { FreeLargeBlock(ABlock, BlockBytes); }
+    };
+    static constexpr std::size_t BlockBytes = LargeBlockBytes;
+    std::vector<std::unique_ptr<char16_t[], TBlockFree>> FBlocks;
+    std::vector<std::unique_ptr<char16_t[]>> FLongTexts; // texts longer than a block
     qsizetype FBlockUsed = 0;
     qsizetype FBlockSize = 0;
 };

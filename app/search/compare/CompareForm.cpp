@@ -114,7 +114,7 @@ TCompareForm::TCompareForm(QWidget* AParent)
     resize(900, 600);
 
     FRunner = new TDiffRunner(this);
-    FRunner->OnFinished = [this](const std::vector<TCompareRec>& ARows) { ApplyRows(ARows); };
+    FRunner->OnFinished = [this](const TCompareRows& ARows) { ApplyRows(ARows); };
     FRunner->OnProgress = [this](int APercent) { FProgressBar->setValue(APercent); };
     FTimerCompare = new QTimer(this);
     FTimerCompare->setSingleShot(true);
@@ -705,7 +705,7 @@ void TCompareForm::CompareFiles()
     FScrollBar->update();
 }
 
-void TCompareForm::ApplyRows(const std::vector<TCompareRec>& ARows)
+void TCompareForm::ApplyRows(const TCompareRows& ARows)
 {
     FProgressBar->setVisible(false);
     if (FEditCount != FEditCountAtStart)

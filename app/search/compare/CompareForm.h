@@ -111,7 +111,7 @@ private:
     void HookEditor(TSide ASide);
     bool LoadFile(TSide ASide, const QString& AFilename);
     bool AskToSave(TSide ASide); // false: the user cancelled or the save failed
-    void ApplyRows(const std::vector<TCompareRec>& ARows);
+    void ApplyRows(const TCompareRows& ARows);
     void ClearCompareMarks();
     void EditorChanged();
     void CaretChanged(TSide ASide, bool ALineView, int X, int Y, int AOffset);

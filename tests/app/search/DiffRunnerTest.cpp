@@ -34,8 +34,8 @@ TEST(DiffRunner, NewerStartWinsAndOnlyItsRowsArrive)
 {
     TDiffRunner runner;
     int deliveries = 0;
-    std::vector<TCompareRec> rows;
-    runner.OnFinished = [&](const std::vector<TCompareRec>& ARows) {
+    TCompareRows rows;
+    runner.OnFinished = [&](const TCompareRows& ARows) {
         ++deliveries;
         rows = ARows;
     };
@@ -53,7 +53,7 @@ TEST(DiffRunner, DestroyingWhileRunningCancelsAndWaits)
     bool delivered = false;
     {
         TDiffRunner runner;
-        runner.OnFinished = [&](const std::vector<TCompareRec>&) { delivered = true; };
+        runner.OnFinished = [&](const TCompareRows&) { delivered = true; };
         runner.Start(Noise(3), Noise(4));
     }
     QCoreApplication::processEvents();

@@ -14,7 +14,7 @@ std::vector<int> Seq(const std::string& AText)
     return std::vector<int>(AText.begin(), AText.end());
 }
 
-std::vector<TCompareRec> RowsOf(const std::vector<int>& A, const std::vector<int>& B)
+TCompareRows RowsOf(const std::vector<int>& A, const std::vector<int>& B)
 {
     TDiff diff;
     EXPECT_TRUE(diff.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
@@ -22,7 +22,7 @@ std::vector<TCompareRec> RowsOf(const std::vector<int>& A, const std::vector<int
 }
 
 // Row kinds as letters: '=' none, '+' add, '-' delete, '~' modify.
-std::string Kinds(const std::vector<TCompareRec>& ARows)
+std::string Kinds(const TCompareRows& ARows)
 {
     std::string result;
     for (const TCompareRec& row : ARows)
@@ -40,7 +40,7 @@ int LcsLength(const std::vector<int>& A, const std::vector<int>& B)
 }
 
 // Every row is consistent with both sequences, and the rows walk each sequence once, in order.
-void ExpectWellFormed(const std::vector<int>& A, const std::vector<int>& B, const std::vector<TCompareRec>& ARows)
+void ExpectWellFormed(const std::vector<int>& A, const std::vector<int>& B, const TCompareRows& ARows)
 {
     int last1 = -1, last2 = -1;
     for (const TCompareRec& row : ARows) {
