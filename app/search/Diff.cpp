@@ -548,6 +548,90 @@ private:
     std::thread FThread; // last: it starts serving at once
 };
 
+// A thread that takes shares of the wide steps of one search, beside the thread running
+// it. Each step is cut into shares that both claim in turn: a helper kept off the
+// processor delays nothing but a share it has already claimed. Between steps the helper
+// spins a little, then yields, then sleeps until the next step comes.
+class TDiff::TStepHelper {
+public:
+    TStepHelper()
+        : FThread([this] { Serve(); })
+    {
+    }
+    ~TStepHelper()
+    {
+        FQuit.store(true, std::memory_order_release);
+        FClaims.fetch_add(GenerationOne, std::memory_order_release);
+        FClaims.notify_one();
+        FThread.join();
+    }
+    Q_DISABLE_COPY(TStepHelper)
+    // Runs AShare(0 .. AShares - 1), at most MaxShares, on this thread and the helper, and
+    // returns when all have run. AShare must not throw.
+    void Run(int AShares, const std::function<void(int)>& AShare)
+    {
+        FJob.store(&AShare, std::memory_order_relaxed);
+        FFinished.store(0, std::memory_order_relaxed);
+        FGeneration += GenerationOne;
+        FClaims.store(FGeneration | uint64_t(AShares) << 16, std::memory_order_release);
+        FClaims.notify_one();
+        const uint64_t generation = FGeneration;
+        RunShares(generation);
+        TPartner::WaitFor([&] { return FFinished.load(std::memory_order_acquire) == AShares ? 1 : 0; });
+    }
+    static constexpr int MaxShares = 8;
+
+private:
+    // The claim word: generation in the high 32 bits, share count in bits 16 to 31, next
+    // share in the low 16.
+    static constexpr uint64_t GenerationOne = uint64_t(1) << 32;
+
+    // Claims and runs shares of the step of AGeneration until none is left.
+    void RunShares(uint64_t AGeneration)
+    {
+        uint64_t claims = FClaims.load(std::memory_order_acquire);
+        for (;;) {
+            if ((claims & ~uint64_t(0xFFFFFFFF)) != AGeneration || (claims & 0xFFFF) >= (claims >> 16 & 0xFFFF))
+                return;
+            if (FClaims.compare_exchange_weak(claims, claims + 1, std::memory_order_acq_rel)) {
+                (*FJob.load(std::memory_order_relaxed))(int(claims & 0xFFFF));
+                FFinished.fetch_add(1, std::memory_order_release);
+                claims = FClaims.load(std::memory_order_acquire);
+            }
+        }
+    }
+    void Serve()
+    {
+        uint64_t seen = 0; // the generation last served
+        for (;;) {
+            uint64_t claims = FClaims.load(std::memory_order_acquire);
+            for (int spins = 0; (claims & ~uint64_t(0xFFFFFFFF)) == seen; ++spins) {
+                if (spins < 4096) {
+#ifdef SCRIVELLE_DIFF_AVX2
+                    _mm_pause();
+#endif
+                } else if (spins < 8192) {
+                    std::this_thread::yield();
+                } else {
+                    FClaims.wait(claims, std::memory_order_acquire);
+                }
+                claims = FClaims.load(std::memory_order_acquire);
+            }
+            if (FQuit.load(std::memory_order_acquire))
+                return;
+            seen = claims & ~uint64_t(0xFFFFFFFF);
+            RunShares(seen);
+        }
+    }
+
+    std::atomic<uint64_t> FClaims { 0 };
+    std::atomic<const std::function<void(int)>*> FJob { nullptr };
+    std::atomic_int FFinished { 0 };
+    std::atomic_bool FQuit { false };
+    uint64_t FGeneration = 0; // the thread running steps only
+    std::thread FThread; // last: it starts serving at once
+};
+
 // The diagonal vectors of one thread's searches, grown to the largest range it takes.
 // Diagonals (x - y) of a range run from Off1 - Lim2 - 1 to Lim1 - Off2 + 1; each buffer
 // holds the even diagonals in its first half, the odd ones in its second (see TDiagonals),
@@ -634,6 +718,7 @@ void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
     const TLargeVector<int>& B = AWork.Sides.B;
     TSearchSpace space;
     std::unique_ptr<TPartner> partner; // made when first wanted
+    std::unique_ptr<TStepHelper> forwardHelper, backwardHelper; // the same
     std::vector<TRange> stack;
     if (AReportsProgress)
         stack.push_back({ 0, AWork.Sides.Len1(), 0, AWork.Sides.Len2() });
@@ -705,9 +790,21 @@ void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
                             // no thread to be had: this one searches both ways
                         }
                     }
+                    const bool partnered = wide && partner && 2 * AWork.Busy <= AWork.Threads;
+                    // While this thread is the only one busy (the first splits, the longest
+                    // ones), each search also gets a helper for its steps.
+                    const bool helped = partnered && 4 * AWork.Busy <= AWork.Threads;
+                    if (helped && !backwardHelper) {
+                        try {
+                            forwardHelper = std::make_unique<TStepHelper>();
+                            backwardHelper = std::make_unique<TStepHelper>();
+                        } catch (const std::system_error&) {
+                            forwardHelper.reset(); // no threads to be had: the searches step alone
+                        }
+                    }
                     if (!Split(AWork.Sides, range, space, split1, split2, AWork.Cancel,
-                            AReportsProgress ? AWork.Pool : nullptr,
-                            wide && 2 * AWork.Busy <= AWork.Threads ? partner.get() : nullptr)) {
+                            AReportsProgress ? AWork.Pool : nullptr, partnered ? partner.get() : nullptr,
+                            helped ? forwardHelper.get() : nullptr, helped ? backwardHelper.get() : nullptr)) {
                         stop();
                         return;
                     }
@@ -753,7 +850,8 @@ void TDiff::SolveRanges(TWork& AWork, bool AReportsProgress)
 // enough that it reads the other's diagonals of exactly the step it would have read
 // alone, before they are overwritten: the split is the same as on one thread.
 bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpace, int& ASplit1, int& ASplit2,
-    const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner)
+    const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner, TStepHelper* AForwardHelper,
+    TStepHelper* ABackwardHelper)
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
     const TSidePointers sides { ASides.A.data(), ASides.B.data(), ASides.SigA.data(), ASides.SigB.data() };
@@ -771,9 +869,21 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpa
     };
     TCover forwardCover[2] = { { fmid, fmid }, {} }, backwardCover[2] = { { bmid, bmid }, {} };
 
-    // One step over dHigh, dHigh - 2, ..., dLow, shared among the pool's threads when wide.
-    auto step = [&](const auto& ASteps, int dHigh, int dLow) {
+    // One step over dHigh, dHigh - 2, ..., dLow, shared with the search's helper or among
+    // the pool's threads when wide.
+    const int helpedShare = qMax(1, FMinimumSharedLines / 4); // diagonals
+    auto step = [&](const auto& ASteps, int dHigh, int dLow, TStepHelper* AHelper) {
         const int count = (dHigh - dLow) / 2 + 1;
+        if (AHelper && !APool && count >= 2 * helpedShare) {
+            const int shares = int(qMin(qint64(TStepHelper::MaxShares), qint64(count / helpedShare)));
+            int met[TStepHelper::MaxShares];
+            AHelper->Run(shares, [&](int AShare) {
+                const int first = int(qint64(count) * AShare / shares);
+                const int last = int(qint64(count) * (AShare + 1) / shares) - 1;
+                met[AShare] = ASteps(dHigh - 2 * first, dHigh - 2 * last);
+            });
+            return *std::max_element(met, met + shares);
+        }
         if (!APool || count < FMinimumParallelDiagonals)
             return ASteps(dHigh, dLow);
         const int threads = APool->Threads();
@@ -810,7 +920,7 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpa
             [&](int dHigh, int dLow) {
                 return Steps<true>(sides, forward, backward, dHigh, dLow, lim1, lim2, meet.Low, meet.High, FVectorised);
             },
-            cover.High, cover.Low);
+            cover.High, cover.Low, AForwardHelper);
         return forwardMeeting != INT_MIN;
     };
     auto backwardStep = [&](int ACost) {
@@ -823,7 +933,7 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpa
                 return Steps<false>(
                     sides, backward, forward, dHigh, dLow, off1, off2, meet.Low, meet.High, FVectorised);
             },
-            cover.High, cover.Low);
+            cover.High, cover.Low, ABackwardHelper);
         return backwardMeeting != INT_MIN;
     };
 

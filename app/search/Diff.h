@@ -58,8 +58,10 @@ public:
     // least AMinimumSharedLines lines (both sides) is offered to an idle thread, and while
     // at most half the threads are busy, the backward search of a range of four times as
     // many lines runs on a partner thread beside the forward one (taken back when the
-    // partner falls behind). Each range is solved exactly on its own, so the rows are the
-    // same with any number of threads.
+    // partner falls behind); while one thread is busy and there are at least four, each
+    // search of such a range also shares its steps of at least AMinimumSharedLines / 2
+    // diagonals with a helper thread, in shares that either thread takes. Each range is
+    // solved exactly on its own, so the rows are the same with any number of threads.
     // A search step over at least AMinimumSharedDiagonals diagonals is also spread over
     // AThreads threads; 0, the default, never: on a machine whose cores are all busy the
     // meetings between the steps cost more than the shared work saves (bench/diff,
@@ -77,14 +79,16 @@ private:
     };
 
     class TPartner;
+    class TStepHelper;
     struct TSearchSpace;
     struct TWork;
 
-    bool DiffSequences(
-        const TSides& ASides, TLargeVector<char>& AChanged1, TLargeVector<char>& AChanged2, const std::atomic_bool* ACancel);
+    bool DiffSequences(const TSides& ASides, TLargeVector<char>& AChanged1, TLargeVector<char>& AChanged2,
+        const std::atomic_bool* ACancel);
     void SolveRanges(TWork& AWork, bool AReportsProgress);
     bool Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpace, int& ASplit1, int& ASplit2,
-        const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner);
+        const std::atomic_bool* ACancel, TStepPool* APool, TPartner* APartner, TStepHelper* AForwardHelper,
+        TStepHelper* ABackwardHelper);
     void BuildRows(const int* AInts1, const int* AInts2, int ALen1, int ALen2, const TLargeVector<char>& AChanged1,
         const TLargeVector<char>& AChanged2);
 
