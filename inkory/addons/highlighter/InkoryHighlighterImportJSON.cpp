@@ -4,6 +4,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 #include "inkory/addons/highlighter/InkoryHighlighterHost.h"
+#include "inkory/addons/highlighter/InkoryParsedDefinitions.h"
 #include "inkory/addons/json/JSONDataObjects.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
@@ -276,8 +277,8 @@ template <typename F> void TranslateErrors(F AImport)
 void TInkoryHighlighterImportJSON::ImportFromStream(QIODevice* AStream)
 {
     TranslateErrors([&] {
-        std::unique_ptr<TJSONBaseObject> parsed = TJSONBaseObject::ParseFromStream(AStream);
-        auto* document = dynamic_cast<TJSONObject*>(parsed.get());
+        const std::shared_ptr<TJSONObject> parsed = ParsedDefinition(AStream);
+        TJSONObject* document = parsed.get();
         if (!document)
             return;
         TInkoryHighlighter* target = FHighlighter;
@@ -316,24 +317,21 @@ bool TInkoryHighlighterImportJSON::MultiHighlighter() const
     return FHighlighter->Options().Contains(hoMultiHighlighter);
 }
 
-std::unique_ptr<TJSONObject> TInkoryHighlighterImportJSON::OpenInclude(const QString& AName)
+std::shared_ptr<TJSONObject> TInkoryHighlighterImportJSON::OpenInclude(const QString& AName)
 {
     std::unique_ptr<QIODevice> stream = FHighlighter->Host()->CreateHighlighterStream(AName);
     if (!stream)
         return nullptr;
     if (!stream->isOpen())
         stream->open(QIODevice::ReadOnly);
-    std::unique_ptr<TJSONBaseObject> parsed = TJSONBaseObject::ParseFromStream(stream.get());
-    if (!dynamic_cast<TJSONObject*>(parsed.get()))
-        return nullptr;
-    return std::unique_ptr<TJSONObject>(static_cast<TJSONObject*>(parsed.release()));
+    return ParsedDefinition(stream.get());
 }
 
 void TInkoryHighlighterImportJSON::ImportIncludedPart(const QString& AFile,
     const std::function<TJSONObject*(TJSONObject*)>& APart, const std::function<void(TJSONObject*)>& AImport)
 {
     TIncludeScope scope(this, AFile);
-    if (std::unique_ptr<TJSONObject> document = OpenInclude(AFile))
+    if (std::shared_ptr<TJSONObject> document = OpenInclude(AFile))
         if (TJSONObject* part = APart(document.get()))
             AImport(part);
 }
@@ -437,7 +435,7 @@ void TInkoryHighlighterImportJSON::ImportIncludedRange(
     const QString prefix = ReadString(ARangeObject, QStringLiteral("ElementPrefix"));
     const QString includeRange = ReadString(ARangeObject, QStringLiteral("IncludeRange"));
     TIncludeScope scope(this, ReadString(ARangeObject, QStringLiteral("File")));
-    std::unique_ptr<TJSONObject> document = OpenInclude(FIncludeStack.last());
+    std::shared_ptr<TJSONObject> document = OpenInclude(FIncludeStack.last());
     if (!document)
         return;
     TJSONObject* mainRules
@@ -744,8 +742,8 @@ void TInkoryHighlighterImportJSON::ImportHighlightLine(TJSONObject* AHighlightLi
 void TInkoryHighlighterImportJSON::ImportColorsFromStream(QIODevice* AStream)
 {
     TranslateErrors([&] {
-        std::unique_ptr<TJSONBaseObject> parsed = TJSONBaseObject::ParseFromStream(AStream);
-        auto* document = dynamic_cast<TJSONObject*>(parsed.get());
+        const std::shared_ptr<TJSONObject> parsed = ParsedDefinition(AStream);
+        TJSONObject* document = parsed.get();
         if (!document)
             return;
         if (TJSONObject* theme = ReadObject(document, QStringLiteral("Theme")))

@@ -60,7 +60,7 @@ private:
     void ImportColorTheme(TJSONObject* ATheme);
 
     // The root of an included definition, or nullptr when the host has none of that name.
-    std::unique_ptr<TJSONObject> OpenInclude(const QString& AName);
+    std::shared_ptr<TJSONObject> OpenInclude(const QString& AName);
     // Reads the part APart picks from the included definition AFile, when the host has it.
     void ImportIncludedPart(const QString& AFile, const std::function<TJSONObject*(TJSONObject*)>& APart,
         const std::function<void(TJSONObject*)>& AImport);
