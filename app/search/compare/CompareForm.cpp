@@ -62,12 +62,13 @@ bool HasFlag(const TInkoryLines* ALines, int AIndex, TInkoryStringFlag AFlag)
     return AIndex >= 0 && AIndex < ALines->Count() && ALines->Flags(AIndex).Contains(AFlag);
 }
 
-// The lines' inserted notification for every line, so that the controls showing them
-// rebuild their rows after the placeholders went in or out without notice.
-void NotifyAllInserted(TInkoryLines* ALines)
+// The placeholders went in or out inside a bracket of the buffer alone, which the views
+// follow line by line but which rescans no colouring: a placeholder has no range of its
+// own, so the lines after it are coloured again from the top.
+void RecolourAfterPlaceholders(TInkory* AEditor)
 {
-    if (ALines->OnInserted)
-        ALines->OnInserted(ALines, 0, ALines->Count());
+    AEditor->RescanHighlighterRanges();
+    AEditor->Invalidate();
 }
 
 QString MainSettingsFile()
@@ -674,7 +675,7 @@ void TCompareForm::ClearCompareMarks()
         const int before = lines->Count();
         lines->ClearCompareFlags();
         if (lines->Count() != before) {
-            NotifyAllInserted(lines);
+            RecolourAfterPlaceholders(FSides[side].Editor);
             const TInkoryTextPosition caret = FSides[side].Editor->TextPosition();
             if (caret.Line >= lines->Count())
                 FSides[side].Editor->SetTextPosition({ 1, qMax(0, lines->Count() - 1) });
@@ -717,11 +718,11 @@ void TCompareForm::ApplyRows(const TCompareRows& ARows)
         auto applied = qScopeGuard([this] { FApplying = false; });
         left->BeginUpdate();
         right->BeginUpdate();
-        auto ended = qScopeGuard([left, right] {
+        auto ended = qScopeGuard([this, left, right] {
             left->EndUpdate();
             right->EndUpdate();
-            NotifyAllInserted(left);
-            NotifyAllInserted(right);
+            RecolourAfterPlaceholders(FSides[csLeft].Editor);
+            RecolourAfterPlaceholders(FSides[csRight].Editor);
         });
         for (int row = 0; row < int(ARows.size()); ++row) {
             switch (ARows[size_t(row)].Kind) {

@@ -408,8 +408,7 @@ void TInkoryLines::InsertLine(int AIndex, TInkoryStringFlag AFlag)
     TInkoryRecords records(1);
     records.front().SetStringFlags(TInkoryStringFlags { AFlag });
     InsertRecords(AIndex, std::move(records), true);
-    if (AFlag != sfEmptyLine)
-        FireInserted(AIndex, 1);
+    FireInserted(AIndex, 1);
 }
 
 void TInkoryLines::InsertLines(int AIndex, int ACount, const QStringList* AStrings, bool AModified)
@@ -593,11 +592,16 @@ void TInkoryLines::ClearCompareFlags()
 {
     // One pass that closes the gaps: erasing placeholders one by one moves the rest of a
     // long text once per placeholder.
+    std::vector<std::pair<int, int>> removed; // runs of placeholders: first index, count
     size_t kept = 0;
     for (size_t i = 0; i < FItems.size(); ++i) {
         TInkoryStringRecord& record = FItems[i];
         if (record.StringFlags().Contains(sfEmptyLine)) {
             ReleaseNulSide(record);
+            if (!removed.empty() && size_t(removed.back().first + removed.back().second) == i)
+                ++removed.back().second;
+            else
+                removed.emplace_back(int(i), 1);
             continue;
         }
         record.SetStringFlags(record.StringFlags() - sfModify);
@@ -605,10 +609,17 @@ void TInkoryLines::ClearCompareFlags()
             FItems[kept] = std::move(record);
         ++kept;
     }
-    if (kept != FItems.size()) {
-        FItems.resize(kept);
-        FCount = int(FItems.size());
-    }
+    if (kept == FItems.size())
+        return;
+    FItems.resize(kept);
+    FCount = int(FItems.size());
+    // Told from the last run back, so each run's indexes hold when it is told, as if the
+    // runs had been deleted one by one from the end.
+    BeginUpdate();
+    if (OnDeleted)
+        for (auto run = removed.rbegin(); run != removed.rend(); ++run)
+            OnDeleted(this, run->first, run->second);
+    EndUpdate();
 }
 
 void TInkoryLines::BeginUpdate()
@@ -848,9 +859,13 @@ void TInkoryLines::Trim(TInkoryTrimStyle ATrimStyle, int ABeginLine, int AEndLin
                                                      : TextTrimRight(record.TextLine);
         if (trimmed.size() == record.TextLine.size())
             continue;
+        if (OnBeforePutted)
+            OnBeforePutted(this, i, 1);
         // Trimming never removes a #26, so the placeholder bookkeeping stays valid.
-        record.TextLine = trimmed;
-        record.Stamp = NewStamp();
+        FItems[i].TextLine = trimmed;
+        FItems[i].Stamp = NewStamp();
+        if (OnPutted)
+            OnPutted(this, i, 1);
     }
 }
 
@@ -910,7 +925,18 @@ void TInkoryLines::CustomSort(int ABeginLine, int AEndLine, const TInkoryStringL
 {
     if (FCount <= 1 || !ACompare || ABeginLine < 0 || AEndLine >= FCount || ABeginLine >= AEndLine)
         return;
-    QuickSort(ABeginLine, AEndLine, ACompare);
+    PutInPlace(ABeginLine, AEndLine, [&] { QuickSort(ABeginLine, AEndLine, ACompare); });
+}
+
+// Lines that change places are told as put: their texts changed at their indexes.
+void TInkoryLines::PutInPlace(int ABeginLine, int AEndLine, const std::function<void()>& AReorder)
+{
+    const int count = AEndLine - ABeginLine + 1;
+    if (OnBeforePutted)
+        OnBeforePutted(this, ABeginLine, count);
+    AReorder();
+    if (OnPutted)
+        OnPutted(this, ABeginLine, count);
 }
 
 void TInkoryLines::Sort(int ABeginLine, int AEndLine)
@@ -920,9 +946,11 @@ void TInkoryLines::Sort(int ABeginLine, int AEndLine)
     if (FSortOptions.Contains(soRandom)) {
         // Fisher-Yates: a random comparison would make the sort's result biased and its
         // running time unbounded.
-        QRandomGenerator* random = QRandomGenerator::global();
-        for (int i = AEndLine; i > ABeginLine; --i)
-            ExchangeItems(i, ABeginLine + int(random->bounded(quint32(i - ABeginLine + 1))));
+        PutInPlace(ABeginLine, AEndLine, [&] {
+            QRandomGenerator* random = QRandomGenerator::global();
+            for (int i = AEndLine; i > ABeginLine; --i)
+                ExchangeItems(i, ABeginLine + int(random->bounded(quint32(i - ABeginLine + 1))));
+        });
         return;
     }
     const QCollator collator = DefaultCollator(FSortOptions);

@@ -131,9 +131,13 @@ public:
     QString CommaText() const;
     void SetCommaText(const QString& AValue);
 
+    // Removes the compare view's placeholder lines and its difference marks; each run of
+    // placeholders is told by OnDeleted, from the last run back, inside an update.
     void ClearCompareFlags();
+    // Fires OnPutted for each line that changed.
     void Trim(TInkoryTrimStyle ATrimStyle, int ABeginLine, int AEndLine);
     void DoTrimTrailingSpaces(int AIndex);
+    // Both sorts fire OnPutted for the whole range.
     virtual void CustomSort(int ABeginLine, int AEndLine, const TInkoryStringListSortCompare& ACompare);
     // With soRandom the range is shuffled (each order equally likely).
     virtual void Sort(int ABeginLine, int AEndLine);
@@ -217,6 +221,7 @@ private:
     void InsertRecords(int AIndex, TInkoryRecords&& ARecords, bool AExactCapacity);
     void ExchangeItems(int AIndex1, int AIndex2);
     void QuickSort(int ALeft, int ARight, const TInkoryStringListSortCompare& ACompare);
+    void PutInPlace(int ABeginLine, int AEndLine, const std::function<void()>& AReorder);
     std::uint32_t NewStamp() { return ++FLastStamp; }
     // Reserves ACount stamps in a row and answers the first.
     std::uint32_t NewStamps(qint64 ACount);

@@ -442,7 +442,7 @@ TEST(TInkoryLinesTest, EventsInOrder)
     EXPECT_EQ(log.Take(), QStringList({ "Deleted(0,1)", "Deleted(1,2)" }));
     lines.InsertLine(0, sfEmptyLine);
     lines.InsertLine(0, sfModify);
-    EXPECT_EQ(log.Take(), QStringList({ "Inserted(0,1)" }));
+    EXPECT_EQ(log.Take(), QStringList({ "Inserted(0,1)", "Inserted(0,1)" })) << "a placeholder too";
     EXPECT_EQ(lines.Flags(0), TInkoryStringFlags { sfModify });
     lines.InsertText(1, QStringLiteral("p\r\nq\n"));
     EXPECT_EQ(log.Take(), QStringList({ "Inserted(1,2)" }));

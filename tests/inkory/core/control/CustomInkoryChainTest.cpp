@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -230,6 +231,44 @@ TEST(CustomInkoryChainTest, TrimmedLinesReachTheOtherViews)
     owner.Document()->RemoveWatcher(&putted);
     owner.DoUndo();
     EXPECT_EQ(view.Text(), QStringLiteral("a  \nb\nc\t"));
+}
+
+// Trimming, sorting and the compare view's placeholders change lines inside the buffer;
+// a second view of the document hears of each as of any other edit.
+TEST(CustomInkoryChainTest, ChangesTheBufferMakesOnItsOwnReachTheOtherViews)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TInkoryLines*)> Change;
+        int Putted; // lines told, per kind
+        int Inserted;
+        int Deleted;
+    } cases[] = {
+        { "trim", [](TInkoryLines* ALines) { ALines->Trim(tsRight, 0, 2); }, 1, 0, 0 },
+        { "sort", [](TInkoryLines* ALines) { ALines->Sort(0, 2); }, 3, 0, 0 },
+        { "placeholder", [](TInkoryLines* ALines) { ALines->InsertLine(1, sfEmptyLine); }, 0, 1, 0 },
+        { "placeholders out",
+            [](TInkoryLines* ALines) {
+                ALines->InsertLine(1, sfEmptyLine);
+                ALines->InsertLine(3, sfEmptyLine);
+                ALines->InsertLine(4, sfEmptyLine);
+                ALines->ClearCompareFlags();
+            },
+            0, 3, 3 },
+    };
+    for (const TCase& c : cases) {
+        TInkory owner;
+        TInkory view;
+        owner.Lines()->SetText(QStringLiteral("b  \na\nc"));
+        view.ChainEditor(&owner);
+        std::array<int, 3> told {};
+        TInkoryEvents& events = view.Events();
+        events.OnLinesPutted = [&told](QObject*, int, int ACount) { told[0] += ACount; };
+        events.OnLinesInserted = [&told](QObject*, int, int ACount) { told[1] += ACount; };
+        events.OnLinesDeleted = [&told](QObject*, int, int ACount) { told[2] += ACount; };
+        c.Change(owner.Lines());
+        EXPECT_EQ(told, (std::array<int, 3> { c.Putted, c.Inserted, c.Deleted })) << c.Name;
+    }
 }
 
 // A buffer hooked in without lists gets lists of its own, so editing it records undo

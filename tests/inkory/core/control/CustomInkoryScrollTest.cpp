@@ -160,7 +160,7 @@ TEST_F(Scrolling, HorizontalRangeFollowsTheLongestLineThroughEdits)
     EXPECT_EQ(ScrolledColumns(FEditor), 200);
     FEditor.Lines()->SetStrings(0, QString(250, u' ') + QStringLiteral("x"));
     EXPECT_EQ(ScrolledColumns(FEditor), 251);
-    FEditor.Lines()->Trim(tsLeft, 0, 0); // changes the line without telling the views
+    FEditor.Lines()->Trim(tsLeft, 0, 0);
     EXPECT_EQ(ScrolledColumns(FEditor), 200);
 }
 

@@ -64,7 +64,7 @@ TEST(TInkoryTabExpansionTest, LongestLineFollowsEveryKindOfChange)
     f.Lines.ReplaceLines(0, 1, TInkoryLineBlock { { QStringLiteral("x"), QString(30, u'y') }, {} });
     EXPECT_EQ(f.Longest(), 30);
     f.Lines.SetStrings(1, QString(29, u' ') + QStringLiteral("y"));
-    f.Lines.Trim(tsLeft, 1, 1); // no events: the stamp tells
+    f.Lines.Trim(tsLeft, 1, 1);
     EXPECT_EQ(f.Longest(), 8);
     f.Lines.SetText(QStringLiteral("\n\n"));
     EXPECT_EQ(f.Longest(), 0);
@@ -78,7 +78,7 @@ TEST(TInkoryTabExpansionTest, KeptLengthsAreMeasuredAgainWhenTheirLineChangedUns
     f.Lines.SetStrings(1, QStringLiteral("a"));
     EXPECT_EQ(f.Longest(), 3) << "the longest got shorter: every length is now kept";
     f.Lines.SetStrings(1, QStringLiteral("aaaa"));
-    f.Lines.Sort(0, 2); // no events: the lines move with their stamps
+    f.Lines.Sort(0, 2); // the lines move with their stamps
     f.Lines.SetStrings(0, QStringLiteral("a"));
     EXPECT_EQ(f.Longest(), 3) << "a kept length belongs to its line's text, not to its index";
 }
