@@ -31,7 +31,13 @@ int TInkoryTabExpansion::LengthOfLongestLine(const TInkoryLines& ALines, int ATa
         FColumns = AColumns;
         Forget();
     }
-    if (!Known() || ALines.Stamp(FLongestIndex) != FLongestStamp)
+    if (Known() && ALines.Stamp(FLongestIndex) != FLongestStamp) {
+        // The longest line changed unseen: its kept length no longer holds.
+        if (LengthsKept(ALines))
+            FLengths[std::size_t(FLongestIndex)] = Unmeasured;
+        ForgetLongest();
+    }
+    if (!Known())
         MeasureAll(ALines);
     return Known() ? FLongestLength : 0;
 }
@@ -39,70 +45,92 @@ int TInkoryTabExpansion::LengthOfLongestLine(const TInkoryLines& ALines, int ATa
 void TInkoryTabExpansion::Forget()
 {
     ForgetLongest();
-    FMeasured.clear();
+    FLengths.clear();
 }
 
-int TInkoryTabExpansion::LengthOf(const TInkoryLines& ALines, int AIndex)
+bool TInkoryTabExpansion::LengthsKept(const TInkoryLines& ALines) const
 {
-    const std::uint32_t stamp = ALines.Stamp(AIndex);
-    if (std::size_t(AIndex) < FMeasured.size()) {
-        TMeasured& kept = FMeasured[std::size_t(AIndex)];
-        if (kept.Length < 0 || kept.Stamp != stamp)
-            kept = { stamp, ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns) };
-        return kept.Length;
-    }
+    return !FLengths.empty() && FLengths.size() == std::size_t(ALines.Count());
+}
+
+int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) const
+{
     return ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns);
 }
 
-void TInkoryTabExpansion::Measure(const TInkoryLines& ALines, int AIndex)
+int TInkoryTabExpansion::KeptLength(const TInkoryLines& ALines, int AIndex)
 {
-    const int length = LengthOf(ALines, AIndex);
+    std::uint16_t& kept = FLengths[std::size_t(AIndex)];
+    if (kept != Unmeasured)
+        return kept;
+    const int length = MeasureLine(ALines, AIndex);
+    kept = std::uint16_t(qMin(length, int(Unmeasured)));
+    return length;
+}
+
+void TInkoryTabExpansion::TakeLength(const TInkoryLines& ALines, int AIndex, int ALength)
+{
     if (AIndex == FLongestIndex) {
         // The longest line changed: it stays the longest only if it did not get shorter.
-        if (length < FLongestLength)
+        if (ALength < FLongestLength)
             ForgetLongest();
         else {
-            FLongestLength = length;
+            FLongestLength = ALength;
             FLongestStamp = ALines.Stamp(AIndex);
         }
         return;
     }
-    if (Known() && length <= FLongestLength)
+    if (Known() && ALength <= FLongestLength)
         return;
     FLongestIndex = AIndex;
-    FLongestLength = length;
+    FLongestLength = ALength;
     FLongestStamp = ALines.Stamp(AIndex);
 }
 
 void TInkoryTabExpansion::MeasureAll(const TInkoryLines& ALines)
 {
     ForgetLongest();
-    if (FMeasured.size() != std::size_t(ALines.Count()))
-        FMeasured.assign(std::size_t(ALines.Count()), TMeasured());
-    for (int i = 0; i < ALines.Count(); ++i)
-        Measure(ALines, i);
+    const int count = ALines.Count();
+    if (!LengthsKept(ALines))
+        FLengths.assign(std::size_t(count), Unmeasured);
+    for (int i = 0; i < count; ++i) {
+        const int length = KeptLength(ALines, i);
+        if (!Known() || length > FLongestLength) {
+            FLongestIndex = i;
+            FLongestLength = length;
+        }
+    }
+    if (Known())
+        FLongestStamp = ALines.Stamp(FLongestIndex);
 }
 
 void TInkoryTabExpansion::LinesPutted(const TInkoryLines& ALines, int AIndex, int ACount)
 {
-    for (int i = AIndex; i < AIndex + ACount && i < ALines.Count() && Known(); ++i)
-        Measure(ALines, i);
+    const int last = qMin(AIndex + ACount, ALines.Count());
+    const bool kept = LengthsKept(ALines);
+    for (int i = qMax(AIndex, 0); i < last; ++i) {
+        if (kept)
+            FLengths[std::size_t(i)] = Unmeasured;
+        // While the longest is not known the next query measures anyway.
+        if (Known())
+            TakeLength(ALines, i, kept ? KeptLength(ALines, i) : MeasureLine(ALines, i));
+    }
 }
 
 void TInkoryTabExpansion::LinesInserted(const TInkoryLines& ALines, int AIndex, int ACount)
 {
-    FMeasured.clear();
+    FLengths.clear();
     if (!Known())
         return;
     if (FLongestIndex >= AIndex)
         FLongestIndex += ACount;
     for (int i = AIndex; i < AIndex + ACount && i < ALines.Count(); ++i)
-        Measure(ALines, i);
+        TakeLength(ALines, i, MeasureLine(ALines, i));
 }
 
 void TInkoryTabExpansion::LinesDeleted(int AIndex, int ACount)
 {
-    FMeasured.clear();
+    FLengths.clear();
     if (!Known() || FLongestIndex < AIndex)
         return;
     if (FLongestIndex < AIndex + ACount)

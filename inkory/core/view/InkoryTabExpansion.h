@@ -12,10 +12,12 @@ class TInkoryLines;
 // The longest line of one view in expanded columns (a tab takes the columns up to the
 // view's next tab stop). Each view keeps its own: views of one document may use different
 // tab widths. Follows the document's line events, so an edit measures only the lines it
-// touched; the longest line's change stamp tells when that line changed without an event
-// (a trim, a sort), and the lines are then measured again on the next query. Each line's
-// length is kept with its stamp, so measuring again after the longest line got shorter
-// (an undo of many replacements) walks only the lines that changed since.
+// touched. The longest line's change stamp tells when that line changed without an event,
+// and the lines are then measured again on the next query.
+// The first query measures every line and keeps each length (two bytes a line), so that
+// measuring again after the longest line got shorter (an undo of many replacements) reads
+// the kept lengths and measures only the lines changed since. The kept lengths follow the
+// change events; inserting or deleting lines drops them, since indexes then move.
 // User-interface thread only.
 class TInkoryTabExpansion {
 public:
@@ -31,15 +33,15 @@ public:
     void Forget();
 
 private:
-    struct TMeasured {
-        std::uint32_t Stamp = 0;
-        int Length = -1; // -1: not measured
-    };
+    // A kept length not known (the line changed since) or too long to keep.
+    static constexpr std::uint16_t Unmeasured = 0xFFFF;
 
     bool Known() const { return FLongestIndex >= 0; }
     void ForgetLongest() { FLongestIndex = -1; }
-    int LengthOf(const TInkoryLines& ALines, int AIndex); // from the kept length while its stamp holds
-    void Measure(const TInkoryLines& ALines, int AIndex); // takes the line when it is longer
+    bool LengthsKept(const TInkoryLines& ALines) const;
+    int MeasureLine(const TInkoryLines& ALines, int AIndex) const;
+    int KeptLength(const TInkoryLines& ALines, int AIndex); // measures and keeps when not known
+    void TakeLength(const TInkoryLines& ALines, int AIndex, int ALength); // the line's length changed
     void MeasureAll(const TInkoryLines& ALines);
 
     int FTabWidth = 0;
@@ -47,6 +49,6 @@ private:
     int FLongestIndex = -1; // -1: not known
     int FLongestLength = 0;
     std::uint32_t FLongestStamp = 0;
-    // By line index; emptied when lines are inserted or deleted, since indexes then move.
-    std::vector<TMeasured, TLargeBlockAllocator<TMeasured>> FMeasured;
+    // By line index; empty when not kept.
+    std::vector<std::uint16_t, TLargeBlockAllocator<std::uint16_t>> FLengths;
 };

@@ -70,15 +70,27 @@ TEST(TInkoryTabExpansionTest, LongestLineFollowsEveryKindOfChange)
     EXPECT_EQ(f.Longest(), 0);
 }
 
-TEST(TInkoryTabExpansionTest, KeptLengthsAreMeasuredAgainWhenTheirLineChangedUnseen)
+TEST(TInkoryTabExpansionTest, KeptLengthsFollowTheLinesTheyBelongTo)
 {
     TFollowedLines f;
     f.Lines.SetText(QStringLiteral("b\naaaa\nzzz"));
     EXPECT_EQ(f.Longest(), 4);
     f.Lines.SetStrings(1, QStringLiteral("a"));
-    EXPECT_EQ(f.Longest(), 3) << "the longest got shorter: every length is now kept";
+    EXPECT_EQ(f.Longest(), 3) << "the longest got shorter: the kept lengths answer";
     f.Lines.SetStrings(1, QStringLiteral("aaaa"));
-    f.Lines.Sort(0, 2); // the lines move with their stamps
+    f.Lines.Sort(0, 2);
     f.Lines.SetStrings(0, QStringLiteral("a"));
     EXPECT_EQ(f.Longest(), 3) << "a kept length belongs to its line's text, not to its index";
+}
+
+// A change the expansion did not hear of: the longest line's stamp tells, and only that
+// line is measured again.
+TEST(TInkoryTabExpansionTest, LongestLineChangedUnheard)
+{
+    TFollowedLines f;
+    f.Lines.SetText(QStringLiteral("ab\nabcdef\nabcd"));
+    EXPECT_EQ(f.Longest(), 6);
+    f.Lines.OnPutted = nullptr;
+    f.Lines.SetStrings(1, QStringLiteral("a"));
+    EXPECT_EQ(f.Longest(), 4);
 }
