@@ -4,6 +4,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryRightMargin.h"
@@ -71,9 +72,9 @@ void TCustomInkory::MoveCaretAndSelection(
 {
     IncPaintLock();
     AddGroupBreakForCaretMove();
-    FUndoList->BeginBlock(InkoryUndoBlockCaret);
+    FDocument->BeginEdit(InkoryUndoBlockCaret);
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         DecPaintLock();
     });
     AddCaretRecord(SelectionAvailable() ? crSelection : crCaret, TextPosition(), FSelection->ActiveMode());
@@ -217,8 +218,8 @@ TInkoryTextPosition TCustomInkory::PreviousWordPosition(const TInkoryTextPositio
 void TCustomInkory::MoveCaretToNextWord(TInkoryCommand ACommand)
 {
     const TInkoryTextPosition p = TextPosition();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit();
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     AddCaretRecord(crCaret, p, smNormal);
     TInkoryTextPosition target = WordEnd(p);
     if (target == p || ACommand == TKeyCommands::WordRight)
@@ -229,8 +230,8 @@ void TCustomInkory::MoveCaretToNextWord(TInkoryCommand ACommand)
 void TCustomInkory::MoveCaretToPreviousWord(TInkoryCommand ACommand)
 {
     const TInkoryTextPosition p = TextPosition();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit();
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     AddCaretRecord(crCaret, p, smNormal);
     TInkoryTextPosition target = WordStart(p);
     if (target == p || ACommand == TKeyCommands::WordLeft)
@@ -474,8 +475,8 @@ void TCustomInkory::CaretSettingsChanged(QObject* ASender)
 bool TCustomInkory::ReplayOnCarets(TInkoryCommand ACommand, QChar AChar, void* AData)
 {
     using K = TKeyCommands;
-    FUndoList->BeginBlock(InkoryUndoBlockMultiCaret);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit(InkoryUndoBlockMultiCaret);
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     const TInkoryTextPosition first = ViewToTextPosition(FMultiEdit.Carets.front());
     FUndoList->AddChange(crMultiCaret, first, first, first, QString(), smNormal, 0);
 
@@ -527,7 +528,7 @@ bool TCustomInkory::ReplayOnCarets(TInkoryCommand ACommand, QChar AChar, void* A
     if (FEvents.OnMultiCaretChanged)
         FEvents.OnMultiCaretChanged(this);
     closing.dismiss();
-    FUndoList->EndBlock();
+    FDocument->EndEdit();
     RemoveDuplicateCarets();
     Invalidate();
     return true;

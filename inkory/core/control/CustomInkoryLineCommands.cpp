@@ -61,8 +61,8 @@ void TCustomInkory::DoTab()
         return;
     }
     const TInkorySelectionMode mode = FSelection->ActiveMode();
-    FUndoList->BeginBlock(InkoryUndoBlockIndent);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit(InkoryUndoBlockIndent);
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     TInkoryTextPosition p = TextPosition();
     if (SelectionAvailable()) {
         AddUndoDelete(p, FPosition.SelectionStart, FPosition.SelectionEnd, SelectedText(), mode, 0);
@@ -123,9 +123,9 @@ void TCustomInkory::DoBlockIndent()
     for (int i = s.Line; i <= last; ++i)
         units.append(unit);
     const QString block = units.join(FLines->DefaultLineBreak());
-    FUndoList->BeginBlock(InkoryUndoBlockIndent);
+    FDocument->BeginEdit(InkoryUndoBlockIndent);
     auto closing = qScopeGuard([&] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         s.Char += int(unit.size());
         if (!lastExcluded)
             e.Char += int(unit.size());
@@ -164,8 +164,8 @@ void TCustomInkory::DoBlockUnindent()
     }
     if (any) {
         const int column = mode == smColumn ? std::min(s.Char, e.Char) : 1;
-        FUndoList->BeginBlock(InkoryUndoBlockUnindent);
-        auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+        FDocument->BeginEdit(InkoryUndoBlockUnindent);
+        auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
         for (int k = 0; k < pieces.size(); ++k) {
             if (pieces.at(k).isEmpty())
                 continue;
@@ -231,8 +231,8 @@ void TCustomInkory::DoChangeCase(TInkoryCommand ACommand)
     const QString converted = ConvertCase(text, conversion);
     if (converted == text)
         return;
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit();
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     SetSelectedTextEmpty(converted);
 }
 
@@ -303,13 +303,13 @@ void TCustomInkory::DoToggleLineComment()
     ExpandCollapsedRangesOnLines(SelectionAvailable() ? SelectionStartPosition().Line : TextPosition().Line,
         SelectionAvailable() ? SelectionEndPosition().Line : TextPosition().Line);
     BeginUpdate();
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     const TInkoryTextPosition p = TextPosition();
     const TInkoryTextPosition s0 = FPosition.SelectionStart;
     const TInkoryTextPosition e0 = FPosition.SelectionEnd;
     const bool selection = SelectionAvailable();
     auto closing = qScopeGuard([&] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         FPosition.SelectionStart = s0;
         FPosition.SelectionEnd = e0;
         if (selection)
@@ -354,9 +354,9 @@ void TCustomInkory::DoToggleBlockComment()
     const int lastLine = std::min(to.Line, FLines->Count() - 1);
     ExpandCollapsedRangesOnLines(from.Line, lastLine);
     BeginUpdate();
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([&] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         PlaceCaret(p);
         FPosition.SelectionStart = s0;
         FPosition.SelectionEnd = e0;
@@ -425,9 +425,9 @@ void TCustomInkory::SortOrTrim(const std::function<void(TInkoryLines*, int, int)
         last = e.Char == 1 && e.Line > s.Line ? e.Line - 1 : e.Line;
         last = std::min(last, FLines->Count() - 1);
     }
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         DoChange();
         Invalidate();
     });
@@ -514,9 +514,9 @@ void TCustomInkory::DeleteComments()
         return;
     const TInkoryTextPosition p = TextPosition();
     BeginUpdate();
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         EndUpdate();
         DoChange();
     });
@@ -584,9 +584,9 @@ void TCustomInkory::DeleteWhitespace()
 {
     if (ReadOnly())
         return;
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         DoChange();
     });
     if (SelectionAvailable())
@@ -641,9 +641,9 @@ void TCustomInkory::MoveSelection(TInkoryMoveDirection ADirection)
     const bool trim = FOptions.Contains(eoTrimTrailingSpaces);
     FOptions.Exclude(eoTrimTrailingSpaces);
     BeginUpdate();
-    FUndoList->BeginBlock(InkoryUndoBlockMoveSelection);
+    FDocument->BeginEdit(InkoryUndoBlockMoveSelection);
     auto closing = qScopeGuard([this, trim] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         EndUpdate();
         FOptions.Set(eoTrimTrailingSpaces, trim);
     });

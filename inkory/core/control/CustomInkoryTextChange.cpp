@@ -343,9 +343,9 @@ void TCustomInkory::InsertText(const QString& AText)
     const TInkoryTextPosition end0 = FPosition.SelectionEnd;
     const TInkorySelectionMode mode = FSelection->Mode();
     BeginUpdate();
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         EndUpdate();
     });
     FUndoList->AddChange(crCaret, caret, start0, end0, QString(), smNormal, 0);
@@ -377,9 +377,9 @@ void TCustomInkory::SetTextBetween(
 {
     const TInkorySelectionMode savedMode = FSelection->Mode();
     FSelection->SetMode(smNormal);
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this, savedMode] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         FSelection->SetMode(savedMode);
     });
     FUndoList->AddChange(crCaret, TextPosition(), FPosition.SelectionStart, FPosition.SelectionStart, QString(),
@@ -410,9 +410,9 @@ void TCustomInkory::InsertLine(int ALineNumber, const QString& AValue)
         return;
     const QString value = fitted.mid(lineBreak.size());
     BeginUpdate();
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         EndUpdate();
     });
     FUndoList->AddChange(
@@ -478,9 +478,9 @@ void TCustomInkory::ReplaceLine(int ALineNumber, const QString& AValue, TInkoryS
 void TCustomInkory::TrimTrailingSpaces()
 {
     BeginUpdate();
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         EndUpdate();
     });
     for (int i = 0; i < FLines->Count(); ++i)

@@ -22,9 +22,9 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     const bool hasSelection = SelectionAvailable() || (!FMultiEdit.Carets.empty() && FMultiEdit.SelectionAvailable);
     if (hasSelection)
         BeginUpdate();
-    FUndoList->BeginBlock(InkoryUndoBlockTyping);
+    FDocument->BeginEdit(InkoryUndoBlockTyping);
     auto closing = qScopeGuard([this, hasSelection] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         if (hasSelection)
             EndUpdate();
     });

@@ -46,8 +46,8 @@ void TCustomInkory::DoLineBreak(bool AAddSpaceBuffer)
 {
     if (!LineBreakFits(SelectionAvailable() ? SelectedText().size() : 0))
         return;
-    FUndoList->BeginBlock(InkoryUndoBlockLineBreak);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit(InkoryUndoBlockLineBreak);
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     if (SelectionAvailable())
         SetSelectedTextEmpty(QString());
     TInkoryTextPosition p = TextPosition();
@@ -122,8 +122,8 @@ void TCustomInkory::DoInsertLine()
     if (!LineBreakFits(0))
         return;
     const TInkoryTextPosition p = TextPosition();
-    FUndoList->BeginBlock(0);
-    auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+    FDocument->BeginEdit();
+    auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
     FUndoList->AddChange(crCaret, p, p, p, QString(), smNormal, 0);
     if (FLines->Count() == 0)
         FDocument->AddLine(QString());
@@ -152,8 +152,8 @@ void TCustomInkory::DoDeleteChar()
             = p.Char < length && line.at(p.Char - 1).isHighSurrogate() && line.at(p.Char).isLowSurrogate() ? 2 : 1;
         const QString removed = line.mid(p.Char - 1, count);
         line.remove(p.Char - 1, count);
-        FUndoList->BeginBlock(0);
-        auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+        FDocument->BeginEdit();
+        auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
         FDocument->SetLine(p.Line, line);
         AddUndoDelete(p, p, { p.Char + count, p.Line }, removed, smNormal, 0);
         UpdateCharacterCount(removed, false);
@@ -162,8 +162,8 @@ void TCustomInkory::DoDeleteChar()
         if (removed == QStringLiteral("\t") || line.isEmpty())
             FViewModel->ResetRows();
     } else if (p.Line < FLines->Count() - 1) {
-        FUndoList->BeginBlock(0);
-        auto closing = qScopeGuard([this] { FUndoList->EndBlock(); });
+        FDocument->BeginEdit();
+        auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
         const int fill = p.Char - length - 1;
         if (fill > 0) {
             line += QString(fill, u' ');
@@ -263,9 +263,9 @@ void TCustomInkory::DoDeleteText(TInkoryCommand ACommand)
         return;
     if (end.Line < start.Line || (end.Line == start.Line && end.Char < start.Char))
         std::swap(start, end);
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
     auto closing = qScopeGuard([this] {
-        FUndoList->EndBlock();
+        FDocument->EndEdit();
         FPosition.SelectionEnd = FPosition.SelectionStart;
     });
     const TInkoryTextPosition oldStart = FPosition.SelectionStart;
@@ -345,7 +345,7 @@ void TCustomInkory::SyncEditStateChanged()
         FWordWrap->SetActive(false);
         if (SelectionAvailable() && IsWordSelected()) {
             if (!FSyncEdit->InEditor()) {
-                FUndoList->BeginBlock(0);
+                FDocument->BeginEdit();
                 FSyncEdit->SetInEditor(true);
             }
             const TInkoryTextPosition s = SelectionStartPosition();
@@ -368,7 +368,7 @@ void TCustomInkory::SyncEditStateChanged()
         FSyncEdit->SetBlockSelected(false);
         if (FSyncEdit->InEditor()) {
             FSyncEdit->SetInEditor(false);
-            FUndoList->EndBlock();
+            FDocument->EndEdit();
         }
     }
     Invalidate();

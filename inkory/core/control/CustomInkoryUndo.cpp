@@ -24,12 +24,12 @@ TInkoryTextPosition Offset(const TInkoryTextPosition& APosition, const TInkoryTe
 
 void TCustomInkory::BeginUndoBlock()
 {
-    FUndoList->BeginBlock(0);
+    FDocument->BeginEdit();
 }
 
 void TCustomInkory::EndUndoBlock()
 {
-    FUndoList->EndBlock();
+    FDocument->EndEdit();
 }
 
 void TCustomInkory::LockUndo()
