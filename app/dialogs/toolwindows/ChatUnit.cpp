@@ -147,6 +147,10 @@ QThreadPool* ChatWorkerPool()
     static QThreadPool* pool = [] {
         auto* result = new QThreadPool(QCoreApplication::instance());
         result->setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+        // A unit keeps the font engines it was laid out with, and those come from its
+        // worker's font cache, which goes with the thread: the workers stay while the
+        // program runs, so a unit drawn long after an idle spell never uses a freed face.
+        result->setExpiryTimeout(-1);
         return result;
     }();
     return pool;
