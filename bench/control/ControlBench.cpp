@@ -2,7 +2,8 @@
 // first painted frame), scrolling to the end, word wrap on and off, and a jump to a
 // line in the middle, each against the bare buffer load of the same file. The bare load
 // and the open are each measured alike: in a fresh child process, best of three, so that
-// neither reuses memory pages the other freed.
+// neither reuses memory pages the other freed. Word wrap on is measured as a user meets it,
+// on a control that has just opened the file, in a fresh child process, best of five.
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -40,7 +41,8 @@ void Frame(TInkory& AEditor)
 }
 
 // One measurement in this process, printed for the parent: "bare" loads the buffer
-// alone, "open" loads the control and paints its first frame.
+// alone, "open" loads the control and paints its first frame, "wrap" switches word wrap
+// on in a control that has just opened and painted the file.
 int RunChild(const QString& AMode, const QString& AInput)
 {
     double ms = 0;
@@ -51,21 +53,26 @@ int RunChild(const QString& AMode, const QString& AInput)
         TInkory editor;
         editor.resize(1000, 700);
         editor.show();
-        ms = Milliseconds([&] {
+        const auto open = [&] {
             editor.LoadFromFile(AInput);
             Frame(editor);
-        });
+        };
+        if (AMode == QLatin1String("wrap")) {
+            open();
+            ms = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
+        } else
+            ms = Milliseconds(open);
     }
     std::printf("%.3f\n", ms);
     std::fflush(stdout);
     std::_Exit(0); // the time to free the text is not part of either figure
 }
 
-// Best of three child runs of a mode; negative when a child failed.
-double ChildMilliseconds(const QString& AMode, const QString& AInput)
+// Best of ARuns child runs of a mode; negative when a child failed.
+double ChildMilliseconds(const QString& AMode, const QString& AInput, int ARuns = 3)
 {
     double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < ARuns; ++run) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), AMode, AInput });
@@ -91,7 +98,8 @@ int main(int argc, char** argv)
 
     const double bare = ChildMilliseconds(QStringLiteral("bare"), input);
     const double open = ChildMilliseconds(QStringLiteral("open"), input);
-    if (bare < 0 || open < 0) {
+    const double wrapOn = ChildMilliseconds(QStringLiteral("wrap"), input, 5);
+    if (bare < 0 || open < 0 || wrapOn < 0) {
         std::fprintf(stderr, "a child measurement failed\n");
         return 1;
     }
@@ -106,7 +114,7 @@ int main(int argc, char** argv)
         editor.SetTopLine(editor.LineNumbersCount());
         Frame(editor);
     });
-    const double wrapOn = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
+    editor.WordWrap()->SetActive(true);
     const int wrappedRows = editor.LineNumbersCount();
     const double wrapOff = Milliseconds([&] { editor.WordWrap()->SetActive(false); });
     // Most lines break when rows end at a right margin of 40 columns.
