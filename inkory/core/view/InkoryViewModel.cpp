@@ -182,8 +182,15 @@ void TInkoryViewModel::CreateLineNumbersCache(bool AReset) const
     }
     const bool wrap = WordWrapActive();
     FLineNumbers.Wrapped = wrap;
-    std::vector<int>& cache = FLineNumbers.Cache;
-    cache.assign(std::size_t(count) + 1 + (wrap ? 256 : 0), 0);
+    TInkoryRowArray& cache = FLineNumbers.Cache;
+    // Room for the wrapped layout's first rows beyond one a line whether or not it wraps,
+    // so that switching word wrap on fills the table in place.
+    const std::size_t wrapRoom = std::size_t(count) + 1 + 256;
+    if (cache.capacity() < wrapRoom) {
+        cache.clear();
+        cache.reserve(wrapRoom);
+    }
+    cache.assign(wrap ? wrapRoom : std::size_t(count) + 1, 0);
     FWordWrapLine.Length.clear();
     FWordWrapLine.ViewLength.clear();
     FWordWrapLine.Width.clear();
@@ -364,7 +371,7 @@ int TInkoryViewModel::RowToLine(int ARow) const
 
 int TInkoryViewModel::LineToRow(int ALineNumber) const
 {
-    const std::vector<int>& cache = FLineNumbers.Cache;
+    const TInkoryRowArray& cache = FLineNumbers.Cache;
     if (FLineNumbers.ResetCache || cache.empty() || FLineNumbers.Count == 0
         || cache[std::size_t(FLineNumbers.Count)] < ALineNumber)
         CreateLineNumbersCache(true);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/runtime/LargeBlockAllocator.h"
+
 #include <vector>
+
+// A value per view row. A big text has millions of rows, and switching word wrap on
+// fills several such arrays at once: in huge-page blocks they fault in 2 MB at a time.
+using TInkoryRowArray = std::vector<int, TLargeBlockAllocator<int>>;
 
 // The view rows of a control: which line number each row shows, and where the scrolled
 // view stands. Rows count from 1; entry 0 of Cache is unused.
 struct TInkoryLineNumbers {
-    std::vector<int> Cache; // view row to line number
+    TInkoryRowArray Cache; // view row to line number
     int Count = 0; // view rows
     bool ResetCache = true;
     // The rows were laid out with word wrap. Until the cache is rebuilt after word wrap
@@ -17,7 +23,7 @@ struct TInkoryLineNumbers {
 
 // Per wrapped row (indexed by row, from 1): characters, expanded columns and pixels.
 struct TInkoryWordWrapLine {
-    std::vector<int> ViewLength;
-    std::vector<int> Length;
-    std::vector<int> Width;
+    TInkoryRowArray ViewLength;
+    TInkoryRowArray Length;
+    TInkoryRowArray Width;
 };
