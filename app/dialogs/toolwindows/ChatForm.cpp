@@ -3,6 +3,7 @@
 #include "app/dialogs/toolwindows/ChatClient.h"
 #include "app/dialogs/toolwindows/ChatFrame.h"
 #include "app/dialogs/toolwindows/ChatPopups.h"
+#include "app/dialogs/toolwindows/ChatView.h"
 #include "app/dialogs/toolwindows/ConversationsFile.h"
 #include "app/foundation/ErrorReport.h"
 #include "app/foundation/FileUtils.h"
@@ -26,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -48,6 +50,9 @@ QString NewGUID()
 {
     return QUuid::createUuid().toString();
 }
+
+// Nodes handed to the tree between looks at the deadline.
+constexpr qsizetype RestoredNodesPerStep = 100;
 
 QString DisplayText(const QString& AMessage)
 {
@@ -175,6 +180,8 @@ void TAIChatForm::CreateControls()
     VirtualDrawTreeChats->setSelectionMode(QAbstractItemView::SingleSelection);
     // Every row is one line: the tree never measures thousands of messages one by one.
     VirtualDrawTreeChats->setUniformRowHeights(true);
+    VirtualDrawTreeChats->verticalScrollBar()->setStyleSheet(
+        FlatScrollBarStyleSheet(QStringLiteral("palette(base)"), QStringLiteral("palette(mid)")));
     VirtualDrawTreeChats->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto separator = [this] {
         auto* action = new QAction(this);
@@ -336,11 +343,17 @@ void TAIChatForm::ChatAddMessage(QObject* ASender, const QString& AMessage, TMes
     FRestoredNodes.back().second.append(node);
 }
 
-void TAIChatForm::AddRestoredNodes()
+bool TAIChatForm::AddRestoredNodes(const QDeadlineTimer& ADeadline)
 {
-    for (auto& [conversation, nodes] : FRestoredNodes)
-        conversation->addChildren(nodes);
-    FRestoredNodes.clear();
+    while (!FRestoredNodes.empty() && !ADeadline.hasExpired()) {
+        auto& [conversation, nodes] = FRestoredNodes.front();
+        const qsizetype count = std::min(nodes.size(), RestoredNodesPerStep);
+        conversation->addChildren(nodes.first(count));
+        nodes.remove(0, count);
+        if (nodes.isEmpty())
+            FRestoredNodes.erase(FRestoredNodes.begin());
+    }
+    return FRestoredNodes.empty();
 }
 
 void TAIChatForm::ShowSelectedChat()
@@ -456,6 +469,7 @@ void TAIChatForm::ConversationsRead()
 TChatSliceResult TAIChatForm::RestoreMessages(const QDeadlineTimer& ADeadline)
 {
     FAddingRestored = true;
+    const bool restoring = !FRestoring.empty();
     while (!FRestoring.empty() && !ADeadline.hasExpired()) {
         const auto [guid, message] = std::move(FRestoring.front());
         FRestoring.pop_front();
@@ -463,10 +477,10 @@ TChatSliceResult TAIChatForm::RestoreMessages(const QDeadlineTimer& ADeadline)
             frame->NewMessage(message.Text, message.Kind, false);
     }
     FAddingRestored = false;
-    if (!FRestoring.empty())
+    // The nodes follow in turns of their own.
+    if (restoring || ADeadline.hasExpired())
         return srMore;
-    AddRestoredNodes();
-    return srDone;
+    return AddRestoredNodes(ADeadline) ? srDone : srMore;
 }
 
 void TAIChatForm::WriteConversations()
@@ -478,6 +492,7 @@ void TAIChatForm::WriteConversations()
     if (FConversationsUnreadable)
         return;
     RestoreMessages(QDeadlineTimer(QDeadlineTimer::Forever));
+    AddRestoredNodes();
     const QString filename = ConversationsFilename();
     if (filename.isEmpty())
         return;

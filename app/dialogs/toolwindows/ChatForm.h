@@ -57,8 +57,8 @@ public:
     void ReadIniFile();
     void WriteIniFile();
     QString ConversationsFilename() const;
-    // Restored messages still wait to be added.
-    bool Restoring() const { return FReading.isValid() || !FRestoring.empty(); }
+    // Restored messages, or their tree nodes, still wait to be added.
+    bool Restoring() const { return FReading.isValid() || !FRestoring.empty() || !FRestoredNodes.empty(); }
 
     QAction* ActionNewChat;
     QAction* ActionDeleteSelectedConversation;
@@ -81,8 +81,10 @@ private:
     // Adds restored messages until ADeadline.
     TChatSliceResult RestoreMessages(const QDeadlineTimer& ADeadline);
     QTreeWidgetItem* ConversationNode(const QString& AGUID) const;
-    // Hands the nodes of restored messages to the tree, each conversation's in one go.
-    void AddRestoredNodes();
+    // Hands the nodes of restored messages to the tree until ADeadline (the rest wait);
+    // false while some wait. The tree lays out all its rows once per turn that adds any, so
+    // the nodes go in after the messages, in as few turns as keep the window responsive.
+    bool AddRestoredNodes(const QDeadlineTimer& ADeadline = QDeadlineTimer(QDeadlineTimer::Forever));
 
     TChatClient* FOpenAI;
     QToolButton* TitleBarItemMenu;

@@ -20,6 +20,7 @@
 namespace {
 
 const QColor PageBackground(52, 53, 65);
+constexpr size_t MessagesPerBatch = 50;
 
 } // namespace
 
@@ -100,20 +101,27 @@ void TAIChatChatFrame::QueueMessage(const QString& AText, TMessageKind AKind, in
 TChatSliceResult TAIChatChatFrame::ShowMessages(const QDeadlineTimer& ADeadline)
 {
     bool waiting = false;
+    // The view takes the messages a batch at a time: one at a time its scroll bar would
+    // hear of each, and all at once the slice would overrun its deadline.
+    std::vector<TChatView::TMessageUnits> ready;
     while (!FPending.empty() && !ADeadline.hasExpired()) {
         TPendingMessage& message = FPending.front();
         const QString anchor = ChatPositionAnchor(message.Position);
         if (!message.Units.isValid()) {
-            FHTMLViewer->AddUnits(
-                { { message.Kind, message.Position, message.Text, {}, false, false } }, anchor, false);
+            ready.push_back({ { { message.Kind, message.Position, message.Text, {}, false, false } }, anchor, false });
         } else if (message.Units.isFinished()) {
-            FHTMLViewer->AddUnits(message.Units.result(), anchor, FScrollToEnd);
+            ready.push_back({ message.Units.result(), anchor, FScrollToEnd });
         } else {
             waiting = true;
             break;
         }
         FPending.pop_front();
+        if (ready.size() == MessagesPerBatch) {
+            FHTMLViewer->AddMessages(ready);
+            ready.clear();
+        }
     }
+    FHTMLViewer->AddMessages(ready);
     if (FScrollToEnd)
         FHTMLViewer->ScrollToEnd();
     if (!FPending.empty())

@@ -1,5 +1,6 @@
 #include "app/dialogs/toolwindows/ChatIcons.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -20,9 +21,7 @@ const char* const SystemSvg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox
 <circle cx="12" cy="12" r="8" fill="none" stroke="#8e8ea0" stroke-width="4" stroke-dasharray="3 2.3"/>
 <circle cx="12" cy="12" r="3" fill="#8e8ea0"/></svg>)";
 
-} // namespace
-
-QImage ChatIconImage(const QString& AName, const QColor& ABackground, double AScale)
+QImage DrawChatIcon(const QString& AName, const QColor& ABackground, double AScale)
 {
     const char* svg = nullptr;
     int size = 24;
@@ -51,4 +50,16 @@ QImage ChatIconImage(const QString& AName, const QColor& ABackground, double ASc
     renderer.setAspectRatioMode(Qt::KeepAspectRatio);
     renderer.render(&painter, area);
     return image;
+}
+
+} // namespace
+
+QImage ChatIconImage(const QString& AName, const QColor& ABackground, double AScale)
+{
+    static QHash<QString, QImage> drawn;
+    const QString key = QStringLiteral("%1/%2/%3").arg(AName).arg(ABackground.rgba()).arg(AScale);
+    auto found = drawn.constFind(key);
+    if (found == drawn.cend())
+        found = drawn.insert(key, DrawChatIcon(AName, ABackground, AScale));
+    return *found;
 }

@@ -24,6 +24,15 @@ int EndOf(const QTextDocument& ADocument)
 
 } // namespace
 
+QString FlatScrollBarStyleSheet(const QString& ABackground, const QString& AHandle)
+{
+    return QStringLiteral("QScrollBar:vertical { background: %1; width: 12px; margin: 0; }"
+                          "QScrollBar::handle:vertical { background: %2; min-height: 24px; }"
+                          "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                          "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: %1; }")
+        .arg(ABackground, AHandle);
+}
+
 TChatView::TChatView(QWidget* AParent)
     : QAbstractScrollArea(AParent)
     , FBackground(52, 53, 65)
@@ -33,6 +42,7 @@ TChatView::TChatView(QWidget* AParent)
     // Always there, so that its coming and going never changes the width units are laid out at.
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setStyleSheet(FlatScrollBarStyleSheet(FBackground.name(), QStringLiteral("#6b6c7b")));
     connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
         [this] { FFollowEnd = verticalScrollBar()->sliderPosition() >= verticalScrollBar()->maximum(); });
     for (const char* name : { "SVG2", "SVG3", "SVG4" })
@@ -57,6 +67,7 @@ void TChatView::Clear()
     FInFlight = 0;
     FTopsFrom = 0;
     FTotal = 0;
+    FWelcomeHtml = QString();
     FWelcome.reset();
     FSelectionStart = FSelectionEnd = TPlace();
     UpdateScrollBar();
@@ -66,12 +77,20 @@ void TChatView::Clear()
 void TChatView::SetWelcome(const QString& AHtml)
 {
     Clear();
-    FWelcome = std::make_shared<QTextDocument>();
-    FWelcome->setDefaultFont(font());
-    FWelcome->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("SVG0")),
-        ChatIconImage(QStringLiteral("SVG0"), FBackground, 1.0));
-    FWelcome->setHtml(AHtml);
+    FWelcomeHtml = AHtml.isNull() ? QStringLiteral("") : AHtml;
+}
+
+QTextDocument& TChatView::Welcome()
+{
+    if (!FWelcome) {
+        FWelcome = std::make_unique<QTextDocument>();
+        FWelcome->setDefaultFont(font());
+        FWelcome->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("SVG0")),
+            ChatIconImage(QStringLiteral("SVG0"), FBackground, 1.0));
+        FWelcome->setHtml(FWelcomeHtml);
+    }
     FWelcome->setTextWidth(TextWidth());
+    return *FWelcome;
 }
 
 TChatUnitStyle TChatView::Style() const
@@ -84,24 +103,31 @@ qreal TChatView::TextWidth() const
     return std::max(100, viewport()->width());
 }
 
-void TChatView::AddUnits(const QList<TChatUnitSource>& ASources, const QString& AAnchor, bool AEndFirst)
+void TChatView::AddMessages(const std::vector<TMessageUnits>& AMessages)
 {
+    if (AMessages.empty())
+        return;
+    FWelcomeHtml = QString();
     FWelcome.reset();
     const size_t first = FUnits.size();
-    for (const TChatUnitSource& source : ASources) {
-        TUnit unit;
-        unit.Source = source;
-        unit.Anchor = FUnits.size() == first ? AAnchor : QString();
-        unit.Height = EstimatedChatUnitHeight(source, font(), TextWidth());
-        FUnits.push_back(std::move(unit));
+    for (const TMessageUnits& message : AMessages) {
+        const size_t start = FUnits.size();
+        for (const TChatUnitSource& source : message.Sources) {
+            TUnit unit;
+            unit.Source = source;
+            unit.Anchor = FUnits.size() == start ? message.Anchor : QString();
+            unit.Height = EstimatedChatUnitHeight(source, font(), TextWidth());
+            FUnits.push_back(std::move(unit));
+        }
+        // Workers take units in the order given: the end of a long message first when it
+        // is what the view shows.
+        const size_t count = FUnits.size() - start;
+        for (size_t i = 0; i < count; ++i)
+            StartBuilding(FUnits[message.EndFirst ? FUnits.size() - 1 - i : start + i]);
     }
-    // Workers take units in the order given: the end of a long message first when it is
-    // what the view shows.
-    for (size_t i = 0; i < size_t(ASources.size()); ++i)
-        StartBuilding(FUnits[AEndFirst ? FUnits.size() - 1 - i : first + i]);
     UpdateTops();
     UpdateScrollBar();
-    if (!FUnits.empty() && FUnits[first].Top < verticalScrollBar()->value() + viewport()->height())
+    if (first < FUnits.size() && FUnits[first].Top < verticalScrollBar()->value() + viewport()->height())
         viewport()->update();
 }
 
@@ -152,6 +178,10 @@ void TChatView::Harvest()
         if (unit.Building.isValid() && unit.Building.isFinished()) {
             SetDocument(i, unit.Building.result(), unit.BuildingWidth);
             harvested.push_back(i);
+            // Begun before the view last changed its width: it is shown as it is until
+            // a worker has laid it out again.
+            if (unit.Document && unit.Width != TextWidth())
+                StartBuilding(unit);
         }
     }
     if (harvested.empty())
@@ -293,10 +323,11 @@ void TChatView::paintEvent(QPaintEvent* /*AEvent*/)
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette();
     context.palette.setColor(QPalette::Text, Qt::white);
-    if (FWelcome) {
-        const qreal height = FWelcome->size().height();
+    if (ShowsWelcome()) {
+        QTextDocument& welcome = Welcome();
+        const qreal height = welcome.size().height();
         painter.translate(0, std::max<qreal>(0, (viewport()->height() - height) / 2));
-        FWelcome->documentLayout()->draw(&painter, context);
+        welcome.documentLayout()->draw(&painter, context);
         return;
     }
     const qreal top = verticalScrollBar()->value();
@@ -329,8 +360,6 @@ void TChatView::paintEvent(QPaintEvent* /*AEvent*/)
 void TChatView::resizeEvent(QResizeEvent* AEvent)
 {
     QAbstractScrollArea::resizeEvent(AEvent);
-    if (FWelcome)
-        FWelcome->setTextWidth(TextWidth());
     UpdateScrollBar();
     if (FFollowEnd)
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
@@ -411,7 +440,7 @@ TChatView::TPlace TChatView::PlaceAt(const QPoint& APoint) const
 
 void TChatView::mousePressEvent(QMouseEvent* AEvent)
 {
-    if (AEvent->button() != Qt::LeftButton || FWelcome)
+    if (AEvent->button() != Qt::LeftButton || ShowsWelcome())
         return;
     FSelectionStart = FSelectionEnd = PlaceAt(AEvent->position().toPoint());
     viewport()->update();
@@ -476,8 +505,8 @@ QString TChatView::SelectedText() const
 
 QString TChatView::toPlainText() const
 {
-    if (FWelcome)
-        return FWelcome->toPlainText();
+    if (ShowsWelcome())
+        return const_cast<TChatView*>(this)->Welcome().toPlainText();
     QStringList parts;
     for (int i = 0; i < int(FUnits.size()); ++i) {
         EnsureBuilt(i);

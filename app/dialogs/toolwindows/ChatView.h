@@ -14,6 +14,12 @@
 
 class QTextDocument;
 
+// A flat vertical scroll bar in the given colours (style-sheet colours). The style's own
+// fills its groove with a gradient, which Qt paints in strips on its global thread pool:
+// every repaint, one per slice while a conversation comes in, waits for those threads, and
+// the first one starts them.
+QString FlatScrollBarStyleSheet(const QString& ABackground, const QString& AHandle);
+
 // The conversation as a column of units, each a document of its own: a short message,
 // or a part of a long one. A unit is built and laid out on a worker thread; until then
 // it holds its estimated height, and it is built at once when it comes into sight. Only
@@ -25,11 +31,20 @@ public:
     ~TChatView() override;
 
     void Clear();
-    // A page of its own in the middle of the view (the welcome page), in place of units.
+    // A page of its own in the middle of the view (the welcome page), in place of units;
+    // built when it is first needed, so that a view filled at once never builds it.
     void SetWelcome(const QString& AHtml);
-    // Appends the units of a message; AAnchor ("" none) names where the first starts, for
-    // ScrollToAnchor. AEndFirst has the last built first.
-    void AddUnits(const QList<TChatUnitSource>& ASources, const QString& AAnchor, bool AEndFirst);
+    // One message's units: Anchor ("" none) names where the first starts, for
+    // ScrollToAnchor; EndFirst has the last built first.
+    struct TMessageUnits {
+        QList<TChatUnitSource> Sources;
+        QString Anchor;
+        bool EndFirst = false;
+    };
+    // Appends the units of messages in order. The scroll bar hears of them once: each
+    // change of its range costs the scroll area a queued relayout, and thousands of those
+    // would all run in one turn.
+    void AddMessages(const std::vector<TMessageUnits>& AMessages);
     // Keeps the view at its end until the user scrolls elsewhere.
     void ScrollToEnd();
     bool ScrollToAnchor(const QString& AAnchor);
@@ -88,6 +103,8 @@ private:
         qreal Offset = 0;
     };
     TSightAnchor SightAnchor();
+    bool ShowsWelcome() const { return !FWelcomeHtml.isNull(); }
+    QTextDocument& Welcome(); // built on first use
     void KeepInSight(const TSightAnchor& AAnchor);
     TChatUnitStyle Style() const;
     qreal TextWidth() const;
@@ -114,7 +131,8 @@ private:
     bool FRelayouting = false;
     bool FFollowEnd = false;
     bool FKeepingInSight = false;
-    std::shared_ptr<QTextDocument> FWelcome;
+    QString FWelcomeHtml; // null: no welcome page
+    std::unique_ptr<QTextDocument> FWelcome;
     QHash<QString, QImage> FIcons;
     QColor FBackground;
     TPlace FSelectionStart;

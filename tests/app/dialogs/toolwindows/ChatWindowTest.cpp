@@ -40,6 +40,9 @@ protected:
     }
 };
 
+// Long enough that bringing it back takes the window many turns, however fast they are.
+constexpr int LongHistoryLength = 2000;
+
 class ChatWindowTest : public ToolWindowsFixture {
 protected:
     void SetUp() override
@@ -76,14 +79,14 @@ protected:
         AFrame->Send();
     }
 
-    // Two conversations of 400 messages each, kept in the conversations file, which take
+    // Two conversations of LongHistoryLength messages each, kept in the conversations file, which take
     // the window several turns to bring back; empty when the file could not be written.
     static TStoredConversations LongHistory()
     {
         OptionsContainer()->SetAIChatSaveConversations(true);
         TStoredConversations conversations(2);
         for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 400; ++i)
+            for (int i = 0; i < LongHistoryLength; ++i)
                 conversations[size_t(c)].Messages.push_back(
                     { QStringLiteral("c%1 m%2").arg(c).arg(i), i % 2 == 0 ? mkUser : mkAssistant });
         QString error;
@@ -97,6 +100,16 @@ protected:
         QString filename;
         GetDataFilename(dfAIChat, QString(), filename);
         return filename;
+    }
+
+    // As WaitFor, but looks after every pass of the event loop: a restore may otherwise
+    // end within the time WaitFor lets the loop run before it looks.
+    static bool WaitForEachTurn(const std::function<bool()>& ADone)
+    {
+        QDeadlineTimer deadline(5000);
+        while (!ADone() && !deadline.hasExpired())
+            QCoreApplication::processEvents();
+        return ADone();
     }
 
     int FReplies = 0;
@@ -404,16 +417,16 @@ TEST_F(ChatWindowTest, ALongHistoryComesBackInOrderAndWholeWhenClosedMidway)
     auto expectWhole = [&](const TStoredConversations& AConversations) {
         ASSERT_EQ(AConversations.size(), 2u);
         for (size_t c = 0; c < 2; ++c) {
-            ASSERT_EQ(AConversations[c].Messages.size(), 400u);
-            for (size_t i = 0; i < 400; ++i)
+            ASSERT_EQ(AConversations[c].Messages.size(), size_t(LongHistoryLength));
+            for (size_t i = 0; i < size_t(LongHistoryLength); ++i)
                 ASSERT_EQ(AConversations[c].Messages[i].Text.trimmed(), written[c].Messages[i].Text);
         }
     };
     // Closed while messages still come back: what is written is the whole history.
     {
         std::unique_ptr<TAIChatForm> form(OpenWindow());
-        ASSERT_TRUE(
-            WaitFor([&] { return form->GetSelectedChatFrame() && form->GetSelectedChatFrame()->MessageCount() > 0; }));
+        ASSERT_TRUE(WaitForEachTurn(
+            [&] { return form->GetSelectedChatFrame() && form->GetSelectedChatFrame()->MessageCount() > 0; }));
         EXPECT_TRUE(form->Restoring()) << "restoring takes several turns";
     }
     TStoredConversations read;
@@ -428,8 +441,8 @@ TEST_F(ChatWindowTest, ALongHistoryComesBackInOrderAndWholeWhenClosedMidway)
     for (int c = 0; c < 2; ++c) {
         const QTreeWidgetItem* conversation = tree->topLevelItem(c);
         EXPECT_EQ(conversation->data(0, TAIChatForm::tdMessage).toString(), written[size_t(c)].Messages[0].Text);
-        ASSERT_EQ(conversation->childCount(), 399);
-        for (int i = 0; i < 399; ++i) {
+        ASSERT_EQ(conversation->childCount(), LongHistoryLength - 1);
+        for (int i = 0; i < LongHistoryLength - 1; ++i) {
             ASSERT_EQ(conversation->child(i)->data(0, TAIChatForm::tdMessage).toString(),
                 written[size_t(c)].Messages[size_t(i) + 1].Text);
             ASSERT_EQ(conversation->child(i)->data(0, TAIChatForm::tdMessagePos).toInt(), i + 1);
@@ -440,21 +453,38 @@ TEST_F(ChatWindowTest, ALongHistoryComesBackInOrderAndWholeWhenClosedMidway)
     Type(frame, QStringLiteral("one more"));
     ASSERT_TRUE(WaitFor([&] { return !frame->IsTyping(); }));
     const QTreeWidgetItem* first = tree->topLevelItem(0);
-    ASSERT_EQ(first->childCount(), 401);
-    EXPECT_EQ(first->child(399)->data(0, TAIChatForm::tdMessage).toString(), u"one more");
+    ASSERT_EQ(first->childCount(), LongHistoryLength + 1);
+    EXPECT_EQ(first->child(LongHistoryLength - 1)->data(0, TAIChatForm::tdMessage).toString(), u"one more");
 }
 
 TEST_F(ChatWindowTest, AConversationDeletedWhileItComesBackLeavesTheOthers)
 {
     ASSERT_FALSE(LongHistory().empty());
     std::unique_ptr<TAIChatForm> form(OpenWindow());
-    ASSERT_TRUE(
-        WaitFor([&] { return form->GetSelectedChatFrame() && form->GetSelectedChatFrame()->MessageCount() > 0; }));
+    ASSERT_TRUE(WaitForEachTurn(
+        [&] { return form->GetSelectedChatFrame() && form->GetSelectedChatFrame()->MessageCount() > 0; }));
     ASSERT_TRUE(form->Restoring());
     form->DeleteSelectedConversation(); // the first
     ASSERT_TRUE(WaitFor([&] { return !form->Restoring(); }));
     QTreeWidget* tree = form->Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->data(0, TAIChatForm::tdMessage).toString(), u"c1 m0");
-    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 399);
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), LongHistoryLength - 1);
+}
+
+TEST_F(ChatWindowTest, ARestoredHistoryReachesTheViewInBatches)
+{
+    // Each change of the scroll range queues a relayout of the scroll area, and all that
+    // were queued in a turn run together: one per message would freeze the window.
+    ASSERT_FALSE(LongHistory().empty());
+    std::unique_ptr<TAIChatForm> form(OpenWindow());
+    ASSERT_TRUE(WaitFor([&] { return form->GetSelectedChatFrame() != nullptr; }));
+    TAIChatChatFrame* frame = form->GetSelectedChatFrame();
+    int rangeChanges = 0;
+    QObject::connect(
+        frame->HtmlViewer()->verticalScrollBar(), &QAbstractSlider::rangeChanged, [&rangeChanges] { ++rangeChanges; });
+    ASSERT_TRUE(WaitFor([&] { return !form->Restoring() && !frame->Rendering(); }));
+    EXPECT_EQ(frame->HtmlViewer()->UnitCount(), LongHistoryLength);
+    EXPECT_LT(rangeChanges, LongHistoryLength / 4);
+    EXPECT_TRUE(frame->HtmlViewer()->toPlainText().contains(QStringLiteral("c0 m%1").arg(LongHistoryLength - 1)));
 }
