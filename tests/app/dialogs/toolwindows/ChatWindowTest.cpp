@@ -488,3 +488,19 @@ TEST_F(ChatWindowTest, ARestoredHistoryReachesTheViewInBatches)
     EXPECT_LT(rangeChanges, LongHistoryLength / 4);
     EXPECT_TRUE(frame->HtmlViewer()->toPlainText().contains(QStringLiteral("c0 m%1").arg(LongHistoryLength - 1)));
 }
+
+TEST_F(ChatWindowTest, UnitsOnTheirWayDuringAResizeEndAtTheNewWidth)
+{
+    TChatView view(nullptr);
+    view.resize(700, 400);
+    view.show();
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("line %1 with enough words to wrap in a narrow view\n").arg(i);
+    view.AddMessages({ { ChatUnitSources(mkAssistant, 0, text), QString(), false } });
+    view.resize(300, 400); // most units are still waiting for a worker, at the old width
+    ASSERT_TRUE(WaitFor([&] { return !view.Building(); }));
+    ASSERT_GT(view.UnitCount(), 20);
+    for (int i = 0; i < view.UnitCount(); ++i)
+        ASSERT_EQ(view.UnitDocument(i)->textWidth(), view.viewport()->width()) << "unit " << i;
+}
