@@ -125,10 +125,15 @@ std::shared_ptr<QTextDocument> BuildChatUnit(const TChatUnitSource& ASource, con
     return document;
 }
 
-qreal EstimatedChatUnitHeight(const TChatUnitSource& ASource, const QFont& AFont, qreal AWidth)
+TChatUnitMetrics ChatUnitMetrics(const QFont& AFont)
 {
     const QFontMetricsF metrics(AFont);
-    const qreal perLine = std::max<qreal>(20, (AWidth - TextIndent) / std::max<qreal>(1, metrics.averageCharWidth()));
+    return { metrics.averageCharWidth(), metrics.lineSpacing() };
+}
+
+qreal EstimatedChatUnitHeight(const TChatUnitSource& ASource, const TChatUnitMetrics& AMetrics, qreal AWidth)
+{
+    const qreal perLine = std::max<qreal>(20, (AWidth - TextIndent) / std::max<qreal>(1, AMetrics.AverageCharWidth));
     auto linesOf = [perLine](QStringView AText) {
         qreal lines = 0;
         for (QStringView line : AText.split(QLatin1Char('\n')))
@@ -136,9 +141,9 @@ qreal EstimatedChatUnitHeight(const TChatUnitSource& ASource, const QFont& AFont
         return lines;
     };
     const qreal lines = linesOf(ASource.Text);
-    qreal height = lines * metrics.lineSpacing();
+    qreal height = lines * AMetrics.LineSpacing;
     if (ASource.Position >= 0)
-        height += HeadTopMargin + HeadBottomMargin + std::max<qreal>(32, metrics.lineSpacing());
+        height += HeadTopMargin + HeadBottomMargin + std::max<qreal>(32, AMetrics.LineSpacing);
     return height;
 }
 

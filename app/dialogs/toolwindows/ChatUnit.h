@@ -51,8 +51,17 @@ QList<TChatUnitSource> ChatUnitSources(TMessageKind AKind, int APosition, const 
 // document belongs to AStyle.Owner, and no other thread may touch it.
 std::shared_ptr<QTextDocument> BuildChatUnit(const TChatUnitSource& ASource, const TChatUnitStyle& AStyle);
 
+// What the estimate of a unit's height needs of a font, in pixels. Asking the font
+// takes the font database's lock, which the workers laying out units hold often, so it
+// is asked once for many units.
+struct TChatUnitMetrics {
+    qreal AverageCharWidth = 0;
+    qreal LineSpacing = 0;
+};
+TChatUnitMetrics ChatUnitMetrics(const QFont& AFont);
+
 // The unit's height in pixels before it is laid out, from its count of lines.
-qreal EstimatedChatUnitHeight(const TChatUnitSource& ASource, const QFont& AFont, qreal AWidth);
+qreal EstimatedChatUnitHeight(const TChatUnitSource& ASource, const TChatUnitMetrics& AMetrics, qreal AWidth);
 
 // The threads that build units beside the window: a few only, so that the
 // user-interface thread never waits for a processor.

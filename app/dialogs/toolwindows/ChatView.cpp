@@ -110,13 +110,14 @@ void TChatView::AddMessages(const std::vector<TMessageUnits>& AMessages)
     FWelcomeHtml = QString();
     FWelcome.reset();
     const size_t first = FUnits.size();
+    const TChatUnitMetrics metrics = ChatUnitMetrics(font());
     for (const TMessageUnits& message : AMessages) {
         const size_t start = FUnits.size();
         for (const TChatUnitSource& source : message.Sources) {
             TUnit unit;
             unit.Source = source;
             unit.Anchor = FUnits.size() == start ? message.Anchor : QString();
-            unit.Height = EstimatedChatUnitHeight(source, font(), TextWidth());
+            unit.Height = EstimatedChatUnitHeight(source, metrics, TextWidth());
             FUnits.push_back(std::move(unit));
         }
         // Workers take units in the order given: the end of a long message first when it
