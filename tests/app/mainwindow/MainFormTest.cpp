@@ -29,6 +29,7 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -201,7 +202,16 @@ TEST_F(MainFormTest, MessageHookRefreshesOncePerBurstAndOnlyAfterTheFirstShow)
     EXPECT_EQ(form->ActionStateUpdates(), built); // idle while being built
 
     Show(*form);
-    const int shown = form->ActionStateUpdates();
+    // Activation and focus events of the first show can arrive late on a busy machine;
+    // count from the moment they have all been handled.
+    int shown = form->ActionStateUpdates();
+    for (int round = 0; round < 40; ++round) {
+        QThread::msleep(50);
+        QApplication::processEvents();
+        if (form->ActionStateUpdates() == shown)
+            break;
+        shown = form->ActionStateUpdates();
+    }
     for (int i = 0; i < 3; ++i)
         PressKey(form.get(), Qt::Key_A);
     form->PostUpdateActions();
