@@ -64,7 +64,41 @@ int TLineClassTable::Find(QStringView APrepared) const
 
 int TLineClassTable::Classify(QStringView APrepared)
 {
-    const uint32_t hash = StringHash(APrepared);
+    return Classify(APrepared, StringHash(APrepared));
+}
+
+void TLineClassTable::ClassifyMany(const QStringView* APrepared, size_t ACount, int* AClasses)
+{
+    // A large table is far bigger than the caches: each lookup waits for its slot, then
+    // for the class record the slot names, then for that class's text. The texts of a
+    // batch start all three reads before any is compared, so the waits overlap.
+    constexpr size_t Batch = 32;
+    uint32_t hashes[Batch];
+    for (size_t start = 0; start < ACount; start += Batch) {
+        const size_t count = std::min(Batch, ACount - start);
+        const QStringView* texts = APrepared + start;
+        for (size_t i = 0; i < count; ++i) {
+            hashes[i] = StringHash(texts[i]);
+            __builtin_prefetch(&FSlots[SlotOf(hashes[i], FShift)]);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const uint64_t entry = FSlots[SlotOf(hashes[i], FShift)];
+            if (entry && HashOf(entry) == hashes[i])
+                __builtin_prefetch(&FClasses[static_cast<size_t>(ClassOf(entry))]);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const uint64_t entry = FSlots[SlotOf(hashes[i], FShift)];
+            if (entry && HashOf(entry) == hashes[i])
+                __builtin_prefetch(FClasses[static_cast<size_t>(ClassOf(entry))].Text);
+        }
+        for (size_t i = 0; i < count; ++i)
+            AClasses[start + i] = Classify(texts[i], hashes[i]);
+    }
+}
+
+int TLineClassTable::Classify(QStringView APrepared, uint32_t AHash)
+{
+    const uint32_t hash = AHash;
     const size_t slot = Lookup(APrepared, hash);
     if (FSlots[slot])
         return ClassOf(FSlots[slot]);
@@ -114,12 +148,34 @@ void TLineClassTable::Grow()
     }
 }
 
+std::vector<int> ClassifyLines(int ACount, const std::function<const QString&(int)>& ALine, TLineClassTable& ATable,
+    bool AIgnoreCase, bool AIgnoreBlanks)
+{
+    std::vector<int> classes(size_t(qMax(0, ACount)));
+    const bool prepare = AIgnoreCase || AIgnoreBlanks;
+    constexpr int Batch = 256;
+    std::vector<QString> prepared; // a line is copied only when it needs preparing
+    std::vector<QStringView> views;
+    for (int first = 0; first < ACount; first += Batch) {
+        const int count = qMin(Batch, ACount - first);
+        prepared.clear();
+        views.clear();
+        for (int i = first; i < first + count; ++i) {
+            if (prepare)
+                prepared.push_back(PrepareLine(ALine(i), AIgnoreCase, AIgnoreBlanks));
+            else
+                views.emplace_back(ALine(i));
+        }
+        if (prepare)
+            views.assign(prepared.begin(), prepared.end());
+        ATable.ClassifyMany(views.data(), views.size(), classes.data() + first);
+    }
+    return classes;
+}
+
 std::vector<int> ClassifyLines(const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks)
 {
-    std::vector<int> classes;
-    classes.reserve(size_t(ALines.size()));
-    for (const QString& line : ALines)
-        classes.push_back(AIgnoreCase || AIgnoreBlanks ? ATable.Classify(PrepareLine(line, AIgnoreCase, AIgnoreBlanks))
-                                                       : ATable.Classify(line));
-    return classes;
+    return ClassifyLines(
+        int(ALines.size()), [&](int AIndex) -> const QString& { return ALines[AIndex]; }, ATable, AIgnoreCase,
+        AIgnoreBlanks);
 }

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,9 @@ public:
 
     // Class of the text, from 0; a text not seen before gets the next number.
     int Classify(QStringView APrepared);
+    // Classify of each text in turn (the same numbers), faster for many: the table's
+    // memory is read for several texts at once.
+    void ClassifyMany(const QStringView* APrepared, size_t ACount, int* AClasses);
     // Class of a text already seen, -1 for any other; adds nothing.
     int Find(QStringView APrepared) const;
     int Count() const { return static_cast<int>(FClasses.size()); }
@@ -40,6 +44,7 @@ private:
 
     // The slot holding the text's class, or the free slot where it belongs.
     size_t Lookup(QStringView APrepared, uint32_t AHash) const;
+    int Classify(QStringView APrepared, uint32_t AHash);
     const char16_t* Store(QStringView AText);
     void Grow();
 
@@ -62,3 +67,6 @@ private:
 // One class per line, after the compare options' preparation (PrepareLine).
 std::vector<int> ClassifyLines(
     const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks);
+// The same for ACount lines that ALine gives by index.
+std::vector<int> ClassifyLines(int ACount, const std::function<const QString&(int)>& ALine, TLineClassTable& ATable,
+    bool AIgnoreCase, bool AIgnoreBlanks);

@@ -128,8 +128,9 @@ void GenerateInputs(const std::string& AOld, const std::string& ANew)
 // ---- Our path, in the child --------------------------------------------------------------
 
 // Reads a UTF-8 file line by line (LF or CR LF) into line classes. The file is read in
-// pieces into one buffer, and each line is widened into one line buffer: fresh memory is
-// costly to touch, and a whole-file copy would be touched once only.
+// pieces into one buffer, and the lines are widened into one buffer and classified a
+// batch at a time: fresh memory is costly to touch, and a whole-file copy would be
+// touched once only.
 std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
 {
     QFile file(QString::fromLocal8Bit(AFileName));
@@ -140,16 +141,33 @@ std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
     constexpr qsizetype PieceBytes = 1 << 20;
     std::vector<char> bytes(PieceBytes);
     qsizetype kept = 0; // the unfinished last line of the previous piece, moved to the front
-    // One UTF-16 buffer for all lines, grown when a longer line comes (a UTF-8 byte gives
-    // at most one UTF-16 unit).
-    std::vector<char16_t> line(256);
+    // One UTF-16 buffer for a batch of lines, grown when a longer line comes (a UTF-8 byte
+    // gives at most one UTF-16 unit).
+    constexpr size_t BatchLines = 256;
+    std::vector<char16_t> widened(64 * 1024);
+    size_t used = 0;
+    std::vector<std::pair<size_t, qsizetype>> batch; // start in widened, length
+    std::vector<QStringView> views;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    auto flush = [&] {
+        views.clear();
+        for (const auto& [start, length] : batch)
+            views.emplace_back(widened.data() + start, length);
+        const size_t first = classes.size();
+        classes.resize(first + views.size());
+        ATable.ClassifyMany(views.data(), views.size(), classes.data() + first);
+        batch.clear();
+        used = 0;
+    };
     auto classify = [&](const char* AData, const char* AEnd) {
         if (AEnd > AData && AEnd[-1] == '\r')
             --AEnd;
         const size_t length = size_t(AEnd - AData);
-        if (length > line.size())
-            line.resize(std::max(2 * line.size(), length));
+        if (batch.size() == BatchLines || used + length > widened.size())
+            flush();
+        if (length > widened.size())
+            widened.resize(std::max(2 * widened.size(), length));
+        char16_t* line = widened.data() + used;
         // Plain ASCII widens byte by byte; anything else goes through the decoder.
         bool ascii = true;
         for (size_t i = 0; i < length; ++i) {
@@ -158,10 +176,11 @@ std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
         }
         qsizetype units = qsizetype(length);
         if (!ascii) {
-            QChar* start = reinterpret_cast<QChar*>(line.data());
+            QChar* start = reinterpret_cast<QChar*>(line);
             units = decoder.appendToBuffer(start, QByteArrayView(AData, qsizetype(length))) - start;
         }
-        classes.push_back(ATable.Classify(QStringView(line.data(), units)));
+        batch.emplace_back(used, units);
+        used += size_t(units);
     };
     for (;;) {
         if (kept == qsizetype(bytes.size()))
@@ -183,6 +202,7 @@ std::vector<int> ClassifyFile(const char* AFileName, TLineClassTable& ATable)
         kept = end - data;
         std::memmove(bytes.data(), data, size_t(kept));
     }
+    flush();
     return classes;
 }
 

@@ -9,7 +9,6 @@
 #include "app/foundation/utils/Utils.h"
 #include "app/search/DiffRunner.h"
 #include "app/search/LineClassTable.h"
-#include "app/search/LineHash.h"
 #include "app/search/compare/CompareMessages.h"
 #include "app/search/compare/CompareScrollBar.h"
 #include "app/search/compare/CompareSearch.h"
@@ -692,12 +691,9 @@ void TCompareForm::CompareFiles()
     std::array<std::vector<int>, 2> classes;
     for (TSide side : { csLeft, csRight }) {
         const TInkoryLines* lines = FSides[side].Editor->Lines();
-        classes[side].reserve(size_t(lines->Count()));
-        const bool prepare = o->CompareIgnoreCase() || o->CompareIgnoreBlanks();
-        for (int i = 0; i < lines->Count(); ++i) // a line is copied only when it needs preparing
-            classes[side].push_back(prepare
-                    ? table.Classify(PrepareLine(lines->TextLines(i), o->CompareIgnoreCase(), o->CompareIgnoreBlanks()))
-                    : table.Classify(lines->TextLines(i)));
+        classes[side] = ClassifyLines(
+            lines->Count(), [lines](int AIndex) -> const QString& { return lines->TextLines(AIndex); }, table,
+            o->CompareIgnoreCase(), o->CompareIgnoreBlanks());
     }
     FEditCountAtStart = FEditCount;
     FProgressBar->setValue(0);

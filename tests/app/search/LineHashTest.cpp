@@ -1,5 +1,5 @@
-#include "app/search/LineClassTable.h"
 #include "app/search/LineHash.h"
+#include "app/search/LineClassTable.h"
 
 #include <gtest/gtest.h>
 
@@ -62,4 +62,24 @@ TEST(LineClassTable, ManyTextsSurviveGrowthAndBlockChanges)
     EXPECT_EQ(table.Text(123), QStringView(u"122"));
     table.Clear();
     EXPECT_EQ(table.Classify(u"122"), 0);
+}
+
+TEST(LineClassTable, ClassifyManyGivesTheNumbersOfClassifyInTurn)
+{
+    // Repeats, hash collisions, empty texts and a long text, over enough texts that the
+    // table grows in the middle of a batch.
+    QStringList texts { u"A"_qs, u"\u0141"_qs, QString(), u"A"_qs, QString(5000, u'y'), u""_qs };
+    for (int i = 0; i < 20000; ++i)
+        texts << QString::number(i % 7919) << QString::number(i);
+    std::vector<QStringView> views(texts.begin(), texts.end());
+
+    TLineClassTable single, many;
+    std::vector<int> expected;
+    for (const QStringView text : views)
+        expected.push_back(single.Classify(text));
+    std::vector<int> classes(views.size(), -1);
+    many.ClassifyMany(views.data(), 7, classes.data()); // a short call, then the rest
+    many.ClassifyMany(views.data() + 7, views.size() - 7, classes.data() + 7);
+    EXPECT_EQ(classes, expected);
+    EXPECT_EQ(many.Count(), single.Count());
 }
