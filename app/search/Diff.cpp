@@ -30,9 +30,9 @@ bool Cancelled(const std::atomic_bool* ACancel)
 
 // How often each value occurs in each sequence, and for the values of both sequences a
 // one-byte signature: the most frequent values (blank lines, braces) each own a signature,
-// so that equal signatures below ExactSignatures mean equal values; the rest share the
+// so that equal signatures below ExactSignatures() mean equal values; the rest share the
 // other signatures by a hash, and equal signatures there still need the values compared.
-constexpr uint8_t ExactSignatures = 127;
+constexpr size_t MostExactSignatures = 127;
 
 class TCensus {
 public:
@@ -74,18 +74,34 @@ public:
             for (const auto& [value, counts] : FMap)
                 collect(value, counts);
         }
-        const size_t exact = std::min(common.size(), size_t(ExactSignatures));
-        std::nth_element(common.begin(), common.begin() + long(exact), common.end(), [](const auto& l, const auto& r) {
-            return l.first > r.first || (l.first == r.first && l.second < r.second);
-        });
+        const size_t candidates = std::min(common.size(), MostExactSignatures);
+        std::partial_sort(
+            common.begin(), common.begin() + long(candidates), common.end(), [](const auto& l, const auto& r) {
+                return l.first > r.first || (l.first == r.first && l.second < r.second);
+            });
+        // A value owns a signature while it occurs more often than the values after it
+        // would on average share one: the fewer signatures are owned, the fewer tests
+        // agree by chance among the rest (mostly lines that occur once or twice).
+        uint64_t rest = 0;
+        for (const auto& [occurrences, value] : common)
+            rest += occurrences;
+        size_t exact = 0;
+        while (exact < candidates) {
+            rest -= common[exact].first;
+            if (common[exact].first * (256 - exact - 1) <= rest)
+                break;
+            ++exact;
+        }
+        FExact = uint8_t(exact);
         for (size_t i = 0; i < common.size(); ++i) {
             const int value = common[i].second;
-            CountsOf(value).Signature = i < exact
-                ? uint8_t(i)
-                : uint8_t(ExactSignatures + ((uint32_t(value) * 0x9E3779B1u) >> 16) % (256 - ExactSignatures));
+            CountsOf(value).Signature
+                = i < exact ? uint8_t(i) : uint8_t(exact + ((uint32_t(value) * 0x9E3779B1u) >> 16) % (256 - exact));
         }
     }
     uint8_t Signature(int AValue) const { return CountsOf(AValue).Signature; }
+    // Signatures below this each stand for one value.
+    uint8_t ExactSignatures() const { return FExact; }
 
 private:
     struct TCounts {
@@ -102,6 +118,7 @@ private:
         return found != FMap.end() ? found->second : none;
     }
     bool FDense = false;
+    uint8_t FExact = 0;
     int FLow = 0;
     TLargeVector<TCounts> FCounts;
     std::unordered_map<int, TCounts> FMap;
@@ -112,6 +129,7 @@ struct TSidePointers {
     const int* B;
     const uint8_t* SigA;
     const uint8_t* SigB;
+    uint8_t ExactSignatures; // see TCensus
     // Line x of A equals line y of B; the values are read only when the signatures can't tell.
     bool Equal(int x, int y) const
     {
@@ -369,6 +387,7 @@ int Steps(const TSidePointers& S, const TDiagonals& AOwn, const TDiagonals& AOth
 struct TDiff::TSides {
     TLargeVector<int> A, B;
     TLargeVector<uint8_t> SigA, SigB;
+    uint8_t ExactSignatures = 0;
     int Len1() const { return int(A.size()); }
     int Len2() const { return int(B.size()); }
 };
@@ -453,6 +472,7 @@ bool TDiff::Execute(const int* AInts1, const int* AInts2, int ALen1, int ALen2, 
             if (census.InBoth(AInts2[i]))
                 kept.B.push_back(AInts2[i]), index2.push_back(i);
         census.AssignSignatures();
+        kept.ExactSignatures = census.ExactSignatures();
         // Four spare bytes: the search reads signatures four at a time.
         kept.SigA.resize(kept.A.size() + 4);
         for (size_t i = 0; i < kept.A.size(); ++i)
@@ -854,7 +874,8 @@ bool TDiff::Split(const TSides& ASides, const TRange& ARange, TSearchSpace& ASpa
     TStepHelper* ABackwardHelper)
 {
     const int off1 = ARange.Off1, lim1 = ARange.Lim1, off2 = ARange.Off2, lim2 = ARange.Lim2;
-    const TSidePointers sides { ASides.A.data(), ASides.B.data(), ASides.SigA.data(), ASides.SigB.data() };
+    const TSidePointers sides { ASides.A.data(), ASides.B.data(), ASides.SigA.data(), ASides.SigB.data(),
+        ASides.ExactSignatures };
     const TDiagonals forward = Diagonals(ASpace.Forward, ASpace.Offset); // furthest x reached per diagonal
     const TDiagonals backward = Diagonals(ASpace.Backward, ASpace.Offset); // smallest x reached per diagonal
     const int dmin = off1 - lim2, dmax = lim1 - off2;
