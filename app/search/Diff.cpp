@@ -293,32 +293,33 @@ __attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TS
     if (agreed.size() < size_t(blocks) + 1)
         agreed.resize(size_t(blocks) + 1);
     uint64_t* next = agreed.data();
-    for (int b = 0; b < blocks; ++b) {
+    // Local copies: the stores below could otherwise alias the step's fields, which would
+    // be read again for every block.
+    const int* const belowAt = V.Below;
+    const int* const aboveAt = V.Above;
+    int* const currentAt = V.Current;
+    const int* const sigA = reinterpret_cast<const int*>(Forward ? S.SigA : S.SigA - 1);
+    const int* const sigB = reinterpret_cast<const int*>(Forward ? S.SigB : S.SigB - 1);
+    __m256i d = _mm256_add_epi32(_mm256_set1_epi32(2 * (ALast - 7) + V.D0), lanes);
+    const __m256i blockStep = _mm256_set1_epi32(16);
+    for (int b = 0; b < blocks; ++b, d = _mm256_sub_epi32(d, blockStep)) {
         const int m0 = ALast - 7 - 8 * b;
-        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Below + m0));
-        const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(V.Above + m0));
-        const __m256i d = _mm256_add_epi32(_mm256_set1_epi32(2 * m0 + V.D0), lanes);
-        __m256i x, inside, sigA, sigB;
+        const __m256i below = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(belowAt + m0));
+        const __m256i above = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(aboveAt + m0));
+        __m256i x, inside;
         if constexpr (Forward) {
             x = _mm256_max_epi32(_mm256_add_epi32(below, one), above);
-            const __m256i y = _mm256_sub_epi32(x, d);
-            inside = _mm256_and_si256(_mm256_cmpgt_epi32(lim1, x), _mm256_cmpgt_epi32(lim2, y));
-            sigA = _mm256_mask_i32gather_epi32(
-                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigA), x, inside, 1);
-            sigB = _mm256_mask_i32gather_epi32(
-                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigB), y, inside, 1);
+            inside = _mm256_and_si256(_mm256_cmpgt_epi32(lim1, x), _mm256_cmpgt_epi32(lim2, _mm256_sub_epi32(x, d)));
         } else {
             x = _mm256_min_epi32(below, _mm256_sub_epi32(above, one));
-            const __m256i y = _mm256_sub_epi32(x, d);
-            inside = _mm256_and_si256(_mm256_cmpgt_epi32(x, lim1), _mm256_cmpgt_epi32(y, lim2));
-            sigA = _mm256_mask_i32gather_epi32(
-                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigA - 1), x, inside, 1);
-            sigB = _mm256_mask_i32gather_epi32(
-                _mm256_setzero_si256(), reinterpret_cast<const int*>(S.SigB - 1), y, inside, 1);
+            inside = _mm256_and_si256(_mm256_cmpgt_epi32(x, lim1), _mm256_cmpgt_epi32(_mm256_sub_epi32(x, d), lim2));
         }
-        const __m256i same
-            = _mm256_and_si256(inside, _mm256_cmpeq_epi32(_mm256_and_si256(sigA, low), _mm256_and_si256(sigB, low)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(V.Current + m0), x);
+        const __m256i y = _mm256_sub_epi32(x, d);
+        const __m256i signatureA = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), sigA, x, inside, 1);
+        const __m256i signatureB = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), sigB, y, inside, 1);
+        const __m256i same = _mm256_and_si256(
+            inside, _mm256_cmpeq_epi32(_mm256_and_si256(signatureA, low), _mm256_and_si256(signatureB, low)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(currentAt + m0), x);
         const unsigned bits = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(same)));
         *next = uint64_t(uint32_t(m0)) << 8 | bits;
         next += bits != 0;
