@@ -334,7 +334,8 @@ __attribute__((target("avx2"))) int VectorSteps(const TSidePointers& S, const TS
         }
     }
     const __m256i meetLow = _mm256_set1_epi32(AMeetLow), meetHigh = _mm256_set1_epi32(AMeetHigh);
-    for (int b = 0; b < blocks; ++b) {
+    // The search that does not test for the meeting passes an empty range.
+    for (int b = 0; AMeetLow <= AMeetHigh && b < blocks; ++b) {
         const int m0 = ALast - 7 - 8 * b;
         const int d0 = 2 * m0 + V.D0;
         if (d0 + 14 < AMeetLow || d0 > AMeetHigh)
