@@ -22,6 +22,67 @@ TMyTabBar::TMyTabBar(TMyPageControl* AControl)
 {
 }
 
+size_t qHash(const TMyTabBar::TTabKey& AKey, size_t ASeed)
+{
+    return qHashMulti(ASeed, AKey.Text, AKey.Icon, AKey.LeftButton.width(), AKey.RightButton.width(), AKey.States);
+}
+
+TMyTabBar::TTabKey TMyTabBar::TabKey(int AIndex) const
+{
+    const int current = currentIndex();
+    const QWidget* left = tabButton(AIndex, LeftSide);
+    const QWidget* right = tabButton(AIndex, RightSide);
+    const int states = (AIndex == 0) | (AIndex == count() - 1) << 1 | (AIndex == current) << 2
+        | (AIndex == current - 1) << 3 | (AIndex == current + 1) << 4 | isTabEnabled(AIndex) << 5;
+    return { tabText(AIndex), tabIcon(AIndex).cacheKey(), left ? left->size() : QSize(),
+        right ? right->size() : QSize(), states };
+}
+
+void TMyTabBar::CheckBarKey() const
+{
+    const TBarKey bar { style(), iconSize(), int(shape()), documentMode(), expanding(), elideMode(), font() };
+    if (!(bar == FBarKey) || FTabSizes.size() > 4096 || FMinimumTabSizes.size() > 4096) {
+        FTabSizes.clear();
+        FMinimumTabSizes.clear();
+        FBarKey = bar;
+    }
+}
+
+QSize TMyTabBar::tabSizeHint(int AIndex) const
+{
+    CheckBarKey();
+    const TTabKey key = TabKey(AIndex);
+    const auto kept = FTabSizes.constFind(key);
+    if (kept != FTabSizes.constEnd())
+        return *kept;
+    const QSize size = QTabBar::tabSizeHint(AIndex);
+    FTabSizes.insert(key, size);
+    return size;
+}
+
+QSize TMyTabBar::minimumTabSizeHint(int AIndex) const
+{
+    CheckBarKey();
+    const TTabKey key = TabKey(AIndex);
+    const auto kept = FMinimumTabSizes.constFind(key);
+    if (kept != FMinimumTabSizes.constEnd())
+        return *kept;
+    const QSize size = QTabBar::minimumTabSizeHint(AIndex);
+    FMinimumTabSizes.insert(key, size);
+    return size;
+}
+
+void TMyTabBar::changeEvent(QEvent* AEvent)
+{
+    // A new style sheet keeps the style object; whatever restyles the bar forgets the sizes.
+    if (AEvent->type() == QEvent::StyleChange || AEvent->type() == QEvent::FontChange
+        || AEvent->type() == QEvent::PaletteChange) {
+        FTabSizes.clear();
+        FMinimumTabSizes.clear();
+    }
+    QTabBar::changeEvent(AEvent);
+}
+
 void TMyTabBar::mousePressEvent(QMouseEvent* AEvent)
 {
     // The handler may close the tab: the bar's own handling must not run after it.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -17,19 +19,54 @@ inline constexpr const char* PageDragMimeType = "application/x-scrivelle-page";
 
 class TMyPageControl;
 
+// Qt lays out every tab again after each insert, close or caption change, measuring each
+// with the style; the sizes are kept by what decides them, so a layout of many tabs
+// measures only the tabs that changed.
 class TMyTabBar : public QTabBar {
 public:
     explicit TMyTabBar(TMyPageControl* AControl);
 
+    QSize tabSizeHint(int AIndex) const override;
+
 protected:
+    QSize minimumTabSizeHint(int AIndex) const override;
+    void changeEvent(QEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
 private:
+    // Everything of one tab that the style measures: its text, icon and buttons, and the
+    // states a style sheet can size differently (first, last, selected, beside it, enabled).
+    struct TTabKey {
+        QString Text;
+        qint64 Icon = 0;
+        QSize LeftButton;
+        QSize RightButton;
+        int States = 0;
+        bool operator==(const TTabKey&) const = default;
+    };
+    // What every tab is measured under; the kept sizes go when it changes.
+    struct TBarKey {
+        const QStyle* Style = nullptr;
+        QSize IconSize;
+        int Shape = 0;
+        bool DocumentMode = false;
+        bool Expanding = false;
+        Qt::TextElideMode ElideMode = Qt::ElideNone;
+        QFont Font;
+        bool operator==(const TBarKey&) const = default;
+    };
+    friend size_t qHash(const TTabKey& AKey, size_t ASeed);
+    TTabKey TabKey(int AIndex) const;
+    void CheckBarKey() const;
+
     TMyPageControl* FControl;
     QPoint FPressPos;
     bool FDragPending = false;
+    mutable TBarKey FBarKey;
+    mutable QHash<TTabKey, QSize> FTabSizes;
+    mutable QHash<TTabKey, QSize> FMinimumTabSizes; // by the text before it is elided
 };
 
 // A page control whose tabs can be dragged within it and onto another page control of

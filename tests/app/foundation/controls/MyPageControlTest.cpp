@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPixmap>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -128,4 +133,44 @@ TEST(MyPageControl, RightClickSelectsAndShiftGatesDrags)
     QMouseEvent release(QEvent::MouseButtonRelease, p, bar->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, {});
     QApplication::sendEvent(bar, &release);
     EXPECT_EQ(pages.Names(), (QStringList { "a", "b", "+" }));
+}
+
+// The tab sizes are kept between layouts; whatever changes what a tab measures must show.
+TEST(MyPageControl, KeptTabSizesFollowTextIconFontAndStyleSheet)
+{
+    TPages pages({ "a", "b" });
+    QTabBar* bar = pages.Control.tabBar();
+    const int start = bar->tabRect(0).width();
+
+    struct TCase {
+        const char* Change;
+        std::function<void()> Apply;
+    };
+    const std::vector<TCase> cases = {
+        { "longer text", [&] { pages.Control.setTabText(0, "a much longer caption of a document"); } },
+        { "icon",
+            [&] {
+                QPixmap pixmap(16, 16);
+                pixmap.fill(Qt::red);
+                pages.Control.setTabIcon(0, QIcon(pixmap));
+            } },
+        { "bigger font",
+            [&] {
+                QFont font = bar->font();
+                font.setPointSize(font.pointSize() * 2);
+                bar->setFont(font);
+            } },
+        { "style sheet padding", [&] { pages.Control.setStyleSheet("QTabBar::tab { padding: 0 40px; }"); } },
+    };
+    int previous = start;
+    for (const TCase& c : cases) {
+        c.Apply();
+        const int width = bar->tabRect(0).width();
+        EXPECT_GT(width, previous) << c.Change;
+        previous = width;
+    }
+    // Back to the first caption, measured under the new font and style sheet.
+    pages.Control.setTabText(0, "a");
+    EXPECT_LT(bar->tabRect(0).width(), previous);
+    EXPECT_GT(bar->tabRect(0).width(), start);
 }
