@@ -615,6 +615,9 @@ private:
     template <typename TView, typename TNameOf>
     TView* FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf);
     void OpenWithDialog(const TEditorOpenParams& AParams);
+    // Enters ATabSheet under the document path of each file its views show, while a batch
+    // of files is opened (FBatchPaths).
+    void IndexBatchPage(TsTabSheet* ATabSheet);
     void OpenViewTab(TEditorOpenParams& AParams);
     void OpenText(TEditorOpenParams& AParams);
     void SetTabSheetProperties(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
@@ -670,6 +673,10 @@ private:
     QStringList FHotNamesTaken; // names given out by the hot exit running now
     QString FHotSavesReady; // the hot-copy folder made and closed to others in this hot exit
     bool FLastLoadComplete = false; // the last LoadDocument brought the whole file in
+    // While files chosen together are opened: the open pages by document path, so that each
+    // file is looked up once instead of against every tab. Every page made during the batch
+    // is entered; an entry is checked again before it is trusted.
+    std::unique_ptr<QMultiHash<QString, QPointer<TsTabSheet>>> FBatchPaths;
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
     QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name
     std::unique_ptr<QProgressDialog> FProgressDialog;

@@ -205,6 +205,16 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
     if (OptionsContainer()->DefaultDirectoryLatest())
         OptionsContainer()->SetDefaultLatestDirectory(QFileInfo(files.first()).absolutePath());
     TEditorBusy busy(this, int(files.size()));
+    const bool indexing = !FBatchPaths;
+    if (indexing) {
+        FBatchPaths = std::make_unique<QMultiHash<QString, QPointer<TsTabSheet>>>();
+        for (int i = 0; i < DocumentCount(); ++i)
+            IndexBatchPage(Document(i));
+    }
+    const auto unindex = qScopeGuard([this, indexing] {
+        if (indexing)
+            FBatchPaths.reset();
+    });
     {
         const TBatchInsertScope batch(FPageControl);
         for (const QString& file : files) {
@@ -302,6 +312,7 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         SetupHighlighter(editor, AParams);
         LoadDocument(active, AParams);
         SetupPanels(active, AParams);
+        IndexBatchPage(active);
         return active;
     }
     auto* page = new TsTabSheet();
@@ -320,7 +331,18 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
     if (AParams.TabVisible && AParams.SetActivePage)
         SetActivePage(page);
     SetupPanels(page, AParams);
+    IndexBatchPage(page);
     return page;
+}
+
+void TEditor::IndexBatchPage(TsTabSheet* ATabSheet)
+{
+    if (!FBatchPaths || !ATabSheet)
+        return;
+    for (const QString& name : { ATabSheet->FEditor ? ATabSheet->FEditor->FullFilename() : QString(),
+             ATabSheet->FBitmap32Filename, ATabSheet->FLeafview ? ATabSheet->FLeafview->Filename() : QString() })
+        if (!name.isEmpty())
+            FBatchPaths->insert(ATabSheet->DocumentPathOf(name), ATabSheet);
 }
 
 void TEditor::InsertPage(TsTabSheet* ATabSheet)
@@ -469,17 +491,25 @@ template <typename TView, typename TNameOf>
 TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf)
 {
     const QString wanted = DocumentPath(AFilename);
-    for (int i = 0; i < DocumentCount(); ++i) {
-        TsTabSheet* page = Document(i);
-        if (!page || !(page->*AViewOf))
-            continue;
-        const QString name = ANameOf(page);
-        if (!name.isEmpty() && page->DocumentPathOf(name) == wanted) {
-            SetActivePage(page);
-            return page->*AViewOf;
-        }
-    }
-    return nullptr;
+    const auto shows = [&](TsTabSheet* APage) {
+        if (!APage || !(APage->*AViewOf))
+            return false;
+        const QString name = ANameOf(APage);
+        return !name.isEmpty() && APage->DocumentPathOf(name) == wanted;
+    };
+    TsTabSheet* found = nullptr;
+    if (FBatchPaths) {
+        for (auto it = FBatchPaths->constFind(wanted); !found && it != FBatchPaths->cend() && it.key() == wanted; ++it)
+            if (TsTabSheet* page = it.value(); page && FPageControl->indexOf(page) >= 0 && shows(page))
+                found = page;
+    } else
+        for (int i = 0; !found && i < DocumentCount(); ++i)
+            if (shows(Document(i)))
+                found = Document(i);
+    if (!found)
+        return nullptr;
+    SetActivePage(found);
+    return found->*AViewOf;
 }
 
 TInkory* TEditor::FindOpenEditor(const QString& AFilename)

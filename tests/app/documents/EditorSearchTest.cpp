@@ -347,7 +347,7 @@ TEST_F(TEditorSearchTest, ReplaceAllOverOpenDocumentsStopsWhereTheUserCancels)
     EXPECT_EQ(Captions().mid(0, 3), QStringList({ "s1.txt~", "s2.txt~", "s3.txt" }));
     EXPECT_TRUE(answers.isEmpty());
     EXPECT_FALSE(Editor->Processing());
-    EXPECT_TRUE(Editor->ModifiedEditors());
+    EXPECT_TRUE(Editor->ModifiedEditors());    Editor.reset(); // it unhooks the dialog, which, as in the program, outlives it
 }
 
 TEST_F(TEditorSearchTest, TheReplaceDialogStartsWithAOneLineSelection)
@@ -371,7 +371,7 @@ TEST_F(TEditorSearchTest, TheReplaceDialogStartsWithAOneLineSelection)
     dialog.OnFindNext();
     dialog.OnReplace();
     EXPECT_EQ(editor->Text(), "first row\nsecond");
-    EXPECT_EQ(Captions().first(), "s1.txt~");
+    EXPECT_EQ(Captions().first(), "s1.txt~");    Editor.reset(); // it unhooks the dialog, which, as in the program, outlives it
 }
 
 } // namespace
