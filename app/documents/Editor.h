@@ -618,6 +618,7 @@ private:
     // Enters ATabSheet under the document path of each file its views show, while a batch
     // of files is opened (FBatchPaths).
     void IndexBatchPage(TsTabSheet* ATabSheet);
+    void ActivateOpened(TsTabSheet* ATabSheet);
     void OpenViewTab(TEditorOpenParams& AParams);
     void OpenText(TEditorOpenParams& AParams);
     void SetTabSheetProperties(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
@@ -677,6 +678,7 @@ private:
     // file is looked up once instead of against every tab. Every page made during the batch
     // is entered; an entry is checked again before it is trusted.
     std::unique_ptr<QMultiHash<QString, QPointer<TsTabSheet>>> FBatchPaths;
+    QPointer<TsTabSheet> FBatchActivePage; // made active when the batch ends
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
     QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name
     std::unique_ptr<QProgressDialog> FProgressDialog;

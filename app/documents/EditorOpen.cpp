@@ -212,14 +212,23 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
             IndexBatchPage(Document(i));
     }
     const auto unindex = qScopeGuard([this, indexing] {
-        if (indexing)
+        if (indexing) {
             FBatchPaths.reset();
+            FBatchActivePage.clear();
+        }
     });
     {
         const TBatchInsertScope batch(FPageControl);
         for (const QString& file : files) {
             Open(file, true);
             busy.Step();
+        }
+        if (indexing && FBatchActivePage) {
+            SetActivePage(FBatchActivePage);
+            if (FBatchActivePage->FEditor)
+                FBatchActivePage->FEditor->setFocus();
+            if (SetTitleBarMenuCaptions)
+                SetTitleBarMenuCaptions();
         }
     }
     PageShown(GetActivePage());
@@ -329,10 +338,20 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         CreateImagePage(page, AParams);
     SetTabSheetOptions(page, false);
     if (AParams.TabVisible && AParams.SetActivePage)
-        SetActivePage(page);
+        ActivateOpened(page);
     SetupPanels(page, AParams);
     IndexBatchPage(page);
     return page;
+}
+
+// While a batch is opened only the page of its last file is made active, at the end: a
+// page made active is shown, with everything on it, only to be hidden at the next file.
+void TEditor::ActivateOpened(TsTabSheet* ATabSheet)
+{
+    if (FBatchPaths)
+        FBatchActivePage = ATabSheet;
+    else
+        SetActivePage(ATabSheet);
 }
 
 void TEditor::IndexBatchPage(TsTabSheet* ATabSheet)
@@ -508,7 +527,7 @@ TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AView
                 found = Document(i);
     if (!found)
         return nullptr;
-    SetActivePage(found);
+    ActivateOpened(found);
     return found->*AViewOf;
 }
 
