@@ -340,7 +340,9 @@ public:
     // A control that many others open beside (a document manager's hidden tabs) can leave
     // the highlighter-range and fold scans of a load until the text is first painted or
     // RunWaitingScans is called; until then ranges and folds are absent, not stale.
-    void SetScansWaitWhileHidden(bool AValue) { FScansWaitWhileHidden = AValue; }
+    // Set on a hidden control that holds no text yet, the scans of the highlighter loaded
+    // before the text wait too.
+    void SetScansWaitWhileHidden(bool AValue);
     bool ScansWaiting() const { return FScansWaiting; }
     void RunWaitingScans();
     void UpdateColors();

@@ -75,6 +75,14 @@ void TCustomInkory::RescanHighlighterRanges()
     FViewModel->ResetRows();
 }
 
+void TCustomInkory::SetScansWaitWhileHidden(bool AValue)
+{
+    FScansWaitWhileHidden = AValue;
+    if (AValue && !isVisible() && FDocument == FOwnDocument.get()
+        && (FLines->Count() == 0 || (FLines->Count() == 1 && FLines->TextLines(0).isEmpty())))
+        FScansWaiting = true;
+}
+
 void TCustomInkory::RunWaitingScans()
 {
     if (!std::exchange(FScansWaiting, false))
