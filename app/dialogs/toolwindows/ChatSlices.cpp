@@ -12,9 +12,11 @@ namespace {
 
 // A turn's budget is what is left of TurnTargetMs after the work the loop did between
 // the last two turns (mostly painting what the last one added), within these bounds.
-constexpr qint64 TurnTargetMs = 12;
+// The bounds leave room: on a busy machine a slice overruns its deadline by a few ms (a
+// message's last step, waits for memory), and the drawing after it comes on top.
+constexpr qint64 TurnTargetMs = 10;
 constexpr qint64 MinTurnBudgetMs = 2;
-constexpr qint64 MaxTurnBudgetMs = 8;
+constexpr qint64 MaxTurnBudgetMs = 5;
 constexpr int WaitingRetryMs = 2;
 
 struct TQueuedJob {
