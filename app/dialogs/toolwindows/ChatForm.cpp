@@ -31,6 +31,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -417,7 +418,13 @@ bool TAIChatForm::ReadConversations()
     if (filename.isEmpty() || !QFileInfo::exists(filename))
         return false;
     // Unpacking and parsing a long history happens beside the window, which stays usable.
-    FReading = QtConcurrent::run([filename] {
+    // On a thread of the window's own: Qt's shared pool also runs Qt's own image work
+    // (parallel conversions, scaling and fills), which would wait behind the reading.
+    if (!FReadingPool) {
+        FReadingPool = new QThreadPool(this);
+        FReadingPool->setMaxThreadCount(1);
+    }
+    FReading = QtConcurrent::run(FReadingPool, [filename] {
         TConversationsRead read;
         read.Ok = ReadConversationsFile(filename, read.Conversations, read.Error);
         return read;

@@ -15,6 +15,7 @@ class QAction;
 class QLabel;
 class QSplitter;
 class QStackedWidget;
+class QThreadPool;
 class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -106,6 +107,7 @@ private:
         QString Error;
     };
     QFuture<TConversationsRead> FReading;
+    QThreadPool* FReadingPool = nullptr; // owned through the form; its end waits for a reading
     std::deque<std::pair<QString, TStoredMessage>> FRestoring; // conversation, message
     // Nodes of restored messages not yet in the tree: a tree that hears of every few
     // messages lays out all the nodes it has each time, which grows with the history.
