@@ -20,7 +20,9 @@
 namespace {
 
 const QColor PageBackground(52, 53, 65);
-constexpr size_t MessagesPerBatch = 50;
+// Small enough that starting a batch's layouts on the workers fits in what is left of a
+// turn's budget when its deadline passes.
+constexpr size_t MessagesPerBatch = 25;
 
 } // namespace
 
