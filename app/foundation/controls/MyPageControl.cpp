@@ -48,28 +48,27 @@ void TMyTabBar::CheckBarKey() const
     }
 }
 
-QSize TMyTabBar::tabSizeHint(int AIndex) const
+QSize TMyTabBar::KeptSize(QHash<TTabKey, QSize>& ASizes, int AIndex, TMeasure AMeasure) const
 {
     CheckBarKey();
     const TTabKey key = TabKey(AIndex);
-    const auto kept = FTabSizes.constFind(key);
-    if (kept != FTabSizes.constEnd())
+    const auto kept = ASizes.constFind(key);
+    if (kept != ASizes.constEnd())
         return *kept;
-    const QSize size = QTabBar::tabSizeHint(AIndex);
-    FTabSizes.insert(key, size);
+    const QSize size = AMeasure(this, AIndex);
+    ASizes.insert(key, size);
     return size;
+}
+
+QSize TMyTabBar::tabSizeHint(int AIndex) const
+{
+    return KeptSize(FTabSizes, AIndex, [](const TMyTabBar* ABar, int AAt) { return ABar->QTabBar::tabSizeHint(AAt); });
 }
 
 QSize TMyTabBar::minimumTabSizeHint(int AIndex) const
 {
-    CheckBarKey();
-    const TTabKey key = TabKey(AIndex);
-    const auto kept = FMinimumTabSizes.constFind(key);
-    if (kept != FMinimumTabSizes.constEnd())
-        return *kept;
-    const QSize size = QTabBar::minimumTabSizeHint(AIndex);
-    FMinimumTabSizes.insert(key, size);
-    return size;
+    return KeptSize(FMinimumTabSizes, AIndex,
+        [](const TMyTabBar* ABar, int AAt) { return ABar->QTabBar::minimumTabSizeHint(AAt); });
 }
 
 void TMyTabBar::changeEvent(QEvent* AEvent)

@@ -60,6 +60,9 @@ private:
     friend size_t qHash(const TTabKey& AKey, size_t ASeed);
     TTabKey TabKey(int AIndex) const;
     void CheckBarKey() const;
+    // The size kept for the tab, measured by QTabBar's own hint (AMeasure) the first time.
+    using TMeasure = QSize (*)(const TMyTabBar*, int);
+    QSize KeptSize(QHash<TTabKey, QSize>& ASizes, int AIndex, TMeasure AMeasure) const;
 
     TMyPageControl* FControl;
     QPoint FPressPos;
