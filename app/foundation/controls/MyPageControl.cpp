@@ -40,7 +40,7 @@ TMyTabBar::TTabKey TMyTabBar::TabKey(int AIndex) const
 
 void TMyTabBar::CheckBarKey() const
 {
-    const TBarKey bar { style(), iconSize(), int(shape()), documentMode(), expanding(), elideMode(), font() };
+    const TBarKey bar { iconSize(), int(shape()), documentMode(), expanding(), elideMode() };
     if (!(bar == FBarKey) || FTabSizes.size() > 4096 || FMinimumTabSizes.size() > 4096) {
         FTabSizes.clear();
         FMinimumTabSizes.clear();
@@ -73,7 +73,7 @@ QSize TMyTabBar::minimumTabSizeHint(int AIndex) const
 
 void TMyTabBar::changeEvent(QEvent* AEvent)
 {
-    // A new style sheet keeps the style object; whatever restyles the bar forgets the sizes.
+    // A new style, style sheet, font or palette measures every tab again.
     if (AEvent->type() == QEvent::StyleChange || AEvent->type() == QEvent::FontChange
         || AEvent->type() == QEvent::PaletteChange) {
         FTabSizes.clear();

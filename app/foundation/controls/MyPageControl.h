@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFont>
 #include <QHash>
 #include <QPointer>
 #include <QTabBar>
@@ -46,15 +45,14 @@ private:
         int States = 0;
         bool operator==(const TTabKey&) const = default;
     };
-    // What every tab is measured under; the kept sizes go when it changes.
+    // What every tab is measured under and no change event tells of (style and font do);
+    // the kept sizes go when it changes.
     struct TBarKey {
-        const QStyle* Style = nullptr;
         QSize IconSize;
         int Shape = 0;
         bool DocumentMode = false;
         bool Expanding = false;
         Qt::TextElideMode ElideMode = Qt::ElideNone;
-        QFont Font;
         bool operator==(const TBarKey&) const = default;
     };
     friend size_t qHash(const TTabKey& AKey, size_t ASeed);
