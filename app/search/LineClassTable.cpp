@@ -98,13 +98,12 @@ void TLineClassTable::ClassifyMany(const QStringView* APrepared, size_t ACount, 
 
 int TLineClassTable::Classify(QStringView APrepared, uint32_t AHash)
 {
-    const uint32_t hash = AHash;
-    const size_t slot = Lookup(APrepared, hash);
+    const size_t slot = Lookup(APrepared, AHash);
     if (FSlots[slot])
         return ClassOf(FSlots[slot]);
     const int result = static_cast<int>(FClasses.size());
     FClasses.push_back({ Store(APrepared), static_cast<int>(APrepared.size()) });
-    FSlots[slot] = Entry(hash, result);
+    FSlots[slot] = Entry(AHash, result);
     if (FClasses.size() * 2 > FSlots.size())
         Grow();
     return result;
