@@ -10,7 +10,7 @@
 #include <memory>
 
 // The window of one document manager, as the main window builds it: a shown page control
-// with its "new file" tab, errors printed instead of shown in boxes.
+// with close buttons on its tabs and its "new file" tab, errors printed instead of shown in boxes.
 struct TBenchDocumentsWindow {
     QWidget Window;
     TMyPageControl* Pages;
@@ -21,6 +21,8 @@ struct TBenchDocumentsWindow {
         Window.resize(1000, 700);
         Pages = new TMyPageControl(&Window);
         Pages->resize(1000, 700);
+        Pages->setTabsClosable(true);
+        Pages->SetTabDragDrop(true);
         auto* newTab = new QWidget;
         SetTabType(newTab, TTabType::ttButton);
         Pages->addTab(newTab, "+");
