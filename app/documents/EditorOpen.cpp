@@ -78,37 +78,6 @@ bool IsSVGText(const TInkoryLines& ALines)
     return false;
 }
 
-// While many pages go in at once the page control shows what it showed before and lays
-// out its tabs once at the end: a shown tab bar lays out every tab again at each insert,
-// and the stack would repaint at every page made active. What the pages build for the
-// user's eyes waits for the one left in front.
-class TBatchInsertScope {
-public:
-    explicit TBatchInsertScope(QTabWidget* APages)
-        : FPages(APages)
-        , FUpdates(APages->updatesEnabled())
-        , FTabBarShown(!APages->tabBar()->isHidden())
-    {
-        if (FUpdates)
-            FPages->setUpdatesEnabled(false);
-        if (FTabBarShown)
-            FPages->tabBar()->hide();
-    }
-    ~TBatchInsertScope()
-    {
-        if (FTabBarShown)
-            FPages->tabBar()->show();
-        if (FUpdates)
-            FPages->setUpdatesEnabled(true);
-    }
-    Q_DISABLE_COPY(TBatchInsertScope)
-
-private:
-    QTabWidget* FPages;
-    bool FUpdates;
-    bool FTabBarShown;
-};
-
 void AddToReopenList(QStringList& AList, const QString& AFilename, int AMaxCount)
 {
     AList.removeAll(AFilename);
@@ -218,7 +187,7 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
         }
     });
     {
-        const TBatchInsertScope batch(FPageControl);
+        const TPageBatchScope batch(FPageControl);
         for (const QString& file : files) {
             Open(file, true);
             busy.Step();

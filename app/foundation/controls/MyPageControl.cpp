@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyleOptionTab>
 
 void SetTabType(QWidget* APage, TTabType AType)
 {
@@ -60,15 +61,62 @@ QSize TMyTabBar::KeptSize(QHash<TTabKey, QSize>& ASizes, int AIndex, TMeasure AM
     return size;
 }
 
+bool TMyTabBar::PlaceholderLayout() const
+{
+    if (FBatchDepth == 0 || isVisible())
+        return false;
+    FLayoutOwed = true;
+    return true;
+}
+
+void TMyTabBar::LayOutOwedTabs()
+{
+    if (!FLayoutOwed || (FBatchDepth > 0 && !isVisible()))
+        return;
+    FLayoutOwed = false;
+    // Setting a caption again is the one public way to have the bar lay out every tab
+    // (now while shown, else when next shown or asked for a tab's place).
+    if (count() > 0)
+        setTabText(count() - 1, tabText(count() - 1));
+}
+
+void TMyTabBar::EndBatch()
+{
+    if (FBatchDepth > 0)
+        --FBatchDepth;
+    LayOutOwedTabs();
+}
+
 QSize TMyTabBar::tabSizeHint(int AIndex) const
 {
+    if (PlaceholderLayout())
+        return QSize(0, 0);
     return KeptSize(FTabSizes, AIndex, [](const TMyTabBar* ABar, int AAt) { return ABar->QTabBar::tabSizeHint(AAt); });
 }
 
 QSize TMyTabBar::minimumTabSizeHint(int AIndex) const
 {
+    if (PlaceholderLayout())
+        return QSize(0, 0);
     return KeptSize(FMinimumTabSizes, AIndex,
         [](const TMyTabBar* ABar, int AAt) { return ABar->QTabBar::minimumTabSizeHint(AAt); });
+}
+
+void TMyTabBar::initStyleOption(QStyleOptionTab* AOption, int AIndex) const
+{
+    if (!PlaceholderLayout()) {
+        QTabBar::initStyleOption(AOption, AIndex);
+        return;
+    }
+    // Buttons land anywhere now: the real layout places them again.
+    AOption->shape = shape();
+    AOption->rect = QRect();
+}
+
+void TMyTabBar::showEvent(QShowEvent* AEvent)
+{
+    LayOutOwedTabs();
+    QTabBar::showEvent(AEvent);
 }
 
 void TMyTabBar::changeEvent(QEvent* AEvent)
@@ -131,10 +179,32 @@ void TMyTabBar::mouseReleaseEvent(QMouseEvent* AEvent)
     QTabBar::mouseReleaseEvent(AEvent);
 }
 
+TPageBatchScope::TPageBatchScope(TMyPageControl* APages)
+    : FPages(APages)
+    , FUpdates(APages->updatesEnabled())
+    , FTabBarShown(!APages->tabBar()->isHidden())
+{
+    if (FUpdates)
+        FPages->setUpdatesEnabled(false);
+    if (FTabBarShown)
+        FPages->tabBar()->hide();
+    FPages->TabBar()->BeginBatch();
+}
+
+TPageBatchScope::~TPageBatchScope()
+{
+    FPages->TabBar()->EndBatch();
+    if (FTabBarShown)
+        FPages->tabBar()->show();
+    if (FUpdates)
+        FPages->setUpdatesEnabled(true);
+}
+
 TMyPageControl::TMyPageControl(QWidget* AParent)
     : QTabWidget(AParent)
+    , FTabBar(new TMyTabBar(this))
 {
-    setTabBar(new TMyTabBar(this));
+    setTabBar(FTabBar);
     setMinimumSize(80, 40);
     setAcceptDrops(true);
 }

@@ -27,9 +27,18 @@ public:
 
     QSize tabSizeHint(int AIndex) const override;
 
+    // Qt 6.4 also lays out every tab at each insert even while the bar is hidden, and
+    // places each tab's buttons with an elided caption. While a batch runs and the bar is
+    // out of sight, tabs are laid out with no size and no caption; at the end of the
+    // batch, or when the bar shows, they are laid out once for real. Batches nest.
+    void BeginBatch() { ++FBatchDepth; }
+    void EndBatch();
+
 protected:
     QSize minimumTabSizeHint(int AIndex) const override;
+    void initStyleOption(QStyleOptionTab* AOption, int AIndex) const override;
     void changeEvent(QEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseMoveEvent(QMouseEvent* AEvent) override;
     void mouseReleaseEvent(QMouseEvent* AEvent) override;
@@ -61,6 +70,10 @@ private:
     // The size kept for the tab, measured by QTabBar's own hint (AMeasure) the first time.
     using TMeasure = QSize (*)(const TMyTabBar*, int);
     QSize KeptSize(QHash<TTabKey, QSize>& ASizes, int AIndex, TMeasure AMeasure) const;
+    // Whether tabs are laid out as placeholders now (a batch runs, the bar unseen); notes
+    // that a real layout is owed.
+    bool PlaceholderLayout() const;
+    void LayOutOwedTabs();
 
     TMyPageControl* FControl;
     QPoint FPressPos;
@@ -68,6 +81,22 @@ private:
     mutable TBarKey FBarKey;
     mutable QHash<TTabKey, QSize> FTabSizes;
     mutable QHash<TTabKey, QSize> FMinimumTabSizes; // by the text before it is elided
+    int FBatchDepth = 0;
+    mutable bool FLayoutOwed = false;
+};
+
+// Many pages going into a page control at once: meanwhile it shows what it showed before
+// (no repaints, the tab bar hidden) and its tabs are laid out once, at the end.
+class TPageBatchScope {
+public:
+    explicit TPageBatchScope(TMyPageControl* APages);
+    ~TPageBatchScope();
+    Q_DISABLE_COPY(TPageBatchScope)
+
+private:
+    TMyPageControl* FPages;
+    bool FUpdates;
+    bool FTabBarShown;
 };
 
 // A page control whose tabs can be dragged within it and onto another page control of
@@ -102,6 +131,8 @@ public:
     // Used by the tab bar when a press may begin a drag.
     void BeginTabDrag() { FActiveDragTabSheet = currentWidget(); }
 
+    TMyTabBar* TabBar() const { return FTabBar; }
+
 protected:
     void dragEnterEvent(QDragEnterEvent* AEvent) override;
     void dragMoveEvent(QDragMoveEvent* AEvent) override;
@@ -112,6 +143,7 @@ private:
     void MovePageFrom(TMyPageControl* ASource, QWidget* APage, QPoint APos);
     int NewFileIndex() const; // index of the trailing button tab, else count()
 
+    TMyTabBar* FTabBar;
     int FTag = 0;
     QPointer<QWidget> FActiveDragTabSheet;
     bool FHoldShiftToDragDrop = false;

@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QToolButton>
 
 #include <functional>
 #include <vector>
@@ -173,4 +174,90 @@ TEST(MyPageControl, KeptTabSizesFollowTextIconFontAndStyleSheet)
     pages.Control.setTabText(0, "a");
     EXPECT_LT(bar->tabRect(0).width(), previous);
     EXPECT_GT(bar->tabRect(0).width(), start);
+}
+
+namespace {
+
+// What the user sees of a tab bar, whatever it is scrolled by: the places of tabs and
+// their close buttons, the scroll buttons and the current tab.
+struct TBarLook {
+    QList<QRect> Tabs;
+    QList<QRect> CloseButtons;
+    QList<bool> ScrollButtons;
+    int Current = -1;
+    bool operator==(const TBarLook&) const = default;
+};
+
+TBarLook LookOf(QTabBar* ABar)
+{
+    TBarLook look;
+    const int scrolled = ABar->tabRect(0).x();
+    for (int i = 0; i < ABar->count(); ++i) {
+        look.Tabs << ABar->tabRect(i).translated(-scrolled, 0);
+        const QWidget* button = ABar->tabButton(i, QTabBar::RightSide);
+        look.CloseButtons << (button ? button->geometry().translated(-scrolled, 0) : QRect());
+    }
+    for (const QToolButton* b : ABar->findChildren<QToolButton*>())
+        look.ScrollButtons << b->isVisible();
+    look.Current = ABar->currentIndex();
+    return look;
+}
+
+} // namespace
+
+// Pages put in during a batch keep every index rule at once (each lands before the "new
+// file" tab), and after the batch the bar looks as if they had gone in one by one, with
+// the current tab in sight.
+TEST(MyPageControl, ABatchOfPagesLaysOutTheBarAsSingleInserts)
+{
+    for (const bool barShown : { true, false }) {
+        SCOPED_TRACE(barShown ? "bar shown" : "bar hidden before the batch");
+        TPages single({ "first" }), batched({ "first" });
+        for (TPages* pages : { &single, &batched }) {
+            pages->Control.setTabsClosable(true);
+            pages->Control.tabBar()->setUsesScrollButtons(true);
+            pages->Control.tabBar()->setVisible(barShown);
+        }
+        const auto insert = [](TPages& APages, int AIndex) {
+            auto* page = new QWidget;
+            page->setObjectName(QString::number(AIndex));
+            const QString text = QString("document %1").arg(AIndex, AIndex % 7 + 1);
+            const int at = APages.Control.count() - 1;
+            EXPECT_EQ(APages.Control.insertTab(at, page, text), at);
+            EXPECT_EQ(APages.Control.indexOf(page), at);
+            EXPECT_EQ(APages.Control.tabText(at), text);
+        };
+        for (int i = 0; i < 30; ++i)
+            insert(single, i);
+        single.Control.setCurrentIndex(12);
+        {
+            const TPageBatchScope batch(&batched.Control);
+            EXPECT_TRUE(batched.Control.tabBar()->isHidden());
+            for (int i = 0; i < 30; ++i)
+                insert(batched, i);
+            batched.Control.setCurrentIndex(12);
+        }
+        EXPECT_EQ(batched.Control.tabBar()->isHidden(), !barShown);
+        EXPECT_TRUE(batched.Control.updatesEnabled());
+        for (TPages* pages : { &single, &batched })
+            pages->Control.tabBar()->show();
+        EXPECT_EQ(batched.Names(), single.Names());
+        EXPECT_EQ(batched.Names().last(), "+");
+        // At once, and once the page controls have placed their bars.
+        EXPECT_TRUE(LookOf(batched.Control.tabBar()) == LookOf(single.Control.tabBar()));
+        QApplication::processEvents();
+        const TBarLook look = LookOf(single.Control.tabBar());
+        ASSERT_TRUE(look.ScrollButtons.contains(true)); // more tabs than fit
+        EXPECT_TRUE(LookOf(batched.Control.tabBar()) == look);
+        QTabBar* bar = batched.Control.tabBar();
+        EXPECT_TRUE(bar->rect().contains(bar->tabRect(12))) << bar->tabRect(12).x();
+    }
+    // Nothing shows or resizes a page control not shown yet: its tabs are measured anyway.
+    TMyPageControl unseen;
+    {
+        const TPageBatchScope batch(&unseen);
+        unseen.addTab(new QWidget, "a long caption");
+    }
+    EXPECT_EQ(unseen.tabBar()->tabRect(0).size(), unseen.TabBar()->tabSizeHint(0));
+    EXPECT_GT(unseen.tabBar()->tabRect(0).width(), 50);
 }
