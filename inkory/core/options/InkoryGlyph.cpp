@@ -2,9 +2,11 @@
 
 #include "inkory/core/util/InkoryUtils.h"
 
+#include <QHash>
 #include <QPainter>
 
 #include <cstdlib>
+#include <mutex>
 
 // Outside any namespace: the resource initialiser is declared where this is called.
 static void InitInkoryOptionsResources()
@@ -19,11 +21,22 @@ static void InitInkoryOptionsResources()
 
 namespace {
 
+// Every control has these glyphs: each picture is read once per process and shared (a
+// glyph that is rescaled or drawn masked works on its own copy).
 QImage LoadBuiltIn(const QString& AName)
 {
+    static std::mutex lock;
+    static QHash<QString, QImage> loaded;
+    const std::lock_guard guard(lock);
+    const auto found = loaded.constFind(AName);
+    if (found != loaded.constEnd())
+        return *found;
     InitInkoryOptionsResources();
     QImage image(QStringLiteral(":/inkory/options/") + AName, "XPM");
-    return image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32);
+    if (!image.isNull())
+        image = image.convertToFormat(QImage::Format_RGB32);
+    loaded.insert(AName, image);
+    return image;
 }
 
 bool IsEmpty(const QImage& AImage)

@@ -1,11 +1,14 @@
 // Update brackets, metrics, scrolling and zoom.
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryActiveLine.h"
+#include "inkory/core/options/InkoryFonts.h"
+#include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/options/InkoryFonts.h"
 #include "platform/runtime/Controls.h"
 #include "platform/runtime/Font.h"
 
@@ -198,6 +201,25 @@ TEST_F(Scrolling, ZoomBackToHundredRestoresFontSizes)
     EXPECT_EQ(text->Height(), height);
     EXPECT_EQ(FEditor.LineHeight(), lineHeight);
     EXPECT_EQ(scaleEvents, 2);
+}
+
+// The built-in glyph pictures are shared between controls: a zoom rescales only its own.
+TEST_F(Scrolling, ZoomRescalesTheGlyphsOfItsOwnControlOnly)
+{
+    const auto sizes = [](const TInkory& AEditor) {
+        return QList<QSize> { AEditor.ActiveLine()->Indicator()->InternalGlyph()->size(),
+            AEditor.Scroll()->Indicator()->InternalGlyph()->size(),
+            AEditor.SyncEdit()->Activator()->InternalGlyph()->size() };
+    };
+    const QList<QSize> standard { QSize(16, 16), QSize(22, 22), QSize(16, 16) };
+    TInkory other;
+    ASSERT_EQ(sizes(FEditor), standard);
+    FEditor.Zoom(200);
+    EXPECT_EQ(sizes(FEditor), QList<QSize>({ QSize(32, 32), QSize(44, 44), QSize(32, 32) }));
+    EXPECT_EQ(sizes(other), standard);
+    EXPECT_EQ(sizes(TInkory()), standard);
+    FEditor.Zoom(100);
+    EXPECT_EQ(sizes(FEditor), standard);
 }
 
 TEST_F(Scrolling, LeftAreaFollowsTheLineNumberDigits)
