@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QProgressBar>
-#include <QScopeGuard>
 
 #include <memory>
 
@@ -202,12 +201,8 @@ bool TEditor::ReadIniOpenFiles()
     const TOptionsContainer* o = OptionsContainer();
     TEditorBusy busy(this, -1, true);
     std::unique_ptr<TProgressDialog> progress;
-    const bool updates = FPageControl->updatesEnabled();
-    FPageControl->setUpdatesEnabled(false);
-    const auto restore = qScopeGuard([&] {
-        if (updates)
-            FPageControl->setUpdatesEnabled(true);
-    });
+    // The documents of the last session go in as one batch: the tabs are laid out once.
+    const TPageBatchScope batch(FPageControl);
 
     TSectionValues openFiles, hotFiles, caretX, caretY, startY, startX, endY, endX, minimaps, bookmarkLists, canClose,
         readOnly;
