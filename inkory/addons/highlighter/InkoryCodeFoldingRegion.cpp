@@ -2,6 +2,31 @@
 
 #include <algorithm>
 
+namespace {
+
+template <typename T> std::vector<std::unique_ptr<T>> CopyItems(const std::vector<std::unique_ptr<T>>& AItems)
+{
+    std::vector<std::unique_ptr<T>> result;
+    result.reserve(AItems.size());
+    for (const auto& item : AItems)
+        result.push_back(std::make_unique<T>(*item));
+    return result;
+}
+
+} // namespace
+
+TInkorySkipRegions::TInkorySkipRegions(const TInkorySkipRegions& AOther)
+    : FItems(CopyItems(AOther.FItems))
+{
+}
+
+TInkorySkipRegions& TInkorySkipRegions::operator=(const TInkorySkipRegions& AOther)
+{
+    if (this != &AOther)
+        FItems = CopyItems(AOther.FItems);
+    return *this;
+}
+
 TInkorySkipRegionItem* TInkorySkipRegions::Add(const QString& AOpenToken, const QString& ACloseToken)
 {
     auto item = std::make_unique<TInkorySkipRegionItem>();
@@ -25,6 +50,16 @@ bool OpenTokenLess(const std::unique_ptr<TInkoryCodeFoldingRegionItem>& AItem, c
 }
 
 } // namespace
+
+TInkoryCodeFoldingRegion::TInkoryCodeFoldingRegion(const TInkoryCodeFoldingRegion& AOther)
+    : CloseToken(AOther.CloseToken)
+    , EscapeChar(AOther.EscapeChar)
+    , OpenToken(AOther.OpenToken)
+    , SkipRegions(AOther.SkipRegions)
+    , StringEscapeChar(AOther.StringEscapeChar)
+    , FItems(CopyItems(AOther.FItems))
+{
+}
 
 TInkoryCodeFoldingRegionItem* TInkoryCodeFoldingRegion::Add(const QString& AOpenToken, const QString& ACloseToken)
 {

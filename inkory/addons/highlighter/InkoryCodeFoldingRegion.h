@@ -26,6 +26,12 @@ struct TInkorySkipRegionItem {
 
 class TInkorySkipRegions {
 public:
+    TInkorySkipRegions() = default;
+    TInkorySkipRegions(const TInkorySkipRegions& AOther); // copies the items
+    TInkorySkipRegions& operator=(const TInkorySkipRegions& AOther);
+    TInkorySkipRegions(TInkorySkipRegions&&) = default;
+    TInkorySkipRegions& operator=(TInkorySkipRegions&&) = default;
+
     TInkorySkipRegionItem* Add(const QString& AOpenToken, const QString& ACloseToken);
     bool Contains(const QString& AOpenToken, const QString& ACloseToken) const;
     int Count() const { return int(FItems.size()); }
@@ -68,6 +74,10 @@ struct TInkoryCodeFoldingRegionItem {
 // case) and its own skip regions.
 class TInkoryCodeFoldingRegion {
 public:
+    TInkoryCodeFoldingRegion() = default;
+    TInkoryCodeFoldingRegion(const TInkoryCodeFoldingRegion& AOther); // copies the items
+    TInkoryCodeFoldingRegion& operator=(const TInkoryCodeFoldingRegion&) = delete;
+
     TInkoryCodeFoldingRegionItem* Add(const QString& AOpenToken, const QString& ACloseToken);
     bool Contains(const QString& AOpenToken) const;
     int Count() const { return int(FItems.size()); }

@@ -463,6 +463,27 @@ void TInkoryHighlighter::TakeDefinition(TInkoryHighlighter& AOther)
     FCodeFoldingRegions.swap(AOther.FCodeFoldingRegions);
     FCodeFoldingVoidElements.swap(AOther.FCodeFoldingVoidElements);
     FMatchingPairs.swap(AOther.FMatchingPairs);
+    TakeDefinitionSettings(AOther);
+}
+
+void TInkoryHighlighter::CopyDefinition(const TInkoryHighlighter& AOther)
+{
+    FMainRules = AOther.FMainRules->CopyRules();
+    FMainRules->Parent = FMainRules.get();
+    FComments = AOther.FComments;
+    FCompletionProposalSkipRegions = AOther.FCompletionProposalSkipRegions;
+    FCodeFoldingRegions.clear();
+    for (const auto& region : AOther.FCodeFoldingRegions)
+        FCodeFoldingRegions.push_back(region ? std::make_unique<TInkoryCodeFoldingRegion>(*region) : nullptr);
+    FCodeFoldingVoidElements
+        = AOther.FCodeFoldingVoidElements ? std::make_unique<QStringList>(*AOther.FCodeFoldingVoidElements) : nullptr;
+    FMatchingPairs = AOther.FMatchingPairs;
+    TakeDefinitionSettings(AOther);
+}
+
+// The plain values of a definition, after its rules and tables have been taken.
+void TInkoryHighlighter::TakeDefinitionSettings(const TInkoryHighlighter& AOther)
+{
     FAttributes.clear();
     BythonPreprocessor = AOther.BythonPreprocessor;
     ExludedWordBreakCharacters = AOther.ExludedWordBreakCharacters;

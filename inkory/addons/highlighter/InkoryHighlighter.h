@@ -138,6 +138,8 @@ private:
     void UpdateRangeAttributes(TInkoryRange* ARange, TInkoryRange* AParent);
     void UpdateAttribute(TInkoryHighlighterAttribute* AAttribute, TInkoryRange* AParent);
     void TakeDefinition(TInkoryHighlighter& AOther);
+    void CopyDefinition(const TInkoryHighlighter& AOther); // AOther stays as it is
+    void TakeDefinitionSettings(const TInkoryHighlighter& AOther);
     void PlainText(QChar AChar);
 
     TInkoryCharSet FAllDelimiters;

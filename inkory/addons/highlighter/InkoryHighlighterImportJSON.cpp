@@ -1,5 +1,6 @@
 #include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
 
+#include "inkory/addons/highlighter/InkoryBuiltDefinitions.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
@@ -175,11 +176,7 @@ public:
     {
     }
 
-    void Replay()
-    {
-        for (const auto& effect : FEffects)
-            effect(FHost);
-    }
+    std::vector<std::function<void(TInkoryHighlighterHost*)>> TakeEffects() { return std::move(FEffects); }
 
     std::unique_ptr<QIODevice> CreateHighlighterStream(const QString& AName) override
     {
@@ -274,14 +271,44 @@ template <typename F> void TranslateErrors(F AImport)
 
 } // namespace
 
+namespace {
+
+TInkoryDefinitionKey DefinitionKey(QByteArray AText, TInkoryHighlighter* ATarget)
+{
+    TInkoryDefinitionKey key;
+    key.Text = std::move(AText);
+    key.Name = ATarget->Name();
+    key.FoldMultilineComments = ATarget->Host()->FoldMultilineComments();
+    const TInkoryColors* colors = ATarget->Colors()->TargetColors();
+    key.MethodColors = { colors->EditorMethodBackground(), colors->EditorMethodForeground(),
+        colors->EditorMethodNameBackground(), colors->EditorMethodNameForeground() };
+    const TInkoryRange* main = ATarget->MainRules();
+    key.Delimiters = main->Delimiters;
+    key.AllowedCharacters = main->AllowedCharacters;
+    key.AlternativeCloseArray = main->AlternativeCloseArray;
+    key.EscapeChar = main->Attribute->EscapeChar;
+    return key;
+}
+
+} // namespace
+
 void TInkoryHighlighterImportJSON::ImportFromStream(QIODevice* AStream)
 {
     TranslateErrors([&] {
-        const std::shared_ptr<TJSONObject> parsed = ParsedDefinition(AStream);
+        TInkoryHighlighter* target = FHighlighter;
+        TInkoryDefinitionKey key = DefinitionKey(AStream->readAll(), target);
+        if (const TInkoryBuiltDefinition* built = FindBuiltDefinition(key, target->Host())) {
+            target->Clear();
+            target->CopyDefinition(*built->Rules);
+            for (const auto& effect : built->HostEffects)
+                effect(target->Host());
+            target->Colors()->AddElements();
+            return;
+        }
+        const std::shared_ptr<TJSONObject> parsed = ParsedDefinition(key.Text);
         TJSONObject* document = parsed.get();
         if (!document)
             return;
-        TInkoryHighlighter* target = FHighlighter;
         TStagingHost host(target);
         TInkoryHighlighter staging(&host);
         staging.SetName(target->Name());
@@ -295,6 +322,7 @@ void TInkoryHighlighterImportJSON::ImportFromStream(QIODevice* AStream)
 
         FIncludeStack.clear();
         FIncludeDepth = 0;
+        FIncludesRead.clear();
         if (IsPlainName(target->Name()))
             FIncludeStack << target->Name();
         FHighlighter = &staging;
@@ -305,9 +333,17 @@ void TInkoryHighlighterImportJSON::ImportFromStream(QIODevice* AStream)
         } restore { this, target };
         ImportHighlighter(document);
 
+        auto built = std::make_unique<TInkoryBuiltDefinition>();
+        built->Key = std::move(key);
+        built->Includes = std::move(FIncludesRead);
+        built->Rules = std::make_unique<TInkoryHighlighter>();
+        built->Rules->CopyDefinition(staging);
+        built->HostEffects = host.TakeEffects();
         target->Clear();
         target->TakeDefinition(staging);
-        host.Replay();
+        for (const auto& effect : built->HostEffects)
+            effect(target->Host());
+        KeepBuiltDefinition(std::move(built));
         target->Colors()->AddElements();
     });
 }
@@ -319,12 +355,9 @@ bool TInkoryHighlighterImportJSON::MultiHighlighter() const
 
 std::shared_ptr<TJSONObject> TInkoryHighlighterImportJSON::OpenInclude(const QString& AName)
 {
-    std::unique_ptr<QIODevice> stream = FHighlighter->Host()->CreateHighlighterStream(AName);
-    if (!stream)
-        return nullptr;
-    if (!stream->isOpen())
-        stream->open(QIODevice::ReadOnly);
-    return ParsedDefinition(stream.get());
+    std::optional<QByteArray> text = ReadIncludedDefinition(FHighlighter->Host(), AName);
+    FIncludesRead.emplace_back(AName, text);
+    return text ? ParsedDefinition(*text) : nullptr;
 }
 
 void TInkoryHighlighterImportJSON::ImportIncludedPart(const QString& AFile,

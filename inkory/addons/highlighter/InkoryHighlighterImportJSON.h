@@ -2,11 +2,15 @@
 
 #include "platform/runtime/Exception.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 class TInkoryCodeFoldingRegion;
@@ -69,4 +73,5 @@ private:
     TInkoryHighlighter* FHighlighter; // the target, or the staging highlighter while reading
     int FIncludeDepth = 0;
     QStringList FIncludeStack; // the definitions being read, outermost first
+    std::vector<std::pair<QString, std::optional<QByteArray>>> FIncludesRead; // name, text; nullopt: none
 };

@@ -142,6 +142,62 @@ void TInkoryRange::SetCaseSensitive(bool AValue)
     StringCaseFunct = AValue ? StringCaseNone : HighlighterStringCaseUpper;
 }
 
+namespace {
+
+void CopyRule(const TInkoryRule& ASource, TInkoryRule& ATarget, TInkoryRange* AParent)
+{
+    ATarget.TokenType = ASource.TokenType;
+    ATarget.Attribute->Assign(ASource.Attribute.get());
+    ATarget.Attribute->Element = ASource.Attribute->Element;
+    ATarget.Attribute->EscapeChar = ASource.Attribute->EscapeChar;
+    ATarget.Parent = AParent;
+}
+
+} // namespace
+
+std::unique_ptr<TInkoryRange> TInkoryRange::CopyRules() const
+{
+    auto result = std::make_unique<TInkoryRange>();
+    CopyRule(*this, *result, nullptr);
+    result->AllowedCharacters = AllowedCharacters;
+    result->AlternativeCloseArray = AlternativeCloseArray;
+    result->CloseOnAnyTerm = CloseOnAnyTerm;
+    result->CloseOnEndOfLine = CloseOnEndOfLine;
+    result->CloseOnTerm = CloseOnTerm;
+    result->CloseParent = CloseParent;
+    result->CloseToken->BreakType = CloseToken->BreakType;
+    result->CloseToken->Symbols = CloseToken->Symbols;
+    result->Delimiters = Delimiters;
+    result->HereDocument = HereDocument;
+    result->OpenBeginningOfLine = OpenBeginningOfLine;
+    result->OpenEndOfLine = OpenEndOfLine;
+    result->OpenToken->BreakType = OpenToken->BreakType;
+    result->OpenToken->Symbols = OpenToken->Symbols;
+    result->SkipWhitespace = SkipWhitespace;
+    result->SkipWhitespaceOnce = SkipWhitespaceOnce;
+    result->UseDelimitersForText = UseDelimitersForText;
+    result->SetCaseSensitive(FCaseSensitive);
+    result->CaseFunct = CaseFunct;
+    result->StringCaseFunct = StringCaseFunct;
+    for (const auto& keyList : KeyList) {
+        auto copy = std::make_unique<TInkoryKeyList>();
+        CopyRule(*keyList, *copy, result.get());
+        copy->KeyList = keyList->KeyList;
+        result->KeyList.push_back(std::move(copy));
+    }
+    for (const auto& set : Sets) {
+        auto copy = std::make_unique<TInkorySet>(set->CharSet);
+        CopyRule(*set, *copy, result.get());
+        result->Sets.push_back(std::move(copy));
+    }
+    for (const auto& range : Ranges) {
+        std::unique_ptr<TInkoryRange> copy = range->CopyRules();
+        copy->Parent = result.get();
+        result->Ranges.push_back(std::move(copy));
+    }
+    return result;
+}
+
 void TInkoryRange::Prepare()
 {
     Reset();

@@ -75,6 +75,11 @@ public:
     bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool AValue);
 
+    // A copy of the rules as loaded, without what Prepare builds and without the closing
+    // token the tokenizer sets; keyword lists share their words until either side changes.
+    // The copy's Parent is null (the caller links it).
+    std::unique_ptr<TInkoryRange> CopyRules() const;
+
     void Prepare();
     void Reset();
     void Clear();

@@ -18,9 +18,14 @@ constexpr std::size_t KeptTrees = 24;
 
 std::shared_ptr<TJSONObject> ParsedDefinition(QIODevice* AStream)
 {
+    return ParsedDefinition(AStream->readAll());
+}
+
+std::shared_ptr<TJSONObject> ParsedDefinition(const QByteArray& AText)
+{
     // Most recently used first.
     thread_local std::list<std::pair<QByteArray, std::shared_ptr<TJSONObject>>> kept;
-    QByteArray bytes = AStream->readAll();
+    QByteArray bytes = AText;
     for (auto it = kept.begin(); it != kept.end(); ++it)
         if (it->first == bytes) {
             kept.splice(kept.begin(), kept, it);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class QByteArray;
 class QIODevice;
 class TJSONObject;
 
@@ -15,3 +16,4 @@ class TJSONObject;
 // readers never change a tree, but its name index is built on first use, so trees are
 // kept per thread and never shared between threads.
 std::shared_ptr<TJSONObject> ParsedDefinition(QIODevice* AStream);
+std::shared_ptr<TJSONObject> ParsedDefinition(const QByteArray& AText);

@@ -249,6 +249,64 @@ TEST_P(DefinitionFile, CommentSymbolsOpenCommentsInTheRules)
     }
 }
 
+// What a definition gives the control, written out: the tokens of a text with their
+// element, colours and kind, the fold ranges, comment symbols and the other tables.
+QString Behaviour(TInkoryHighlighter& AHighlighter, TShippedHost& AHost, const QStringList& ALines)
+{
+    QString text;
+    TInkoryRange* range = nullptr;
+    for (const QString& line : ALines) {
+        for (const TTestToken& token : Tokenize(AHighlighter, line, range, &range)) {
+            const TInkoryHighlighterAttribute* attribute = AHighlighter.TokenAttribute();
+            text += QStringLiteral("%1|%2|%3|%4\n")
+                        .arg(token.Text, token.Element)
+                        .arg(attribute ? attribute->Foreground : 0)
+                        .arg(attribute ? attribute->Background : 0);
+        }
+        text += QStringLiteral("type %1\n").arg(int(AHighlighter.TokenType()));
+    }
+    const TFoldScanMode mode = AHost.Outlining ? TFoldScanMode::Outlining
+        : AHost.TextFolding                    ? TFoldScanMode::Indentation
+                                               : TFoldScanMode::Regions;
+    text += FormatFoldRanges(ScanFoldRanges(AHighlighter, ALines, mode));
+    text += AHighlighter.Comments().LineComments.join(u' ') + AHighlighter.Comments().BlockComments.join(u' ');
+    for (const TInkoryMatchingPairToken& pair : AHighlighter.MatchingPairs())
+        text += pair.OpenToken + pair.CloseToken;
+    text += QStringLiteral("|%1|%2|%3|%4|%5")
+                .arg(AHighlighter.CompletionProposalSkipRegions().Count())
+                .arg(AHighlighter.CodeFoldingRangeCount())
+                .arg(AHighlighter.CodeFoldingVoidElements() ? AHighlighter.CodeFoldingVoidElements()->join(u' ') : "")
+                .arg(AHost.Outlining * 2 + AHost.TextFolding)
+                .arg(AHighlighter.BythonPreprocessor * 4 + AHighlighter.FoldTags * 2
+                    + AHighlighter.MatchingPairHighlight);
+    for (const TInkoryCharSet& set : { AHighlighter.FoldKeyChars, AHighlighter.FoldOpenKeyChars,
+             AHighlighter.FoldCloseKeyChars, AHighlighter.SkipOpenKeyChars, AHighlighter.SkipCloseKeyChars,
+             AHighlighter.ExludedWordBreakCharacters, AHighlighter.Comments().Chars }) {
+        text += u'|';
+        for (ushort c = 0; c < 256; ++c)
+            if (set.Contains(QChar(c)))
+                text += QChar(c);
+    }
+    return text;
+}
+
+// The second highlighter of a definition copies the rules the first one read; the copy
+// must behave exactly as the read.
+TEST_P(DefinitionFile, ASecondLoadOfTheSameTextBehavesAsTheFirst)
+{
+    // A text no other test reads, so that the first load reads it.
+    const QByteArray bytes = ReadFile(DataDir + "/Highlighters/" + GetParam() + ".json") + "\n ";
+    const TTokenTable table = ReadTokenTable(TableDir + "/" + GetParam() + ".tokens");
+    QStringList lines = table.Snippet;
+    lines << Highlighter.Sample.split(u'\n');
+    TShippedHost firstHost, secondHost;
+    TInkoryHighlighter first(&firstHost), second(&secondHost);
+    LoadDefinition(first, bytes, GetParam());
+    LoadDefinition(second, bytes, GetParam());
+    EXPECT_EQ(Behaviour(second, secondHost, lines), Behaviour(first, firstHost, lines));
+    EXPECT_EQ(secondHost.Unresolved, firstHost.Unresolved);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shipped, DefinitionFile, testing::ValuesIn(FileNames(DataDir + "/Highlighters")), ParamName);
 
 // Relative luminance contrast of two resolved colours (1 to 21).
