@@ -1,5 +1,6 @@
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 
+#include "inkory/addons/highlighter/InkoryCompiledTheme.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterExportJSON.h"
 #include "inkory/addons/highlighter/InkoryHighlighterHost.h"
@@ -103,16 +104,20 @@ void TInkoryHighlighterColors::LoadFromFile(const QString& AFileName)
 
 void TInkoryHighlighterColors::LoadFromStream(QIODevice* AStream)
 {
+    AStream->seek(0);
+    const std::shared_ptr<const TInkoryCompiledTheme> theme
+        = TInkoryHighlighterImportJSON(FOwner).ReadColorTheme(AStream);
+    // The same theme again, with nothing changed since it was applied: applying it
+    // would only redo the control's colour and font caches.
+    if (theme && theme == FAppliedTheme && FElements == FAppliedElements
+        && theme->IsAppliedTo(TargetColors(), TargetFonts(), TargetFontStyles()))
+        return;
     BeginUpdate();
-    try {
-        AStream->seek(0);
-        TInkoryHighlighterImportJSON(FOwner).ImportColorsFromStream(AStream);
-    } catch (...) {
-        FOwner->SetLoading(false);
-        FOwner->Host()->Repaint();
-        throw;
-    }
+    if (theme)
+        theme->ApplyTo(TargetColors(), TargetFonts(), TargetFontStyles());
     EndUpdate();
+    FAppliedTheme = theme;
+    FAppliedElements = FElements;
 }
 
 void TInkoryHighlighterColors::SaveToFile(const QString& AFileName)
@@ -122,6 +127,7 @@ void TInkoryHighlighterColors::SaveToFile(const QString& AFileName)
 
 void TInkoryHighlighterColors::SetDefaults()
 {
+    FAppliedTheme.reset();
     FOwner->SetLoading(true);
     TargetColors()->SetDefaults();
     TargetFonts()->SetDefaults();

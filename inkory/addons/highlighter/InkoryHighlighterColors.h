@@ -13,12 +13,14 @@ class TInkoryColors;
 class TInkoryFonts;
 class TInkoryFontStyles;
 class TInkoryHighlighter;
+struct TInkoryCompiledTheme;
 
 struct TInkoryHighlighterElement {
     TColor Background = clBlack;
     TFontStyles FontStyles;
     TColor Foreground = clBlack;
     QString Name;
+    bool operator==(const TInkoryHighlighterElement&) const = default;
 };
 
 // The colour theme of a highlighter: loads and saves theme documents into the control's
@@ -54,6 +56,9 @@ public:
 
 private:
     QHash<QString, TInkoryHighlighterElement> FElements;
+    // The theme last applied and the elements it gave, to tell whether it is still in force.
+    std::shared_ptr<const TInkoryCompiledTheme> FAppliedTheme;
+    QHash<QString, TInkoryHighlighterElement> FAppliedElements;
     QString FName;
     std::unique_ptr<TInkoryColors> FOwnColors;
     std::unique_ptr<TInkoryFonts> FOwnFonts;

@@ -1,6 +1,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
 
 #include "inkory/addons/highlighter/InkoryBuiltDefinitions.h"
+#include "inkory/addons/highlighter/InkoryCompiledTheme.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
@@ -12,6 +13,7 @@
 
 #include <QIODevice>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -774,14 +776,39 @@ void TInkoryHighlighterImportJSON::ImportHighlightLine(TJSONObject* AHighlightLi
 
 void TInkoryHighlighterImportJSON::ImportColorsFromStream(QIODevice* AStream)
 {
+    TInkoryHighlighterColors* colors = FHighlighter->Colors();
+    if (const std::shared_ptr<const TInkoryCompiledTheme> theme = ReadColorTheme(AStream))
+        theme->ApplyTo(colors->TargetColors(), colors->TargetFonts(), colors->TargetFontStyles());
+}
+
+std::shared_ptr<const TInkoryCompiledTheme> TInkoryHighlighterImportJSON::ReadColorTheme(QIODevice* AStream)
+{
+    std::shared_ptr<const TInkoryCompiledTheme> result;
     TranslateErrors([&] {
-        const std::shared_ptr<TJSONObject> parsed = ParsedDefinition(AStream);
+        const TInkoryHighlighterHost* host = FHighlighter->Host();
+        QByteArray text = AStream->readAll();
+        result = FindCompiledTheme(
+            text, host->LoadColors(), host->LoadFontNames(), host->LoadFontSizes(), host->LoadFontStyles());
+        if (result)
+            return;
+        const std::shared_ptr<TJSONObject> parsed = ParsedDefinition(text);
         TJSONObject* document = parsed.get();
         if (!document)
             return;
-        if (TJSONObject* theme = ReadObject(document, QStringLiteral("Theme")))
-            ImportColorTheme(theme);
+        TJSONObject* theme = ReadObject(document, QStringLiteral("Theme"));
+        if (!theme)
+            return;
+        auto compiled = std::make_shared<TInkoryCompiledTheme>();
+        compiled->Text = std::move(text);
+        compiled->LoadColors = host->LoadColors();
+        compiled->LoadFontNames = host->LoadFontNames();
+        compiled->LoadFontSizes = host->LoadFontSizes();
+        compiled->LoadFontStyles = host->LoadFontStyles();
+        CompileColorTheme(theme, *compiled);
+        KeepCompiledTheme(compiled);
+        result = std::move(compiled);
     });
+    return result;
 }
 
 namespace {
@@ -799,40 +826,37 @@ int StyleKindOf(const QString& AName)
 
 } // namespace
 
-void TInkoryHighlighterImportJSON::ImportColorTheme(TJSONObject* ATheme)
+void TInkoryHighlighterImportJSON::CompileColorTheme(TJSONObject* ATheme, TInkoryCompiledTheme& AResult)
 {
-    TInkoryHighlighterColors* themeColors = FHighlighter->Colors();
-    TInkoryHighlighterHost* host = FHighlighter->Host();
-    // The theme is read into copies, which replace the settings only when it was read whole.
-    TInkoryColors colors;
-    colors.Assign(themeColors->TargetColors());
-    TInkoryFonts fonts;
-    fonts.Assign(themeColors->TargetFonts());
-    TInkoryFontStyles styles;
-    styles.Assign(themeColors->TargetFontStyles());
-
-    if (host->LoadColors())
-        if (TJSONObject* colorsObject = ReadObject(ATheme, QStringLiteral("Colors")))
+    // A null part leaves those settings as they are; a missing one sets their defaults.
+    if (AResult.LoadColors)
+        if (TJSONObject* colorsObject = ReadObject(ATheme, QStringLiteral("Colors"))) {
+            AResult.Colors = std::make_unique<TInkoryColors>();
             for (const QString& name : TInkoryColors::PropertyNames())
-                colors.WriteColor(name, ReadColor(colorsObject, name));
-    if (host->LoadFontNames())
+                AResult.Colors->WriteColor(name, ReadColor(colorsObject, name));
+        }
+    if (AResult.LoadFontNames)
         if (TJSONObject* names = ReadObject(ATheme, QStringLiteral("Fonts")))
             for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind) {
                 const QString name = ReadString(names, TInkoryFonts::PropertyName(TInkoryFonts::TKind(kind)));
                 if (!name.trimmed().isEmpty())
-                    fonts.Font(TInkoryFonts::TKind(kind))->SetName(name);
+                    AResult.FontNames[kind] = name;
             }
-    if (host->LoadFontSizes())
+    if (AResult.LoadFontSizes) {
         if (TJSONObject* sizes = ReadObject(ATheme, QStringLiteral("FontSizes")))
             for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind) {
-                TFont* font = fonts.Font(TInkoryFonts::TKind(kind));
                 const PJSONDataValue value = Member(sizes, TInkoryFonts::PropertyName(TInkoryFonts::TKind(kind)));
-                const int size = value ? TJSONDataValueHelper::ForSlot(value).ToInt(font->Size()) : font->Size();
-                if (size > 0)
-                    font->SetSize(size);
+                // A size that is not a number leaves the font's size.
+                const int size = value ? TJSONDataValueHelper::ForSlot(value).ToInt(INT_MIN) : INT_MIN;
+                if (size != INT_MIN)
+                    AResult.FontSizes[kind] = size;
             }
-    if (host->LoadFontStyles()) {
-        styles.Clear();
+        else
+            AResult.SetsFontSizes = false;
+    }
+    if (AResult.LoadFontStyles) {
+        AResult.Styles = std::make_unique<TInkoryFontStyles>();
+        AResult.Styles->Clear();
         ForEachObject(ReadArray(ATheme, QStringLiteral("Styles")), false, [&](TJSONObject* AItem) {
             const int kind = StyleKindOf(ReadString(AItem, QStringLiteral("Name")));
             if (kind < 0)
@@ -843,14 +867,7 @@ void TInkoryHighlighterImportJSON::ImportColorTheme(TJSONObject* ATheme)
             style.Set(fsItalic, text.contains(QLatin1String("Italic")));
             style.Set(fsUnderline, text.contains(QLatin1String("Underline")));
             style.Set(fsStrikeOut, text.contains(QLatin1String("StrikeOut")));
-            styles.SetStyle(TInkoryFontStyles::TKind(kind), style);
+            AResult.Styles->SetStyle(TInkoryFontStyles::TKind(kind), style);
         });
     }
-
-    if (host->LoadColors())
-        themeColors->TargetColors()->Assign(&colors);
-    if (host->LoadFontNames() || host->LoadFontSizes())
-        themeColors->TargetFonts()->Assign(&fonts);
-    if (host->LoadFontStyles())
-        themeColors->TargetFontStyles()->Assign(&styles);
 }

@@ -14,6 +14,7 @@
 
 class QIODevice;
 class TInkoryCodeFoldingRegion;
+struct TInkoryCompiledTheme;
 class TInkoryHighlighter;
 class TInkoryHighlighterAttribute;
 class TInkoryKeyList;
@@ -41,6 +42,8 @@ public:
     // "Error in highlighter import: %s").
     void ImportFromStream(QIODevice* AStream);
     void ImportColorsFromStream(QIODevice* AStream);
+    // The theme the text sets (nullptr when it has none), read once per text and kept.
+    std::shared_ptr<const TInkoryCompiledTheme> ReadColorTheme(QIODevice* AStream);
 
 private:
     class TStagingHost;
@@ -61,7 +64,7 @@ private:
     void ImportMatchingPair(TJSONObject* AMatchingPair);
     void ImportCompletionProposal(TJSONObject* ACompletionProposal);
     void ImportHighlightLine(TJSONObject* AHighlightLine);
-    void ImportColorTheme(TJSONObject* ATheme);
+    void CompileColorTheme(TJSONObject* ATheme, TInkoryCompiledTheme& AResult);
 
     // The root of an included definition, or nullptr when the host has none of that name.
     std::shared_ptr<TJSONObject> OpenInclude(const QString& AName);

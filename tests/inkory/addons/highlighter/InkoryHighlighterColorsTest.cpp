@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -133,4 +135,64 @@ TEST(HighlighterTheme, AttributesFollowElements)
     highlighter.SetLine("odd");
     EXPECT_EQ(highlighter.TokenAttribute()->Foreground, clBlack); // unknown element: black on black
     EXPECT_EQ(highlighter.TokenAttribute()->Background, clBlack);
+}
+
+namespace {
+
+class TCountingHost : public TInkoryHighlighterHost {
+public:
+    void ThemeApplied() override { ++Applied; }
+    int Applied = 0;
+};
+
+const QByteArray RedTheme = R"({"Theme": {"Colors": {"EditorForeground": "clRed"}, "FontSizes": {"Text": "12"},
+    "Styles": [{"Name": "Comment", "Style": "Italic"}]}})";
+
+} // namespace
+
+// Every document takes its theme from the same text; the text is read once, and a theme
+// already in force is not applied again unless something it sets has changed since.
+TEST(HighlighterTheme, AThemeAlreadyInForceIsNotAppliedAgain)
+{
+    TCountingHost host, otherHost;
+    TInkoryHighlighter highlighter(&host), other(&otherHost);
+    TInkoryHighlighterColors* theme = highlighter.Colors();
+    LoadTheme(highlighter, RedTheme);
+    LoadTheme(other, RedTheme);
+    EXPECT_EQ(other.Colors()->TargetColors()->EditorForeground(), clRed);
+    EXPECT_EQ(other.Colors()->TargetFonts()->Text()->Size(), 12);
+    EXPECT_EQ(otherHost.Applied, 1);
+    LoadTheme(highlighter, RedTheme);
+    EXPECT_EQ(host.Applied, 1);
+
+    // Each kind of change brings the theme back on the next load: a colour, a font size,
+    // a style, an element (as the skin sets the editor's).
+    const std::function<void()> changes[] = {
+        [&] { theme->TargetColors()->SetEditorForeground(clBlue); },
+        [&] { theme->TargetFonts()->Text()->SetSize(20); },
+        [&] { theme->TargetFontStyles()->SetStyle(TInkoryFontStyles::fsComment, TFontStyles()); },
+        [&] { theme->Elements()["Editor"].Foreground = clBlue; },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        changes[i]();
+        LoadTheme(highlighter, RedTheme);
+        EXPECT_EQ(host.Applied, int(i) + 2) << i;
+        EXPECT_EQ(theme->TargetColors()->EditorForeground(), clRed) << i;
+        EXPECT_EQ(theme->TargetFonts()->Text()->Size(), 12) << i;
+        EXPECT_EQ(theme->TargetFontStyles()->Comment(), TFontStyles { fsItalic }) << i;
+        EXPECT_EQ(theme->Element("Editor").Foreground, clRed) << i;
+    }
+
+    // An edited theme is read anew, into every highlighter that loads it.
+    QByteArray edited = RedTheme;
+    edited.replace("clRed", "clGreen");
+    for (TInkoryHighlighter* each : { &highlighter, &other }) {
+        LoadTheme(*each, edited);
+        EXPECT_EQ(each->Colors()->TargetColors()->EditorForeground(), clGreen);
+    }
+    EXPECT_EQ(otherHost.Applied, 2);
+    // Defaults put in force between two loads of one theme do not hide the second.
+    theme->SetDefaults();
+    LoadTheme(highlighter, edited);
+    EXPECT_EQ(theme->TargetColors()->EditorForeground(), clGreen);
 }
