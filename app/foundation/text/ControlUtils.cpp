@@ -7,7 +7,6 @@
 #include <QList>
 #include <QMimeDatabase>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -101,10 +100,16 @@ bool IsExtInFileMasks(const QString& AExtension, const QString& AFileMasks)
     if (AExtension.isEmpty())
         return false;
     const QString wanted = u'*' + AExtension;
-    static const QRegularExpression separators(QStringLiteral("[;,]"));
-    for (const QString& mask : AFileMasks.split(separators, Qt::SkipEmptyParts))
-        if (mask.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+    // Walked in place: every file opened asks this of each file type's masks.
+    const QStringView masks(AFileMasks);
+    for (qsizetype start = 0; start <= masks.size();) {
+        qsizetype end = start;
+        while (end < masks.size() && masks[end] != u';' && masks[end] != u',')
+            ++end;
+        if (masks.mid(start, end - start).trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
             return true;
+        start = end + 1;
+    }
     return false;
 }
 

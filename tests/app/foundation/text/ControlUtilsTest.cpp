@@ -30,6 +30,8 @@ TEST(ControlUtilsTest, ExtensionMasks)
         { ".txt", "*.t*", false }, // no wildcards after the dot
         { "", "*.txt", false },
         { ".c", "*.cpp", false },
+        { ".md", ";, ;*.md;", true }, // empty and blank masks skipped
+        { ".md", "", false },
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsExtInFileMasks(QString::fromUtf8(c.Extension), QString::fromUtf8(c.Masks)), c.Expected)
