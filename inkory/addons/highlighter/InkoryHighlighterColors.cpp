@@ -10,6 +10,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 const QStringList& HighlighterElementNames()
 {
     static const QStringList names { "AssemblerComment", "AssemblerReservedWord", "Attribute", "Character", "Comment",
@@ -61,22 +63,46 @@ TInkoryFontStyles* TInkoryHighlighterColors::TargetFontStyles() const
     return FOwnFontStyles.get();
 }
 
+namespace {
+
+// Where each element takes its colours and styles from, worked out once.
+struct TElementSource {
+    QString Name;
+    QString Background; // colour property names
+    QString Foreground;
+    int Style; // TInkoryFontStyles::TKind, or -1
+};
+
+const std::vector<TElementSource>& ElementSources()
+{
+    static const std::vector<TElementSource> sources = [] {
+        std::vector<TElementSource> result;
+        for (const QString& name : HighlighterElementNames()) {
+            const QString prefix
+                = name == QLatin1String("Editor") ? QStringLiteral("Editor") : QStringLiteral("Editor") + name;
+            result.push_back({ name, prefix + QLatin1String("Background"), prefix + QLatin1String("Foreground"),
+                TInkoryFontStyles::IndexOfName(ElementStyleProperty(name)) });
+        }
+        return result;
+    }();
+    return sources;
+}
+
+} // namespace
+
 void TInkoryHighlighterColors::AddElements()
 {
     FElements.clear();
     const TInkoryColors* colors = TargetColors();
     const TInkoryFontStyles* styles = TargetFontStyles();
-    for (const QString& name : HighlighterElementNames()) {
+    for (const TElementSource& source : ElementSources()) {
         TInkoryHighlighterElement element;
-        element.Name = name;
-        const QString prefix
-            = name == QLatin1String("Editor") ? QStringLiteral("Editor") : QStringLiteral("Editor") + name;
-        colors->ReadColor(prefix + QLatin1String("Background"), element.Background);
-        colors->ReadColor(prefix + QLatin1String("Foreground"), element.Foreground);
-        const int style = TInkoryFontStyles::IndexOfName(ElementStyleProperty(name));
-        if (style >= 0)
-            element.FontStyles = styles->Style(TInkoryFontStyles::TKind(style));
-        FElements.insert(name, element);
+        element.Name = source.Name;
+        colors->ReadColor(source.Background, element.Background);
+        colors->ReadColor(source.Foreground, element.Foreground);
+        if (source.Style >= 0)
+            element.FontStyles = styles->Style(TInkoryFontStyles::TKind(source.Style));
+        FElements.insert(source.Name, element);
     }
 }
 
