@@ -14,6 +14,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <list>
+#include <utility>
 
 namespace {
 const QString HighlighterResources = QStringLiteral(":/scrivelle/Highlighters/");
@@ -57,6 +59,24 @@ std::unique_ptr<QIODevice> OpenedBuffer(const QByteArray& ABytes)
     buffer->setData(ABytes);
     buffer->open(QIODevice::ReadOnly);
     return buffer;
+}
+
+// The UTF-8 form of a built-in definition or theme. Every file opened asks for one of
+// the same few texts, each tens of kilobytes: the last conversions are kept and handed
+// out again while the text is the same.
+QByteArray Utf8Of(const QString& AText)
+{
+    constexpr std::size_t KeptTexts = 16;
+    thread_local std::list<std::pair<QString, QByteArray>> kept; // most recently used first
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->first.size() == AText.size() && (it->first.constData() == AText.constData() || it->first == AText)) {
+            kept.splice(kept.begin(), kept, it);
+            return it->second;
+        }
+    kept.emplace_front(AText, AText.toUtf8());
+    if (kept.size() > KeptTexts)
+        kept.pop_back();
+    return kept.front().second;
 }
 
 // A theme file in whatever encoding its mark names (UTF-8 when none and the bytes
@@ -256,7 +276,7 @@ QStringList TLanguageDataModule::GetHighlighterColors() const
 
 std::unique_ptr<QIODevice> TLanguageDataModule::CreateHighlighterStream(const QString& AName) const
 {
-    return OpenedBuffer(FHighlighter->GetStringByName(AName).toUtf8());
+    return OpenedBuffer(Utf8Of(FHighlighter->GetStringByName(AName)));
 }
 
 std::unique_ptr<QIODevice> TLanguageDataModule::CreateHighlighterColorStream(const QString& AName) const
@@ -268,7 +288,7 @@ std::unique_ptr<QIODevice> TLanguageDataModule::CreateHighlighterColorStream(con
     const QString fileName = themesPath + AName + QLatin1String(".json");
     if (QFileInfo(fileName).isFile())
         return OpenedBuffer(ReadTextFileAsUtf8(fileName));
-    return OpenedBuffer(FHighlighterColorTheme->GetStringByName(AName).toUtf8());
+    return OpenedBuffer(Utf8Of(FHighlighterColorTheme->GetStringByName(AName)));
 }
 
 void TLanguageDataModule::ReadLanguageFile(const QString& ALanguage)

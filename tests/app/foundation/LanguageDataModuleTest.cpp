@@ -222,6 +222,11 @@ TEST_F(LanguageDataModuleTest, BuiltInDefinitionsAreHandedOutByName)
     EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("c++"))->size(),
         FModule.CreateHighlighterStream(QStringLiteral("C++"))->size());
     EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("No such language"))->size(), 0);
+
+    // A definition whose text changes is handed out as it is now.
+    TMyMultiStringHolderCollectionItem* item = names->Find(QStringLiteral("Command File"));
+    item->SetStrings({ QStringLiteral("{\"Highlighter\": {}}") });
+    EXPECT_EQ(FModule.CreateHighlighterStream(QStringLiteral("Command File"))->readAll(), "{\"Highlighter\": {}}");
 }
 
 TEST_F(LanguageDataModuleTest, ThemesListAndStreamsPreferTheThemesFolder)
