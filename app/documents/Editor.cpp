@@ -11,6 +11,7 @@
 #include "app/viewers/hexeditor/HexEditor.h"
 #include "app/viewers/pdf/Leafview.h"
 #include "inkory/addons/spelling/InkorySpellCheck.h"
+#include "inkory/core/buffer/InkoryLinesPrefetch.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QFileInfo>

@@ -20,6 +20,8 @@
 class QFileSystemWatcher;
 struct THotCopy;
 class TEditorBusy;
+class TEditorPrefetch;
+class TInkoryLinesPrefetch;
 class QIODevice;
 class QProgressDialog;
 class QUrl;
@@ -603,6 +605,7 @@ public:
 
 private:
     friend class TEditorBusy;
+    friend class TEditorPrefetch;
     TsTabSheet* TabSheetOf(QObject* AControl) const;
     // ATabSheet became the page the user sees: it gets what was left for that moment.
     void PageShown(TsTabSheet* ATabSheet);
@@ -626,6 +629,11 @@ private:
     void CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& AParams);
     void SetupHighlighter(TInkory* AEditor, const TEditorOpenParams& AParams);
     void LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
+    // The file whose text LoadDocument reads for AParams (the hot copy when there is one);
+    // empty when the file opens in a viewer, or is not a file.
+    QString TextFileToLoad(const TEditorOpenParams& AParams) const;
+    // A PDF or image file that opens in its viewer.
+    bool OpensInViewer(const QString& AFilename) const;
     void SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
     void InsertPage(TsTabSheet* ATabSheet);
     void ShowError(const QString& AMessage) const;
@@ -679,6 +687,7 @@ private:
     // is entered; an entry is checked again before it is trusted.
     std::unique_ptr<QMultiHash<QString, QPointer<TsTabSheet>>> FBatchPaths;
     QPointer<TsTabSheet> FBatchActivePage; // made active when the batch ends
+    std::unique_ptr<TInkoryLinesPrefetch> FPrefetch; // texts of the batch read ahead (TEditorPrefetch)
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
     QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name
     std::unique_ptr<QProgressDialog> FProgressDialog;

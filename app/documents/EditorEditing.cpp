@@ -4,6 +4,7 @@
 
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/EditorPrefetch.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -492,6 +493,7 @@ void TEditor::DropFiles(QObject* ASender, const QPoint& APos, const QStringList&
     Q_UNUSED(APos)
     {
         TEditorBusy busy(this, AFiles.size() > 5 ? int(AFiles.size()) : -1);
+        const TEditorPrefetch prefetch(this, AFiles);
         for (qsizetype i = 0; i < AFiles.size(); ++i) {
             busy.Step();
             Open(AFiles[i], i == 0, i == AFiles.size() - 1, true);

@@ -3,6 +3,7 @@
 #include "app/documents/DocumentPaths.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/EditorPrefetch.h"
 #include "app/documents/FileStamp.h"
 #include "app/documents/ImageView.h"
 #include "app/documents/SaveFileCommit.h"
@@ -17,6 +18,7 @@
 #include "app/foundation/utils/Utils.h"
 #include "app/viewers/pdf/Leafview.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/buffer/InkoryLinesPrefetch.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "platform/encoding/Encoding.h"
@@ -142,19 +144,17 @@ void TEditor::OpenCore(TEditorOpenParams AParams)
                           .replace(QStringLiteral("%s"), AParams.Filename));
         return;
     }
-    const TOptionsContainer* o = OptionsContainer();
-    if (PDFiumDLLFound && o->PDFViewControlEnabled() && IsPDFFile(AParams.Filename)) {
+    if (!OpensInViewer(AParams.Filename))
+        OpenText(AParams);
+    else if (IsPDFFile(AParams.Filename)) {
         if (!FindOpenPDF(AParams.Filename)) {
             AParams.PDFium = true;
             OpenViewTab(AParams);
         }
-    } else if (o->ImageViewEnabled() && IsImageFile(AParams.Filename)) {
-        if (!FindOpenImage(AParams.Filename)) {
-            AParams.Image = true;
-            OpenViewTab(AParams);
-        }
-    } else
-        OpenText(AParams);
+    } else if (!FindOpenImage(AParams.Filename)) {
+        AParams.Image = true;
+        OpenViewTab(AParams);
+    }
     FLoadingTime = stopwatch.elapsed();
     if (!AParams.StartUp) {
         AddToFileReopenList(AParams.Filename);
@@ -174,6 +174,7 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
     if (OptionsContainer()->DefaultDirectoryLatest())
         OptionsContainer()->SetDefaultLatestDirectory(QFileInfo(files.first()).absolutePath());
     TEditorBusy busy(this, int(files.size()));
+    const TEditorPrefetch prefetch(this, files);
     const bool indexing = !FBatchPaths;
     if (indexing) {
         FBatchPaths = std::make_unique<QMultiHash<QString, QPointer<TsTabSheet>>>();
@@ -434,6 +435,22 @@ void TEditor::SetupHighlighter(TInkory* AEditor, const TEditorOpenParams& AParam
     }
 }
 
+bool TEditor::OpensInViewer(const QString& AFilename) const
+{
+    const TOptionsContainer* o = OptionsContainer();
+    return (PDFiumDLLFound && o->PDFViewControlEnabled() && IsPDFFile(AFilename))
+        || (o->ImageViewEnabled() && IsImageFile(AFilename));
+}
+
+QString TEditor::TextFileToLoad(const TEditorOpenParams& AParams) const
+{
+    if (!AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile())
+        return AParams.HotFilename;
+    if (AParams.Filename.isEmpty() || OpensInViewer(AParams.Filename) || !QFileInfo(AParams.Filename).isFile())
+        return QString();
+    return AParams.Filename;
+}
+
 void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
 {
     FLastLoadComplete = false;
@@ -443,7 +460,11 @@ void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& APara
         return;
     TInkory* editor = ATabSheet->FEditor;
     try {
-        editor->LoadFromFile(file);
+        // A text read ahead is taken over; one not read (or changed since) is read here.
+        if (std::optional<TInkoryLoadedText> loaded = FPrefetch ? FPrefetch->Take(file) : std::nullopt)
+            editor->LoadFromFile(file, std::move(*loaded));
+        else
+            editor->LoadFromFile(file);
         SetHighlighterByContent(editor);
         FLastLoadComplete = !editor->LoadIncomplete();
     } catch (const Exception& AError) {

@@ -3,6 +3,7 @@
 #include "app/documents/BookmarksFile.h"
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
+#include "app/documents/EditorPrefetch.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
@@ -25,6 +26,8 @@
 #include <QProgressBar>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -231,14 +234,11 @@ bool TEditor::ReadIniOpenFiles()
         progress->ProgressBar()->hide();
         progress->show();
     }
-    bool opened = false;
+    // Read first, so that the texts of the files to open are read ahead while the tabs are made.
+    std::vector<std::optional<TEditorOpenParams>> documents(static_cast<std::size_t>(count));
+    QList<TEditorOpenParams> toRead;
     for (int n = 0; n < count; ++n) {
         const QString& K = openFiles.Keys[n];
-        if (progress) {
-            progress->SetGaugeTextToPrint(QStringLiteral("%1/%2").arg(n + 1).arg(count));
-            progress->SetValue(qRound((n + 1) * 100.0 / count));
-            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
         TEditorOpenParams params = TEditorOpenParams::New();
         SplitOpenFilesEntry(openFiles.Value(K), params.Filename, params.Highlighter, params.Color);
         params.HotFilename = hotFiles.Value(K);
@@ -257,9 +257,22 @@ bool TEditor::ReadIniOpenFiles()
         params.CanClose = canClose.Bool(K, true);
         params.ReadOnly = readOnly.Bool(K, false);
         params.StartUp = true;
+        documents[std::size_t(n)] = params;
+        toRead.append(params);
+    }
+    const TEditorPrefetch prefetch(this, toRead);
+    bool opened = false;
+    for (int n = 0; n < count; ++n) {
+        if (progress) {
+            progress->SetGaugeTextToPrint(QStringLiteral("%1/%2").arg(n + 1).arg(count));
+            progress->SetValue(qRound((n + 1) * 100.0 / count));
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        if (!documents[std::size_t(n)])
+            continue;
         try {
             const int before = DocumentCount();
-            OpenCore(params);
+            OpenCore(*documents[std::size_t(n)]);
             opened = opened || DocumentCount() > before;
         } catch (const Exception& AError) {
             ShowError(AError.Message());

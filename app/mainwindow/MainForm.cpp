@@ -9,6 +9,7 @@
 #include "platform/taskbar/TaskbarProgress.h"
 
 #include "app/documents/Editor.h"
+#include "app/documents/EditorPrefetch.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -223,6 +224,7 @@ bool TMainForm::OpenParamFiles()
         return false;
     }
     bool opened = false;
+    const TEditorPrefetch prefetch(FEditor, files.Files);
     for (const QString& name : files.Files) {
         TEditorOpenParams params = TEditorOpenParams::New();
         params.StartUp = true;

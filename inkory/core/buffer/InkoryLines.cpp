@@ -1103,6 +1103,45 @@ void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
     TInkoryLinesLoader(*this).LoadFromStream(AStream, AEncoding);
 }
 
+TInkoryLoadedText TInkoryLines::TakeLoadedText()
+{
+    TInkoryLoadedText text;
+    text.Items = std::move(FItems);
+    text.Capacity = FCapacity;
+    text.NulSides = std::move(FNulSides);
+    text.NextNulSideId = FNextNulSideId;
+    text.Encoding = FEncoding;
+    text.LineBreak = FLineBreak;
+    text.NulPlaceholdersByDefault = FNulPlaceholdersByDefault;
+    text.BufferSize = FBufferSize;
+    TInkoryRecords().swap(FItems);
+    FNulSides.clear();
+    FCount = 0;
+    FCapacity = 0;
+    return text;
+}
+
+void TInkoryLines::AdoptLoadedText(TInkoryLoadedText&& AText)
+{
+    FLoadingCancelled = false;
+    SetEncoding(AText.Encoding);
+    BeginUpdate();
+    Clear();
+    // A load here would have taken the stamps that follow this buffer's last one, in order.
+    const std::uint32_t first = NewStamps(qint64(AText.Items.size()));
+    for (std::size_t i = 0; i < AText.Items.size(); ++i)
+        AText.Items[i].Stamp = first + std::uint32_t(i);
+    FItems = std::move(AText.Items);
+    FCount = int(FItems.size());
+    FCapacity = AText.Capacity;
+    FNulSides = std::move(AText.NulSides);
+    FNextNulSideId = qMax(FNextNulSideId, AText.NextNulSideId);
+    FNulPlaceholdersByDefault = AText.NulPlaceholdersByDefault;
+    FLineBreak = AText.LineBreak;
+    FLoadIncomplete = false;
+    EndUpdate();
+}
+
 void TInkoryLines::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     TInkoryLinesWriter(*this).SaveToStream(AStream, AEncoding);

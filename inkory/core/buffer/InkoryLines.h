@@ -37,6 +37,19 @@ struct TInkoryLineBlock {
     bool CharacterChangeKnown = false;
 };
 
+// A whole text that a buffer of its own loaded (on any thread), to be taken over by another
+// buffer as if that one had loaded it: records, NUL kinds, encoding, line-break style.
+struct TInkoryLoadedText {
+    TInkoryRecords Items;
+    int Capacity = 0; // the buffer's own count of reserved records
+    std::unordered_map<std::uint32_t, std::vector<bool>> NulSides;
+    std::uint32_t NextNulSideId = 1;
+    TEncoding* Encoding = nullptr;
+    TInkoryLineBreak LineBreak = lbLF;
+    bool NulPlaceholdersByDefault = false;
+    int BufferSize = 0; // the detection head of the load, which a different setting would change
+};
+
 class EInkoryLinesException : public Exception {
 public:
     using Exception::Exception;
@@ -152,6 +165,11 @@ public:
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
     // A missing file leaves the buffer unchanged and raises nothing.
     void LoadFromFile(const QString& AFileName, TEncoding* AEncoding = nullptr);
+    // The text of a complete load into a fresh buffer, moved out; the buffer is left empty.
+    TInkoryLoadedText TakeLoadedText();
+    // Replaces the text with one another buffer loaded, with the same events and the same
+    // result as loading it here: the records' stamps continue this buffer's.
+    void AdoptLoadedText(TInkoryLoadedText&& AText);
     // Writes the preamble and the text. With TrimTrailingSpaces the written lines are
     // end-trimmed; the buffer's own text is left as it is (an undo-aware trim of the
     // buffer is the control's business). A failed write raises EInkoryLinesException.

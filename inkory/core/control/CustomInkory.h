@@ -35,6 +35,7 @@ class TInkoryControlHighlighterHost;
 class TInkoryInternalImage;
 class TInkoryLeftMargin;
 class TInkoryLines;
+struct TInkoryLoadedText;
 class TInkoryMatchingPairs;
 class TInkoryMark;
 class TInkoryMarkList;
@@ -452,6 +453,11 @@ public:
     // character the encoding cannot hold raises EInkoryEncodingException (Lines' unit)
     // from both saves before anything is written or changed.
     void LoadFromFile(const QString& AFilename, TEncoding* AEncoding = nullptr);
+    // The same with the text that a buffer of its own loaded from the file beforehand, with
+    // the encoding detected (see TInkoryLinesPrefetch): the file is still opened, so that
+    // one that cannot be fails as it would, and a text read with another buffer size (so
+    // another detection) is not taken but loaded again.
+    void LoadFromFile(const QString& AFilename, TInkoryLoadedText&& ALoaded);
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
     bool SaveToFile(const QString& AFilename, TEncoding* AEncoding = nullptr);
     void SaveToStream(QIODevice* AStream, TEncoding* AEncoding = nullptr, bool AChangeModified = false);
@@ -706,6 +712,8 @@ protected:
     virtual bool FoldRangeMatchingPair(TInkoryMatchingPair& APair);
 
 private:
+    // A load of AStream's text, or the adoption of ALoaded (read from AStream's file).
+    void LoadText(QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded);
     // What the view model asks of the control (CustomInkoryPositions.cpp).
     int MeasureCharHeight() const override;
     qreal MeasureCharWidth() const override;

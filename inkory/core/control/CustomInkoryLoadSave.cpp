@@ -16,6 +16,7 @@
 
 #include "platform/runtime/SaveFile.h"
 
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,17 +30,35 @@ QString CanonicalOrAbsolute(const QString& AFileName)
     return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
 }
 
+void OpenToLoad(QFile& AFile)
+{
+    if (!AFile.open(QIODevice::ReadOnly))
+        throw EInkoryBaseException(
+            QStringLiteral("Cannot open file \"%1\". %2").arg(AFile.fileName(), AFile.errorString()));
+}
+
 } // namespace
 
 void TCustomInkory::LoadFromFile(const QString& AFilename, TEncoding* AEncoding)
 {
     QFile file(AFilename);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInkoryBaseException(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilename, file.errorString()));
+    OpenToLoad(file);
     LoadFromStream(&file, AEncoding);
 }
 
+void TCustomInkory::LoadFromFile(const QString& AFilename, TInkoryLoadedText&& ALoaded)
+{
+    QFile file(AFilename);
+    OpenToLoad(file);
+    LoadText(&file, nullptr, ALoaded.BufferSize == FFile.MaxReadBufferSize ? &ALoaded : nullptr);
+}
+
 void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+{
+    LoadText(AStream, AEncoding, nullptr);
+}
+
+void TCustomInkory::LoadText(QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded)
 {
     ResetCharacterCount();
     FFile.Loaded = false;
@@ -75,7 +94,10 @@ void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
 
     QString error;
     try {
-        FLines->LoadFromStream(AStream, AEncoding);
+        if (ALoaded)
+            FLines->AdoptLoadedText(std::move(*ALoaded));
+        else
+            FLines->LoadFromStream(AStream, AEncoding);
     } catch (const Exception& AError) {
         error = AError.Message();
     }

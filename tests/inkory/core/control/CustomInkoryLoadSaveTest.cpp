@@ -1,9 +1,11 @@
 // Loading, saving and text access.
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/buffer/InkoryLinesPrefetch.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "tests/inkory/core/buffer/LoadCases.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestFiles.h"
 
@@ -11,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,51 @@ TEST_F(LoadSave, ProgressTurnsWordWrapOffForLargeFiles)
     FEditor.LoadFromFile(Write("large.txt", QByteArray(20000, 'b').replace(50, 1, "\n")));
     EXPECT_FALSE(FEditor.WordWrap()->Active());
     EXPECT_FALSE(FEditor.Lines()->ShowProgress()) << "progress ends with the load";
+}
+
+// A text read ahead is taken over as the load of the file would give it; the file is
+// still opened, and a text read with another buffer size is not taken but read again.
+TEST_F(LoadSave, ATextReadAheadIsTakenOverAsTheLoadWouldGiveIt)
+{
+    const QString path = Write("ahead.txt",
+        "\xEF\xBB\xBF"
+        "caf\xC3\xA9\r\nsecond\r\n");
+    const QString other = Write("other.txt", "other\n");
+    TInkoryPrefetchLimits limits;
+    limits.BufferSize = FEditor.FileMaxReadBufferSize();
+    TInkoryLinesPrefetch prefetch({ path, other }, limits);
+    ASSERT_TRUE(LoadedSoon(prefetch, 2));
+    TInkory inPlace;
+    inPlace.LoadFromFile(path);
+    FEditor.SetText(QStringLiteral("earlier"));
+    int afterLoad = 0;
+    FEditor.Events().OnAfterLoadFromStream = [&afterLoad](QObject*, QIODevice*, TEncoding*) { ++afterLoad; };
+    std::optional<TInkoryLoadedText> text = prefetch.Take(path);
+    ASSERT_TRUE(text.has_value());
+    FEditor.LoadFromFile(path, std::move(*text));
+    EXPECT_EQ(afterLoad, 1);
+    EXPECT_EQ(FEditor.Text(), inPlace.Text());
+    EXPECT_EQ(FEditor.Lines()->Encoding(), inPlace.Lines()->Encoding());
+    EXPECT_EQ(FEditor.Lines()->LineBreak(), lbCRLF);
+    EXPECT_FALSE(FEditor.Modified());
+    EXPECT_FALSE(FEditor.CanUndo());
+    EXPECT_FALSE(FEditor.LoadIncomplete());
+
+    text = prefetch.Take(other);
+    ASSERT_TRUE(text.has_value());
+    text->BufferSize = 1024;
+    FEditor.LoadFromFile(path, std::move(*text)); // not other's text: the file is read
+    EXPECT_EQ(FEditor.Text(), inPlace.Text());
+
+    ASSERT_TRUE(QFile::remove(path));
+    TInkoryLoadedText stale;
+    stale.BufferSize = FEditor.FileMaxReadBufferSize();
+    try {
+        FEditor.LoadFromFile(path, std::move(stale));
+        ADD_FAILURE() << "a file gone raises";
+    } catch (const Exception& AError) {
+        EXPECT_TRUE(AError.Message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(path)));
+    }
 }
 
 TEST_F(LoadSave, CancelledLoadIsReadOnlyAndNeverSavedOverItsFile)

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "inkory/core/buffer/InkoryLines.h"
+
+#include <QStringList>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+// How far a prefetch reads ahead of the files taken, so that a long list does not fill
+// memory with texts nobody holds yet.
+struct TInkoryPrefetchLimits {
+    int Threads = 2;
+    int FilesAhead = 8; // loaded or loading, not yet taken
+    qint64 BytesAhead = qint64(64) << 20; // file bytes of those
+    qint64 MaxFileBytes = qint64(4) << 20; // larger files are left to their own load, with its progress
+    int BufferSize = 524288; // as set on the buffers that take the texts
+};
+
+// Loads the texts of files that are about to be opened one after another on threads of
+// its own, ahead of the thread that takes them, so that the taker's other work for each
+// file overlaps the loading. Take answers a file's text only when its load was complete
+// and the file is unchanged since (same identity, size, modification and change times);
+// otherwise the taker loads the file itself, which reports errors as it always does. A
+// file the taker reaches before its load started is not loaded here at all; one still
+// loading is waited for. Files are taken in list order: those passed over are dropped.
+//
+// Create, Take and destroy on one thread; Cancel or destruction stops the loads under
+// way and frees every text not taken.
+class TInkoryLinesPrefetch {
+public:
+    TInkoryLinesPrefetch(const QStringList& AFiles, const TInkoryPrefetchLimits& ALimits = {});
+    ~TInkoryLinesPrefetch();
+    Q_DISABLE_COPY(TInkoryLinesPrefetch)
+
+    std::optional<TInkoryLoadedText> Take(const QString& AFilename);
+    void Cancel();
+
+    // Loads that ran to the end, taken or not.
+    int LoadedCount() const;
+
+private:
+    struct TIdentity {
+        bool Exists = false;
+        quint64 Device = 0, Inode = 0;
+        qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0;
+        bool operator==(const TIdentity&) const = default;
+    };
+    enum TState : std::uint8_t { psWaiting, psLoading, psReady, psDropped };
+    struct TEntry {
+        QString File;
+        TState State = psWaiting;
+        qint64 Bytes = 0;
+        TIdentity Identity;
+        TInkoryLines* Loading = nullptr; // the buffer filling, while State is psLoading
+        std::optional<TInkoryLoadedText> Text;
+    };
+
+    static TIdentity Identify(const QString& AFilename);
+    void Work();
+    int NextToLoad(); // under FLock; -1 when nothing may start now
+    void Load(int AIndex);
+    void DropBefore(int AIndex, std::vector<TInkoryLoadedText>& AFreed); // under FLock
+
+    const TInkoryPrefetchLimits FLimits;
+    std::vector<TEntry> FEntries;
+    int FTaken = 0; // entries before this one were taken or passed over
+    int FNext = 0; // the first entry no thread has looked at
+    int FLoaded = 0;
+    bool FCancelled = false;
+    mutable std::mutex FLock;
+    std::condition_variable FChanged;
+    std::vector<std::thread> FThreads;
+};
