@@ -292,7 +292,11 @@ bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
         blockSize = available;
     FExpectedBytes = qMax<qint64>(available, 0);
 
-    const QByteArray head = AStream->peek(blockSize);
+    // The head is read, not peeked, and the reading goes on after it: a peek of a buffered
+    // file copies the head into the device's own buffer and out of it twice more.
+    QByteArray head(blockSize, Qt::Uninitialized);
+    const qint64 headRead = AStream->read(head.data(), blockSize);
+    head.resize(qMax<qint64>(headRead, 0));
     TEncoding* encoding = AEncoding;
     bool asciiTakenForUTF8 = false;
     if (!encoding) {
@@ -320,13 +324,13 @@ bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
     } updateScope { FLines };
     FLines.Clear();
     if (markLength > 0)
-        AStream->skip(markLength);
+        head.remove(0, qMin<qsizetype>(markLength, head.size()));
 
     const int codePage = readEncoding->CodePage();
     const bool splittable = readEncoding->IsSingleByte() || codePage == 65001 || codePage == 1200 || codePage == 1201;
     const bool complete = Tuning().Parallel && splittable
-        ? ReadInPieces(AStream, readEncoding, blockSize, asciiTakenForUTF8)
-        : ReadSequential(AStream, readEncoding, blockSize, asciiTakenForUTF8);
+        ? ReadInPieces(AStream, std::move(head), readEncoding, blockSize, asciiTakenForUTF8)
+        : ReadSequential(AStream, std::move(head), readEncoding, blockSize, asciiTakenForUTF8);
     if (!complete)
         return false;
     FLines.TakeLineBreakStyle();
@@ -339,21 +343,24 @@ bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
 // One decoder over the whole stream, block by block; a line cut by a block's end is
 // carried into the next block.
 bool TInkoryLinesLoader::ReadSequential(
-    QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError)
+    QIODevice* AStream, QByteArray&& AHead, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError)
 {
     auto decoder = AReadEncoding->CreateDecoder();
     QByteArray bytes(ABlockSize, Qt::Uninitialized);
+    QByteArray head = std::move(AHead); // read before, decoded as the first block
     QString carry; // the unfinished line at the end of the blocks so far
     bool pendingCR = false; // the last line ended in a CR that ended its block
     for (;;) {
         if (FLines.FLoadingCancelled.load())
             break;
-        qint64 read = AStream->read(bytes.data(), ABlockSize);
+        const bool fromHead = !head.isEmpty();
+        qint64 read = fromHead ? head.size() : AStream->read(bytes.data(), ABlockSize);
         if (read < 0) {
             FReadError = AStream->errorString();
             break;
         }
-        const QString chars = decoder->Decode(bytes.constData(), read, read == 0);
+        const QString chars = decoder->Decode(fromHead ? head.constData() : bytes.constData(), read, read == 0);
+        head = QByteArray();
         if (AStopOnError && decoder->HasError())
             return false;
         QStringView view(chars);
@@ -398,7 +405,7 @@ bool TInkoryLinesLoader::ReadSequential(
 // breaks, decode and split the pieces side by side, append them in order. The bytes
 // after the round's last break are carried into the next round.
 bool TInkoryLinesLoader::ReadInPieces(
-    QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError)
+    QIODevice* AStream, QByteArray&& AHead, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError)
 {
     const TInkoryLoadTuning& tuning = Tuning();
     const int codePage = AReadEncoding->CodePage();
@@ -412,8 +419,8 @@ bool TInkoryLinesLoader::ReadInPieces(
     const int threads = tuning.Threads > 0 ? tuning.Threads : qMax(1, QThread::idealThreadCount());
     const qsizetype roundBytes = pieceBytes * threads * piecesPerThread;
 
-    QByteArray data;
-    qsizetype carried = 0; // bytes at the front of data left from the last round
+    QByteArray data = std::move(AHead); // read before: the first round goes on after it
+    qsizetype carried = data.size(); // bytes at the front of data left from the last round
     bool endedWithBreak = true;
     bool reserved = false;
     std::vector<std::pair<qsizetype, qsizetype>> ranges;

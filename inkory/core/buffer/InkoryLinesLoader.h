@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QIODevice;
@@ -31,8 +32,11 @@ public:
 
 private:
     bool ReadStream(QIODevice* AStream, TEncoding* AEncoding);
-    bool ReadSequential(QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
-    bool ReadInPieces(QIODevice* AStream, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
+    // AHead: the first bytes, read already (after a byte-order mark).
+    bool ReadSequential(
+        QIODevice* AStream, QByteArray&& AHead, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
+    bool ReadInPieces(
+        QIODevice* AStream, QByteArray&& AHead, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);
     void AdvanceProgress(qint64 ACharacters);
     void AppendEmptyLastLine();
     void ReserveForExpectedLines(qint64 ABytes);
