@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <system_error>
+
 TInkoryLinesPrefetch::TInkoryLinesPrefetch(const QStringList& AFiles, const TInkoryPrefetchLimits& ALimits)
     : FLimits(ALimits)
 {
@@ -11,8 +13,12 @@ TInkoryLinesPrefetch::TInkoryLinesPrefetch(const QStringList& AFiles, const TInk
     for (qsizetype i = 0; i < AFiles.size(); ++i)
         FEntries[std::size_t(i)].File = AFiles[i];
     const int threads = qMin<qsizetype>(qMax(FLimits.Threads, 0), AFiles.size());
-    for (int t = 0; t < threads; ++t)
-        FThreads.emplace_back([this] { Work(); });
+    try {
+        for (int t = 0; t < threads; ++t)
+            FThreads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+        // Fewer threads, or none: what no thread loads, the taker loads itself.
+    }
 }
 
 TInkoryLinesPrefetch::~TInkoryLinesPrefetch()
