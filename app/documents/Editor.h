@@ -636,6 +636,11 @@ private:
     bool OpensInViewer(const QString& AFilename) const;
     void SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
     void InsertPage(TsTabSheet* ATabSheet);
+    // Shows or hides the tab's close button by the page's UseCloseBtn (pages opened in a
+    // batch have their button only once the batch ends).
+    void ShowCloseButton(TsTabSheet* ATabSheet);
+    void ShowCloseButton(TsTabSheet* ATabSheet, int AIndex);
+    void ShowCloseButtons();
     void ShowError(const QString& AMessage) const;
     bool WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool ANameChosen);
     void AfterSave();

@@ -201,6 +201,7 @@ void TEditor::OpenWithDialog(const TEditorOpenParams& AParams)
                 SetTitleBarMenuCaptions();
         }
     }
+    ShowCloseButtons();
     PageShown(GetActivePage());
 }
 
@@ -210,9 +211,7 @@ void TEditor::OpenViewTab(TEditorOpenParams& AParams)
     page->FCanClose = AParams.CanClose;
     page->SetUseCloseBtn(AParams.CanClose || !OptionsContainer()->DocHideCloseButtonWhenCanCloseIsNotChecked());
     page->SetDimPage(OptionsContainer()->DocDimReadOnlyWhenNotActive() && AParams.ReadOnly);
-    const int index = page->PageIndex();
-    if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
-        button->setVisible(page->UseCloseBtn());
+    ShowCloseButton(page);
 }
 
 void TEditor::OpenText(TEditorOpenParams& AParams)
@@ -228,9 +227,7 @@ void TEditor::OpenText(TEditorOpenParams& AParams)
         page->FCanClose = AParams.CanClose;
         page->SetUseCloseBtn(AParams.CanClose || !OptionsContainer()->DocHideCloseButtonWhenCanCloseIsNotChecked());
         page->SetDimPage(OptionsContainer()->DocDimReadOnlyWhenNotActive() && AParams.ReadOnly);
-        const int index = page->PageIndex();
-        if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
-            button->setVisible(page->UseCloseBtn());
+        ShowCloseButton(page);
         if (page->FEditor) {
             page->FEditor->SetReadOnly(AParams.ReadOnly);
             page->FEditor->Minimap()->SetVisible(AParams.ShowMinimap);
@@ -347,6 +344,24 @@ void TEditor::InsertPage(TsTabSheet* ATabSheet)
     const int newTab = FTabSheetNew ? FPageControl->indexOf(FTabSheetNew) : -1;
     if (newTab >= 0 && newTab != last)
         FPageControl->tabBar()->moveTab(newTab, last);
+}
+
+void TEditor::ShowCloseButton(TsTabSheet* ATabSheet, int AIndex)
+{
+    if (QWidget* button = AIndex >= 0 ? FPageControl->tabBar()->tabButton(AIndex, QTabBar::RightSide) : nullptr)
+        button->setVisible(ATabSheet->UseCloseBtn());
+}
+
+void TEditor::ShowCloseButton(TsTabSheet* ATabSheet)
+{
+    ShowCloseButton(ATabSheet, ATabSheet->PageIndex());
+}
+
+void TEditor::ShowCloseButtons()
+{
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (TsTabSheet* page = Document(i))
+            ShowCloseButton(page, i);
 }
 
 void TEditor::SetTabSheetProperties(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)

@@ -154,8 +154,7 @@ void TEditor::SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull)
     }
     ATabSheet->SetDimPage(o->DocDimReadOnlyWhenNotActive() && editor && editor->ReadOnly());
     ATabSheet->SetUseCloseBtn(ATabSheet->FCanClose || !o->DocHideCloseButtonWhenCanCloseIsNotChecked());
-    if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
-        button->setVisible(ATabSheet->UseCloseBtn());
+    ShowCloseButton(ATabSheet);
 
     // The per-tab switches start again from the options.
     ATabSheet->FMoveCaretAtTheEndAfterReload = o->MoveCaretAtTheEndAfterReload();

@@ -205,7 +205,7 @@ bool TEditor::ReadIniOpenFiles()
     TEditorBusy busy(this, -1, true);
     std::unique_ptr<TProgressDialog> progress;
     // The documents of the last session go in as one batch: the tabs are laid out once.
-    const TPageBatchScope batch(FPageControl);
+    std::optional<TPageBatchScope> batch(std::in_place, FPageControl);
 
     TSectionValues openFiles, hotFiles, caretX, caretY, startY, startX, endY, endX, minimaps, bookmarkLists, canClose,
         readOnly;
@@ -289,6 +289,8 @@ bool TEditor::ReadIniOpenFiles()
     // The last page is the "new file" button, never a document to show.
     if (activePage >= 0 && activePage < DocumentCount())
         FPageControl->setCurrentIndex(activePage);
+    batch.reset();
+    ShowCloseButtons();
     if (SetTitleBarMenuCaptions)
         SetTitleBarMenuCaptions();
     return opened;

@@ -253,9 +253,7 @@ void TEditor::ToggleCanClose()
         return;
     page->FCanClose = !page->FCanClose;
     page->SetUseCloseBtn(page->FCanClose || !OptionsContainer()->DocHideCloseButtonWhenCanCloseIsNotChecked());
-    const int index = page->PageIndex();
-    if (QWidget* button = index >= 0 ? FPageControl->tabBar()->tabButton(index, QTabBar::RightSide) : nullptr)
-        button->setVisible(page->UseCloseBtn());
+    ShowCloseButton(page);
     FPageControl->update();
 }
 

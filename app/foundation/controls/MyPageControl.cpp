@@ -4,6 +4,7 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleOptionTab>
 
 void SetTabType(QWidget* APage, TTabType AType)
@@ -179,20 +180,54 @@ void TMyTabBar::mouseReleaseEvent(QMouseEvent* AEvent)
     QTabBar::mouseReleaseEvent(AEvent);
 }
 
+namespace {
+
+QTabBar::ButtonPosition CloseSide(const QTabBar* ABar)
+{
+    return QTabBar::ButtonPosition(ABar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, ABar));
+}
+
+} // namespace
+
 TPageBatchScope::TPageBatchScope(TMyPageControl* APages)
     : FPages(APages)
     , FUpdates(APages->updatesEnabled())
     , FTabBarShown(!APages->tabBar()->isHidden())
+    , FClosable(APages->tabsClosable())
 {
     if (FUpdates)
         FPages->setUpdatesEnabled(false);
+    QTabBar* bar = FPages->tabBar();
     if (FTabBarShown)
-        FPages->tabBar()->hide();
+        bar->hide();
     FPages->TabBar()->BeginBatch();
+    if (!FClosable)
+        return;
+    const QTabBar::ButtonPosition side = CloseSide(bar);
+    for (int i = 0; i < FPages->count(); ++i)
+        if (QWidget* button = bar->tabButton(i, side)) {
+            FHeldButtons.append({ FPages->widget(i), button, !button->isHidden() });
+            bar->setTabButton(i, side, nullptr);
+        }
+    FPages->setTabsClosable(false);
 }
 
 TPageBatchScope::~TPageBatchScope()
 {
+    if (FClosable) {
+        QTabBar* bar = FPages->tabBar();
+        const QTabBar::ButtonPosition side = CloseSide(bar);
+        for (const THeldButton& held : std::as_const(FHeldButtons)) {
+            const int index = held.Page ? FPages->indexOf(held.Page) : -1;
+            if (index >= 0 && held.Button) {
+                bar->setTabButton(index, side, held.Button);
+                held.Button->setVisible(held.Shown);
+            } else if (held.Button) {
+                held.Button->deleteLater(); // its page left during the batch
+            }
+        }
+        FPages->setTabsClosable(true); // made for the new pages, one after another
+    }
     FPages->TabBar()->EndBatch();
     if (FTabBarShown)
         FPages->tabBar()->show();

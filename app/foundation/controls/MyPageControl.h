@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
@@ -86,7 +87,9 @@ private:
 };
 
 // Many pages going into a page control at once: meanwhile it shows what it showed before
-// (no repaints, the tab bar hidden) and its tabs are laid out once, at the end.
+// (no repaints, the tab bar hidden) and its tabs are laid out once, at the end. Qt places
+// every tab's close button at each insert, so the pages go in without close buttons: the
+// buttons the tabs had come back as they were, and the new pages get shown ones.
 class TPageBatchScope {
 public:
     explicit TPageBatchScope(TMyPageControl* APages);
@@ -94,9 +97,17 @@ public:
     Q_DISABLE_COPY(TPageBatchScope)
 
 private:
+    struct THeldButton {
+        QPointer<QWidget> Page;
+        QPointer<QWidget> Button;
+        bool Shown;
+    };
+
     TMyPageControl* FPages;
     bool FUpdates;
     bool FTabBarShown;
+    bool FClosable;
+    QList<THeldButton> FHeldButtons;
 };
 
 // A page control whose tabs can be dragged within it and onto another page control of

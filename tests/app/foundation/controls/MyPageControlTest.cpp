@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -183,6 +184,7 @@ namespace {
 struct TBarLook {
     QList<QRect> Tabs;
     QList<QRect> CloseButtons;
+    QList<bool> CloseButtonsShown;
     QList<bool> ScrollButtons;
     int Current = -1;
     bool operator==(const TBarLook&) const = default;
@@ -196,6 +198,7 @@ TBarLook LookOf(QTabBar* ABar)
         look.Tabs << ABar->tabRect(i).translated(-scrolled, 0);
         const QWidget* button = ABar->tabButton(i, QTabBar::RightSide);
         look.CloseButtons << (button ? button->geometry().translated(-scrolled, 0) : QRect());
+        look.CloseButtonsShown << (button && !button->isHidden());
     }
     for (const QToolButton* b : ABar->findChildren<QToolButton*>())
         look.ScrollButtons << b->isVisible();
@@ -217,6 +220,7 @@ TEST(MyPageControl, ABatchOfPagesLaysOutTheBarAsSingleInserts)
             pages->Control.setTabsClosable(true);
             pages->Control.tabBar()->setUsesScrollButtons(true);
             pages->Control.tabBar()->setVisible(barShown);
+            pages->Control.tabBar()->tabButton(0, QTabBar::RightSide)->hide(); // a tab that cannot close
         }
         const auto insert = [](TPages& APages, int AIndex) {
             auto* page = new QWidget;
@@ -251,13 +255,29 @@ TEST(MyPageControl, ABatchOfPagesLaysOutTheBarAsSingleInserts)
         EXPECT_TRUE(LookOf(batched.Control.tabBar()) == look);
         QTabBar* bar = batched.Control.tabBar();
         EXPECT_TRUE(bar->rect().contains(bar->tabRect(12))) << bar->tabRect(12).x();
+        // The close buttons of the new tabs close their own tab.
+        int closing = -1;
+        QObject::connect(
+            &batched.Control, &QTabWidget::tabCloseRequested, [&closing](int AIndex) { closing = AIndex; });
+        qobject_cast<QAbstractButton*>(bar->tabButton(5, QTabBar::RightSide))->click();
+        EXPECT_EQ(closing, 5);
     }
     // Nothing shows or resizes a page control not shown yet: its tabs are measured anyway.
+    // A page that leaves during the batch takes its close button along.
     TMyPageControl unseen;
+    unseen.setTabsClosable(true);
+    unseen.addTab(new QWidget, "leaves");
     {
         const TPageBatchScope batch(&unseen);
         unseen.addTab(new QWidget, "a long caption");
+        delete unseen.widget(0);
     }
+    ASSERT_EQ(unseen.count(), 1);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int closeButtons = 0;
+    for (const QAbstractButton* b : unseen.tabBar()->findChildren<QAbstractButton*>())
+        closeButtons += !qobject_cast<const QToolButton*>(b); // the scroll buttons are tool buttons
+    EXPECT_EQ(closeButtons, 1);
     EXPECT_EQ(unseen.tabBar()->tabRect(0).size(), unseen.TabBar()->tabSizeHint(0));
     EXPECT_GT(unseen.tabBar()->tabRect(0).width(), 50);
 }
