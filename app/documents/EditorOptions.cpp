@@ -154,7 +154,7 @@ void TEditor::SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull)
     }
     ATabSheet->SetDimPage(o->DocDimReadOnlyWhenNotActive() && editor && editor->ReadOnly());
     ATabSheet->SetUseCloseBtn(ATabSheet->FCanClose || !o->DocHideCloseButtonWhenCanCloseIsNotChecked());
-    ShowCloseButton(ATabSheet);
+    ShowCloseButton(ATabSheet, index);
 
     // The per-tab switches start again from the options.
     ATabSheet->FMoveCaretAtTheEndAfterReload = o->MoveCaretAtTheEndAfterReload();
