@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainFormOutput.h"
 
 #include "app/documents/Editor.h"
+#include "app/documents/EditorPrefetch.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -405,6 +406,7 @@ void TMainFormOutput::OpenAllOutputFiles(const QStringList& AFilenames)
         FProgressSteps = 0;
         ShowProgress(int(AFilenames.size()));
     }
+    const TEditorPrefetch prefetch(FForm->FEditor, AFilenames);
     for (int i = 0; i < AFilenames.size(); ++i) {
         // Only the last file goes into the reopen list.
         FForm->FEditor->Open(AFilenames[i], false, i == AFilenames.size() - 1, true);

@@ -220,6 +220,26 @@ TEST_F(MainFormOutputTest, OpenFilesAndCurrentFileScopes)
     EXPECT_EQ(Model(*form)->LineCount(), 4);
 }
 
+TEST_F(MainFormOutputTest, OpenAllOpensEveryFoundFileWithItsText)
+{
+    const QString a = File(QStringLiteral("a.txt"), "needle one\n");
+    const QString b = File(QStringLiteral("sub/b.txt"), "two\nneedle\n");
+    const QString c = File(QStringLiteral("c.txt"), "needle three\r\n");
+    auto form = Make();
+    Search(*form, QStringLiteral("needle"));
+    ASSERT_TRUE(Wait(*form));
+    form->ProcessCommand(ecOutputOpenFiles);
+
+    QStringList opened;
+    for (const QString& name : { a, b, c }) {
+        TInkory* editor = form->FEditor->FindOpenEditor(name);
+        ASSERT_NE(editor, nullptr) << name.toStdString();
+        opened.append(editor->Text().remove(u'\r').trimmed());
+    }
+    EXPECT_EQ(opened, QStringList({ "needle one", "two\nneedle", "needle three" }));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
 TEST_F(MainFormOutputTest, ClosingTheRunningTabCancelsAndTheLastCloseHidesThePanel)
 {
     for (int i = 0; i < 300; ++i)
