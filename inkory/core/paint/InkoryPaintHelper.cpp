@@ -52,14 +52,53 @@ QString TInkoryFontsInfoManager::RetrieveLogFontForComparison(const QFont& AFont
     return key.toString();
 }
 
+namespace {
+
+// An equal font has an equal key; comparing fonts first spares writing the key out,
+// which formats the size as a decimal number.
+bool HasFont(const TInkorySharedFontsInfo& AInfo, const QFont& AFont, const QString* AKey)
+{
+    return AKey ? AInfo.BaseLogFont == *AKey : AInfo.BaseFont == AFont;
+}
+
+} // namespace
+
+PInkorySharedFontsInfo TInkoryFontsInfoManager::TakeUnused(const QFont& ABaseFont, const QString* AKey)
+{
+    for (auto i = FUnused.rbegin(); i != FUnused.rend(); ++i)
+        if (HasFont(**i, ABaseFont, AKey)) {
+            FFontsInfo.push_back(std::move(*i));
+            FUnused.erase(std::next(i).base());
+            return FFontsInfo.back().get();
+        }
+    return nullptr;
+}
+
 PInkorySharedFontsInfo TInkoryFontsInfoManager::GetFontsInfo(const QFont& ABaseFont)
 {
-    const QString key = RetrieveLogFontForComparison(ABaseFont);
+    PInkorySharedFontsInfo found = nullptr;
     for (const auto& info : FFontsInfo)
-        if (info->BaseLogFont == key) {
-            ++info->RefCount;
-            return info.get();
+        if (HasFont(*info, ABaseFont, nullptr)) {
+            found = info.get();
+            break;
         }
+    if (!found)
+        found = TakeUnused(ABaseFont, nullptr);
+    QString key;
+    if (!found) {
+        key = RetrieveLogFontForComparison(ABaseFont);
+        for (const auto& info : FFontsInfo)
+            if (HasFont(*info, ABaseFont, &key)) {
+                found = info.get();
+                break;
+            }
+        if (!found)
+            found = TakeUnused(ABaseFont, &key);
+    }
+    if (found) {
+        ++found->RefCount;
+        return found;
+    }
     auto info = std::make_unique<TInkorySharedFontsInfo>();
     info->BaseFont = ABaseFont;
     info->BaseLogFont = key;
@@ -70,13 +109,18 @@ PInkorySharedFontsInfo TInkoryFontsInfoManager::GetFontsInfo(const QFont& ABaseF
 
 void TInkoryFontsInfoManager::ReleaseFontsInfo(PInkorySharedFontsInfo ASharedFontsInfo)
 {
+    constexpr std::size_t KeptUnused = 8;
     if (ASharedFontsInfo->RefCount >= 2) {
         --ASharedFontsInfo->RefCount;
         return;
     }
     for (auto i = FFontsInfo.begin(); i != FFontsInfo.end(); ++i)
         if (i->get() == ASharedFontsInfo) {
+            ASharedFontsInfo->RefCount = 0;
+            FUnused.push_back(std::move(*i));
             FFontsInfo.erase(i);
+            if (FUnused.size() > KeptUnused)
+                FUnused.erase(FUnused.begin());
             return;
         }
 }
@@ -86,16 +130,11 @@ void TInkoryFontsInfoManager::LockFontsInfo(PInkorySharedFontsInfo ASharedFontsI
     ++ASharedFontsInfo->LockCount;
 }
 
+// The variant fonts stay with the record until it is dropped: they are plain values,
+// and measuring them again is what a returning user would pay.
 void TInkoryFontsInfoManager::UnlockFontsInfo(PInkorySharedFontsInfo ASharedFontsInfo)
 {
-    if (--ASharedFontsInfo->LockCount == 0)
-        DestroyFontHandles(ASharedFontsInfo);
-}
-
-void TInkoryFontsInfoManager::DestroyFontHandles(PInkorySharedFontsInfo ASharedFontsInfo)
-{
-    for (auto& data : ASharedFontsInfo->FontsData)
-        data.Handle.reset();
+    --ASharedFontsInfo->LockCount;
 }
 
 // TInkoryFontStock

@@ -38,7 +38,10 @@ struct TInkorySharedFontsInfo {
 };
 using PInkorySharedFontsInfo = TInkorySharedFontsInfo*;
 
-// The process-wide list of shared font records; user-interface thread only.
+// The process-wide list of shared font records; user-interface thread only. A record
+// whose last user let go is kept a while with its measured variants: a control switches
+// its paint helper between the line-number and the text font on every margin update,
+// and every new control starts on the default font before its theme's.
 class TInkoryFontsInfoManager {
 public:
     TInkoryFontsInfoManager() = default;
@@ -52,13 +55,14 @@ public:
     void LockFontsInfo(PInkorySharedFontsInfo ASharedFontsInfo);
     void UnlockFontsInfo(PInkorySharedFontsInfo ASharedFontsInfo);
 
-    int Count() const { return int(FFontsInfo.size()); }
+    int Count() const { return int(FFontsInfo.size()); } // records in use
     static QString RetrieveLogFontForComparison(const QFont& AFont);
 
 private:
-    void DestroyFontHandles(PInkorySharedFontsInfo ASharedFontsInfo);
+    PInkorySharedFontsInfo TakeUnused(const QFont& ABaseFont, const QString* AKey);
 
     std::vector<std::unique_ptr<TInkorySharedFontsInfo>> FFontsInfo;
+    std::vector<std::unique_ptr<TInkorySharedFontsInfo>> FUnused; // most recently released last
 };
 
 class EInkoryFontStockException : public Exception {

@@ -43,6 +43,39 @@ TEST(InkoryFontStockTest, StocksOfOneFontShareARecord)
     EXPECT_EQ(manager->Count(), before);
 }
 
+TEST(InkoryFontStockTest, ARecordLeftByItsLastUserComesBackMeasured)
+{
+    auto* manager = TInkoryFontsInfoManager::Instance();
+    const int before = manager->Count();
+    const QFont font = Mono(13);
+    PInkorySharedFontsInfo info = nullptr;
+    qreal width = 0;
+    {
+        TInkoryPaintHelper first({}, &font);
+        info = first.FontStock()->SharedFontsInfo();
+        width = first.CharWidth();
+    }
+    EXPECT_EQ(manager->Count(), before) << "a record no one uses is not counted";
+
+    QFont italic = font; // another font of the same key finds the record too
+    italic.setItalic(true);
+    TInkoryPaintHelper again({}, &italic);
+    EXPECT_EQ(again.FontStock()->SharedFontsInfo(), info);
+    EXPECT_EQ(info->RefCount, 1);
+    EXPECT_TRUE(info->FontsData[0].Handle.has_value()) << "the variants measured before are kept";
+    EXPECT_DOUBLE_EQ(again.CharWidth(), width);
+    EXPECT_TRUE(again.CurrentFont().italic());
+    EXPECT_EQ(manager->Count(), before + 1);
+
+    // Many fonts in turn: the kept records stay few, and each font still gets its own.
+    for (int size = 20; size < 40; ++size) {
+        const QFont other = Mono(size);
+        TInkoryPaintHelper helper({}, &other);
+        EXPECT_EQ(helper.FontStock()->BaseFont().pointSize(), size);
+    }
+    EXPECT_EQ(manager->Count(), before + 1);
+}
+
 TEST(InkoryFontStockTest, KeyIgnoresItalicUnderlineStrikeOutButNotWeight)
 {
     QFont plain = Mono();
