@@ -35,16 +35,20 @@ void TMyMultiStringHolderCollectionItem::SetStrings(const QStringList& AValue)
 {
     FTextSource = nullptr;
     FStrings = AValue;
+    FText.reset();
 }
 
-QString TMyMultiStringHolderCollectionItem::Text() const
+const QString& TMyMultiStringHolderCollectionItem::Text() const
 {
-    return Strings().join(QLatin1Char('\n'));
+    if (!FText)
+        FText = Strings().join(QLatin1Char('\n'));
+    return *FText;
 }
 
 void TMyMultiStringHolderCollectionItem::SetTextSource(std::function<QString()> ASource)
 {
     FStrings.clear();
+    FText.reset();
     FTextSource = std::move(ASource);
 }
 

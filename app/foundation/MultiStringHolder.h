@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TMyMultiStringHolderCollection;
@@ -30,8 +31,9 @@ public:
 
     const QStringList& Strings() const;
     void SetStrings(const QStringList& AValue);
-    // The lines joined by line breaks, without one after the last line.
-    QString Text() const;
+    // The lines joined by line breaks, without one after the last line. Kept until the
+    // lines change: the same definition text is asked for by every file opened.
+    const QString& Text() const;
     // Large texts (built-in definitions) are produced on first use instead of at start.
     void SetTextSource(std::function<QString()> ASource);
 
@@ -42,6 +44,7 @@ private:
     QString FName;
     mutable QStringList FStrings;
     mutable std::function<QString()> FTextSource;
+    mutable std::optional<QString> FText;
 };
 
 // The owned, ordered items of a holder.

@@ -78,4 +78,19 @@ TEST(MultiStringHolder, AssignCopiesNameAndLinesAndLazyTextLoadsOnce)
     EXPECT_EQ(calls, 1);
 }
 
+// The joined text is kept between calls; every way of changing the lines renews it.
+TEST(MultiStringHolder, TextFollowsEveryChangeOfTheLines)
+{
+    TMyMultiStringHolder holder, other;
+    TMyMultiStringHolderCollectionItem* item = AddItem(holder, QStringLiteral("X"), { QStringLiteral("a") });
+    EXPECT_EQ(holder.GetStringByName(QStringLiteral("X")), QStringLiteral("a"));
+    item->SetStrings({ QStringLiteral("b"), QStringLiteral("c") });
+    EXPECT_EQ(holder.GetStringByName(QStringLiteral("X")), QStringLiteral("b\nc"));
+    item->SetTextSource([] { return QStringLiteral("d\ne"); });
+    EXPECT_EQ(holder.GetStringByName(QStringLiteral("X")), QStringLiteral("d\ne"));
+    TMyMultiStringHolderCollectionItem* source = AddItem(other, QStringLiteral("Y"), { QStringLiteral("f") });
+    item->Assign(*source);
+    EXPECT_EQ(item->Text(), QStringLiteral("f"));
+}
+
 } // namespace
