@@ -9,6 +9,8 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config git
     # Qt and libraries
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins
+    # the tab bar reaches into QTabBar's private part (same version as qt6-base-dev)
+    qt6-base-private-dev
     libicu-dev libpcre2-dev
     # HTML Tidy: headers to build against, the library loaded at run time
     libtidy-dev libtidy5deb1

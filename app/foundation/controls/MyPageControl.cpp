@@ -7,6 +7,12 @@
 #include <QStyle>
 #include <QStyleOptionTab>
 
+#include <optional>
+
+// For what the public tab bar lacks: its basic tab option (the caption before Qt elides it)
+// and putting buttons on tabs without a layout of every tab per button.
+#include <QtWidgets/private/qtabbar_p.h>
+
 void SetTabType(QWidget* APage, TTabType AType)
 {
     APage->setProperty("tabType", int(AType));
@@ -17,6 +23,39 @@ TTabType TabType(const QWidget* APage)
     return APage && APage->property("tabType").toInt() == int(TTabType::ttButton) ? TTabType::ttButton
                                                                                   : TTabType::ttTab;
 }
+
+namespace {
+
+QTabBar::ButtonPosition CloseSide(const QTabBar* ABar)
+{
+    return QTabBar::ButtonPosition(ABar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, ABar));
+}
+
+// Makes Qt's own tab close buttons (their class is not public) one at a time on a hidden
+// bar of one tab whose layouts cost next to nothing.
+class TCloseButtonSource : public QTabBar {
+public:
+    TCloseButtonSource() { addTab(QString()); }
+
+    QWidget* Take()
+    {
+        setTabsClosable(true);
+        const ButtonPosition side = CloseSide(this);
+        QWidget* button = tabButton(0, side);
+        setTabButton(0, side, nullptr);
+        setTabsClosable(false); // with no button left on the tab, it deletes none
+        if (button)
+            disconnect(button, nullptr, this, nullptr);
+        return button;
+    }
+
+protected:
+    QSize tabSizeHint(int) const override { return {}; }
+    QSize minimumTabSizeHint(int) const override { return {}; }
+    void initStyleOption(QStyleOptionTab* AOption, int) const override { AOption->shape = shape(); }
+};
+
+} // namespace
 
 TMyTabBar::TMyTabBar(TMyPageControl* AControl)
     : QTabBar(AControl)
@@ -43,11 +82,24 @@ TMyTabBar::TTabKey TMyTabBar::TabKey(int AIndex) const
 void TMyTabBar::CheckBarKey() const
 {
     const TBarKey bar { iconSize(), int(shape()), documentMode(), expanding(), elideMode() };
-    if (!(bar == FBarKey) || FTabSizes.size() > 4096 || FMinimumTabSizes.size() > 4096) {
+    if (!(bar == FBarKey) || FTabSizes.size() > 4096 || FMinimumTabSizes.size() > 4096
+        || FElidedCaptions.size() > 4096) {
         FTabSizes.clear();
         FMinimumTabSizes.clear();
+        FElidedCaptions.clear();
         FBarKey = bar;
     }
+}
+
+const QString& TMyTabBar::ElidedCaption(const QString& ACaption, int AWidth) const
+{
+    CheckBarKey();
+    const std::pair<QString, int> key(ACaption, AWidth);
+    auto kept = FElidedCaptions.find(key);
+    if (kept == FElidedCaptions.end())
+        kept = FElidedCaptions.insert(
+            key, fontMetrics().elidedText(ACaption, elideMode(), AWidth, Qt::TextShowMnemonic));
+    return *kept;
 }
 
 QSize TMyTabBar::KeptSize(QHash<TTabKey, QSize>& ASizes, int AIndex, TMeasure AMeasure) const
@@ -81,6 +133,45 @@ void TMyTabBar::LayOutOwedTabs()
         setTabText(count() - 1, tabText(count() - 1));
 }
 
+void TMyTabBar::PutTabButton(int AIndex, ButtonPosition ASide, QWidget* AButton)
+{
+    auto* d = static_cast<QTabBarPrivate*>(QWidgetPrivate::get(this));
+    if (!d->validIndex(AIndex))
+        return;
+    if (AButton) {
+        AButton->setParent(this);
+        AButton->lower(); // under the scroll buttons
+        AButton->show();
+    }
+    QWidget*& place = ASide == LeftSide ? d->tabList[AIndex]->leftWidget : d->tabList[AIndex]->rightWidget;
+    if (place && place != AButton)
+        place->hide();
+    place = AButton;
+    FLayoutOwed = true;
+    if (FBatchDepth == 0)
+        LayOutOwedTabs();
+}
+
+void TMyTabBar::GiveCloseButtons()
+{
+    const ButtonPosition side = CloseSide(this);
+    std::optional<TCloseButtonSource> source;
+    ++FBatchDepth;
+    for (int i = 0; i < count(); ++i) {
+        if (tabButton(i, side))
+            continue;
+        if (!source)
+            source.emplace();
+        QWidget* button = source->Take();
+        if (!button)
+            break;
+        connect(button, SIGNAL(clicked()), this, SLOT(_q_closeTab()));
+        PutTabButton(i, side, button);
+        button->resize(button->sizeHint()); // measured now under this bar's style
+    }
+    EndBatch();
+}
+
 void TMyTabBar::EndBatch()
 {
     if (FBatchDepth > 0)
@@ -106,7 +197,10 @@ QSize TMyTabBar::minimumTabSizeHint(int AIndex) const
 void TMyTabBar::initStyleOption(QStyleOptionTab* AOption, int AIndex) const
 {
     if (!PlaceholderLayout()) {
-        QTabBar::initStyleOption(AOption, AIndex);
+        // As QTabBar's own, with the elided caption kept.
+        static_cast<const QTabBarPrivate*>(QWidgetPrivate::get(this))->initBasicStyleOption(AOption, AIndex);
+        const QRect text = style()->subElementRect(QStyle::SE_TabBarTabText, AOption, this);
+        AOption->text = ElidedCaption(AOption->text, text.width());
         return;
     }
     // Buttons land anywhere now: the real layout places them again.
@@ -127,6 +221,7 @@ void TMyTabBar::changeEvent(QEvent* AEvent)
         || AEvent->type() == QEvent::PaletteChange) {
         FTabSizes.clear();
         FMinimumTabSizes.clear();
+        FElidedCaptions.clear();
     }
     QTabBar::changeEvent(AEvent);
 }
@@ -180,15 +275,6 @@ void TMyTabBar::mouseReleaseEvent(QMouseEvent* AEvent)
     QTabBar::mouseReleaseEvent(AEvent);
 }
 
-namespace {
-
-QTabBar::ButtonPosition CloseSide(const QTabBar* ABar)
-{
-    return QTabBar::ButtonPosition(ABar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, ABar));
-}
-
-} // namespace
-
 TPageBatchScope::TPageBatchScope(TMyPageControl* APages)
     : FPages(APages)
     , FUpdates(APages->updatesEnabled())
@@ -215,18 +301,19 @@ TPageBatchScope::TPageBatchScope(TMyPageControl* APages)
 TPageBatchScope::~TPageBatchScope()
 {
     if (FClosable) {
-        QTabBar* bar = FPages->tabBar();
+        TMyTabBar* bar = FPages->TabBar();
         const QTabBar::ButtonPosition side = CloseSide(bar);
         for (const THeldButton& held : std::as_const(FHeldButtons)) {
             const int index = held.Page ? FPages->indexOf(held.Page) : -1;
             if (index >= 0 && held.Button) {
-                bar->setTabButton(index, side, held.Button);
+                bar->PutTabButton(index, side, held.Button);
                 held.Button->setVisible(held.Shown);
             } else if (held.Button) {
                 held.Button->deleteLater(); // its page left during the batch
             }
         }
-        FPages->setTabsClosable(true); // made for the new pages, one after another
+        bar->GiveCloseButtons(); // for the new pages
+        FPages->setTabsClosable(true); // every tab has its button: this only switches closing on
     }
     FPages->TabBar()->EndBatch();
     if (FTabBarShown)

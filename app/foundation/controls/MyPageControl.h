@@ -35,6 +35,13 @@ public:
     void BeginBatch() { ++FBatchDepth; }
     void EndBatch();
 
+    // Qt lays out every tab each time a tab gets a button. Within a batch these put the
+    // buttons on and leave the layout to the end of the batch: AButton on the tab as
+    // setTabButton does, and Qt's own close button on every tab still without one (closing
+    // is switched on by the caller, QTabWidget::setTabsClosable, which then makes none).
+    void PutTabButton(int AIndex, ButtonPosition ASide, QWidget* AButton);
+    void GiveCloseButtons();
+
 protected:
     QSize minimumTabSizeHint(int AIndex) const override;
     void initStyleOption(QStyleOptionTab* AOption, int AIndex) const override;
@@ -75,6 +82,9 @@ private:
     // that a real layout is owed.
     bool PlaceholderLayout() const;
     void LayOutOwedTabs();
+    // ACaption elided to AWidth pixels as Qt elides a tab's caption; kept, since Qt elides
+    // every tab's caption at each layout and each paint of the bar.
+    const QString& ElidedCaption(const QString& ACaption, int AWidth) const;
 
     TMyPageControl* FControl;
     QPoint FPressPos;
@@ -82,6 +92,7 @@ private:
     mutable TBarKey FBarKey;
     mutable QHash<TTabKey, QSize> FTabSizes;
     mutable QHash<TTabKey, QSize> FMinimumTabSizes; // by the text before it is elided
+    mutable QHash<std::pair<QString, int>, QString> FElidedCaptions; // by caption and width
     int FBatchDepth = 0;
     mutable bool FLayoutOwed = false;
 };

@@ -255,7 +255,12 @@ TEST(MyPageControl, ABatchOfPagesLaysOutTheBarAsSingleInserts)
         EXPECT_TRUE(LookOf(batched.Control.tabBar()) == look);
         QTabBar* bar = batched.Control.tabBar();
         EXPECT_TRUE(bar->rect().contains(bar->tabRect(12))) << bar->tabRect(12).x();
-        // The close buttons of the new tabs close their own tab.
+        // The new tabs have Qt's own close buttons, and each closes its own tab.
+        const QWidget* made = bar->tabButton(5, QTabBar::RightSide);
+        const QWidget* qts = single.Control.tabBar()->tabButton(5, QTabBar::RightSide);
+        EXPECT_STREQ(made->metaObject()->className(), qts->metaObject()->className());
+        EXPECT_EQ(made->toolTip(), qts->toolTip());
+        EXPECT_EQ(made->size(), qts->size());
         int closing = -1;
         QObject::connect(
             &batched.Control, &QTabWidget::tabCloseRequested, [&closing](int AIndex) { closing = AIndex; });
@@ -280,4 +285,49 @@ TEST(MyPageControl, ABatchOfPagesLaysOutTheBarAsSingleInserts)
     EXPECT_EQ(closeButtons, 1);
     EXPECT_EQ(unseen.tabBar()->tabRect(0).size(), unseen.TabBar()->tabSizeHint(0));
     EXPECT_GT(unseen.tabBar()->tabRect(0).width(), 50);
+}
+
+// Captions too long for their tabs are elided as a plain tab bar elides them, also after
+// whatever changes the elided text: a caption, the font, the elide mode, the width.
+TEST(MyPageControl, ElidedCaptionsLookAsAPlainTabBarsAfterEachChange)
+{
+    // A tab widget given a plain bar as the page control is given its own.
+    struct TPlainTabs : QTabWidget {
+        TPlainTabs() { setTabBar(new QTabBar(this)); }
+    };
+    TMyPageControl mine;
+    TPlainTabs plain;
+    const QList<QTabWidget*> controls { &mine, &plain };
+    for (QTabWidget* control : controls) {
+        control->setTabsClosable(true);
+        control->tabBar()->setUsesScrollButtons(false);
+        control->setElideMode(Qt::ElideRight);
+        for (int i = 0; i < 12; ++i)
+            control->addTab(new QWidget, QString("a long caption of document number %1.txt").arg(i));
+        control->resize(700, 200);
+        control->show();
+    }
+    struct TCase {
+        const char* Change;
+        std::function<void(QTabWidget*)> Apply;
+    };
+    const std::vector<TCase> cases = {
+        { "as opened", [](QTabWidget*) {} },
+        { "caption", [](QTabWidget* AControl) { AControl->setTabText(3, "short"); } },
+        { "current tab", [](QTabWidget* AControl) { AControl->setCurrentIndex(7); } },
+        { "bigger font",
+            [](QTabWidget* AControl) {
+                QFont font = AControl->tabBar()->font();
+                font.setPointSize(font.pointSize() + 3);
+                AControl->tabBar()->setFont(font);
+            } },
+        { "elide mode", [](QTabWidget* AControl) { AControl->setElideMode(Qt::ElideMiddle); } },
+        { "wider", [](QTabWidget* AControl) { AControl->resize(1100, 200); } },
+    };
+    for (const TCase& c : cases) {
+        for (QTabWidget* control : controls)
+            c.Apply(control);
+        QApplication::processEvents();
+        EXPECT_EQ(mine.tabBar()->grab().toImage(), plain.tabBar()->grab().toImage()) << c.Change;
+    }
 }
