@@ -63,6 +63,16 @@ QString LatestDirectoryDefault(const QString& AInitialDir)
     return o->DefaultCustomDirectory();
 }
 
+// Whether ALine holds "<svg ". Looks only at each "<" (a character search runs much faster
+// than a search for the whole word, and an XML file without the element is read to its end).
+bool HasSVGTag(QStringView ALine)
+{
+    for (qsizetype at = ALine.indexOf(u'<'); at >= 0; at = ALine.indexOf(u'<', at + 1))
+        if (ALine.sliced(at + 1).startsWith(QLatin1String("svg ")))
+            return true;
+    return false;
+}
+
 // An XML text is an SVG drawing when "<svg " shows before any apostrophe (an XML
 // declaration in apostrophes ahead of the element keeps it XML). The lines are read only
 // up to the first of the two, not joined into one text.
@@ -70,12 +80,11 @@ bool IsSVGText(const TInkoryLines& ALines)
 {
     for (int i = 0; i < ALines.Count(); ++i) {
         const QString& line = ALines.TextLines(i);
-        const qsizetype svg = line.indexOf(QLatin1String("<svg "));
         const qsizetype apostrophe = line.indexOf(u'\'');
-        if (apostrophe >= 0 && (svg < 0 || apostrophe < svg))
-            return false;
-        if (svg >= 0)
+        if (HasSVGTag(apostrophe >= 0 ? QStringView(line).first(apostrophe) : QStringView(line)))
             return true;
+        if (apostrophe >= 0)
+            return false;
     }
     return false;
 }
@@ -260,7 +269,9 @@ void TEditor::OpenText(TEditorOpenParams& AParams)
     }
     if (!AParams.SearchText.isEmpty())
         editor->SetSearchString(AParams.SearchText);
-    editor->setFocus();
+    // A page made active at the end of a batch gets the focus then.
+    if (!FBatchPaths || FBatchActivePage != page)
+        editor->setFocus();
 }
 
 TsTabSheet* TEditor::New()
@@ -298,7 +309,8 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         CreateEditorControl(page, AParams);
     else
         InsertPage(page);
-    page->SetTabVisible(AParams.TabVisible);
+    if (!AParams.TabVisible) // a tab goes in shown; finding its index costs a search of every page
+        page->SetTabVisible(false);
     if (AParams.PDFium)
         CreatePDFPage(page, AParams);
     else if (AParams.Image)
