@@ -9,8 +9,6 @@
 
 TURLImageCache::TURLImageCache(QObject* AParent)
     : QObject(AParent)
-    , FManager(new QNetworkAccessManager(this))
-    , FSsl(QSslConfiguration::defaultConfiguration())
 {
 }
 
@@ -37,7 +35,9 @@ QByteArray TURLImageCache::Image(const QUrl& AUrl)
         FStates.insert(AUrl, isRefused);
         return QByteArray();
     }
-    QSslConfiguration ssl = FSsl;
+    if (!FSsl)
+        FSsl = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration ssl = *FSsl;
     ssl.setProtocol(QSsl::TlsV1_2OrLater);
     ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
     QNetworkRequest request(AUrl);
@@ -48,6 +48,8 @@ QByteArray TURLImageCache::Image(const QUrl& AUrl)
     request.setTransferTimeout(Timeout);
     FStates.insert(AUrl, isPending);
     ++FFetchCount;
+    if (!FManager)
+        FManager = new QNetworkAccessManager(this);
     QNetworkReply* reply = FManager->get(request);
     auto oversize = [this, reply](qint64 AReceived, qint64 ATotal) {
         if (AReceived > MaxSize || ATotal > MaxSize) {

@@ -6,6 +6,8 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
+#include <optional>
+
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -30,7 +32,8 @@ public:
     TState State(const QUrl& AUrl) const;
     int FetchCount() const { return FFetchCount; } // requests sent so far
 
-    // Tests add their own certificate authority; verification always stays on.
+    // Tests add their own certificate authority; verification always stays on. Without
+    // one, the system's is taken at the first fetch (loading TLS only when needed).
     void SetSslConfiguration(const QSslConfiguration& AValue) { FSsl = AValue; }
     qint64 MaxSize = 16 * 1024 * 1024; // bytes
     int Timeout = 30000; // ms without progress
@@ -41,8 +44,8 @@ signals:
 private:
     void Finished(QNetworkReply* AReply, const QUrl& AUrl);
 
-    QNetworkAccessManager* FManager;
-    QSslConfiguration FSsl;
+    QNetworkAccessManager* FManager = nullptr; // made at the first fetch
+    std::optional<QSslConfiguration> FSsl;
     QHash<QUrl, QByteArray> FImages;
     QHash<QUrl, TState> FStates;
     int FFetchCount = 0;
