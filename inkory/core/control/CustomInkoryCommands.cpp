@@ -162,7 +162,7 @@ TInkoryCommand TCustomInkory::TranslateKeyCode(std::uint16_t ACode, TShiftState 
     int index = FKeyCommands->FindKeyCodes(FLast.Key, FLast.ShiftState, ACode, AShift);
     if (index < 0)
         index = FKeyCommands->FindKeyCode(ACode, AShift);
-    const TInkoryCommand result = index >= 0 ? FKeyCommands->Items(index)->Command() : TInkoryCommand(0);
+    const TInkoryCommand result = index >= 0 ? FKeyCommands->Binding(index).Command : TInkoryCommand(0);
     if (result != 0 || ACode < 0x1E || ACode > 0x91) {
         FLast.Key = 0;
         FLast.ShiftState.Clear();

@@ -161,19 +161,16 @@ QString CommandToText(std::uint16_t ACode)
 
 // TInkoryKeyCommand
 
-TInkoryKeyCommand::TInkoryKeyCommand(TInkoryKeyCommands* ACollection)
-    : FCollection(ACollection)
+TInkoryKeyCommand::TInkoryKeyCommand(TInkoryKeyCommands* ACollection, const TInkoryKeyBinding& ABinding)
+    : FBinding(ABinding)
+    , FCollection(ACollection)
 {
 }
 
 void TInkoryKeyCommand::Assign(TPersistent* ASource)
 {
     if (auto* source = qobject_cast<TInkoryKeyCommand*>(ASource)) {
-        FCommand = source->FCommand;
-        FKey = source->FKey;
-        FSecondaryKey = source->FSecondaryKey;
-        FShiftState = source->FShiftState;
-        FSecondaryShiftState = source->FSecondaryShiftState;
+        FBinding = source->FBinding;
         return;
     }
     TPersistent::Assign(ASource);
@@ -181,7 +178,7 @@ void TInkoryKeyCommand::Assign(TPersistent* ASource)
 
 QString TInkoryKeyCommand::GetDisplayName() const
 {
-    QString result = CommandToText(FCommand) + QStringLiteral(" - ") + ShortCutToText(ShortCut());
+    QString result = CommandToText(FBinding.Command) + QStringLiteral(" - ") + ShortCutToText(ShortCut());
     if (SecondaryShortCut() != 0)
         result += QLatin1Char(' ') + ShortCutToText(SecondaryShortCut());
     return result;
@@ -194,12 +191,12 @@ int TInkoryKeyCommand::Index() const
 
 TShortCut TInkoryKeyCommand::ShortCut() const
 {
-    return ::ShortCut(FKey, FShiftState);
+    return ::ShortCut(FBinding.Key, FBinding.ShiftState);
 }
 
 TShortCut TInkoryKeyCommand::SecondaryShortCut() const
 {
-    return ::ShortCut(FSecondaryKey, FSecondaryShiftState);
+    return ::ShortCut(FBinding.SecondaryKey, FBinding.SecondaryShiftState);
 }
 
 namespace {
@@ -219,12 +216,12 @@ void StoreShortCut(const TInkoryKeyCommand* AItem, TInkoryKeyCommands* ACollecti
 
 void TInkoryKeyCommand::SetShortCut(TShortCut AValue)
 {
-    StoreShortCut(this, FCollection, AValue, AValue, SecondaryShortCut(), FKey, FShiftState);
+    StoreShortCut(this, FCollection, AValue, AValue, SecondaryShortCut(), FBinding.Key, FBinding.ShiftState);
 }
 
 void TInkoryKeyCommand::SetSecondaryShortCut(TShortCut AValue)
 {
-    StoreShortCut(this, FCollection, AValue, ShortCut(), AValue, FSecondaryKey, FSecondaryShiftState);
+    StoreShortCut(this, FCollection, AValue, ShortCut(), AValue, FBinding.SecondaryKey, FBinding.SecondaryShiftState);
 }
 
 // TInkoryKeyCommands
@@ -242,11 +239,36 @@ void TInkoryKeyCommands::Assign(TPersistent* ASource)
         if (source == this)
             return;
         Clear();
-        for (const auto& item : source->FItems)
-            NewItem()->Assign(item.get());
+        if (source->FShared)
+            FShared = source->FShared;
+        else
+            for (const auto& item : source->FItems)
+                NewItem()->Assign(item.get());
         return;
     }
     TPersistent::Assign(ASource);
+}
+
+const TInkoryKeyBinding& TInkoryKeyCommands::Binding(int AIndex) const
+{
+    return FShared ? FShared->at(std::size_t(AIndex)) : FItems.at(std::size_t(AIndex))->Binding();
+}
+
+void TInkoryKeyCommands::MakeOwnItems() const
+{
+    if (!FShared)
+        return;
+    const std::shared_ptr<const std::vector<TInkoryKeyBinding>> shared = std::move(FShared);
+    FItems.reserve(shared->size());
+    auto* self = const_cast<TInkoryKeyCommands*>(this);
+    for (const TInkoryKeyBinding& binding : *shared)
+        FItems.push_back(std::make_unique<TInkoryKeyCommand>(self, binding));
+}
+
+TInkoryKeyCommand* TInkoryKeyCommands::Items(int AIndex) const
+{
+    MakeOwnItems();
+    return FItems.at(std::size_t(AIndex)).get();
 }
 
 int TInkoryKeyCommands::IndexOf(const TInkoryKeyCommand* AItem) const
@@ -259,6 +281,7 @@ int TInkoryKeyCommands::IndexOf(const TInkoryKeyCommand* AItem) const
 
 TInkoryKeyCommand* TInkoryKeyCommands::NewItem()
 {
+    MakeOwnItems();
     FItems.push_back(std::make_unique<TInkoryKeyCommand>(this));
     return FItems.back().get();
 }
@@ -271,63 +294,71 @@ void TInkoryKeyCommands::Add(TInkoryCommand ACommand, TShiftState AShift, std::u
     item->SetCommand(ACommand);
 }
 
+void TInkoryKeyCommands::Clear()
+{
+    FShared.reset();
+    FItems.clear();
+}
+
 void TInkoryKeyCommands::Delete(int AIndex)
 {
-    if (AIndex >= 0 && AIndex < Count())
-        FItems.erase(FItems.begin() + AIndex);
+    if (AIndex < 0 || AIndex >= Count())
+        return;
+    MakeOwnItems();
+    FItems.erase(FItems.begin() + AIndex);
+}
+
+template <typename P> int TInkoryKeyCommands::FindFirst(P APredicate) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (APredicate(Binding(i)))
+            return i;
+    return -1;
 }
 
 int TInkoryKeyCommands::FindCommand(TInkoryCommand ACommand) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[std::size_t(i)]->Command() == ACommand)
-            return i;
-    return -1;
+    return FindFirst([&](const TInkoryKeyBinding& AItem) { return AItem.Command == ACommand; });
 }
 
 int TInkoryKeyCommands::FindKeyCode(std::uint16_t AKeyCode, TShiftState AShift) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TInkoryKeyCommand* item = FItems[std::size_t(i)].get();
-        if (item->Key() == AKeyCode && item->ShiftState() == AShift && item->SecondaryKey() == 0)
-            return i;
-    }
-    return -1;
+    return FindFirst([&](const TInkoryKeyBinding& AItem) {
+        return AItem.Key == AKeyCode && AItem.ShiftState == AShift && AItem.SecondaryKey == 0;
+    });
 }
 
 int TInkoryKeyCommands::FindKeyCodes(
     std::uint16_t AKeyCode, TShiftState AShift, std::uint16_t ASecondaryKeyCode, TShiftState ASecondaryShift) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TInkoryKeyCommand* item = FItems[std::size_t(i)].get();
-        if (item->Key() == AKeyCode && item->ShiftState() == AShift && item->SecondaryKey() == ASecondaryKeyCode
-            && item->SecondaryShiftState() == ASecondaryShift)
-            return i;
-    }
-    return -1;
+    return FindFirst([&](const TInkoryKeyBinding& AItem) {
+        return AItem.Key == AKeyCode && AItem.ShiftState == AShift && AItem.SecondaryKey == ASecondaryKeyCode
+            && AItem.SecondaryShiftState == ASecondaryShift;
+    });
 }
 
 int TInkoryKeyCommands::FindShortcut(TShortCut AShortCut) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (FItems[std::size_t(i)]->ShortCut() == AShortCut)
-            return i;
-    return -1;
+    return FindFirst(
+        [&](const TInkoryKeyBinding& AItem) { return ::ShortCut(AItem.Key, AItem.ShiftState) == AShortCut; });
 }
 
 int TInkoryKeyCommands::FindShortcuts(TShortCut AShortCut, TShortCut ASecondaryShortCut) const
 {
-    for (int i = 0; i < Count(); ++i) {
-        const TInkoryKeyCommand* item = FItems[std::size_t(i)].get();
-        if (item->ShortCut() == AShortCut && item->SecondaryShortCut() == ASecondaryShortCut)
-            return i;
-    }
-    return -1;
+    return FindFirst([&](const TInkoryKeyBinding& AItem) {
+        return ::ShortCut(AItem.Key, AItem.ShiftState) == AShortCut
+            && ::ShortCut(AItem.SecondaryKey, AItem.SecondaryShiftState) == ASecondaryShortCut;
+    });
 }
 
-void TInkoryKeyCommands::ResetDefaults()
+namespace {
+
+std::shared_ptr<const std::vector<TInkoryKeyBinding>> BuildDefaultBindings()
 {
-    Clear();
+    auto result = std::make_shared<std::vector<TInkoryKeyBinding>>();
+    auto Add = [&result](TInkoryCommand ACommand, TShiftState AShift, std::uint16_t AKey) {
+        result->push_back({ ACommand, AKey, 0, AShift, {} });
+    };
     using K = TKeyCommands;
     Add(K::Down, CNone, VK_DOWN);
     Add(K::EditorBottom, CCtrl, VK_END);
@@ -406,4 +437,15 @@ void TInkoryKeyCommands::ResetDefaults()
     Add(K::FoldingExpandLine, CCtrlAlt, VK_RIGHT);
     Add(K::FoldingGoToNext, CCtrlAlt, VK_DOWN);
     Add(K::FoldingGoToPrevious, CCtrlAlt, VK_UP);
+    return result;
+}
+
+} // namespace
+
+void TInkoryKeyCommands::ResetDefaults()
+{
+    // Built on the user-interface thread's first control and never changed after.
+    static const std::shared_ptr<const std::vector<TInkoryKeyBinding>> defaults = BuildDefaultBindings();
+    FItems.clear();
+    FShared = defaults;
 }

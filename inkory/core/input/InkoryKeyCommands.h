@@ -142,26 +142,36 @@ using TInkoryProcessCommandEvent = std::function<void(QObject*, TInkoryCommand&,
 
 class TInkoryKeyCommands;
 
-// One binding: a key with shift state, optionally followed by a second key.
+// A binding as plain data: a key with shift state, optionally followed by a second key.
+struct TInkoryKeyBinding {
+    TInkoryCommand Command = 0;
+    std::uint16_t Key = 0;
+    std::uint16_t SecondaryKey = 0;
+    TShiftState ShiftState;
+    TShiftState SecondaryShiftState;
+};
+
+// One binding of a collection, as an object that can be changed in place.
 class TInkoryKeyCommand : public TPersistent {
     Q_OBJECT
 public:
-    explicit TInkoryKeyCommand(TInkoryKeyCommands* ACollection);
+    explicit TInkoryKeyCommand(TInkoryKeyCommands* ACollection, const TInkoryKeyBinding& ABinding = {});
 
     void Assign(TPersistent* ASource) override;
     QString GetDisplayName() const;
     int Index() const;
+    const TInkoryKeyBinding& Binding() const { return FBinding; }
 
-    TInkoryCommand Command() const { return FCommand; }
-    void SetCommand(TInkoryCommand AValue) { FCommand = AValue; }
-    std::uint16_t Key() const { return FKey; }
-    void SetKey(std::uint16_t AValue) { FKey = AValue; }
-    std::uint16_t SecondaryKey() const { return FSecondaryKey; }
-    void SetSecondaryKey(std::uint16_t AValue) { FSecondaryKey = AValue; }
-    TShiftState ShiftState() const { return FShiftState; }
-    void SetShiftState(TShiftState AValue) { FShiftState = AValue; }
-    TShiftState SecondaryShiftState() const { return FSecondaryShiftState; }
-    void SetSecondaryShiftState(TShiftState AValue) { FSecondaryShiftState = AValue; }
+    TInkoryCommand Command() const { return FBinding.Command; }
+    void SetCommand(TInkoryCommand AValue) { FBinding.Command = AValue; }
+    std::uint16_t Key() const { return FBinding.Key; }
+    void SetKey(std::uint16_t AValue) { FBinding.Key = AValue; }
+    std::uint16_t SecondaryKey() const { return FBinding.SecondaryKey; }
+    void SetSecondaryKey(std::uint16_t AValue) { FBinding.SecondaryKey = AValue; }
+    TShiftState ShiftState() const { return FBinding.ShiftState; }
+    void SetShiftState(TShiftState AValue) { FBinding.ShiftState = AValue; }
+    TShiftState SecondaryShiftState() const { return FBinding.SecondaryShiftState; }
+    void SetSecondaryShiftState(TShiftState AValue) { FBinding.SecondaryShiftState = AValue; }
 
     TShortCut ShortCut() const;
     // Raise EInkoryKeyCommandException "Shortcut already exists" when another item
@@ -171,15 +181,13 @@ public:
     void SetSecondaryShortCut(TShortCut AValue);
 
 private:
-    TInkoryCommand FCommand = 0;
+    TInkoryKeyBinding FBinding;
     TInkoryKeyCommands* FCollection;
-    std::uint16_t FKey = 0;
-    std::uint16_t FSecondaryKey = 0;
-    TShiftState FSecondaryShiftState;
-    TShiftState FShiftState;
 };
 
-// The key bindings of a control, searched in item order (the first match wins).
+// The key bindings of a control, searched in item order (the first match wins). Every
+// control starts with the defaults, one table shared by all of them: a collection makes
+// item objects of its own only when they are asked for, to be changed or added to.
 class TInkoryKeyCommands : public TPersistent {
     Q_OBJECT
 public:
@@ -189,15 +197,17 @@ public:
     void Assign(TPersistent* ASource) override;
     QObject* GetOwner() const { return FOwner; }
 
-    int Count() const { return int(FItems.size()); }
-    TInkoryKeyCommand* Items(int AIndex) const { return FItems.at(std::size_t(AIndex)).get(); }
+    int Count() const { return FShared ? int(FShared->size()) : int(FItems.size()); }
+    // Reading a binding leaves a shared table shared; the reference holds until the next change.
+    const TInkoryKeyBinding& Binding(int AIndex) const;
+    TInkoryKeyCommand* Items(int AIndex) const;
     void SetItems(int AIndex, TInkoryKeyCommand* AValue) { Items(AIndex)->Assign(AValue); }
     int IndexOf(const TInkoryKeyCommand* AItem) const;
 
     TInkoryKeyCommand* NewItem();
     // Appends without a duplicate check.
     void Add(TInkoryCommand ACommand, TShiftState AShift, std::uint16_t AKey);
-    void Clear() { FItems.clear(); }
+    void Clear();
     void Delete(int AIndex);
 
     int FindCommand(TInkoryCommand ACommand) const;
@@ -211,7 +221,12 @@ public:
     void ResetDefaults();
 
 private:
-    std::vector<std::unique_ptr<TInkoryKeyCommand>> FItems;
+    template <typename P> int FindFirst(P APredicate) const;
+    void MakeOwnItems() const; // item objects in place of the shared table
+
+    mutable std::vector<std::unique_ptr<TInkoryKeyCommand>> FItems;
+    // The shared table in use while the collection has no items of its own.
+    mutable std::shared_ptr<const std::vector<TInkoryKeyBinding>> FShared;
     QObject* FOwner;
 };
 

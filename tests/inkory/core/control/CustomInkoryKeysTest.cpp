@@ -79,6 +79,33 @@ TEST(CustomInkoryKeysTest, EveryDefaultBindingFiresFromAKeyEvent)
     }
 }
 
+// Controls start on the same default bindings: keys bound or rebound in one control
+// do nothing in another, one made before or after.
+TEST(CustomInkoryKeysTest, KeysChangedInOneControlStayInIt)
+{
+    TInkory before;
+    TInkory changed;
+    changed.KeyCommands()->Items(changed.KeyCommands()->FindKeyCode(VK_DOWN, {}))->SetCommand(TKeyCommands::Up);
+    changed.AddKeyCommand(TKeyCommands::UserFirst + 1, { ssCtrl }, 'K', {}, 0);
+    TInkory after;
+    for (TInkory* control : { &before, &changed, &after }) {
+        std::vector<TInkoryCommand> commands;
+        control->Events().OnProcessCommand = [&](QObject*, TInkoryCommand& ACommand, QChar, void*) {
+            commands.push_back(ACommand);
+            ACommand = 0;
+        };
+        control->Events().OnProcessUserCommand = control->Events().OnProcessCommand;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(control, &down);
+        QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_K, Qt::ControlModifier);
+        claim.ignore();
+        QApplication::sendEvent(control, &claim);
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands[0], control == &changed ? TKeyCommands::Up : TKeyCommands::Down);
+        EXPECT_EQ(claim.isAccepted(), control == &changed);
+    }
+}
+
 TEST(CustomInkoryKeysTest, UnboundKeysAreLeftToTheApplication)
 {
     TInkory control;

@@ -145,6 +145,53 @@ TEST(InkoryKeyCommandsTest, AssignCopiesEveryItemInOrder)
     EXPECT_NE(copy.Items(0), source.Items(0));
 }
 
+// Collections start on one shared table of defaults: each way of changing one
+// collection leaves the others, and later new collections, with the defaults.
+TEST(InkoryKeyCommandsTest, AChangeToOneCollectionReachesNoOther)
+{
+    using TChange = std::function<void(TInkoryKeyCommands&)>;
+    const std::pair<const char*, TChange> changes[] = {
+        { "an item changed", [](TInkoryKeyCommands& A) { A.Items(0)->SetKey('Q'); } },
+        { "an item's shortcut set", [](TInkoryKeyCommands& A) { A.Items(3)->SetShortCut(ShortCut('Q', CCtrl)); } },
+        { "an item added", [](TInkoryKeyCommands& A) { A.Add(TKeyCommands::PageLeft, {}, 'Q'); } },
+        { "a new item", [](TInkoryKeyCommands& A) { A.NewItem()->SetKey('Q'); } },
+        { "an item deleted", [](TInkoryKeyCommands& A) { A.Delete(0); } },
+        { "cleared", [](TInkoryKeyCommands& A) { A.Clear(); } },
+    };
+    TInkoryKeyCommands reference(nullptr);
+    reference.ResetDefaults();
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        TInkoryKeyCommands changed(nullptr), other(nullptr), copy(nullptr);
+        changed.ResetDefaults();
+        other.ResetDefaults();
+        copy.Assign(&changed); // shares the table too
+        change(changed);
+        changed.ResetDefaults(); // and back: the defaults themselves were not touched
+        change(changed);
+        TInkoryKeyCommands later(nullptr);
+        later.ResetDefaults();
+        for (const TInkoryKeyCommands* commands : { &other, &copy, &later }) {
+            ASSERT_EQ(commands->Count(), 91);
+            for (int i = 0; i < 91; ++i) {
+                EXPECT_EQ(commands->Binding(i).Command, reference.Binding(i).Command);
+                EXPECT_EQ(commands->Binding(i).Key, reference.Binding(i).Key);
+                EXPECT_EQ(commands->Binding(i).ShiftState, reference.Binding(i).ShiftState);
+                EXPECT_EQ(commands->Binding(i).SecondaryKey, 0);
+            }
+        }
+        EXPECT_EQ(other.FindKeyCode('Q', {}), -1);
+        EXPECT_EQ(copy.FindShortcut(ShortCut('Q', CCtrl)), -1);
+    }
+    // Bindings read from a collection that made its own items are theirs.
+    TInkoryKeyCommands own(nullptr);
+    own.ResetDefaults();
+    own.Items(0)->SetKey('Q');
+    EXPECT_EQ(own.Binding(0).Key, 'Q');
+    EXPECT_EQ(own.FindKeyCode('Q', {}), 0);
+    EXPECT_EQ(own.Items(0)->Index(), 0);
+}
+
 // Every default binding fires from the key event Qt delivers for it, with and
 // without the physical key's scan code.
 TEST(InkoryKeyEventTest, EveryDefaultBindingIsReachable)
