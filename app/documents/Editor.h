@@ -692,9 +692,6 @@ private:
     // is entered; an entry is checked again before it is trusted.
     std::unique_ptr<QMultiHash<QString, QPointer<TsTabSheet>>> FBatchPaths;
     QPointer<TsTabSheet> FBatchActivePage; // made active when the batch ends
-    // The file an open looked for among the open pages and its document path, handed to
-    // the page made for it so that the path is not worked out again (one Open call only).
-    std::pair<QString, QString> FSoughtPath;
     std::unique_ptr<TInkoryLinesPrefetch> FPrefetch; // texts of the batch read ahead (TEditorPrefetch)
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
     QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name

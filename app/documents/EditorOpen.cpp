@@ -164,7 +164,6 @@ void TEditor::OpenCore(TEditorOpenParams AParams)
         AParams.Image = true;
         OpenViewTab(AParams);
     }
-    FSoughtPath = {};
     FLoadingTime = stopwatch.elapsed();
     if (!AParams.StartUp) {
         AddToFileReopenList(AParams.Filename);
@@ -338,8 +337,6 @@ void TEditor::IndexBatchPage(TsTabSheet* ATabSheet)
 {
     if (!FBatchPaths || !ATabSheet)
         return;
-    if (const auto [name, path] = std::exchange(FSoughtPath, {}); !name.isEmpty())
-        ATabSheet->KeepDocumentPath(name, path);
     for (const QString& name : { ATabSheet->FEditor ? ATabSheet->FEditor->FullFilename() : QString(),
              ATabSheet->FBitmap32Filename, ATabSheet->FLeafview ? ATabSheet->FLeafview->Filename() : QString() })
         if (!name.isEmpty())
@@ -530,7 +527,6 @@ template <typename TView, typename TNameOf>
 TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf)
 {
     const QString wanted = DocumentPath(AFilename);
-    FSoughtPath = { AFilename, wanted };
     const auto shows = [&](TsTabSheet* APage) {
         if (!APage || !(APage->*AViewOf))
             return false;

@@ -65,11 +65,6 @@ public:
     // AFilename as DocumentPath gives it, remembered for the last name asked about, so
     // that looking for an open file does not ask the file system once per tab.
     const QString& DocumentPathOf(const QString& AFilename) const;
-    void KeepDocumentPath(const QString& AFilename, const QString& APath) const
-    {
-        FPathName = AFilename;
-        FPath = APath;
-    }
 
     // Writes the document's bookmarks to the bookmarks file (after a save, when the tab goes).
     void SaveBookmarks();
