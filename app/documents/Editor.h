@@ -154,9 +154,10 @@ public:
     // source survives; raises Exception for a source that cannot be read, a target that
     // cannot be written and a character the target's encoding cannot hold.
     void CombineFiles(const QString& AFilename, const QStringList& AFiles);
-    TInkory* FindOpenEditor(const QString& AFilename);
-    TImageView* FindOpenImage(const QString& AFilename);
-    TLeafview* FindOpenPDF(const QString& AFilename);
+    // ADocumentPath: AFilename's DocumentPath, when the caller has it already.
+    TInkory* FindOpenEditor(const QString& AFilename, const QString& ADocumentPath = QString());
+    TImageView* FindOpenImage(const QString& AFilename, const QString& ADocumentPath = QString());
+    TLeafview* FindOpenPDF(const QString& AFilename, const QString& ADocumentPath = QString());
     static bool IsPDFFile(const QString& AFilename);
     static bool IsImageFile(const QString& AFilename);
     TsTabSheet* CreateTabSheet(TEditorOpenParams& AParams);
@@ -616,11 +617,14 @@ private:
     void AfterLastTabClosed();
     void OpenCore(TEditorOpenParams AParams);
     template <typename TView, typename TNameOf>
-    TView* FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf);
+    TView* FindOpenView(const QString& AFilename, const QString& ADocumentPath, TView* TsTabSheet::*AViewOf,
+        TNameOf ANameOf);
     void OpenWithDialog(const TEditorOpenParams& AParams);
     // Enters ATabSheet under the document path of each file its views show, while a batch
     // of files is opened (FBatchPaths).
     void IndexBatchPage(TsTabSheet* ATabSheet);
+    // Gives the new tab the document path Open worked out for its file.
+    void SetKnownDocumentPath(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);
     void ActivateOpened(TsTabSheet* ATabSheet);
     void OpenViewTab(TEditorOpenParams& AParams);
     void OpenText(TEditorOpenParams& AParams);

@@ -153,14 +153,16 @@ void TEditor::OpenCore(TEditorOpenParams AParams)
                           .replace(QStringLiteral("%s"), AParams.Filename));
         return;
     }
+    // Worked out once (a realpath walk of every folder), for the search and the new tab.
+    AParams.DocumentPath = DocumentPath(AParams.Filename);
     if (!OpensInViewer(AParams.Filename))
         OpenText(AParams);
     else if (IsPDFFile(AParams.Filename)) {
-        if (!FindOpenPDF(AParams.Filename)) {
+        if (!FindOpenPDF(AParams.Filename, AParams.DocumentPath)) {
             AParams.PDFium = true;
             OpenViewTab(AParams);
         }
-    } else if (!FindOpenImage(AParams.Filename)) {
+    } else if (!FindOpenImage(AParams.Filename, AParams.DocumentPath)) {
         AParams.Image = true;
         OpenViewTab(AParams);
     }
@@ -227,7 +229,7 @@ void TEditor::OpenText(TEditorOpenParams& AParams)
 {
     TsTabSheet* page = nullptr;
     bool loaded = false;
-    if (TInkory* found = FindOpenEditor(AParams.Filename)) {
+    if (TInkory* found = FindOpenEditor(AParams.Filename, AParams.DocumentPath)) {
         HighlightActiveTabSheet();
         page = TabSheetOf(found);
     } else {
@@ -293,7 +295,7 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         // An untouched new document gives its place to the one being opened.
         TInkory* editor = active->FEditor;
         editor->SetFullFilename(AParams.Filename);
-        RecordFileStamp(editor, AParams.Filename);
+        SetKnownDocumentPath(active, AParams);
         SetTabCaption(active, AParams);
         SetTabSheetProperties(active, AParams);
         SetupHighlighter(editor, AParams);
@@ -303,6 +305,7 @@ TsTabSheet* TEditor::CreateTabSheet(TEditorOpenParams& AParams)
         return active;
     }
     auto* page = new TsTabSheet();
+    SetKnownDocumentPath(page, AParams);
     SetTabSheetProperties(page, AParams);
     SetTabCaption(page, AParams);
     if (!AParams.PDFium && !AParams.Image)
@@ -331,6 +334,12 @@ void TEditor::ActivateOpened(TsTabSheet* ATabSheet)
         FBatchActivePage = ATabSheet;
     else
         SetActivePage(ATabSheet);
+}
+
+void TEditor::SetKnownDocumentPath(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
+{
+    if (!AParams.DocumentPath.isEmpty())
+        ATabSheet->SetDocumentPath(AParams.Filename, AParams.DocumentPath);
 }
 
 void TEditor::IndexBatchPage(TsTabSheet* ATabSheet)
@@ -410,7 +419,6 @@ void TEditor::CreateEditorControl(TsTabSheet* ATabSheet, TEditorOpenParams& APar
     editor->SetScansWaitWhileHidden(true);
     editor->SetFullFilename(AParams.Filename);
     editor->SetSearchString(QString());
-    RecordFileStamp(editor, AParams.Filename);
     const int lineBreak = OptionsContainer()->DefaultLineBreak();
     editor->Lines()->SetLineBreak(lineBreak == 0 ? lbCRLF : (lineBreak == 2 ? lbCR : lbLF));
     AssignEvents(editor);
@@ -481,14 +489,24 @@ QString TEditor::TextFileToLoad(const TEditorOpenParams& AParams) const
 void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams)
 {
     FLastLoadComplete = false;
+    TInkory* editor = ATabSheet->FEditor;
+    if (!editor)
+        return;
     const bool hot = !AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile();
     const QString file = hot ? AParams.HotFilename : AParams.Filename;
-    if (file.isEmpty() || !ATabSheet->FEditor)
+    // A text read ahead is taken over; one not read (or changed since) is read here.
+    TInkoryLinesPrefetch::TIdentity identity;
+    std::optional<TInkoryLoadedText> loaded
+        = FPrefetch && !file.isEmpty() ? FPrefetch->Take(file, &identity) : std::nullopt;
+    // The file as change watching knows it: for a text read ahead, as it was when handed over.
+    if (loaded && !hot)
+        RecordFileStamp(editor, TFileStamp::OfStat(identity.Size, identity.ModifiedNs));
+    else
+        RecordFileStamp(editor, AParams.Filename);
+    if (file.isEmpty())
         return;
-    TInkory* editor = ATabSheet->FEditor;
     try {
-        // A text read ahead is taken over; one not read (or changed since) is read here.
-        if (std::optional<TInkoryLoadedText> loaded = FPrefetch ? FPrefetch->Take(file) : std::nullopt)
+        if (loaded)
             editor->LoadFromFile(file, std::move(*loaded));
         else
             editor->LoadFromFile(file);
@@ -524,9 +542,10 @@ void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParam
 // The open page whose AViewOf view shows AFilename (compared by document path), made
 // active; nullptr when none does. ANameOf gives the file a page's view shows.
 template <typename TView, typename TNameOf>
-TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AViewOf, TNameOf ANameOf)
+TView* TEditor::FindOpenView(
+    const QString& AFilename, const QString& ADocumentPath, TView* TsTabSheet::*AViewOf, TNameOf ANameOf)
 {
-    const QString wanted = DocumentPath(AFilename);
+    const QString wanted = ADocumentPath.isEmpty() ? DocumentPath(AFilename) : ADocumentPath;
     const auto shows = [&](TsTabSheet* APage) {
         if (!APage || !(APage->*AViewOf))
             return false;
@@ -548,21 +567,22 @@ TView* TEditor::FindOpenView(const QString& AFilename, TView* TsTabSheet::*AView
     return found->*AViewOf;
 }
 
-TInkory* TEditor::FindOpenEditor(const QString& AFilename)
+TInkory* TEditor::FindOpenEditor(const QString& AFilename, const QString& ADocumentPath)
 {
-    return FindOpenView(
-        AFilename, &TsTabSheet::FEditor, [](TsTabSheet* APage) { return APage->FEditor->FullFilename(); });
+    return FindOpenView(AFilename, ADocumentPath, &TsTabSheet::FEditor,
+        [](TsTabSheet* APage) { return APage->FEditor->FullFilename(); });
 }
 
-TImageView* TEditor::FindOpenImage(const QString& AFilename)
-{
-    return FindOpenView(AFilename, &TsTabSheet::FImage32, [](TsTabSheet* APage) { return APage->FBitmap32Filename; });
-}
-
-TLeafview* TEditor::FindOpenPDF(const QString& AFilename)
+TImageView* TEditor::FindOpenImage(const QString& AFilename, const QString& ADocumentPath)
 {
     return FindOpenView(
-        AFilename, &TsTabSheet::FLeafview, [](TsTabSheet* APage) { return APage->FLeafview->Filename(); });
+        AFilename, ADocumentPath, &TsTabSheet::FImage32, [](TsTabSheet* APage) { return APage->FBitmap32Filename; });
+}
+
+TLeafview* TEditor::FindOpenPDF(const QString& AFilename, const QString& ADocumentPath)
+{
+    return FindOpenView(AFilename, ADocumentPath, &TsTabSheet::FLeafview,
+        [](TsTabSheet* APage) { return APage->FLeafview->Filename(); });
 }
 
 bool TEditor::IsPDFFile(const QString& AFilename)

@@ -11,6 +11,7 @@ struct TEditorOpenParams {
     QString Color;
     bool CreateFileReopenList = true;
     QString Filename; // empty: ask with the open dialog
+    QString DocumentPath; // set by Open: Filename as open documents are compared by
     QString Highlighter;
     QString HotFilename; // hot-exit copy loaded in place of the file
     bool Image = false; // set by Open

@@ -18,14 +18,22 @@ const char* const TimeProperty = "FileTimeMs";
 TFileStamp TFileStamp::Of(const QString& AFilename)
 {
     TFileStamp stamp;
-    if (AFilename.isEmpty())
-        return stamp;
     struct stat info { };
-    if (::stat(QFile::encodeName(AFilename).constData(), &info) != 0)
+    if (AFilename.isEmpty() || ::stat(QFile::encodeName(AFilename).constData(), &info) != 0)
         return stamp;
     stamp.Exists = true;
     stamp.TimeMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
     stamp.Size = qint64(info.st_size);
+    return stamp;
+}
+
+TFileStamp TFileStamp::OfStat(qint64 ASize, qint64 AModifiedNs)
+{
+    TFileStamp stamp;
+    stamp.Exists = true;
+    // Rounded down, as the seconds and nanoseconds of stat() give it (also before 1970).
+    stamp.TimeMs = AModifiedNs / 1000000 - (AModifiedNs % 1000000 < 0 ? 1 : 0);
+    stamp.Size = ASize;
     return stamp;
 }
 
@@ -36,12 +44,17 @@ QDateTime TFileStamp::Time() const
 
 void RecordFileStamp(TCustomInkory* AEditor, const QString& AFilename)
 {
+    if (AEditor)
+        RecordFileStamp(AEditor, TFileStamp::Of(AFilename));
+}
+
+void RecordFileStamp(TCustomInkory* AEditor, const TFileStamp& AStamp)
+{
     if (!AEditor)
         return;
-    const TFileStamp stamp = TFileStamp::Of(AFilename);
-    AEditor->SetFileDateTime(stamp.Time());
-    AEditor->setProperty(SizeProperty, stamp.Size);
-    AEditor->setProperty(TimeProperty, stamp.Exists ? QVariant(stamp.TimeMs) : QVariant());
+    AEditor->SetFileDateTime(AStamp.Time());
+    AEditor->setProperty(SizeProperty, AStamp.Size);
+    AEditor->setProperty(TimeProperty, AStamp.Exists ? QVariant(AStamp.TimeMs) : QVariant());
 }
 
 bool FileStampDiffers(const TCustomInkory* AEditor, const TFileStamp& AStamp)

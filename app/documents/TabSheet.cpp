@@ -88,6 +88,12 @@ const QString& TsTabSheet::DocumentPathOf(const QString& AFilename) const
     return FPath;
 }
 
+void TsTabSheet::SetDocumentPath(const QString& AFilename, const QString& APath)
+{
+    FPathName = AFilename;
+    FPath = APath;
+}
+
 void TsTabSheet::SaveBookmarks()
 {
     if (FEditor)

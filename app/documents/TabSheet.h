@@ -65,6 +65,8 @@ public:
     // AFilename as DocumentPath gives it, remembered for the last name asked about, so
     // that looking for an open file does not ask the file system once per tab.
     const QString& DocumentPathOf(const QString& AFilename) const;
+    // Tells DocumentPathOf what AFilename's path is, worked out already by the caller.
+    void SetDocumentPath(const QString& AFilename, const QString& APath);
 
     // Writes the document's bookmarks to the bookmarks file (after a save, when the tab goes).
     void SaveBookmarks();

@@ -47,7 +47,7 @@ TInkoryLinesPrefetch::TIdentity TInkoryLinesPrefetch::Identify(const QString& AF
     return identity;
 }
 
-std::optional<TInkoryLoadedText> TInkoryLinesPrefetch::Take(const QString& AFilename)
+std::optional<TInkoryLoadedText> TInkoryLinesPrefetch::Take(const QString& AFilename, TIdentity* AIdentity)
 {
     std::vector<TInkoryLoadedText> freed; // released after the lock
     std::optional<TInkoryLoadedText> text;
@@ -63,18 +63,24 @@ std::optional<TInkoryLoadedText> TInkoryLinesPrefetch::Take(const QString& AFile
         FTaken = index + 1;
         TEntry& entry = FEntries[std::size_t(index)];
         // Not started: the taker loads it, and no thread will.
-        FChanged.wait(lock, [&entry] { return entry.State != psLoading; });
+        if (entry.State == psLoading) {
+            FTakerWaiting = true;
+            FLoadEnded.wait(lock, [&entry] { return entry.State != psLoading; });
+            FTakerWaiting = false;
+        }
         if (entry.State == psReady) {
             text = std::move(entry.Text);
             loaded = entry.Identity;
         }
         entry.Text.reset();
         entry.State = psDropped;
-        FChanged.notify_all(); // room ahead
+        WakeForRoom();
     }
     // Changed since it was read: the text would be stale.
     if (text && Identify(AFilename) != loaded)
         text.reset();
+    if (text && AIdentity)
+        *AIdentity = loaded;
     return text;
 }
 
@@ -99,7 +105,8 @@ void TInkoryLinesPrefetch::Cancel()
         FCancelled = true;
         DropBefore(int(FEntries.size()), freed);
         FTaken = int(FEntries.size());
-        FChanged.notify_all();
+        FRoom.notify_all();
+        FLoadEnded.notify_all();
     }
     for (std::thread& thread : FThreads)
         thread.join();
@@ -116,9 +123,24 @@ void TInkoryLinesPrefetch::Work()
             lock.lock();
         } else if (FNext >= int(FEntries.size()))
             return;
-        else
-            FChanged.wait(lock);
+        else {
+            ++FWaitingForRoom;
+            FRoom.wait(lock);
+            --FWaitingForRoom;
+        }
     }
+}
+
+void TInkoryLinesPrefetch::WakeForRoom()
+{
+    if (FWaitingForRoom == 0)
+        return;
+    qint64 bytes = 0;
+    for (int i = FTaken; i < FNext; ++i)
+        if (FEntries[std::size_t(i)].State == psLoading || FEntries[std::size_t(i)].State == psReady)
+            bytes += FEntries[std::size_t(i)].Bytes;
+    if (FNext - FTaken <= FLimits.FilesAhead / 2 && bytes <= FLimits.BytesAhead / 2)
+        FRoom.notify_all();
 }
 
 int TInkoryLinesPrefetch::NextToLoad()
@@ -178,7 +200,10 @@ void TInkoryLinesPrefetch::Load(int AIndex)
         entry.Text = std::move(text);
         entry.Identity = before;
         entry.State = psReady;
-    } else if (entry.State == psLoading)
+    } else if (entry.State == psLoading) {
         entry.State = psDropped;
-    FChanged.notify_all();
+        WakeForRoom(); // its bytes no longer count
+    }
+    if (FTakerWaiting)
+        FLoadEnded.notify_all();
 }

@@ -37,19 +37,23 @@ public:
     ~TInkoryLinesPrefetch();
     Q_DISABLE_COPY(TInkoryLinesPrefetch)
 
-    std::optional<TInkoryLoadedText> Take(const QString& AFilename);
+    // What a file was when it was read: a text is handed over only while the file still is.
+    struct TIdentity {
+        bool Exists = false;
+        quint64 Device = 0, Inode = 0;
+        qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0; // times in ns since the epoch
+        bool operator==(const TIdentity&) const = default;
+    };
+
+    // AIdentity, when given, receives what the file was found to be at the hand-over of the
+    // text answered (one stat for the caller's own records too).
+    std::optional<TInkoryLoadedText> Take(const QString& AFilename, TIdentity* AIdentity = nullptr);
     void Cancel();
 
     // Loads that ran to the end, taken or not.
     int LoadedCount() const;
 
 private:
-    struct TIdentity {
-        bool Exists = false;
-        quint64 Device = 0, Inode = 0;
-        qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0;
-        bool operator==(const TIdentity&) const = default;
-    };
     enum TState : std::uint8_t { psWaiting, psLoading, psReady, psDropped };
     struct TEntry {
         QString File;
@@ -63,6 +67,9 @@ private:
     static TIdentity Identify(const QString& AFilename);
     void Work();
     int NextToLoad(); // under FLock; -1 when nothing may start now
+    // Under FLock: wakes the threads waiting for room once the taker has used up half of
+    // what was read ahead, so that they read on in bursts rather than one wake per take.
+    void WakeForRoom();
     void Load(int AIndex);
     void DropBefore(int AIndex, std::vector<TInkoryLoadedText>& AFreed); // under FLock
 
@@ -72,7 +79,10 @@ private:
     int FNext = 0; // the first entry no thread has looked at
     int FLoaded = 0;
     bool FCancelled = false;
+    int FWaitingForRoom = 0; // threads asleep on FRoom
+    bool FTakerWaiting = false; // the taker is asleep on FLoadEnded
     mutable std::mutex FLock;
-    std::condition_variable FChanged;
+    std::condition_variable FRoom; // room to read ahead, or cancelled
+    std::condition_variable FLoadEnded; // an entry left psLoading
     std::vector<std::thread> FThreads;
 };
