@@ -16,6 +16,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TInkoryActiveLine;
@@ -342,7 +343,9 @@ public:
     // the highlighter-range and fold scans of a load until the text is first painted or
     // RunWaitingScans is called; until then ranges and folds are absent, not stale.
     // Set on a hidden control that holds no text yet, the scans of the highlighter loaded
-    // before the text wait too.
+    // before the text wait too. The measure of the longest line, which only the horizontal
+    // scroll range needs, waits the same way until the control is shown or something asks
+    // for the scroll maximum.
     void SetScansWaitWhileHidden(bool AValue);
     bool ScansWaiting() const { return FScansWaiting; }
     void RunWaitingScans();
@@ -746,6 +749,8 @@ private:
     int ComputePageWidth() const;
     int LeftAreaWidth() const;
     int HorizontalExtent();
+    bool HorizontalExtentWaits() const;
+    void PlaceRowInView(int ARow, TInkoryResultPosition AResultPosition); // ARow from 1
     void UpdateMinimapMetrics();
     int MinimapOffset() const;
     void UpdateLeftMarginWidth();
@@ -1154,6 +1159,8 @@ private:
     bool FRescanCancelled = false;
     bool FScansWaiting = false;
     bool FScansWaitWhileHidden = false;
+    bool FHorizontalExtentWaiting = false; // the horizontal bar was left as it was (HorizontalExtentWaits)
+    std::optional<TInkoryResultPosition> FCaretPlaceWaiting; // a GoTo's placing of the caret line, until shown
     bool FUpdatingScrollBars = false;
     bool FZoomScaling = false;
     bool FUndoPastEndOfLine = false; // an undo step turned soPastEndOfLine on for itself

@@ -135,6 +135,7 @@ void TCustomInkory::LinesChanged(QObject*)
 void TCustomInkory::LinesCleared(QObject*)
 {
     ClearMatchingPair();
+    FCaretPlaceWaiting.reset();
     FViewPosition = { 1, 1 };
     FPosition.Text = { 1, 0 };
     FPosition.SelectionStart = { 1, 0 };

@@ -15,6 +15,7 @@
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
@@ -22,7 +23,6 @@
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPainter.h"
 #include "platform/runtime/Controls.h"
@@ -157,6 +157,13 @@ int TCustomInkory::HorizontalExtent()
     return result;
 }
 
+// Out of sight, the extent would be measured over every line only to be worked out again
+// for the real page width once the control is shown.
+bool TCustomInkory::HorizontalExtentWaits() const
+{
+    return FScansWaitWhileHidden && !isVisible() && !FViewModel->LongestLineKnown();
+}
+
 void TCustomInkory::SizeOrFontChanged(bool AFontChanged)
 {
     if (!FPaintHelper || FHighlighter->Loading() || !FState.CanChangeSize || FInSizeChange > 1)
@@ -224,8 +231,8 @@ void TCustomInkory::UpdateMinimapMetrics()
 int TCustomInkory::MinimapOffset() const
 {
     const int span = qMax(FViewModel->LineNumbers().Count - FViewModel->LineNumbers().VisibleCount, 1);
-    return std::abs(int(
-        std::trunc(double(FViewModel->LineNumbers().TopLine) / span * (FMinimap->VisibleLineCount - FViewModel->LineNumbers().VisibleCount))));
+    return std::abs(int(std::trunc(double(FViewModel->LineNumbers().TopLine) / span
+        * (FMinimap->VisibleLineCount - FViewModel->LineNumbers().VisibleCount))));
 }
 
 void TCustomInkory::LeftMarginChanged(QObject*)
@@ -304,6 +311,8 @@ void TCustomInkory::SetTopLine(int AValue)
 
 void TCustomInkory::SetHorizontalScrollPosition(int AValue)
 {
+    if (FHorizontalExtentWaiting)
+        FScrollHelper.HorizontalScrollMax = qMax(0, HorizontalExtent() - 1);
     if (AValue > FScrollHelper.HorizontalScrollMax)
         return;
     const int value = WordWrapActive() || AValue < 0 ? 0 : AValue;
@@ -339,10 +348,14 @@ void TCustomInkory::UpdateScrollBars()
     CreateLineNumbersCache(false);
     const TScrollStyle bars = FScroll->Bars();
 
+    FHorizontalExtentWaiting = false;
     if (WordWrapActive()) {
         FScrollHelper.HorizontalPosition = 0;
         FScrollHelper.HorizontalVisible = false;
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else if (HorizontalExtentWaits()) {
+        FHorizontalExtentWaiting = true;
+        FScrollHelper.LastHorizontalPosition = -1; // the bar is set in full once the extent is known
     } else {
         const int extent = HorizontalExtent();
         const int maximum = extent < 2 ? 0 : extent - 1;
@@ -485,8 +498,8 @@ void TCustomInkory::ShowVerticalScrollHint(int APosition)
 {
     QLabel* hint = ScrollHintWindow();
     hint->setFont(font());
-    hint->setText(FScroll->Hint()->HintText(
-        FViewModel->LineNumbers().TopLine, FViewModel->LineNumbers().VisibleCount, FLines->Count() - FViewModel->LineNumbers().TopLine));
+    hint->setText(FScroll->Hint()->HintText(FViewModel->LineNumbers().TopLine, FViewModel->LineNumbers().VisibleCount,
+        FLines->Count() - FViewModel->LineNumbers().TopLine));
     hint->setMaximumWidth(200);
     hint->adjustSize();
     int y = 4;
@@ -568,7 +581,8 @@ void TCustomInkory::SetMinimapTopLineFromY(int Y, int AClickOffset)
     const int charHeight = qMax(1, FMinimap->CharHeight);
     const int row = qMax(0, Y / charHeight - AClickOffset);
     const int span = FViewModel->LineNumbers().Count - FMinimap->VisibleLineCount;
-    int top = int(std::trunc(double(span) / qMax(FMinimap->VisibleLineCount - FViewModel->LineNumbers().VisibleCount, 1) * row));
+    int top = int(
+        std::trunc(double(span) / qMax(FMinimap->VisibleLineCount - FViewModel->LineNumbers().VisibleCount, 1) * row));
     if (top <= 0)
         top = 1;
     if (span > 0)
@@ -590,7 +604,8 @@ void TCustomInkory::EnsureCursorPositionVisible(bool AForceToMiddle, bool AEvenI
     const QPoint point = ViewPositionToPixels(FViewPosition);
     const int leftArea = LeftAreaWidth();
     FScrollHelper.PageWidth = ComputePageWidth();
-    const int row = FViewPosition.Row, top = FViewModel->LineNumbers().TopLine, visible = FViewModel->LineNumbers().VisibleCount;
+    const int row = FViewPosition.Row, top = FViewModel->LineNumbers().TopLine,
+              visible = FViewModel->LineNumbers().VisibleCount;
     if (AForceToMiddle) {
         if (row < top - 1)
             SetTopLine(row - visible / 2 < 0 ? 1 : row - visible / 2 + 1);

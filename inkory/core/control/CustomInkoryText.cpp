@@ -183,7 +183,8 @@ QString TCustomInkory::SelectedText()
 
 QString TCustomInkory::SelectedTextOf(bool AWithNuls)
 {
-    const auto text = [this, AWithNuls](int ALine) { return AWithNuls ? FLines->RestoredStrings(ALine) : FLines->Strings(ALine); };
+    const auto text
+        = [this, AWithNuls](int ALine) { return AWithNuls ? FLines->RestoredStrings(ALine) : FLines->Strings(ALine); };
     if (!SelectionAvailable())
         return {};
     const TInkoryTextPosition start = SelectionStartPosition();
@@ -309,24 +310,30 @@ void TCustomInkory::GoToLineAndSetPosition(int ALine, int AChar, TInkoryResultPo
         ExpandFoldRangesUpTo(ALine + 1);
     const TInkoryTextPosition position { AChar, ALine };
     PlaceCaret(position);
-    const int row = TextToViewPosition(position).Row;
-    if (FViewModel->LineNumbers().VisibleCount == 0)
-        FViewModel->LineNumbers().VisibleCount = viewport()->height() / LineHeight();
-    switch (AResultPosition) {
-    case rpBottom:
-        SetTopLine(qMax(row - FViewModel->LineNumbers().VisibleCount + 1, 1));
-        break;
-    case rpMiddle:
-        SetTopLine(qMax(row - FViewModel->LineNumbers().VisibleCount / 2 + 1, 1));
-        break;
-    case rpTop:
-        SetTopLine(row);
-        break;
-    }
+    PlaceRowInView(TextToViewPosition(position).Row, AResultPosition);
+    // Out of sight (a tab opened in the background) the control has no page of its own size
+    // to place the line in: the line is placed again, from the start of the line, once shown.
+    FCaretPlaceWaiting = isVisible() ? std::nullopt : std::optional(AResultPosition);
     SetSelectionStartPosition(TextPosition());
     Invalidate();
 }
 
+void TCustomInkory::PlaceRowInView(int ARow, TInkoryResultPosition AResultPosition)
+{
+    if (FViewModel->LineNumbers().VisibleCount == 0)
+        FViewModel->LineNumbers().VisibleCount = viewport()->height() / LineHeight();
+    switch (AResultPosition) {
+    case rpBottom:
+        SetTopLine(qMax(ARow - FViewModel->LineNumbers().VisibleCount + 1, 1));
+        break;
+    case rpMiddle:
+        SetTopLine(qMax(ARow - FViewModel->LineNumbers().VisibleCount / 2 + 1, 1));
+        break;
+    case rpTop:
+        SetTopLine(ARow);
+        break;
+    }
+}
 
 int TCustomInkory::FindOriginalLine(int ALine) const
 {

@@ -22,6 +22,14 @@ void TCustomInkory::showEvent(QShowEvent* AEvent)
 {
     QAbstractScrollArea::showEvent(AEvent);
     SizeOrFontChanged(true);
+    if (FHorizontalExtentWaiting)
+        UpdateScrollBars();
+    if (FCaretPlaceWaiting && FScrollHelper.PageWidth > 0) {
+        const TInkoryResultPosition place = *std::exchange(FCaretPlaceWaiting, std::nullopt);
+        SetHorizontalScrollPosition(0);
+        EnsureCursorPositionVisible(false, false);
+        PlaceRowInView(TextToViewPosition(TextPosition()).Row, place);
+    }
 }
 
 bool TCustomInkory::viewportEvent(QEvent* AEvent)

@@ -25,6 +25,11 @@ public:
     static int ExpandedLength(QStringView AText, int AWidth, bool AColumns);
 
     int LengthOfLongestLine(const TInkoryLines& ALines, int ATabWidth, bool AColumns);
+    // False when the next LengthOfLongestLine with these settings measures every line.
+    bool LongestLineKnown(int ATabWidth, bool AColumns) const
+    {
+        return Known() && ATabWidth == FTabWidth && AColumns == FColumns;
+    }
 
     // The line events, indexes from 0.
     void LinesPutted(const TInkoryLines& ALines, int AIndex, int ACount);

@@ -691,6 +691,11 @@ int TInkoryViewModel::LengthOfLongestLine() const
     return FTabExpansion.LengthOfLongestLine(*FHost->Lines(), FHost->Tabs()->Width(), TabColumns());
 }
 
+bool TInkoryViewModel::LongestLineKnown() const
+{
+    return FTabExpansion.LongestLineKnown(FHost->Tabs()->Width(), TabColumns());
+}
+
 std::uint8_t TInkoryViewModel::UnknownCharHigh() const
 {
     if (!FHost->UnknownChars()->Visible())

@@ -62,6 +62,8 @@ public:
     bool TabColumns() const; // tabs stop at multiples of the tab width
     // The longest line in this view's expanded columns.
     int LengthOfLongestLine() const;
+    // False while asking LengthOfLongestLine would measure every line.
+    bool LongestLineKnown() const;
     // Characters above this code are shown as unknown (0: none).
     std::uint8_t UnknownCharHigh() const;
     // The measuring font changed style behind the view model's back.
