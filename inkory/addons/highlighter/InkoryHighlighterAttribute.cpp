@@ -7,13 +7,18 @@ TInkoryHighlighterAttribute::TInkoryHighlighterAttribute(const QString& AAttribu
 
 void TInkoryHighlighterAttribute::Assign(TPersistent* ASource)
 {
-    if (auto* source = qobject_cast<TInkoryHighlighterAttribute*>(ASource)) {
-        Name = source->Name;
-        Background = source->Background;
-        Foreground = source->Foreground;
-        FontStyles = source->FontStyles;
-        ParentForeground = source->ParentForeground;
-        ParentBackground = source->ParentBackground;
-    } else
+    if (auto* source = qobject_cast<TInkoryHighlighterAttribute*>(ASource))
+        CopyFrom(*source);
+    else
         TPersistent::Assign(ASource);
+}
+
+void TInkoryHighlighterAttribute::CopyFrom(const TInkoryHighlighterAttribute& ASource)
+{
+    Name = ASource.Name;
+    Background = ASource.Background;
+    Foreground = ASource.Foreground;
+    FontStyles = ASource.FontStyles;
+    ParentForeground = ASource.ParentForeground;
+    ParentBackground = ASource.ParentBackground;
 }

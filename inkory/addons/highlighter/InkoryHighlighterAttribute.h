@@ -15,6 +15,7 @@ public:
 
     // Copies name, colours, styles and the parent flags; not Element nor EscapeChar.
     void Assign(TPersistent* ASource) override;
+    void CopyFrom(const TInkoryHighlighterAttribute& ASource); // the same, for a known attribute
 
     TColor Background = clNone;
     QString Element;

@@ -147,7 +147,7 @@ namespace {
 void CopyRule(const TInkoryRule& ASource, TInkoryRule& ATarget, TInkoryRange* AParent)
 {
     ATarget.TokenType = ASource.TokenType;
-    ATarget.Attribute->Assign(ASource.Attribute.get());
+    ATarget.Attribute->CopyFrom(*ASource.Attribute); // a rule copy per document: no type look-up
     ATarget.Attribute->Element = ASource.Attribute->Element;
     ATarget.Attribute->EscapeChar = ASource.Attribute->EscapeChar;
     ATarget.Parent = AParent;
