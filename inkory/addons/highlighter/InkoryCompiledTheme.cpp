@@ -2,6 +2,7 @@
 
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
+#include "inkory/core/util/InkoryFileIdentity.h"
 
 #include <list>
 
@@ -13,6 +14,18 @@ constexpr std::size_t KeptThemes = 8;
 std::list<std::shared_ptr<const TInkoryCompiledTheme>>& Kept()
 {
     thread_local std::list<std::shared_ptr<const TInkoryCompiledTheme>> kept;
+    return kept;
+}
+
+struct TThemeFile {
+    QString Name;
+    TInkoryFileIdentity Identity;
+    QByteArray Text;
+};
+
+std::list<TThemeFile>& KeptFiles()
+{
+    thread_local std::list<TThemeFile> kept;
     return kept;
 }
 
@@ -87,6 +100,32 @@ void KeepCompiledTheme(std::shared_ptr<const TInkoryCompiledTheme> ATheme)
 {
     auto& kept = Kept();
     kept.push_front(std::move(ATheme));
+    if (kept.size() > KeptThemes)
+        kept.pop_back();
+}
+
+std::optional<QByteArray> FindThemeFileText(const QString& AFileName, const TInkoryFileIdentity& AIdentity)
+{
+    if (!AIdentity.Exists)
+        return std::nullopt;
+    auto& kept = KeptFiles();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if (it->Name == AFileName) {
+            if (!(it->Identity == AIdentity))
+                return std::nullopt;
+            kept.splice(kept.begin(), kept, it);
+            return it->Text;
+        }
+    return std::nullopt;
+}
+
+void KeepThemeFileText(const QString& AFileName, const TInkoryFileIdentity& AIdentity, const QByteArray& AText)
+{
+    auto& kept = KeptFiles();
+    kept.remove_if([&AFileName](const TThemeFile& AFile) { return AFile.Name == AFileName; });
+    if (!AIdentity.Exists)
+        return;
+    kept.push_front({ AFileName, AIdentity, AText });
     if (kept.size() > KeptThemes)
         kept.pop_back();
 }

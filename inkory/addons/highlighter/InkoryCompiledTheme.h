@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+struct TInkoryFileIdentity;
 class TInkoryColors;
 class TInkoryFonts;
 class TInkoryFontStyles;
@@ -41,3 +42,8 @@ struct TInkoryCompiledTheme {
 std::shared_ptr<const TInkoryCompiledTheme> FindCompiledTheme(
     const QByteArray& AText, bool ALoadColors, bool ALoadFontNames, bool ALoadFontSizes, bool ALoadFontStyles);
 void KeepCompiledTheme(std::shared_ptr<const TInkoryCompiledTheme> ATheme);
+
+// The text of a theme file as read last, while the file is still the one read (the same
+// identity); nullopt otherwise. Every document opened takes the theme from its file.
+std::optional<QByteArray> FindThemeFileText(const QString& AFileName, const TInkoryFileIdentity& AIdentity);
+void KeepThemeFileText(const QString& AFileName, const TInkoryFileIdentity& AIdentity, const QByteArray& AText);

@@ -7,6 +7,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighterImportJSON.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
+#include "inkory/core/util/InkoryFileIdentity.h"
 
 #include <QFile>
 
@@ -122,27 +123,38 @@ void TInkoryHighlighterColors::EndUpdate()
 
 void TInkoryHighlighterColors::LoadFromFile(const QString& AFileName)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    LoadFromStream(&file);
+    const TInkoryFileIdentity identity = TInkoryFileIdentity::Of(AFileName);
+    std::optional<QByteArray> text = FindThemeFileText(AFileName, identity);
+    if (!text) {
+        QFile file(AFileName);
+        if (!file.open(QIODevice::ReadOnly))
+            throw Exception(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+        text = file.readAll();
+        // Kept only when nothing changed the file while it was read.
+        if (file.error() == QFileDevice::NoError && TInkoryFileIdentity::Of(AFileName) == identity)
+            KeepThemeFileText(AFileName, identity, *text);
+    }
+    Apply(TInkoryHighlighterImportJSON(FOwner).ReadColorTheme(*text));
 }
 
 void TInkoryHighlighterColors::LoadFromStream(QIODevice* AStream)
 {
     AStream->seek(0);
-    const std::shared_ptr<const TInkoryCompiledTheme> theme
-        = TInkoryHighlighterImportJSON(FOwner).ReadColorTheme(AStream);
+    Apply(TInkoryHighlighterImportJSON(FOwner).ReadColorTheme(AStream));
+}
+
+void TInkoryHighlighterColors::Apply(const std::shared_ptr<const TInkoryCompiledTheme>& ATheme)
+{
     // The same theme again, with nothing changed since it was applied: applying it
     // would only redo the control's colour and font caches.
-    if (theme && theme == FAppliedTheme && FElements == FAppliedElements
-        && theme->IsAppliedTo(TargetColors(), TargetFonts(), TargetFontStyles()))
+    if (ATheme && ATheme == FAppliedTheme && FElements == FAppliedElements
+        && ATheme->IsAppliedTo(TargetColors(), TargetFonts(), TargetFontStyles()))
         return;
     BeginUpdate();
-    if (theme)
-        theme->ApplyTo(TargetColors(), TargetFonts(), TargetFontStyles());
+    if (ATheme)
+        ATheme->ApplyTo(TargetColors(), TargetFonts(), TargetFontStyles());
     EndUpdate();
-    FAppliedTheme = theme;
+    FAppliedTheme = ATheme;
     FAppliedElements = FElements;
 }
 

@@ -32,7 +32,8 @@ public:
     ~TInkoryHighlighterColors();
     Q_DISABLE_COPY(TInkoryHighlighterColors)
 
-    // A failed load raises and leaves the previous theme in force.
+    // A failed load raises and leaves the previous theme in force. A file unchanged since
+    // it was last read on this thread is not read again.
     void LoadFromFile(const QString& AFileName);
     void LoadFromStream(QIODevice* AStream);
     // Writes UTF-8 through a temporary file; a failed write leaves the old file intact.
@@ -55,6 +56,8 @@ public:
     TInkoryFontStyles* TargetFontStyles() const;
 
 private:
+    void Apply(const std::shared_ptr<const TInkoryCompiledTheme>& ATheme);
+
     QHash<QString, TInkoryHighlighterElement> FElements;
     // The theme last applied and the elements it gave, to tell whether it is still in force.
     std::shared_ptr<const TInkoryCompiledTheme> FAppliedTheme;

@@ -783,10 +783,15 @@ void TInkoryHighlighterImportJSON::ImportColorsFromStream(QIODevice* AStream)
 
 std::shared_ptr<const TInkoryCompiledTheme> TInkoryHighlighterImportJSON::ReadColorTheme(QIODevice* AStream)
 {
+    return ReadColorTheme(AStream->readAll());
+}
+
+std::shared_ptr<const TInkoryCompiledTheme> TInkoryHighlighterImportJSON::ReadColorTheme(const QByteArray& AText)
+{
     std::shared_ptr<const TInkoryCompiledTheme> result;
     TranslateErrors([&] {
         const TInkoryHighlighterHost* host = FHighlighter->Host();
-        QByteArray text = AStream->readAll();
+        QByteArray text = AText;
         result = FindCompiledTheme(
             text, host->LoadColors(), host->LoadFontNames(), host->LoadFontSizes(), host->LoadFontStyles());
         if (result)

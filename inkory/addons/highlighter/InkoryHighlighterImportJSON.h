@@ -44,6 +44,7 @@ public:
     void ImportColorsFromStream(QIODevice* AStream);
     // The theme the text sets (nullptr when it has none), read once per text and kept.
     std::shared_ptr<const TInkoryCompiledTheme> ReadColorTheme(QIODevice* AStream);
+    std::shared_ptr<const TInkoryCompiledTheme> ReadColorTheme(const QByteArray& AText);
 
 private:
     class TStagingHost;

@@ -1,9 +1,5 @@
 #include "inkory/core/buffer/InkoryLinesPrefetch.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <system_error>
 
 TInkoryLinesPrefetch::TInkoryLinesPrefetch(const QStringList& AFiles, const TInkoryPrefetchLimits& ALimits)
@@ -30,21 +26,6 @@ int TInkoryLinesPrefetch::LoadedCount() const
 {
     const std::lock_guard lock(FLock);
     return FLoaded;
-}
-
-TInkoryLinesPrefetch::TIdentity TInkoryLinesPrefetch::Identify(const QString& AFilename)
-{
-    TIdentity identity;
-    struct stat info { };
-    if (::stat(QFile::encodeName(AFilename).constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return identity;
-    identity.Exists = true;
-    identity.Device = quint64(info.st_dev);
-    identity.Inode = quint64(info.st_ino);
-    identity.Size = qint64(info.st_size);
-    identity.ModifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    identity.ChangedNs = qint64(info.st_ctim.tv_sec) * 1000000000 + info.st_ctim.tv_nsec;
-    return identity;
 }
 
 std::optional<TInkoryLoadedText> TInkoryLinesPrefetch::Take(const QString& AFilename, TIdentity* AIdentity)

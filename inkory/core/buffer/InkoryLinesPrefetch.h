@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/util/InkoryFileIdentity.h"
 
 #include <QStringList>
 
@@ -38,12 +39,7 @@ public:
     Q_DISABLE_COPY(TInkoryLinesPrefetch)
 
     // What a file was when it was read: a text is handed over only while the file still is.
-    struct TIdentity {
-        bool Exists = false;
-        quint64 Device = 0, Inode = 0;
-        qint64 Size = 0, ModifiedNs = 0, ChangedNs = 0; // times in ns since the epoch
-        bool operator==(const TIdentity&) const = default;
-    };
+    using TIdentity = TInkoryFileIdentity;
 
     // AIdentity, when given, receives what the file was found to be at the hand-over of the
     // text answered (one stat for the caller's own records too).
@@ -64,7 +60,7 @@ private:
         std::optional<TInkoryLoadedText> Text;
     };
 
-    static TIdentity Identify(const QString& AFilename);
+    static TIdentity Identify(const QString& AFilename) { return TInkoryFileIdentity::Of(AFilename); }
     void Work();
     int NextToLoad(); // under FLock; -1 when nothing may start now
     // Under FLock: wakes the threads waiting for room once the taker has used up half of

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString ThemeDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Themes");
@@ -195,4 +198,53 @@ TEST(HighlighterTheme, AThemeAlreadyInForceIsNotAppliedAgain)
     theme->SetDefaults();
     LoadTheme(highlighter, edited);
     EXPECT_EQ(theme->TargetColors()->EditorForeground(), clGreen);
+}
+
+// A theme file is read once while it stays the same file; a file rewritten in place (same
+// size, modification time set back), replaced or removed is not taken from what was read.
+TEST(HighlighterTheme, AThemeFileChangedOnDiskIsReadAgain)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("theme.json"));
+    auto write = [&file](const QByteArray& AText) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::ReadWrite)); // in place: the inode stays
+        out.resize(0);
+        out.write(AText);
+    };
+    auto loaded = [&file] {
+        TInkoryHighlighter highlighter;
+        highlighter.Colors()->LoadFromFile(file);
+        return highlighter.Colors()->TargetColors()->EditorForeground();
+    };
+    QByteArray blue = RedTheme;
+    blue.replace("clRed", "clBlue");
+    QByteArray lime = RedTheme;
+    lime.replace("clRed", "clLime");
+    ASSERT_EQ(blue.size(), lime.size());
+
+    write(blue);
+    EXPECT_EQ(loaded(), clBlue);
+    EXPECT_EQ(loaded(), clBlue);
+    struct stat before { };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &before), 0);
+    write(lime);
+    const timespec times[2] = { before.st_atim, before.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0), 0);
+    EXPECT_EQ(loaded(), clLime) << "rewritten in place with the same size and time";
+
+    const QString other = dir.filePath(QStringLiteral("other.json"));
+    QFile::copy(file, other);
+    QFile::remove(file);
+    {
+        QFile replacement(other);
+        ASSERT_TRUE(replacement.open(QIODevice::WriteOnly));
+        replacement.write(RedTheme);
+    }
+    QFile::rename(other, file);
+    EXPECT_EQ(loaded(), clRed) << "replaced by another file";
+
+    QFile::remove(file);
+    TInkoryHighlighter highlighter;
+    EXPECT_THROW(highlighter.Colors()->LoadFromFile(file), Exception) << "removed";
 }
