@@ -17,14 +17,10 @@ const char* const TimeProperty = "FileTimeMs";
 
 TFileStamp TFileStamp::Of(const QString& AFilename)
 {
-    TFileStamp stamp;
     struct stat info { };
     if (AFilename.isEmpty() || ::stat(QFile::encodeName(AFilename).constData(), &info) != 0)
-        return stamp;
-    stamp.Exists = true;
-    stamp.TimeMs = qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
-    stamp.Size = qint64(info.st_size);
-    return stamp;
+        return {};
+    return OfStat(qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec);
 }
 
 TFileStamp TFileStamp::OfStat(qint64 ASize, qint64 AModifiedNs)
