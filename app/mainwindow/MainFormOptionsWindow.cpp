@@ -47,7 +47,13 @@ bool TMainForm::ShowOptions()
             editor->SetOptions();
             editor->UpdateHighlighterColors();
         }
-    ApplyLanguage(OptionsContainer()->Language());
+    // Without a language the main window still takes its options.
+    if (const QString language = OptionsContainer()->Language(); language.isEmpty()) {
+        ApplyOptions();
+        UpdateMainMenu();
+    } else {
+        ApplyLanguage(language);
+    }
     CreateFileReopenList();
     CreateMacroReopenList();
     SetTitleBarMenuCaptions();

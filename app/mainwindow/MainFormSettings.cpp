@@ -10,6 +10,7 @@
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/MonitorLayout.h"
 #include "app/mainwindow/OpenWithEntry.h"
+#include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -105,6 +106,7 @@ void TMainForm::ReadIniFile()
         return;
     }
     options->ReadIniFile();
+    SQLFormatterOptionsContainer()->ReadIniFile();
     {
         TIniFile ini(MainIniFilename());
         options->CommandPromptStrings = ini.SectionExists(QStringLiteral("CommandPromptItems"))

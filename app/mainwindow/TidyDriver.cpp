@@ -1,12 +1,11 @@
 #include "app/mainwindow/TidyDriver.h"
 
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/OptionalLibraries.h"
 #include "app/foundation/utils/Utils.h"
 #include "app/viewers/tidy/Neatwise.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/runtime/Exception.h"
-
-#include <QLibrary>
 
 namespace {
 
@@ -118,13 +117,7 @@ void SetTidyOptions(TCustomNeatwise& ANeatwise, bool AXMLMode)
 
 bool TidyLibraryAvailable()
 {
-    static const bool available = [] {
-        QLibrary library(TCustomNeatwise::DefaultLibraryName);
-        const bool loaded = library.load();
-        library.unload();
-        return loaded;
-    }();
-    return available;
+    return OptionalLibraries().TidyFound();
 }
 
 TTidyResult TidyDocument(TInkory* AEditor, bool AAnalyse, const QString& ALibraryName)

@@ -31,7 +31,8 @@ void TMyOptionsBaseFrame::Translate()
 
 void TMyOptionsBaseFrame::ShowFrame(bool AInitialize)
 {
-    adjustSize();
+    if (!FillsHost())
+        adjustSize();
     setVisible(true);
     if (AInitialize || !FInitialized) {
         GetData();

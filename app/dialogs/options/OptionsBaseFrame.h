@@ -31,6 +31,9 @@ public:
     void DestroyFrame();
 
     bool Initialized() const { return FInitialized; }
+    // A page that fills the options area (a list of its own) keeps the area's size when
+    // shown; any other page takes the size of its content at every show.
+    bool FillsHost() const { return FFillsHost; }
 
 protected:
     virtual void CancelData() { }
@@ -44,6 +47,10 @@ protected:
     // end of their constructors, then Init().
     void Translate();
 
+    // Pages with a list of their own call it in their constructors.
+    void SetFillsHost(bool AValue) { FFillsHost = AValue; }
+
     QDialog* FOwnerForm; // not owned
+    bool FFillsHost = false;
     bool FInitialized = false;
 };

@@ -74,6 +74,7 @@ TOptionsEditorAdditionalKeywordsFrame::TOptionsEditorAdditionalKeywordsFrame(QDi
     : TMyOptionsBaseFrame(AOwner)
 {
     setObjectName(QStringLiteral("OptionsEditorAdditionalKeywordsFrame"));
+    SetFillsHost(true);
     FActionAdd = CreatePageAction(this, "ActionAdd", tr("Add"), tr("Add"));
     FActionDelete = CreatePageAction(this, "ActionDelete", tr("Delete"), tr("Delete selected item"));
     FClickrow = CreateCommandRow(this, { FActionAdd, FActionDelete });

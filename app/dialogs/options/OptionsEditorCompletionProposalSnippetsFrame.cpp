@@ -29,6 +29,7 @@ TOptionsEditorCompletionProposalSnippetsFrame::TOptionsEditorCompletionProposalS
     : TMyOptionsBaseFrame(AOwner)
 {
     setObjectName(QStringLiteral("OptionsEditorCompletionProposalSnippetsFrame"));
+    SetFillsHost(true);
     FActionAdd = CreatePageAction(this, "ActionAdd", tr("Add"), tr("Add snippet"));
     FActionClone = CreatePageAction(this, "ActionClone", tr("Clone"), QString());
     FActionEdit = CreatePageAction(this, "ActionEdit", tr("Edit"), tr("Edit snippet"));

@@ -14,6 +14,7 @@ TOptionsEditorHighlightLineFrame::TOptionsEditorHighlightLineFrame(QDialog* AOwn
     : TMyOptionsBaseFrame(AOwner)
 {
     setObjectName(QStringLiteral("OptionsEditorHighlightLineFrame"));
+    SetFillsHost(true);
     FActionAdd = CreatePageAction(this, "ActionAdd", tr("Add"), QString());
     FActionEdit = CreatePageAction(this, "ActionEdit", tr("Edit"), QString());
     FActionDelete = CreatePageAction(this, "ActionDelete", tr("Delete"), QString());

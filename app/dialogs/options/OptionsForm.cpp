@@ -2,23 +2,32 @@
 
 #include "app/dialogs/DialogCommon.h"
 #include "app/dialogs/options/OptionsBaseFrame.h"
-#include "app/dialogs/options/OptionsEditorAdditionalKeywordsFrame.h"
-#include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
-#include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
+#include "app/dialogs/options/OptionsRowPage.h"
+#include "app/dialogs/options/OptionsSearchForm.h"
+#include "app/dialogs/options/OptionsSnapshot.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/controls/FontNames.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/OptionalLibraries.h"
+#include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 #include "platform/runtime/Exception.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -30,26 +39,39 @@ constexpr QSize DesignSize(775, 658);
 constexpr int DesignTreeWidth = 200;
 constexpr int IndexRole = Qt::UserRole;
 
-using TPageFactory = TMyOptionsBaseFrame* (*)(QDialog*);
+// How the window makes a page, and the searchable texts of a page told as rows (empty
+// for the others, whose texts are read from the made page).
+struct TPageEntry {
+    TMyOptionsBaseFrame* (*Make)(QDialog* AOwner) = nullptr;
+    QList<QPair<QString, QString>> (*Texts)() = nullptr;
+};
 
-template <class TPage> TMyOptionsBaseFrame* MakePage(QDialog* AOwner)
+struct TPageEntryRow {
+    int Index;
+    TPageEntry Entry;
+};
+
+template <class TPage> TPageEntry PageEntry()
 {
-    return new TPage(AOwner);
+    TPageEntry entry;
+    entry.Make = [](QDialog* AOwner) -> TMyOptionsBaseFrame* { return new TPage(AOwner); };
+    if constexpr (std::is_base_of_v<TOptionsRowPage, TPage>)
+        entry.Texts = [] { return OptionRowTexts(TPage::Rows()); };
+    return entry;
 }
 
-// The pages this program has so far; the others are left out of the tree.
-TPageFactory PageFactory(int AIndex)
+} // namespace
+
+#include "app/dialogs/options/OptionsPageFactories.inc"
+
+namespace {
+
+const TPageEntry* FindPageEntry(int AIndex)
 {
-    switch (AIndex) {
-    case 9:
-        return &MakePage<TOptionsEditorAdditionalKeywordsFrame>;
-    case 14:
-        return &MakePage<TOptionsEditorCompletionProposalSnippetsFrame>;
-    case 18:
-        return &MakePage<TOptionsEditorHighlightLineFrame>;
-    default:
-        return nullptr;
-    }
+    for (const TPageEntryRow& row : PageEntries)
+        if (row.Index == AIndex)
+            return &row.Entry;
+    return nullptr;
 }
 
 QString MainIniFilename()
@@ -71,7 +93,24 @@ const QList<TOptionsPageRow>& TOptionsForm::PageTable()
 
 bool TOptionsForm::PageBuilt(int AIndex)
 {
-    return PageFactory(AIndex) != nullptr;
+    return FindPageEntry(AIndex) != nullptr;
+}
+
+bool TOptionsForm::NodePresent(int AIndex)
+{
+    // "Spell check" needs the spelling library and dictionaries, "Tidy" and its children
+    // the Tidy library.
+    if (AIndex == 31)
+        return OptionalLibraries().SpellCheckFound();
+    if (AIndex >= 71 && AIndex <= 78)
+        return OptionalLibraries().TidyFound();
+    return true;
+}
+
+QList<QPair<QString, QString>> TOptionsForm::PageRowTexts(int AIndex)
+{
+    const TPageEntry* entry = FindPageEntry(AIndex);
+    return entry && entry->Texts ? entry->Texts() : QList<QPair<QString, QString>>();
 }
 
 TOptionsForm::TOptionsForm(QWidget* AParent)
@@ -108,7 +147,21 @@ TOptionsForm::TOptionsForm(QWidget* AParent)
     FScrollBox->setWidget(FPageHost);
     FSplitter = new QSplitter(Qt::Horizontal);
     FSplitter->setObjectName(QStringLiteral("Splitter"));
-    FSplitter->addWidget(FTree);
+    FEditSearch = new QLineEdit;
+    FEditSearch->setObjectName(QStringLiteral("EditSearch"));
+    FEditSearch->setPlaceholderText(tr("Search"));
+    FEditSearch->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    FTimerSearch = new QTimer(this);
+    FTimerSearch->setObjectName(QStringLiteral("TimerSearch"));
+    FTimerSearch->setSingleShot(true);
+    FTimerSearch->setInterval(300);
+    auto* treePanel = new QWidget;
+    treePanel->setObjectName(QStringLiteral("PanelVirtualDrawTree"));
+    auto* treeLayout = new QVBoxLayout(treePanel);
+    treeLayout->setContentsMargins(0, 0, 0, 0);
+    treeLayout->addWidget(FTree, 1);
+    treeLayout->addWidget(FEditSearch);
+    FSplitter->addWidget(treePanel);
     FSplitter->addWidget(FScrollBox);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setSizes({ DesignTreeWidth, DesignSize.width() - DesignTreeWidth });
@@ -142,7 +195,14 @@ TOptionsForm::TOptionsForm(QWidget* AParent)
         if (AItem)
             ChangeFrame(AItem->data(0, IndexRole).toInt(), true);
     });
+    // The search runs 300 ms after the last keystroke.
+    connect(FEditSearch, &QLineEdit::textChanged, FTimerSearch, qOverload<>(&QTimer::start));
+    connect(FTimerSearch, &QTimer::timeout, this, [this] { TimerSearchTimer(); });
+    // A press anywhere in the program empties the search box (eventFilter: the base
+    // class filters the application's events).
     ApplyAlphaBlend(this);
+    // The font boxes of the pages show the fonts installed now.
+    RefreshInstalledFontNames();
     CreateTree();
 }
 
@@ -157,7 +217,7 @@ void TOptionsForm::CreateTree()
     // A node is shown when its page is built or a page below it is.
     QSet<QString> shown;
     for (const TOptionsPageRow& row : table)
-        if (PageBuilt(row.Index)) {
+        if (PageBuilt(row.Index) && NodePresent(row.Index)) {
             QString path = QString::fromUtf16(row.Path);
             while (!path.isEmpty()) {
                 shown.insert(path);
@@ -187,13 +247,27 @@ TMyOptionsBaseFrame* TOptionsForm::Page(int AIndex)
 {
     if (TMyOptionsBaseFrame* page = FPages.value(AIndex))
         return page;
-    const TPageFactory factory = PageFactory(AIndex);
-    if (!factory)
+    const TPageEntry* entry = FindPageEntry(AIndex);
+    if (!entry)
         return nullptr;
-    TMyOptionsBaseFrame* page = factory(this);
-    FPageHost->layout()->addWidget(page);
+    TMyOptionsBaseFrame* page = entry->Make(this);
+    // A page that fills the host keeps the host's size; the others take their content's
+    // size and the scroll box scrolls them.
+    auto* layout = static_cast<QVBoxLayout*>(FPageHost->layout());
+    if (page->FillsHost())
+        layout->addWidget(page, 1);
+    else
+        layout->addWidget(page, 0, Qt::AlignTop);
     FPages.insert(AIndex, page);
     return page;
+}
+
+QTreeWidgetItem* TOptionsForm::FindNode(int AIndex) const
+{
+    for (QTreeWidgetItemIterator it(FTree); *it; ++it)
+        if ((*it)->data(0, IndexRole).toInt() == AIndex)
+            return *it;
+    return nullptr;
 }
 
 QString TOptionsForm::NodeCaptionPath(const QTreeWidgetItem* AItem) const
@@ -238,17 +312,21 @@ bool TOptionsForm::Execute(const QList<QAction*>& AActionList, TImageList* AImag
     FImageList16 = AImageList16;
     Translate();
     FCaption = windowTitle();
+    FSnapshot = std::make_unique<TOptionsSnapshot>();
     exec();
     const bool ok = result() == QDialog::Accepted;
     if (!ok) {
-        // The caller wrote the options to the main file before opening the window.
-        OptionsContainer()->ReadIniFile();
+        // The options as they were when the window opened; pages that applied something
+        // at once (the chat keys) or read a file ("Open...") are undone this way too.
+        FSnapshot->Restore();
         RefreshPages();
     }
     WriteIniSizePositions();
     WriteSelectedIndex();
     FreePages();
     OptionsContainer()->SupportedFileExtensions(true);
+    if (ok)
+        SQLFormatterOptionsContainer()->WriteIniFile();
     return ok;
 }
 
@@ -258,14 +336,114 @@ void TOptionsForm::FormShow()
     int index = 0;
     if (const std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile())
         index = ini->ReadInteger(QStringLiteral("Options"), QStringLiteral("OptionsSelectedIndex"), 0);
-    // A stored page that this program does not have shows the first one that it has.
-    if (!PageBuilt(index) && FTree->topLevelItemCount() > 0) {
+    // A stored page that the tree does not show (its library is missing) shows the first
+    // page that it has.
+    if (!FindNode(index) || !PageBuilt(index)) {
         QTreeWidgetItemIterator it(FTree);
         while (*it && !PageBuilt((*it)->data(0, IndexRole).toInt()))
             ++it;
         index = *it ? (*it)->data(0, IndexRole).toInt() : 0;
     }
     ChangeFrame(index, false);
+}
+
+void TOptionsForm::TimerSearchTimer()
+{
+    FTimerSearch->stop();
+    // A search due while one runs comes again later rather than waiting here.
+    if (FSearching) {
+        FTimerSearch->start();
+        return;
+    }
+    FSearching = true;
+    if (!FSearchForm) {
+        FSearchForm = new TOptionsSearchForm(this, FEditSearch);
+        FSearchForm->OnClickResult = [this](const TSearchItem& AItem) {
+            ChangeFrame(AItem.Index, false, AItem.ControlName);
+            FEditSearch->clear();
+        };
+        TSearchSource source;
+        for (QTreeWidgetItemIterator it(FTree); *it; ++it)
+            if (PageBuilt((*it)->data(0, IndexRole).toInt()))
+                source.Pages << (*it)->data(0, IndexRole).toInt();
+        source.PagePath = [this](int AIndex) {
+            QStringList captions;
+            for (const QTreeWidgetItem* node = FindNode(AIndex); node; node = node->parent())
+                captions.prepend(node->text(0));
+            return captions.join(QStringLiteral(" > "));
+        };
+        source.PageSection = [](int AIndex) {
+            for (const TOptionsPageRow& row : PageTable())
+                if (row.Index == AIndex)
+                    return QString::fromLatin1(row.Name);
+            return QString();
+        };
+        source.BuiltinTexts = [this](int AIndex) { return PageTexts(AIndex); };
+        FSearchForm->GetData(source);
+    }
+    FSearchForm->Execute();
+    FSearching = false;
+}
+
+QList<QPair<QString, QString>> TOptionsForm::PageTexts(int AIndex)
+{
+    QList<QPair<QString, QString>> texts = PageRowTexts(AIndex);
+    if (!texts.isEmpty())
+        return texts;
+    // A page not told as rows: the captions of its named controls, as made.
+    TMyOptionsBaseFrame* page = Page(AIndex);
+    if (!page)
+        return texts;
+    for (QWidget* child : page->findChildren<QWidget*>()) {
+        const QString name = child->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(child))
+            text = button->text();
+        else if (auto* group = qobject_cast<QGroupBox*>(child))
+            text = group->title();
+        else if (auto* label = qobject_cast<QLabel*>(child); label && !label->buddy())
+            text = label->text();
+        for (QLabel* label : page->findChildren<QLabel*>())
+            if (label->buddy() == child)
+                text = label->text();
+        text = text.remove(u'&').trimmed();
+        if (!text.isEmpty())
+            texts.append({ name, text });
+    }
+    return texts;
+}
+
+bool TOptionsForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+        // A press on a result must still complete its click, which empties the box itself.
+        auto* widget = qobject_cast<QWidget*>(AWatched);
+        const bool onResults = FSearchForm && widget && (widget == FSearchForm || FSearchForm->isAncestorOf(widget));
+        if (!onResults && !FEditSearch->text().isEmpty()) {
+            FEditSearch->clear();
+            if (FSearchForm)
+                FSearchForm->hide();
+        }
+        return false;
+    }
+    // Esc first closes the search, then the window.
+    if (AWatched == FEditSearch || (AWatched->isWidgetType() && static_cast<QWidget*>(AWatched)->window() == this)) {
+        if ((AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride)
+            && static_cast<QKeyEvent*>(AEvent)->key() == Qt::Key_Escape
+            && ((FSearchForm && FSearchForm->isVisible()) || !FEditSearch->text().isEmpty())) {
+            AEvent->accept();
+            if (AEvent->type() == QEvent::KeyPress) {
+                FEditSearch->clear();
+                FTimerSearch->stop();
+                if (FSearchForm)
+                    FSearchForm->hide();
+            }
+            return true;
+        }
+    }
+    return TBaseDialog::eventFilter(AWatched, AEvent);
 }
 
 void TOptionsForm::done(int AResult)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QMap>
 
+#include <memory>
+
 class QAction;
 class QPushButton;
 class QSplitter;
@@ -13,6 +15,10 @@ class QTreeWidgetItem;
 class TImageList;
 class TMyOptionsBaseFrame;
 class TMyScrollBox;
+class TOptionsSnapshot;
+class TOptionsSearchForm;
+class QLineEdit;
+class QTimer;
 
 // One row of the page table.
 struct TOptionsPageRow {
@@ -38,12 +44,24 @@ public:
 
     static const QList<TOptionsPageRow>& PageTable();
     static bool PageBuilt(int AIndex);
+    // Whether the page's node belongs in the tree (its library is there).
+    static bool NodePresent(int AIndex);
+    // The control names and English texts of a page told as rows; empty for other pages.
+    static QList<QPair<QString, QString>> PageRowTexts(int AIndex);
+    // The searchable texts of a page: its rows, else the captions of its named controls.
+    QList<QPair<QString, QString>> PageTexts(int AIndex);
 
     void ChangeFrame(int AFrameIndex, bool AFromTree, const QString& AControlName = QString());
     TMyOptionsBaseFrame* Page(int AIndex); // made on first use; null for a page not built
     TMyOptionsBaseFrame* ExistingPage(int AIndex) const { return FPages.value(AIndex); }
     QTreeWidget* Tree() const { return FTree; }
     int FrameIndex() const { return FFrameIndex; }
+
+    // The options search: the box under the tree, its timer and results panel (made by
+    // the first search).
+    QLineEdit* EditSearch() const { return FEditSearch; }
+    TOptionsSearchForm* SearchForm() const { return FSearchForm; }
+    void TimerSearchTimer();
 
     // Hooks for tests: the file asked for by "Open..." and "Save as...".
     std::function<QString()> AskOpenFilename;
@@ -53,6 +71,7 @@ public:
 
 protected:
     void FormShow() override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void done(int AResult) override;
 
 private:
@@ -63,7 +82,9 @@ private:
     void RefreshPages();
     void FreePages();
     QString NodeCaptionPath(const QTreeWidgetItem* AItem) const;
+    QTreeWidgetItem* FindNode(int AIndex) const;
 
+    std::unique_ptr<TOptionsSnapshot> FSnapshot; // the options when the window opened
     QList<QAction*> FActionList; // not owned
     TImageList* FImageList16 = nullptr; // not owned
     QString FCaption;
@@ -71,6 +92,10 @@ private:
     bool FChangingFrame = false;
     QMap<int, TMyOptionsBaseFrame*> FPages;
     QTreeWidget* FTree;
+    QLineEdit* FEditSearch;
+    QTimer* FTimerSearch;
+    TOptionsSearchForm* FSearchForm = nullptr;
+    bool FSearching = false;
     QSplitter* FSplitter;
     TMyScrollBox* FScrollBox;
     QWidget* FPageHost;

@@ -1,5 +1,9 @@
 #include "app/foundation/controls/MyComboBox.h"
 
+#include "app/foundation/controls/FontNames.h"
+
+#include <QStringListModel>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -87,7 +91,29 @@ bool TMyComboBox::eventFilter(QObject* AWatched, QEvent* AEvent)
 }
 
 TMyFontComboBox::TMyFontComboBox(QWidget* AParent)
-    : QFontComboBox(AParent)
+    : QComboBox(AParent)
 {
     setItemDelegate(new QStyledItemDelegate(this));
+    setModel(InstalledFontNames());
+    setMaxVisibleItems(16);
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(20);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
+        if (AIndex >= 0)
+            FMissingName.clear();
+    });
+}
+
+QString TMyFontComboBox::FontName() const
+{
+    return currentIndex() >= 0 ? currentText() : FMissingName;
+}
+
+void TMyFontComboBox::SetFontName(const QString& AValue)
+{
+    const int index = findText(AValue, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    setCurrentIndex(index);
+    FMissingName = index < 0 ? AValue : QString();
+    setPlaceholderText(FMissingName);
 }

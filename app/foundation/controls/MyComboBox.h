@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QFontComboBox>
 #include <QPoint>
 
 #include <functional>
@@ -41,8 +40,17 @@ private:
     bool FStripQuotesInPaste = false;
 };
 
-// Font names are listed in the dialog font, not drawn in their own faces.
-class TMyFontComboBox : public QFontComboBox {
+// A font box over the one shared list of installed families (FontNames.h), so that many
+// boxes cost one font query. Names are listed in the dialog font, not in their own faces.
+// A stored name that is not installed is still shown (greyed) and read back, so that
+// opening and confirming a page never empties it; picking an item replaces it.
+class TMyFontComboBox : public QComboBox {
 public:
     explicit TMyFontComboBox(QWidget* AParent = nullptr);
+
+    QString FontName() const;
+    void SetFontName(const QString& AValue);
+
+private:
+    QString FMissingName; // the shown name while no installed family is selected
 };

@@ -69,8 +69,10 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
 {
     TOptionsForm form;
     EXPECT_EQ(Rows(form.Tree()),
-        QStringList(
-            { "Editor|", "  Additional keywords|", "  Completion proposal|", "  Snippets|", "  Highlight line|" }));
+        QStringList({ "Application|", "  Clipboard history|", "  Modified files|", "  Scaling|", "  Updates|",
+            "AI Chat|", "Directory|", "  Tabs|", "Editor|", "  Additional keywords|", "  Completion proposal|",
+            "  Snippets|", "  Highlight line|", "File Types|", "Hex editor|", "Image view|", "HTML export|",
+            "JSON formatter|", "Main Menu|", "Markdown preview|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
@@ -78,7 +80,7 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
     EXPECT_TRUE(form.ExistingPage(14)->isVisibleTo(&form));
     form.ChangeFrame(18, false);
     EXPECT_FALSE(form.ExistingPage(14)->isVisibleTo(&form));
-    EXPECT_EQ(form.Page(40), nullptr); // a page this program does not have
+    EXPECT_EQ(form.Page(83), nullptr); // no page has that index
 }
 
 TEST_F(OptionsWindow, SnippetsGroupSortEditAndDelete)

@@ -1,0 +1,56 @@
+#include "app/dialogs/options/OptionsApplicationFrame.h"
+
+#include "app/foundation/LanguageFiles.h"
+
+const TOptionRows& TOptionsApplicationFrame::Rows()
+{
+    static const TOptionRows rows = {
+        { .Kind = orCheckBox,
+            .Caption = u"Add program opening to file context menu",
+            .Key = "AddProgramOpeningToContextMenu" },
+        { .Kind = orCheckBox, .Caption = u"Allow drop files", .Key = "DropFiles" },
+        { .Kind = orCheckBox, .Caption = u"Allow exit with esc", .Key = "AllowExitWithEsc" },
+        { .Kind = orCheckBox,
+            .Caption = u"Allow multiple instances",
+            .Key = "AllowMultipleInstances",
+            .Enabled = "@UseIni" },
+        { .Kind = orCheckBox, .Caption = u"Close minimizes", .Key = "CloseMinimizes" },
+        { .Kind = orCheckBox, .Caption = u"Exit when last tab is closed", .Key = "ExitWhenLastTabIsClosed" },
+        { .Kind = orCheckBox,
+            .Caption = u"Hot exit",
+            .Key = "HotExit",
+            .Hint = u"Close without prompting to save the files, the files will be retained and restored." },
+        { .Kind = orCheckBox, .Caption = u"Minimize to system tray", .Key = "MinimizeToSystemTray" },
+        { .Kind = orCheckBox, .Caption = u"Stay on top", .Key = "StayOnTop" },
+        { .Kind = orCheckBox, .Caption = u"Use external editor themes", .Key = "UseExternalColorThemes" },
+        { .Kind = orCheckBox, .Caption = u"Use external highlighters", .Key = "UseExternalHighlighters" },
+        { .Kind = orCheckBox, .Caption = u"Use external icons", .Key = "UseExternalIcons" },
+        { .Kind = orCheckBox, .Caption = u"Use the latest common dialogs", .Key = "UseLatestCommonDialogs" },
+        { .Kind = orSpinEdit, .Caption = u"Splitter size", .Key = "SplitterSize", .Min = 1, .Fallback = 7 },
+        { .Kind = orSpinEdit, .Caption = u"Reopen max file count", .Key = "ReopenMaxFileCount", .Fallback = 10 },
+        { .Kind = orSpinEdit,
+            .Caption = u"Macro reopen max file count",
+            .Key = "MacroReopenMaxFileCount",
+            .Fallback = 10 },
+        { .Kind = orComboText,
+            .Caption = u"Language",
+            .Key = "Language",
+            .Items = [] { return AvailableLanguages(); } },
+        { .Kind = orGroupBox, .Name = "GroupBoxSortFilesBy", .Caption = u" Sort files by " },
+        { .Kind = orRadio, .Name = "RadioButtonSortFilesByNone", .Caption = u"None", .Key = "SortFilesBy", .Value = 0 },
+        { .Kind = orRadio,
+            .Name = "RadioButtonSortFilesByDateTime",
+            .Caption = u"Date time",
+            .Key = "SortFilesBy",
+            .Value = 1 },
+        { .Kind = orRadio, .Name = "RadioButtonSortFilesByName", .Caption = u"Name", .Key = "SortFilesBy", .Value = 2 },
+        { .Kind = orRadio,
+            .Name = "RadioButtonSortFilesByPath",
+            .Caption = u"Path",
+            .Key = "SortFilesBy",
+            .Value = 3,
+            .Otherwise = true },
+        { .Kind = orGroupEnd },
+    };
+    return rows;
+}

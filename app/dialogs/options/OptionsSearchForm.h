@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QStandardItemModel;
+class QTableView;
+
+// One searchable text of an option page.
+struct TSearchItem {
+    QString Caption; // the page's path in the tree, " > " between levels
+    QString ControlName; // the key in the language file, normally a control's name
+    int Index = 0; // page index
+    QString Text;
+};
+
+// Where the texts of a page come from.
+struct TSearchSource {
+    QList<int> Pages; // page indexes in tree order
+    std::function<QString(int)> PagePath; // tree path
+    std::function<QString(int)> PageSection; // section in the language file
+    std::function<QList<QPair<QString, QString>>(int)> BuiltinTexts; // control name, text
+};
+
+// The results of the options window's search box: a frameless panel inside the window,
+// just above the box, listing the matching texts grouped by page. It never takes the
+// focus from the box. Texts come from the language file's page sections when the
+// language has a file, else from the pages' own (English) texts under the same keys.
+class TOptionsSearchForm : public QFrame {
+public:
+    TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit);
+
+    // Builds the list of searchable texts once.
+    void GetData(const TSearchSource& ASource);
+    // Filters by the box's text, then shows the results or hides the panel.
+    void Execute();
+    bool Filter();
+
+    const QList<TSearchItem>& SearchList() const { return FSearchList; }
+    const QList<TSearchItem>& FilterList() const { return FFilterList; }
+    QTableView* View() const { return FView; }
+    // A click on a result: called with it, then the panel hides.
+    std::function<void(const TSearchItem&)> OnClickResult;
+
+private:
+    void CreateItems();
+    void SetPosition();
+
+    QLineEdit* FEdit; // not owned: the options window's search box
+    QTableView* FView;
+    QStandardItemModel* FModel;
+    QList<TSearchItem> FSearchList;
+    QList<TSearchItem> FFilterList;
+    int FTextWidth = 0;
+    int FCaptionWidth = 0;
+};

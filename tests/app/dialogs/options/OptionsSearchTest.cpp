@@ -1,0 +1,124 @@
+#include "app/dialogs/options/OptionsForm.h"
+#include "app/dialogs/options/OptionsSearchForm.h"
+#include "app/foundation/FileUtils.h"
+#include "tests/app/dialogs/DialogsTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTreeWidget>
+
+namespace {
+
+void Click(QWidget* AWidget, QPoint APos)
+{
+    const QPointF global = AWidget->mapToGlobal(QPointF(APos));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(APos), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(APos), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(AWidget, &release);
+}
+
+class OptionsSearch : public DialogsFixture {
+protected:
+    void SetUp() override
+    {
+        DialogsFixture::SetUp();
+        // Language files go under this test's own home, not the shared one.
+        FSavedHome = qgetenv("HOME");
+        qputenv("HOME", FDir.path().toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+    }
+    void TearDown() override
+    {
+        qputenv("HOME", FSavedHome);
+        DialogsFixture::TearDown();
+    }
+    // Language files are UTF-16 little-endian with a byte-order mark.
+    static void WriteLanguage(const QString& AName, const QString& AText)
+    {
+        QDir().mkpath(UserLanguagesFolder());
+        QFile file(UserLanguagesFolder() + u'/' + AName + QStringLiteral(".lng"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xff\xfe");
+        file.write(reinterpret_cast<const char*>(AText.utf16()), AText.size() * 2);
+    }
+    static QStringList Search(TOptionsForm& AForm, const QString& AText)
+    {
+        AForm.EditSearch()->setText(AText);
+        AForm.TimerSearchTimer();
+        QStringList results;
+        for (const TSearchItem& item : AForm.SearchForm()->FilterList())
+            results << item.Caption + u'|' + item.ControlName + u'|' + item.Text;
+        return results;
+    }
+
+    QByteArray FSavedHome;
+};
+
+} // namespace
+
+TEST_F(OptionsSearch, BuiltInTextsByPageInTreeOrder)
+{
+    TOptionsForm form;
+    const QStringList results = Search(form, QStringLiteral(" TAB "));
+    // A page whose path holds the text lists all its texts, under its path.
+    EXPECT_TRUE(results.contains("Directory > Tabs|SpinEditDirTabHeight|Tab height"))
+        << results.join('\n').toStdString();
+    EXPECT_TRUE(results.contains("Directory > Tabs|CheckBoxDirMultiLine|Multiline"));
+    EXPECT_TRUE(results.contains("Application|CheckBoxExitWhenLastTabIsClosed|Exit when last tab is closed"));
+    // Pages come in tree order, each as one run.
+    QStringList pages;
+    for (const QString& result : results)
+        if (pages.isEmpty() || pages.constLast() != result.section(u'|', 0, 0))
+            pages << result.section(u'|', 0, 0);
+    EXPECT_EQ(pages.first(), "Application");
+    EXPECT_EQ(pages.removeDuplicates(), 0);
+    EXPECT_TRUE(form.SearchForm()->isVisibleTo(&form));
+    EXPECT_EQ(form.SearchForm()->View()->model()->rowCount(), results.size());
+
+    EXPECT_TRUE(Search(form, QStringLiteral("no such option text")).isEmpty());
+    EXPECT_FALSE(form.SearchForm()->isVisibleTo(&form));
+}
+
+TEST_F(OptionsSearch, ClickingAResultShowsItsPageAndEmptiesTheBox)
+{
+    TOptionsForm form;
+    form.show();
+    const QStringList results = Search(form, QStringLiteral("polling interval"));
+    ASSERT_EQ(results, QStringList("Application > Modified files|SpinEditFilePollingInterval|Polling interval (ms)"));
+    QTableView* view = form.SearchForm()->View();
+    const QRect cell = view->visualRect(view->model()->index(0, 1));
+    // The application-wide press that empties the box must not swallow a result's click.
+    Click(view->viewport(), cell.center());
+    EXPECT_EQ(form.FrameIndex(), 2);
+    EXPECT_TRUE(form.EditSearch()->text().isEmpty());
+    EXPECT_FALSE(form.SearchForm()->isVisible());
+
+    Search(form, QStringLiteral("margin"));
+    ASSERT_TRUE(form.SearchForm()->isVisible());
+    Click(form.Tree()->viewport(), QPoint(5, 5)); // a press elsewhere
+    EXPECT_TRUE(form.EditSearch()->text().isEmpty());
+    EXPECT_FALSE(form.SearchForm()->isVisible());
+}
+
+TEST_F(OptionsSearch, LanguageFileSectionsGiveTheTexts)
+{
+    WriteLanguage(QStringLiteral("Testish"),
+        QStringLiteral("[OptionsHexEditorFrame]\r\n"
+                       "CheckBoxHexEditorAutosize=Selbstgroesse\r\n"
+                       "CheckBoxHexEditorShowRuler:h=Selbst erklaert\r\n"
+                       "ComboBoxHexEditorCaretStyle:t=Selbst\r\n"
+                       "LinkLabelHelp=<a href=\"x\">Selbst</a>\r\n"
+                       "[OptionsFileTypesFrame]\r\n"
+                       "EditExtensions=Endungen\r\n"));
+    OptionsContainer()->SetLanguage(QStringLiteral("Testish"));
+    TOptionsForm form;
+    EXPECT_EQ(
+        Search(form, QStringLiteral("selbst")), QStringList("Hex editor|CheckBoxHexEditorAutosize|Selbstgroesse"));
+    EXPECT_EQ(Search(form, QStringLiteral("endungen")), QStringList("File Types|EditExtensions|Endungen"));
+}
