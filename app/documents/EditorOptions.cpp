@@ -14,6 +14,7 @@
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/foundation/utils/Utils.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/marks/InkoryMarkList.h"
@@ -264,6 +265,13 @@ void TEditor::AssignEvents(TInkory* AEditor)
     e.OnMultiCaretChanged = [this](QObject* ASender) { EditorCaretChanged(ASender); };
     e.OnChange = [this](QObject* ASender) { EditorChange(ASender); };
     e.OnLoadingProgress = [this](QObject* ASender, bool& ACancelled) { EditorLoadingProgress(ASender, ACancelled); };
+    // A prompting replace over every tab shows the tab it is about to ask about.
+    e.OnReplaceSearchCount = [this](QObject* ASender, int ACount, int APageIndex) {
+        const auto* editor = qobject_cast<TInkory*>(ASender);
+        if (editor && FPageControl && ACount >= 0 && APageIndex >= 0 && APageIndex < DocumentCount()
+            && editor->Replace()->Options().Contains(roPrompt))
+            FPageControl->setCurrentIndex(APageIndex);
+    };
 }
 
 // A bookmark placed or removed in one view of a split tab is mirrored in the other;

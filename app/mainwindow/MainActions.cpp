@@ -61,6 +61,8 @@ void TMainActions::SetHandler(const QString& AName, std::function<void(QAction*)
 
 bool TMainActions::Available(const QAction* AAction) const
 {
+    if (FMissing.contains(AAction))
+        return false;
     const TActionDef* def = Def(AAction);
     if (!def)
         return true; // an action made at run time (external tools) brings its handler
@@ -83,10 +85,23 @@ void TMainActions::MarkUnavailable()
         for (QAction* action : list)
             if (!Available(action)) {
                 FUnavailable.append(action);
-                action->setToolTip(tr("%1 (not available in this build)").arg(action->text().remove(u'&')));
+                const QString missing = FMissing.value(action);
+                action->setToolTip(missing.isEmpty()
+                        ? tr("%1 (not available in this build)").arg(action->text().remove(u'&'))
+                        : tr("%1 (%2)").arg(action->text().remove(u'&'), missing));
                 action->setStatusTip(action->toolTip());
             }
     ApplyAvailability();
+}
+
+void TMainActions::SetMissingProgram(const QString& AName, const QString& AReason)
+{
+    if (QAction* action = Action(AName)) {
+        if (AReason.isEmpty())
+            FMissing.remove(action);
+        else
+            FMissing.insert(action, AReason);
+    }
 }
 
 void TMainActions::ApplyAvailability()

@@ -35,6 +35,10 @@ public:
     // all handlers are set; the state pass keeps them disabled (ApplyAvailability).
     void MarkUnavailable();
     void ApplyAvailability();
+    // An action whose program is missing from this machine (AReason names it, "needs
+    // pwsh"): unavailable however its handler stands. An empty reason takes it back.
+    void SetMissingProgram(const QString& AName, const QString& AReason);
+    QString MissingProgram(const QAction* AAction) const { return FMissing.value(AAction); }
 
     void Execute(QAction* AAction);
     // The action a stored key code runs (the first in list order that has it).
@@ -54,4 +58,5 @@ private:
     QHash<const QAction*, std::function<void(QAction*)>> FHandlers;
     QHash<TShortCut, QAction*> FByShortCut;
     QList<QAction*> FUnavailable;
+    QHash<const QAction*, QString> FMissing;
 };

@@ -256,6 +256,8 @@ void TMainForm::FormShow()
     FEditor = FEditor1.get();
     if (TInkory* text = FEditor->GetActiveEditor())
         text->setFocus();
+    if (OptionsContainer()->CheckForUpdatesAtStartup())
+        ProcessCommand(ecCheckForUpdates, qint64(0)); // no message when this is the latest
     UpdateActionStates();
     SetTimerActive(
         FTimer, OptionsContainer()->PollFileChanges() && QGuiApplication::applicationState() == Qt::ApplicationActive);
@@ -321,6 +323,8 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    if (OptionsContainer()->CheckForUpdatesWhenClosing())
+        ProcessCommand(ecCheckForUpdates, qint64(0));
     if (FOutput->ProcessingTabSheet()) {
         if (FOutputPanel->AskCancelSearch())
             FOutput->SetCancelSearch(true);

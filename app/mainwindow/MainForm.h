@@ -26,6 +26,10 @@ class TPopupHighlighterDialog;
 class TPopupHighlighterColorDialog;
 class TMagnifier;
 class QToolButton;
+class QUrl;
+class TDropFileTarget;
+class TMyClipboardMonitor;
+class TMyPopupSearchEngineDialog;
 struct TListMenuEntry;
 class QSplitter;
 class QSystemTrayIcon;
@@ -203,6 +207,22 @@ public:
     // While the active document's completion list shows, keys go to it, not to shortcuts.
     bool CompletionPopupVisible() const;
 
+    // Clipboard, drops, the search box's menu, zoom, split, macro recording and links
+    // (MainFormEditCommands.cpp, MainFormSearchCommands.cpp, MainFormFileCommands.cpp,
+    // MainFormZoomAndSplit.cpp, MainFormHelpCommands.cpp).
+    TMyClipboardMonitor* ClipboardMonitor() const { return FClipboardMonitor; }
+    QStringList& ClipboardHistoryItems() { return FClipboardHistoryItems; } // newest first
+    TDropFileTarget* DropFileTarget() const { return FDropFileTarget; }
+    // Dropped names (folders already expanded) open in the column under ATarget.
+    void DropFiles(QWidget* ATarget, const QPoint& APos, const QStringList& AFiles);
+    QMenu* PopupMenuSearch() const { return FPopupMenuSearch; }
+    QMenu* PopupMenuMarkdown() const { return FPopupMenuMarkdown; }
+    TMyPopupSearchEngineDialog* PopupSearchEngineDialog() const { return FPopupSearchEngineDialog; }
+    // Each replaceable for tests: opening a link of the Help menu (the desktop's handler),
+    // the file name for Save as of the Markdown preview (the save dialog).
+    std::function<bool(const QUrl&)> OpenUrl;
+    std::function<QString(const QString& ACaption, const QString& AFilter)> AskSaveFilename;
+
 protected:
     void showEvent(QShowEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -306,6 +326,29 @@ private:
     void HideMagnifier();
     void EditItemList(TEditorCommand ACommand);
     void RegisterItemListCommands();
+    void RegisterClipboardCommands();
+    void RouteClipboard(TEditorCommand ACommand);
+    void ClipboardMonitorChange();
+    void OpenClipboardHistory();
+    void RegisterSearchCommands();
+    void ToggleSearchOption(QAction* AAction, int AOption);
+    void EditSearchItems();
+    void ShowSearchEngines();
+    void RegisterFileCommands();
+    void RenameTab();
+    void SortFilesBy(int AValue);
+    void SaveMarkdownAs();
+    void SelectShellItem(const QString& ACommand, bool APowerShell);
+    void RegisterZoomAndSplitCommands();
+    void ZoomBarChange(int AValue);
+    void FollowActiveZoom();
+    void FollowMacroRecording();
+    void RegisterHelpCommands();
+    bool OpenProductLink(const QString& AKey, const QString& ADefault, const QString& AScheme);
+    // Pieces of ApplyOptions and of the state pass for the commands above.
+    void ApplyCommandOptions();
+    void FollowCommandStates();
+    void ReadCommandStateInputs(TActionStateInputs& AInputs) const;
 
     QStringList FArguments;
     QSplitter* FSplitter = nullptr;
@@ -349,4 +392,12 @@ private:
     QTimer* FSizeMoveTimer = nullptr; // restarted by every move or resize; fires once they stop
     int FSizeMoveEnds = 0;
     QWidget* FStatusBarHost = nullptr; // the documents with the status bar under them, once asked for
+    TMyClipboardMonitor* FClipboardMonitor = nullptr;
+    QStringList FClipboardHistoryItems;
+    TDropFileTarget* FDropFileTarget = nullptr;
+    QMenu* FPopupMenuSearch = nullptr;
+    QMenu* FPopupMenuMarkdown = nullptr;
+    TMyPopupSearchEngineDialog* FPopupSearchEngineDialog = nullptr; // made on first use
+    QString FSelectedShellItem; // the item whose select action runs next
+    bool FMacroPauseShown = false; // the macro menus offer Pause instead of Record
 };

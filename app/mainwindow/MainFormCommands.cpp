@@ -198,6 +198,11 @@ void TMainForm::RegisterCommands()
     FDirectoryPanel->RegisterCommands();
     RegisterItemListCommands();
     RegisterMagnifierCommands();
+    RegisterClipboardCommands();
+    RegisterSearchCommands();
+    RegisterFileCommands();
+    RegisterZoomAndSplitCommands();
+    RegisterHelpCommands();
     FActions->MarkUnavailable();
 }
 

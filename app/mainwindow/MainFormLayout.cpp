@@ -137,6 +137,7 @@ void TMainForm::MoveDocuments(TEditor* AFrom, TEditor* ATo)
 TActionStateInputs TMainForm::ReadActionStateInputs() const
 {
     TActionStateInputs in;
+    ReadCommandStateInputs(in);
     const TOptionsContainer* options = OptionsContainer();
     in.MainMenuAttached = menuBar()->isVisible();
     in.MenuBarVisible = FBars->PageControlMenuBar()->isVisibleTo(this);
@@ -210,6 +211,7 @@ void TMainForm::UpdateActionStates()
         if (FOutputPanel)
             FOutputPanel->UpdateActionStates();
         FActions->ApplyAvailability();
+        FollowCommandStates();
         if (FDirectoryPanel)
             FDirectoryPanel->AutoHide();
         UpdateTranslateActions();

@@ -1,5 +1,6 @@
 // The menus built from the option lists (reopen, macro reopen, favourites, command-prompt
 // and PowerShell items) and the captions of the numbered bookmark actions.
+#include "app/mainwindow/ExternalTools.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
@@ -15,7 +16,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMenu>
-#include <QProcess>
 
 namespace {
 
@@ -67,8 +67,12 @@ void TMainForm::CreateMacroReopenList()
 {
     const TOptionsContainer* options = OptionsContainer();
     const QStringList& list = options->MacroReopenFileStrings;
-    FillListMenus({ FMainMenus.value(QStringLiteral("ActionToolsMacroReopen")),
-                      FBars->PopupMenus.value(QStringLiteral("ToolsMacroReopen")) },
+    // The Macro drop-down holds the same list as its Reopen submenu.
+    QMenu* macroDropDown = FBars->PopupMenus.value(QStringLiteral("ToolsMacro"));
+    FillListMenus(
+        { FMainMenus.value(QStringLiteral("ActionToolsMacroReopen")),
+            FBars->PopupMenus.value(QStringLiteral("ToolsMacroReopen")),
+            macroDropDown ? macroDropDown->findChild<QMenu*>(QStringLiteral("MenuActionToolsMacroReopen")) : nullptr },
         ListMenuEntries(list, options->MacroReopenMaxFileCount(), FileExists), list.isEmpty(),
         "ActionToolsMacroReopenProperties", false, true,
         [this](QAction* AItem) { ProcessCommand(ecMacroReopenFile, static_cast<QObject*>(AItem)); });
@@ -91,7 +95,7 @@ void TMainForm::CreateCommandPromptMenu()
     FillListMenus({ FMainMenus.value(QStringLiteral("ActionFileOpenCommandPromptItems")),
                       FBars->PopupMenus.value(QStringLiteral("FileOpenCommandPrompt")) },
         ListMenuEntries(list, -1), list.isEmpty(), "ActionFileOpenCommandPromptProperties", true, false,
-        [this](QAction* AItem) { OpenShellItem(AItem->data().toString(), false); });
+        [this](QAction* AItem) { SelectShellItem(AItem->data().toString(), false); });
 }
 
 void TMainForm::CreatePowerShellMenu()
@@ -100,7 +104,7 @@ void TMainForm::CreatePowerShellMenu()
     FillListMenus({ FMainMenus.value(QStringLiteral("ActionFileOpenPowerShellItems")),
                       FBars->PopupMenus.value(QStringLiteral("FileOpenPowerShell")) },
         ListMenuEntries(list, -1), list.isEmpty(), "ActionFileOpenPowerShellProperties", true, false,
-        [this](QAction* AItem) { OpenShellItem(AItem->data().toString(), true); });
+        [this](QAction* AItem) { SelectShellItem(AItem->data().toString(), true); });
 }
 
 void TMainForm::OpenShellItem(const QString& ACommand, bool APowerShell)
@@ -109,17 +113,10 @@ void TMainForm::OpenShellItem(const QString& ACommand, bool APowerShell)
         OpenShellItemHandler(ACommand, APowerShell);
         return;
     }
-    // A terminal in the active document's folder running the item; the item's words go
-    // as separate arguments, never through a shell.
-    TInkory* editor = FEditor ? FEditor->GetActiveEditor() : nullptr;
-    const QString file = editor ? editor->FullFilename() : QString();
-    QStringList arguments { QStringLiteral("-e") };
-    if (APowerShell)
-        arguments << QStringLiteral("pwsh") << QStringLiteral("-NoExit") << QStringLiteral("-Command") << ACommand;
-    else
-        arguments << QProcess::splitCommand(ACommand);
-    QProcess::startDetached(
-        QStringLiteral("x-terminal-emulator"), arguments, file.isEmpty() ? QString() : QFileInfo(file).absolutePath());
+    // A terminal in the active document's folder running the item, as the main menu's
+    // items run (the launch takes a caption: an accelerator, a blank and the command).
+    if (!ACommand.isEmpty())
+        StartShellItem(ShellItemLaunch(QStringLiteral("0 ") + ACommand, APowerShell));
 }
 
 void TMainForm::SetFavourite(bool AAdd)

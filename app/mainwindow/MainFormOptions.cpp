@@ -68,6 +68,7 @@ void TMainForm::ApplyOptions()
         }
     for (TEditor* editor : Editors())
         editor->SortFileTabs();
+    ApplyCommandOptions();
     // Stopped here; the language switch or the next activation starts it again.
     FTimer->stop();
     FTimer->setInterval(qMax(100, options->FilePollingInterval()));

@@ -261,9 +261,8 @@ void TMainForm::FillShellItemMenu(QMenu* AMenu, bool APowerShell)
         const QString key = i < 9 ? QString::number(i + 1) : QString(QChar(u'A' + i - 9));
         // The caption is the key, a space and the command; "&" marks the key only.
         QAction* item = AMenu->addAction(u'&' + key + u' ' + QString(items[i]).replace(u'&', QStringLiteral("&&")));
-        const QString caption = key + u' ' + items[i];
         connect(item, &QAction::triggered, this,
-            [this, caption, APowerShell] { StartShellItem(ShellItemLaunch(caption, APowerShell)); });
+            [this, command = items[i], APowerShell] { SelectShellItem(command, APowerShell); });
     }
     AMenu->addSeparator();
     if (QAction* properties = FActions->Action(APowerShell ? QStringLiteral("ActionFileOpenPowerShellProperties")

@@ -39,10 +39,8 @@ void TMainForm::CreateStatusBarPanels()
             if (QAction* action = FActions->Action(QStringLiteral("ActionSearchGoToLine")))
                 action->trigger();
     });
-    connect(FStatusBarPanels->TrackBarEditorZoom, &QSlider::valueChanged, this, [this](int AValue) {
-        if (TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr)
-            editor->Zoom(AValue);
-    });
+    connect(FStatusBarPanels->TrackBarEditorZoom, &QSlider::valueChanged, this,
+        [this](int AValue) { ZoomBarChange(AValue); });
 }
 
 void TMainForm::SetCaretPositionText(const QString& AText)

@@ -67,8 +67,10 @@ TStatusBarPanels::TStatusBarPanels(QStatusBar* AStatusBar)
     SpeedButtonStatusBarEditorTheme = MakeButton(AStatusBar, "SpeedButtonStatusBarEditorTheme", true);
     TrackBarEditorZoom = new QSlider(Qt::Horizontal, AStatusBar);
     TrackBarEditorZoom->setObjectName(QStringLiteral("TrackBarEditorZoom"));
-    TrackBarEditorZoom->setRange(10, 500);
+    TrackBarEditorZoom->setRange(100, 400); // per cent
     TrackBarEditorZoom->setValue(100);
+    TrackBarEditorZoom->setPageStep(5);
+    TrackBarEditorZoom->setTickInterval(5);
     TrackBarEditorZoom->setFixedWidth(100);
     TrackBarEditorZoom->hide();
     AStatusBar->addPermanentWidget(TrackBarEditorZoom);
