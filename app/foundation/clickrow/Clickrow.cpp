@@ -43,7 +43,9 @@ TClickrow::TClickrow(QWidget* AParent, Qt::Orientation AOrientation)
     FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScroll->setWidgetResizable(false);
     FClickrowPanel = new QWidget;
-    FClickrowPanel->setFocusPolicy(Qt::ClickFocus);
+    // A click on a bar leaves the focus where it was: a command runs on the document
+    // that has it (Paste pastes into it, and typing goes on there).
+    FClickrowPanel->setFocusPolicy(Qt::NoFocus);
     FScroll->setWidget(FClickrowPanel);
     layout->addWidget(FBackArrow);
     layout->addWidget(FScroll, 1);

@@ -1,5 +1,6 @@
 // The main window's commands as a user reaches them (menus, bars, popups, keys, drops),
 // each checked by its effect on a real document.
+#include "app/foundation/clickrow/Clickrow.h"
 #include "app/mainwindow/DropFileTarget.h"
 #include "app/mainwindow/HtmlFileWriter.h"
 #include "app/mainwindow/MainActions.h"
@@ -165,6 +166,26 @@ TEST_F(MainFormCommandsTest, ClipboardCommandsFromEveryPlaceActOnTheDocument)
     Click(*form, Item(form->PopupMenuEditor(), QStringLiteral("ActionEditPaste")));
     Click(*form, Item(edit, QStringLiteral("ActionEditPaste")));
     EXPECT_EQ(editor->Text(), QStringLiteral("alpha\nbetaalpha\nbeta"));
+
+    // A click on the menu bar's Paste button leaves the focus in the document, which
+    // takes the paste.
+    QApplication::setActiveWindow(form.get());
+    editor->setFocus();
+    form->UpdateActionStates();
+    QToolButton* paste = nullptr;
+    for (QToolButton* button : form->Bars()->MenuBarPage(QStringLiteral("TabSheetEdit"))->findChildren<QToolButton*>())
+        if (button->text().remove(u'&') == u"Paste")
+            paste = button;
+    ASSERT_NE(paste, nullptr);
+    const QPoint middle = paste->rect().center();
+    QMouseEvent press(
+        QEvent::MouseButtonPress, middle, paste->mapToGlobal(middle), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(paste, &press);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, middle, paste->mapToGlobal(middle), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(paste, &release);
+    EXPECT_TRUE(editor->hasFocus());
+    EXPECT_EQ(editor->Text(), QStringLiteral("alpha\nbetaalpha\nbetaalpha\nbeta"));
     EXPECT_TRUE(form->FEditor1->IsDocumentModified(form->FEditor1->GetActivePage()));
 }
 
