@@ -37,14 +37,15 @@ TClickrow::TClickrow(QWidget* AParent, Qt::Orientation AOrientation)
     FForwardArrow->setAutoRepeat(true);
     connect(FBackArrow, &QToolButton::clicked, this, [this] { ScrollBy(-1); });
     connect(FForwardArrow, &QToolButton::clicked, this, [this] { ScrollBy(1); });
+    // A click on a bar leaves the focus where it was: a command runs on the document
+    // that has it (Paste pastes into it, and typing goes on there).
     FScroll = new QScrollArea(this);
     FScroll->setFrameShape(QFrame::NoFrame);
     FScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FScroll->setWidgetResizable(false);
+    FScroll->setFocusPolicy(Qt::NoFocus);
     FClickrowPanel = new QWidget;
-    // A click on a bar leaves the focus where it was: a command runs on the document
-    // that has it (Paste pastes into it, and typing goes on there).
     FClickrowPanel->setFocusPolicy(Qt::NoFocus);
     FScroll->setWidget(FClickrowPanel);
     layout->addWidget(FBackArrow);

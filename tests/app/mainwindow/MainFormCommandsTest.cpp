@@ -169,11 +169,15 @@ TEST_F(MainFormCommandsTest, ClipboardCommandsFromEveryPlaceActOnTheDocument)
 
     // A click on the menu bar's Paste button leaves the focus in the document, which
     // takes the paste.
+    TClickrow* editPage = form->Bars()->MenuBarPage(QStringLiteral("TabSheetEdit"));
+    ASSERT_NE(editPage, nullptr);
+    form->Bars()->PageControlMenuBar()->setCurrentWidget(editPage->parentWidget());
     QApplication::setActiveWindow(form.get());
+    QApplication::processEvents();
     editor->setFocus();
     form->UpdateActionStates();
     QToolButton* paste = nullptr;
-    for (QToolButton* button : form->Bars()->MenuBarPage(QStringLiteral("TabSheetEdit"))->findChildren<QToolButton*>())
+    for (QToolButton* button : editPage->findChildren<QToolButton*>())
         if (button->text().remove(u'&') == u"Paste")
             paste = button;
     ASSERT_NE(paste, nullptr);
