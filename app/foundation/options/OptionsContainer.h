@@ -186,6 +186,8 @@ private:
     void UpgradeStoredKeys();
     QString& SelectedKeyField();
     void AssignFontTo(QWidget* ADest, const QString& AFontName, int AFontSize);
+    void AssignCompletionProposalTo(TCustomInkory* ADest);
+    void AssignSearchTo(TCustomInkory* ADest);
 
 #define SCRIVELLE_OPTION_FIELD(AType, AName, AKey, ADefault) AType F##AName {};
     SCRIVELLE_OPTIONS(SCRIVELLE_OPTION_FIELD, SCRIVELLE_OPTION_FIELD)

@@ -191,6 +191,8 @@ void TOptionsContainer::AssignTo(TCustomInkory* ADest)
     ADest->SetFileMinShowProgressSize(qint64(FFileMinimumShowProgressSize));
     ADest->SetFileMaxReadBufferSize(FFileMaximumReadBufferSize);
 
+    AssignCompletionProposalTo(ADest);
+
     // Highlight lines (the collection has no update bracket: it repaints nothing itself).
     TInkoryHighlightLine* highlightLine = ADest->HighlightLine();
     TInkoryHighlightLineItems* items = highlightLine->Items();
@@ -301,6 +303,8 @@ void TOptionsContainer::AssignTo(TCustomInkory* ADest)
     else
         scroll->SetBars(ssNone);
     scroll->Shadow()->SetVisible(FScrollShowShadow);
+
+    AssignSearchTo(ADest);
 
     // Selection.
     TInkorySelection* selection = ADest->Selection();

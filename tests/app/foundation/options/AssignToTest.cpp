@@ -1,10 +1,14 @@
 #include "tests/app/foundation/options/OptionsTestSupport.h"
 
+#include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryHighlightLine.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
@@ -19,7 +23,6 @@
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/options/InkoryFonts.h"
 
 #include <QStatusBar>
 
@@ -247,6 +250,143 @@ TEST_F(AssignToTest, FontsOnlyWhenEveryThemeSharesThem)
     EXPECT_EQ(FEditor.Fonts()->Text()->Size(), 14);
     EXPECT_EQ(FEditor.Fonts()->Ruler()->Size(), 6);
     EXPECT_EQ(FEditor.Fonts()->Minimap()->Name(), u"Consolas"); // the stored name; fontconfig substitutes
+}
+
+TEST_F(AssignToTest, CompletionProposalAndTheSnippetsOfTheControlsHighlighter)
+{
+    FOptions.SetCompletionProposalShortcut(QStringLiteral("shift+ctrl+f1")); // stored texts match in any case
+    FOptions.SetCompletionProposalCaseSensitive(false);
+    FOptions.SetCompletionProposalAutoInvoke(true);
+    FOptions.SetCompletionProposalParseWordsFromText(false);
+    FOptions.SetCompletionProposalNumberOfRows(12);
+    FOptions.SetCompletionProposalShowSnippets(false);
+    TSnippetRecord forAll;
+    forAll.Keyword = QStringLiteral("for");
+    forAll.Description = QStringLiteral("loop");
+    forAll.ExecuteWith = 1;
+    forAll.PositionActive = true;
+    forAll.Position = { 5, 2 };
+    forAll.SelectionFrom = { 3, 1 };
+    forAll.SelectionTo = { 7, 1 };
+    forAll.ShortCut = scCtrl | 'K';
+    forAll.Snippet = QStringList { QStringLiteral("for (;;) {"), QStringLiteral("}") };
+    TSnippetRecord forC = forAll;
+    forC.Keyword = QStringLiteral("inc");
+    forC.HighlighterName = QStringLiteral("C");
+    forC.ExecuteWith = -1;
+    TSnippetRecord forOther = forAll;
+    forOther.Keyword = QStringLiteral("other");
+    forOther.HighlighterName = QStringLiteral("c"); // names are compared exactly
+    FOptions.SnippetList() = { forAll, forC, forOther };
+    FEditor.Highlighter()->SetName(QStringLiteral("C"));
+    TInkoryCompletionProposal* proposal = FEditor.CompletionProposal();
+    proposal->Snippets()->Items().Add()->SetKeyword(QStringLiteral("left from before"));
+    FOptions.AssignTo(&FEditor);
+
+    EXPECT_TRUE(proposal->Active);
+    EXPECT_EQ(proposal->ShortCut, TShortCut(scShift | scCtrl | 0x70));
+    EXPECT_FALSE(proposal->Options.Contains(cpoCaseSensitive));
+    EXPECT_TRUE(proposal->Options.Contains(cpoAutoInvoke));
+    EXPECT_FALSE(proposal->Options.Contains(cpoParseItemsFromText));
+    EXPECT_TRUE(proposal->Options.Contains(cpoAddHighlighterKeywords));
+    EXPECT_EQ(proposal->VisibleLines, 12);
+    EXPECT_FALSE(proposal->Snippets()->Active);
+    const TInkoryCompletionProposalSnippetItems& items = proposal->Snippets()->Items();
+    ASSERT_EQ(items.Count(), 2);
+    const TInkoryCompletionProposalSnippetItem* item = items.Items(0);
+    EXPECT_EQ(item->Keyword(), u"for");
+    EXPECT_EQ(item->Description(), u"loop");
+    EXPECT_EQ(item->ExecuteWith(), seSpace);
+    EXPECT_TRUE(item->Position()->Active);
+    EXPECT_EQ(item->Position()->Column, 5);
+    EXPECT_EQ(item->Position()->Row, 2);
+    EXPECT_FALSE(item->Selection()->Active);
+    EXPECT_EQ(item->Selection()->FromColumn, 3);
+    EXPECT_EQ(item->Selection()->ToColumn, 7);
+    EXPECT_EQ(item->ShortCut(), TShortCut(scCtrl | 'K'));
+    EXPECT_EQ(item->Snippet(), forAll.Snippet);
+    EXPECT_EQ(items.Items(1)->Keyword(), u"inc");
+    EXPECT_EQ(items.Items(1)->ExecuteWith(), seNone);
+
+    // The keyword case is stored lower, upper, sentence; an unknown value is lower case.
+    for (const auto& [stored, expected] : { std::pair { 0, kcLowerCase }, std::pair { 1, kcUpperCase },
+             std::pair { 2, kcSentenceCase }, std::pair { 7, kcLowerCase } }) {
+        FOptions.SetCompletionProposalKeywordCase(stored);
+        FOptions.AssignTo(&FEditor);
+        EXPECT_EQ(proposal->KeywordCase, expected) << stored;
+    }
+    // Switched off, the list has no shortcut.
+    FOptions.SetCompletionProposalActive(false);
+    FOptions.AssignTo(&FEditor);
+    EXPECT_FALSE(proposal->Active);
+    EXPECT_EQ(proposal->ShortCut, 0);
+}
+
+TEST_F(AssignToTest, InsertedSnippetUsesTheDocumentsLineBreak)
+{
+    TSnippetRecord record;
+    record.Keyword = QStringLiteral("blk");
+    record.Snippet = QStringList { QStringLiteral("begin"), QStringLiteral("end") };
+    FOptions.SnippetList() = { record };
+    FOptions.AssignTo(&FEditor);
+    FEditor.SetText(QStringLiteral("x"));
+    FEditor.SetTextPosition({ 2, 0 });
+    FEditor.ReplaceSelectionWithSnippet(FEditor.CompletionProposal()->Snippets()->Items().Items(0));
+    EXPECT_EQ(FEditor.Lines()->Count(), 2);
+    EXPECT_EQ(FEditor.Lines()->Strings(0), u"xbegin");
+    EXPECT_EQ(FEditor.Lines()->Strings(1).trimmed(), u"end");
+}
+
+TEST_F(AssignToTest, SearchOptionsMapAndNearOperator)
+{
+    TInkorySearch* search = FEditor.Search();
+    FOptions.SetShowSearchMap(true);
+    FOptions.SetSearchMapAlign(0);
+    FOptions.SetSearchResultPosition(2);
+    FOptions.SetSearchBeepIfSearchStringNotFound(false);
+    FOptions.SetSearchEntireScope(true);
+    FOptions.SetSearchHighlightResult(false);
+    FOptions.SetSearchIgnoreComments(true);
+    FOptions.SetSearchSearchOnTyping(false);
+    FOptions.SetSearchShowSearchMatchNotFound(false);
+    FOptions.SetSearchShowSearchStringNotFound(true);
+    FOptions.SetSearchWrapAround(true);
+    FOptions.SetSearchNearOperatorEnabled(true);
+    FOptions.SetSearchNearOperatorMinimumDistance(5); // stored as given, even above the maximum
+    FOptions.SetSearchNearOperatorMaximumDistance(2);
+    FOptions.AssignTo(&FEditor);
+
+    EXPECT_TRUE(search->Map()->Visible());
+    EXPECT_EQ(search->Map()->Align(), saLeft);
+    EXPECT_EQ(search->ResultPosition(), rpTop);
+    const TInkorySearchOptions options = search->Options();
+    EXPECT_FALSE(options.Contains(soBeepIfStringNotFound));
+    EXPECT_TRUE(options.Contains(soEntireScope));
+    EXPECT_FALSE(options.Contains(soHighlightResults));
+    EXPECT_TRUE(options.Contains(soIgnoreComments));
+    EXPECT_FALSE(options.Contains(soSearchOnTyping));
+    EXPECT_FALSE(options.Contains(soShowSearchMatchNotFound));
+    EXPECT_TRUE(options.Contains(soShowSearchStringNotFound));
+    EXPECT_TRUE(options.Contains(soWrapAround));
+    EXPECT_TRUE(search->NearOperator()->Enabled);
+    EXPECT_EQ(search->NearOperator()->MinDistance, 5);
+    EXPECT_EQ(search->NearOperator()->MaxDistance, 2);
+
+    // The options decide what a search finds.
+    FEditor.SetText(QStringLiteral("Alpha alpha alphabet"));
+    for (const auto& [caseSensitive, wholeWords, hits] :
+        { std::tuple { false, false, 3 }, std::tuple { true, false, 2 }, std::tuple { false, true, 2 } }) {
+        FOptions.SetSearchCaseSensitive(caseSensitive);
+        FOptions.SetSearchWholeWordsOnly(wholeWords);
+        FOptions.AssignTo(&FEditor);
+        search->SetSearchText(QStringLiteral("alpha"));
+        EXPECT_EQ(int(search->Items.size()), hits) << caseSensitive << wholeWords;
+    }
+    FOptions.SetShowSearchMap(false);
+    FOptions.SetSearchMapAlign(1);
+    FOptions.AssignTo(&FEditor);
+    EXPECT_FALSE(search->Map()->Visible());
+    EXPECT_EQ(search->Map()->Align(), saRight);
 }
 
 TEST_F(AssignToTest, StatusBarAndPanelFonts)
