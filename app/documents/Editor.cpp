@@ -34,6 +34,7 @@ TEditor::TEditor(TMyPageControl* AOwner)
         // What a page builds only for the user's eyes is built when it first shows.
         QObject::connect(FPageControl, &QTabWidget::currentChanged, &FSignalContext, [this] { CurrentPageChanged(); });
         FShownPage = FPageControl->currentWidget();
+        FPageControl->OnTabHint = [this](int AIndex) { return TabHint(AIndex); };
     }
 }
 

@@ -211,6 +211,8 @@ public:
     // AFull false: the reduced form used while a tab is being made.
     void SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull);
     void SetActivePageOptions();
+    // The full file name of the document at a tab index when the option asks for it.
+    QString TabHint(int AIndex) const;
     // Reads the keyword lists per highlighter from the main settings file; after a
     // change (not at start) the documents whose highlighter they concern reload it.
     void AddAdditionalKeywords(bool AStartup);
@@ -613,6 +615,7 @@ private:
     // The page control's current page changed: see FShownPage.
     void CurrentPageChanged();
     void ApplyCaption(TsTabSheet* ATabSheet, bool AModified);
+    void SetNewFileButtonImage(int AIndex, int AImage); // the "new file" tab by the option
     void FreeTabSheet(TsTabSheet* ATabSheet);
     void AfterLastTabClosed();
     void OpenCore(TEditorOpenParams AParams);

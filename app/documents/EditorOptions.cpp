@@ -9,10 +9,12 @@
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/encodings/Encodings.h"
 #include "app/foundation/forms/MessageFormat.h"
+#include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/text/ControlUtils.h"
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/foundation/utils/Utils.h"
+#include "app/viewers/pdf/Leafview.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -106,11 +108,19 @@ void TEditor::SetOptions()
                         .arg(std::max(o->DocTabSpacing(), 0));
     if (o->DocBoldActiveTab())
         sheet += QStringLiteral(" QTabBar::tab:selected { font-weight: bold; }");
+    // The other tabs stand lower and narrower, so the active one looks larger.
+    if (o->DocEnlargeActiveTab())
+        sheet += QStringLiteral(" QTabBar::tab:!selected { margin-top: 3px; }"
+                                " QTabBar::tab:selected { padding-left: %1px; padding-right: %1px; }")
+                     .arg(std::max(o->DocTabMargin(), 0) + 3);
     tabs->setStyleSheet(sheet);
+    FPageControl->SetRightClickSelect(o->DocRightClickSelect());
     if (FTabSheetNew) {
         const int index = FPageControl->indexOf(FTabSheetNew);
-        if (index >= 0)
+        if (index >= 0) {
             FPageControl->setTabVisible(index, o->DocShowNewFileButton());
+            SetNewFileButtonImage(index, o->DocNewFileButtonImage());
+        }
     }
     QFont font = QApplication::font();
     if (!o->DocUseSystemFont() && !o->DocFontName().isEmpty())
@@ -136,6 +146,30 @@ void TEditor::SetOptions()
     }
     HighlightActiveTabSheet();
     AddAdditionalKeywords(false);
+}
+
+// 0 is the plain "+" caption; 1 to 3 show images 0 to 2 of the shared 16-pixel list.
+void TEditor::SetNewFileButtonImage(int AIndex, int AImage)
+{
+    const QImage image = AImage >= 1 && AImage <= 3 ? DataModuleImages()->ImageList16.Image(AImage - 1) : QImage();
+    const QString caption = image.isNull() ? QStringLiteral("+") : QString();
+    if (FPageControl->tabText(AIndex) != caption)
+        FPageControl->setTabText(AIndex, caption);
+    FPageControl->setTabIcon(AIndex, image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+}
+
+QString TEditor::TabHint(int AIndex) const
+{
+    const TsTabSheet* page = OptionsContainer()->DocShowFileNameAsHint() ? Document(AIndex) : nullptr;
+    if (!page)
+        return QString();
+    if (page->FEditor)
+        return page->FEditor->FullFilename();
+    if (page->FImage32)
+        return page->FBitmap32Filename;
+    if (page->FLeafview)
+        return page->FLeafview->Filename();
+    return QString();
 }
 
 void TEditor::SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull)
@@ -204,10 +238,12 @@ void TEditor::AddAdditionalKeywords(bool AStartup)
         ini.ReadSectionValues(QStringLiteral("AdditionalKeywords"), values);
         for (const QString& line : values) {
             const QString value = line.mid(line.indexOf(u'=') + 1);
+            // A value without the separator is all keyword, for no highlighter.
             const qsizetype separator = value.indexOf(KeywordSeparator);
-            if (separator < 0) // not a keyword line
-                continue;
-            keywords[value.left(separator)].append(value.mid(separator + KeywordSeparator.size()));
+            if (separator < 0)
+                keywords[QString()].append(value);
+            else
+                keywords[value.left(separator)].append(value.mid(separator + KeywordSeparator.size()));
         }
     }
     // Highlighters that lost all their keywords must reload as well as those that got some.
@@ -360,7 +396,7 @@ void TEditor::EditorBeforeSaveToFile(QObject* ASender, const QString& AFilename,
 void TEditor::EditorLoadingProgress(QObject* ASender, bool& ACancelled)
 {
     auto* editor = qobject_cast<TInkory*>(ASender);
-    if (!editor)
+    if (!editor || !OptionsContainer()->FileProgressVisible())
         return;
     if (!FProgressDialog) {
         // While the dialog lets events through, the rest of the window takes no input,

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionTab>
+#include <QToolTip>
 
 #include <optional>
 
@@ -224,6 +225,20 @@ void TMyTabBar::changeEvent(QEvent* AEvent)
         FElidedCaptions.clear();
     }
     QTabBar::changeEvent(AEvent);
+}
+
+bool TMyTabBar::event(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::ToolTip && FControl->OnTabHint) {
+        auto* help = static_cast<QHelpEvent*>(AEvent);
+        const int index = tabAt(help->pos());
+        const QString hint = index >= 0 ? FControl->OnTabHint(index) : QString();
+        if (!hint.isEmpty()) {
+            QToolTip::showText(help->globalPos(), hint, this, tabRect(index));
+            return true;
+        }
+    }
+    return QTabBar::event(AEvent);
 }
 
 void TMyTabBar::mousePressEvent(QMouseEvent* AEvent)

@@ -45,6 +45,7 @@ public:
 protected:
     QSize minimumTabSizeHint(int AIndex) const override;
     void initStyleOption(QStyleOptionTab* AOption, int AIndex) const override;
+    bool event(QEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
@@ -144,6 +145,9 @@ public:
     // under the mouse (-1 for none). A middle press goes nowhere else.
     std::function<void(Qt::MouseButton, int)> OnTabMouseDown;
     std::function<void(QObject*)> OnChange; // after a page left this control; sender: the target
+    // The tool tip of the tab at an index, asked when it is about to show; an empty text
+    // falls back to the tab's own tool tip.
+    std::function<QString(int)> OnTabHint;
 
     // Whether a page drag from ASource may drop here: drags on, same Tag.
     bool AcceptsDragFrom(const TMyPageControl* ASource) const;
