@@ -269,7 +269,14 @@ QString FindLanguageFile(const QString& ALanguage, const QString& AExtension)
 
 void GetThemesPath(QString& APath)
 {
-    APath = GetProgramDataPath(QStringLiteral("Themes"));
+    APath = WithSlash(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)) + QStringLiteral("Themes/");
+}
+
+QStringList ThemeFolders()
+{
+    QString user;
+    GetThemesPath(user);
+    return { user, GetProgramDataPath(QStringLiteral("Themes")) };
 }
 
 void GetFileVersion(const QString& AFilename, QString& AVersion)

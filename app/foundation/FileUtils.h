@@ -54,7 +54,11 @@ void ParseCommandLine(const QStringList& AArguments);
 void GetDataFilename(int AKind, const QString& AKey, QString& APath);
 void GetHotSavesPath(QString& APath); // with a trailing "/"
 void GetApplicationPath(QString& APath); // the program file's folder, with a trailing "/"
-void GetThemesPath(QString& APath); // with a trailing "/"
+// The user's Themes folder, where theme files are written (the program's folder may be
+// read-only); with a trailing "/". Not created here.
+void GetThemesPath(QString& APath);
+// The folders a theme file is looked for in, in order: the user's, then the program's.
+QStringList ThemeFolders();
 // A data folder of the program (Themes, Highlighters, Languages ...): beside the program
 // when present there, else the installed share/scrivelle/ folder; with a trailing "/".
 QString GetProgramDataPath(const QString& AName);

@@ -261,14 +261,12 @@ QStringList TLanguageDataModule::GetHighlighterColors() const
         if (QFile::exists(ThemeResources + name + QLatin1String(".json")))
             result << name;
     }
-    QString themesPath;
-    GetThemesPath(themesPath);
-    const QFileInfoList files = QDir(themesPath).entryInfoList(QDir::Files | QDir::Hidden);
-    for (const QFileInfo& file : files) {
-        const QString name = file.completeBaseName();
-        if (!name.isEmpty() && !result.contains(name, Qt::CaseInsensitive))
-            result << name;
-    }
+    for (const QString& folder : ThemeFolders())
+        for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
+            const QString name = file.completeBaseName();
+            if (!name.isEmpty() && !result.contains(name, Qt::CaseInsensitive))
+                result << name;
+        }
     std::sort(result.begin(), result.end(),
         [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
     return result;
@@ -283,11 +281,11 @@ std::unique_ptr<QIODevice> TLanguageDataModule::CreateHighlighterColorStream(con
 {
     if (!IsPlainDataName(AName))
         return OpenedBuffer(QByteArray());
-    QString themesPath;
-    GetThemesPath(themesPath);
-    const QString fileName = themesPath + AName + QLatin1String(".json");
-    if (QFileInfo(fileName).isFile())
-        return OpenedBuffer(ReadTextFileAsUtf8(fileName));
+    for (const QString& folder : ThemeFolders()) {
+        const QString fileName = folder + AName + QLatin1String(".json");
+        if (QFileInfo(fileName).isFile())
+            return OpenedBuffer(ReadTextFileAsUtf8(fileName));
+    }
     return OpenedBuffer(Utf8Of(FHighlighterColorTheme->GetStringByName(AName)));
 }
 

@@ -162,15 +162,15 @@ void SetHighlighterColors(TCustomInkory* AEditor, const QString& AName, bool AFo
     if (!AEditor)
         return;
     TInkoryHighlighterColors* colors = AEditor->Highlighter()->Colors();
-    if (IsPlainDataName(AName)) {
-        QString themes;
-        GetThemesPath(themes);
-        const QString file = themes + AName + QStringLiteral(".json");
-        if (QFileInfo::exists(file)) {
-            colors->LoadFromFile(file);
-            colors->SetName(AName);
+    if (IsPlainDataName(AName))
+        for (const QString& folder : ThemeFolders()) {
+            const QString file = folder + AName + QStringLiteral(".json");
+            if (QFileInfo::exists(file)) {
+                colors->LoadFromFile(file);
+                colors->SetName(AName);
+                break;
+            }
         }
-    }
     if (AForce || colors->Name() != AName) {
         std::unique_ptr<QIODevice> stream = LanguageDataModule()->CreateHighlighterColorStream(AName);
         if (stream && stream->size() > 0) {

@@ -181,11 +181,12 @@ TEST_F(FileUtilsTest, ProgramFolders)
     QString path;
     GetApplicationPath(path);
     EXPECT_EQ(path, Root() + QStringLiteral("/bin/"));
+    // Themes are written into the user's folder and read from it before the program's.
     GetThemesPath(path);
-    EXPECT_EQ(path, Root() + QStringLiteral("/share/scrivelle/Themes/"));
+    EXPECT_EQ(path, Root() + QStringLiteral("/config/Scrivelle/Themes/"));
+    EXPECT_EQ(ThemeFolders(), QStringList({ path, Root() + QStringLiteral("/share/scrivelle/Themes/") }));
     QDir().mkpath(Root() + QStringLiteral("/bin/Themes"));
-    GetThemesPath(path);
-    EXPECT_EQ(path, Root() + QStringLiteral("/bin/Themes/"));
+    EXPECT_EQ(ThemeFolders().last(), Root() + QStringLiteral("/bin/Themes/"));
 
     const QString oldVersion = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QStringLiteral("2.10.3.77"));
