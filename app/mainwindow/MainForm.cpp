@@ -3,8 +3,8 @@
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TimerActive.h"
-#include "app/search/compare/CompareForm.h"
 #include "app/mainwindow/TitleBar.h"
+#include "app/search/compare/CompareForm.h"
 #include "app/search/replace/ReplaceDialog.h"
 #include "platform/taskbar/TaskbarProgress.h"
 
@@ -256,12 +256,14 @@ void TMainForm::FormShow()
     FEditor = FEditor1.get();
     if (TInkory* text = FEditor->GetActiveEditor())
         text->setFocus();
-    if (OptionsContainer()->CheckForUpdatesAtStartup())
-        ProcessCommand(ecCheckForUpdates, qint64(0)); // no message when this is the latest
     UpdateActionStates();
     SetTimerActive(
         FTimer, OptionsContainer()->PollFileChanges() && QGuiApplication::applicationState() == Qt::ApplicationActive);
     FProgramStarted = true;
+    // The version check asked for at start, after the window is up (no message when
+    // the version is the latest).
+    if (OptionsContainer()->CheckForUpdatesAtStartup() && AppParams.UseIni)
+        QTimer::singleShot(0, this, [this] { ProcessCommand(ecCheckForUpdates, qint64(0)); });
     // Texts that a second start handed over while this window was being built.
     const QStringList early = std::exchange(FEarlyTexts, {});
     for (const QString& text : early)
@@ -323,8 +325,6 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
-    if (OptionsContainer()->CheckForUpdatesWhenClosing())
-        ProcessCommand(ecCheckForUpdates, qint64(0));
     if (FOutput->ProcessingTabSheet()) {
         if (FOutputPanel->AskCancelSearch())
             FOutput->SetCancelSearch(true);
@@ -335,6 +335,8 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         AEvent->ignore();
         return;
     }
+    if (OptionsContainer()->CheckForUpdatesWhenClosing())
+        ProcessCommand(ecCheckForUpdates, qint64(0));
     hide();
     AEvent->accept();
 }

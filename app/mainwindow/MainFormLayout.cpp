@@ -1,6 +1,6 @@
 // The one-to-three column layout of the document managers and the action-state pass.
-#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/Magnifier.h"
+#include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/TidyDriver.h"
 
 #include "app/documents/Editor.h"

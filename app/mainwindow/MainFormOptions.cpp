@@ -51,6 +51,8 @@ void TMainForm::ApplyOptions()
     }
     ApplyBars();
     ApplySidebarMenu();
+    // The desktop's own file dialogs, or Qt's.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !options->UseLatestCommonDialogs());
     ApplyMainMenuFont();
     PlaceTitleBar();
     ApplyStatusBarOptions(false);

@@ -135,6 +135,12 @@ TOptionsRowPage::TOptionsRowPage(QDialog* AOwner, const char* AName, const TOpti
     setObjectName(QString::fromLatin1(AName));
     Build();
     Translate();
+    for (const TOptionRow& row : FRows)
+        if (row.NoEffect)
+            if (auto* button = Control<QAbstractButton>(OptionRowName(row))) {
+                button->setText(button->text() + tr(" (no effect on this system)"));
+                button->setToolTip(tr("Kept in the settings, but this system has nothing it changes."));
+            }
 }
 
 QString TOptionsRowPage::OptionText(const char* AKey)

@@ -88,6 +88,7 @@ struct TOptionRow {
     const char* Group = nullptr; // radios that exclude each other; none: by key
     bool Otherwise = false; // radio: stored when no button of its group is selected
     bool WithNone = false; // colour boxes: list "None" too
+    bool NoEffect = false; // kept for settings files, but nothing on this system reads it: the box says so
     std::function<QStringList()> Items {}; // combo items, filled when the page is made
     // Enabling rule: blank-separated terms that all must hold. "Name": the named row is
     // on (check box ticked, radio selected, "Default" of a pair selected, a number not

@@ -5,6 +5,7 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/forms/MessageFormat.h"
+#include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/directory/DirectoryDialogs.h"
 #include "app/search/directory/DirectoryPrompts.h"
@@ -449,6 +450,14 @@ void TDirectory::SetOptions()
     FPageControl->setUsesScrollButtons(!options->DirMultiLine());
     FPageControl->SetRightClickSelect(options->DirRightClickSelect());
     FPageControl->setTabVisible(FPageControl->indexOf(FTabSheetOpen), options->DirShowOpenDirectoryButton());
+    // The new-directory button shows the folder icon or one of three images of the shared list.
+    const int buttonImages[] = { -1, 0, 1, 3 };
+    const int choice = options->DirOpenDirectoryButtonImage();
+    const int image = choice >= 1 && choice <= 3 ? buttonImages[choice] : -1;
+    const TImageList& images = DataModuleImages()->ImageList16;
+    FPageControl->setTabIcon(FPageControl->indexOf(FTabSheetOpen),
+        image >= 0 && image < images.Count() ? images.Icon(image)
+                                             : QFileIconProvider().icon(QFileIconProvider::Folder));
     FPageControl->setTabsClosable(options->DirShowCloseButton() != 0);
     // Sizes in device-independent pixels: Qt scales them to the screen.
     QString sheet = QStringLiteral("QTabBar::tab { min-height: %1px; padding-left: %2px; padding-right: %2px; "
@@ -458,6 +467,9 @@ void TDirectory::SetOptions()
                         .arg(std::max(options->DirTabSpacing(), 0));
     if (options->DirBoldActiveTab())
         sheet += QStringLiteral(" QTabBar::tab:selected { font-weight: bold; }");
+    if (options->DirEnlargeActiveTab())
+        sheet += QStringLiteral(" QTabBar::tab:selected { min-height: %1px; }")
+                     .arg(std::max(options->DirTabHeight(), 1) + 4);
     FPageControl->tabBar()->setStyleSheet(sheet);
     QFont font = FPageControl->font();
     if (!options->DirUseSystemFont() && !options->DirFontName().isEmpty())

@@ -1,0 +1,206 @@
+// The options window on an offscreen main window, with settings that differ from the
+// defaults and a language file that has a section for every page:
+// - options_open_ms: the process's first Tools > Options until its first painted frame,
+//   with every page of the tree made and loaded; the median of nine more beside;
+// - options_search_ms: the worst keystroke of typed queries (the filter and the results
+//   panel laid out, the 300 ms pause not counted; the first keystroke builds the list);
+//   the mean beside;
+// - options_apply_100_docs_ms: 100 documents of 1,000 to 5,000 lines, editor options
+//   changed, OK until the program is idle with the visible documents repainted.
+// No other program does this work, so there is no anchor to compare with.
+#include "app/dialogs/options/OptionsForm.h"
+#include "app/dialogs/options/OptionsRowPage.h"
+#include "app/dialogs/options/OptionsSearchForm.h"
+#include "app/documents/Editor.h"
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/MainForm.h"
+#include "bench/support/BenchReport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+double Ms(const QElapsedTimer& ATimer)
+{
+    return ATimer.nsecsElapsed() / 1e6;
+}
+
+// A language file with a section for every page: its rows' texts, translated by a mark.
+void WriteLanguageFile(const QString& AName)
+{
+    QString text;
+    for (const TOptionsPageRow& row : TOptionsForm::PageTable()) {
+        text += u'[' + QString::fromLatin1(row.Name) + QStringLiteral("]\r\n");
+        for (const auto& [name, caption] : TOptionsForm::PageRowTexts(row.Index))
+            text += name + u'=' + caption + QStringLiteral(" (b)\r\n");
+        text += QStringLiteral("Caption:h=hint\r\n");
+    }
+    QDir().mkpath(UserLanguagesFolder());
+    QFile file(UserLanguagesFolder() + u'/' + AName + QStringLiteral(".lng"));
+    file.open(QIODevice::WriteOnly);
+    file.write("\xff\xfe");
+    file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+// Settings that differ from the defaults wherever a row page shows them.
+void ChangeSettings()
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetHotExit(false);
+    o->SetSplitterSize(9);
+    o->SetSortFilesBy(2);
+    o->SetDirIndent(31);
+    o->SetDirAlign(1);
+    o->SetMarkdownPreviewUseEditorColorTheme(false);
+    o->SetMarkdownPreviewBackgroundColor(QStringLiteral("clYellow"));
+    o->SetImageViewResampler(QStringLiteral("Linear"));
+    o->SetHexEditorCaretStyle(1);
+    o->SetAIChatTemperature(13);
+    o->SetPollOnlyActiveFile(true);
+    o->SetScaling(1);
+    o->SetPixelsPerInch(120);
+}
+
+// Opens the window, makes and loads every page of its tree, and paints once.
+double OpenEveryPage()
+{
+    QElapsedTimer timer;
+    timer.start();
+    TOptionsForm form;
+    form.show();
+    QTreeWidget* tree = form.Tree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        form.ChangeFrame((*it)->data(0, Qt::UserRole).toInt(), false);
+    form.repaint();
+    QApplication::processEvents();
+    const double ms = Ms(timer);
+    form.hide();
+    return ms;
+}
+
+void MeasureOpen()
+{
+    const double first = OpenEveryPage();
+    QList<double> more;
+    for (int i = 0; i < 9; ++i)
+        more << OpenEveryPage();
+    std::sort(more.begin(), more.end());
+    BenchReport("options_open_ms", first, "ms");
+    BenchReport("options_open_median_ms", more[4], "ms");
+}
+
+void MeasureSearch()
+{
+    TOptionsForm form;
+    form.show();
+    QApplication::processEvents();
+    double worst = 0;
+    double sum = 0;
+    int count = 0;
+    for (const char* query : { "tab", "font size", "show", "e", "colour", "margin", "visible", "poll", "key" }) {
+        const QString text = QString::fromLatin1(query);
+        for (qsizetype length = 1; length <= text.size(); ++length) {
+            QElapsedTimer timer;
+            timer.start();
+            form.EditSearch()->setText(text.left(length));
+            form.TimerSearchTimer();
+            QApplication::processEvents(); // the panel laid out and painted
+            const double ms = Ms(timer);
+            worst = std::max(worst, ms);
+            sum += ms;
+            ++count;
+        }
+        form.EditSearch()->clear();
+    }
+    BenchReport("options_search_ms", worst, "ms");
+    BenchReport("options_search_mean_ms", sum / count, "ms");
+}
+
+QStringList WriteDocuments(const QString& AFolder)
+{
+    QStringList files;
+    QRandomGenerator random(58);
+    for (int i = 0; i < 100; ++i) {
+        const QString name = AFolder + QStringLiteral("/doc%1.cpp").arg(i);
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        QTextStream out(&file);
+        const int lines = 1000 + int(random.bounded(4001));
+        for (int line = 0; line < lines; ++line)
+            out << "    int value" << line << " = compute(value" << line << ", \"text\"); // line " << line << '\n';
+        files << name;
+    }
+    return files;
+}
+
+void MeasureApply(const QString& AFolder)
+{
+    TMainForm form({ QStringLiteral("-noini") });
+    form.resize(1400, 900);
+    form.show();
+    form.ProcessCommand(ecToggleLayout, qint64(2));
+    const QStringList files = WriteDocuments(AFolder);
+    TEditor* editors[] = { form.FEditor1.get(), form.FEditor2.get(), form.FEditor3.get() };
+    for (int i = 0; i < files.size(); ++i)
+        editors[i % 3]->Open(files[i], true, false, true);
+    QApplication::processEvents();
+    double best = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        QElapsedTimer timer;
+        QTimer::singleShot(0, [&timer, round] {
+            auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+            if (!window)
+                return;
+            TOptionsContainer* o = OptionsContainer();
+            o->SetTabWidth(round % 2 ? 2 : 4);
+            o->SetWordWrapActive(round % 2 == 0);
+            o->SetRightMarginPosition(80 + round);
+            timer.start();
+            window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+        });
+        form.ProcessCommand(ecOptions);
+        for (TEditor* editor : editors)
+            if (QWidget* shown = editor->GetActiveEditor())
+                shown->repaint();
+        QApplication::processEvents();
+        best = std::min(best, Ms(timer));
+    }
+    BenchReport("options_apply_100_docs_ms", best, "ms");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    AppParams.UseIni = true;
+    AppParams.IniPath = home.path();
+    OptionsContainer()->NoIni();
+    WriteLanguageFile(QStringLiteral("Benchish"));
+    OptionsContainer()->SetLanguage(QStringLiteral("Benchish"));
+    ChangeSettings();
+    OptionsContainer()->WriteIniFile();
+    MeasureOpen();
+    MeasureSearch();
+    AppParams.UseIni = false; // the main window reads and writes nothing of the user's
+    MeasureApply(home.path());
+    return 0;
+}
