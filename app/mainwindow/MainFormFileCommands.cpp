@@ -80,8 +80,9 @@ void TMainForm::RegisterFileCommands()
     }));
 
     FDispatcher.SetHandler(ecMacroReopenFile, [this](const TCommandData& AData) {
+        // A reopen entry holds its file; the select action itself holds only its tag.
         auto* item = qobject_cast<QAction*>(CommandDataObject(AData));
-        const QString name = item ? item->data().toString() : QString();
+        const QString name = item && item->data().typeId() == QMetaType::QString ? item->data().toString() : QString();
         if (!name.isEmpty())
             FEditor->LoadMacro(name);
     });

@@ -456,6 +456,9 @@ TEST_F(MainFormCommandsTest, RecordBecomesPauseWhileRecordingAndMacroReopenEntri
     ASSERT_NE(reopen, nullptr);
     ASSERT_FALSE(reopen->actions().isEmpty());
     EXPECT_EQ(reopen->actions().first()->data().toString(), macro);
+    // The select action on its own names no file: nothing is loaded, nothing fails.
+    form->Actions()->Action(QStringLiteral("ActionToolsMacroSelectReopenFile"))->trigger();
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 
     QAction* record = form->Actions()->Action(QStringLiteral("ActionToolsMacroRecord"));
     QAction* pause = form->Actions()->Action(QStringLiteral("ActionToolsMacroPause"));
