@@ -16,6 +16,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainForm.h"
 #include "bench/support/BenchReport.h"
+#include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,12 +148,8 @@ QStringList WriteDocuments(const QString& AFolder)
     return files;
 }
 
-void MeasureApply(const QString& AFolder)
+void MeasureApply(TMainForm& form, const QString& AFolder)
 {
-    TMainForm form({ QStringLiteral("-noini") });
-    form.resize(1400, 900);
-    form.show();
-    form.ProcessCommand(ecToggleLayout, qint64(2));
     const QStringList files = WriteDocuments(AFolder);
     TEditor* editors[] = { form.FEditor1.get(), form.FEditor2.get(), form.FEditor3.get() };
     for (int i = 0; i < files.size(); ++i)
@@ -191,6 +188,12 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
+    // The main window a user has before opening the options (it reads no settings).
+    TMainForm form({ QStringLiteral("-noini") });
+    form.resize(1400, 900);
+    form.show();
+    form.ProcessCommand(ecToggleLayout, qint64(2));
+    QApplication::processEvents();
     AppParams.UseIni = true;
     AppParams.IniPath = home.path();
     OptionsContainer()->NoIni();
@@ -201,6 +204,6 @@ int main(int argc, char** argv)
     MeasureOpen();
     MeasureSearch();
     AppParams.UseIni = false; // the main window reads and writes nothing of the user's
-    MeasureApply(home.path());
+    MeasureApply(form, home.path());
     return 0;
 }

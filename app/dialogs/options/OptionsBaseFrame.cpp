@@ -49,12 +49,10 @@ void TMyOptionsBaseFrame::HideFrame()
 
 void TMyOptionsBaseFrame::SetControlFocus(const QString& AName)
 {
-    for (QObject* child : children()) {
-        auto* control = qobject_cast<QWidget*>(child);
-        if (control && control->objectName() == AName && control->isVisible() && control->isEnabled()
-            && control->focusPolicy() != Qt::NoFocus)
+    // Controls inside group boxes count too: the search lands on them as well.
+    for (QWidget* control : findChildren<QWidget*>(AName))
+        if (control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
             control->setFocus();
-    }
 }
 
 void TMyOptionsBaseFrame::DestroyFrame()

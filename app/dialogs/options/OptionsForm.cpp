@@ -417,10 +417,13 @@ QList<QPair<QString, QString>> TOptionsForm::PageTexts(int AIndex)
 
 bool TOptionsForm::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
-    if (AEvent->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
+    // Widgets only: the window system's press reaches the window object first, before
+    // the widget under the mouse.
+    if (AEvent->type() == QEvent::MouseButtonPress && AWatched->isWidgetType()
+        && static_cast<QMouseEvent*>(AEvent)->button() == Qt::LeftButton) {
         // A press on a result must still complete its click, which empties the box itself.
-        auto* widget = qobject_cast<QWidget*>(AWatched);
-        const bool onResults = FSearchForm && widget && (widget == FSearchForm || FSearchForm->isAncestorOf(widget));
+        auto* widget = static_cast<QWidget*>(AWatched);
+        const bool onResults = FSearchForm && (widget == FSearchForm || FSearchForm->isAncestorOf(widget));
         if (!onResults && !FEditSearch->text().isEmpty()) {
             FEditSearch->clear();
             if (FSearchForm)

@@ -1,7 +1,9 @@
 #include "app/foundation/controls/MyColorComboBox.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QPixmap>
+#include <QStandardItemModel>
 
 namespace {
 
@@ -30,9 +32,15 @@ const TNamedColor NamedColors[] = { { clBlack, "Black" }, { clMaroon, "Maroon" }
 
 QIcon Swatch(TColor AColor)
 {
-    QPixmap pixmap(16, 16);
-    pixmap.fill(AColor == clNone ? Qt::transparent : TColorToQColor(ColorToRGB(AColor)));
-    return QIcon(pixmap);
+    // A page can hold a dozen colour boxes of fifty colours each: each swatch is drawn once.
+    static QHash<TColor, QIcon> swatches;
+    QIcon& icon = swatches[AColor];
+    if (icon.isNull()) {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(AColor == clNone ? Qt::transparent : TColorToQColor(ColorToRGB(AColor)));
+        icon = QIcon(pixmap);
+    }
+    return icon;
 }
 
 } // namespace
@@ -42,9 +50,15 @@ TMyColorComboBox::TMyColorComboBox(QWidget* AParent, bool AIncludeNone)
     , FIncludeNone(AIncludeNone)
 {
     setMaxVisibleItems(16);
+    // All items in one insertion: one by one, each would lay the box out again.
+    QList<QStandardItem*> items;
     for (const TNamedColor& named : NamedColors)
-        if (named.Color != clNone || AIncludeNone)
-            addItem(Swatch(named.Color), QLatin1String(named.Name), named.Color);
+        if (named.Color != clNone || AIncludeNone) {
+            auto* item = new QStandardItem(Swatch(named.Color), QLatin1String(named.Name));
+            item->setData(named.Color, Qt::UserRole);
+            items << item;
+        }
+    static_cast<QStandardItemModel*>(model())->invisibleRootItem()->appendRows(items);
 }
 
 QString TMyColorComboBox::ColorName(TColor AColor)

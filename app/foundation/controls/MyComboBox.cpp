@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 TMyComboBox::TMyComboBox(QWidget* AParent)
@@ -95,6 +96,9 @@ TMyFontComboBox::TMyFontComboBox(QWidget* AParent)
 {
     setItemDelegate(new QStyledItemDelegate(this));
     setModel(InstalledFontNames());
+    // Hundreds of families: rows of one height are laid out without measuring each.
+    if (auto* list = qobject_cast<QListView*>(view()))
+        list->setUniformItemSizes(true);
     setMaxVisibleItems(16);
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(20);
