@@ -4,10 +4,15 @@
 
 #include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
+#include "app/dialogs/options/OptionsRowPage.h"
+#include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/controls/MySpinEdit.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "inkory/core/control/CustomInkory.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -23,6 +28,13 @@
 namespace {
 
 using MainFormOptionsWindowTest = TMainFormSettingsTest;
+
+QAbstractButton* Button(TOptionsForm* AWindow, int APage, const char* AName)
+{
+    AWindow->ChangeFrame(APage, false);
+    auto* page = dynamic_cast<TOptionsRowPage*>(AWindow->Page(APage));
+    return page ? page->Control<QAbstractButton>(QString::fromLatin1(AName)) : nullptr;
+}
 
 } // namespace
 
@@ -64,4 +76,43 @@ TEST_F(MainFormOptionsWindowTest, ASnippetAddedInTheOptionsWindowIsSaved)
     OptionsContainer()->ReadIniFile();
     ASSERT_EQ(OptionsContainer()->SnippetList().size(), 1u);
     EXPECT_EQ(OptionsContainer()->SnippetList()[0].Keyword, QStringLiteral("fori"));
+}
+
+TEST_F(MainFormOptionsWindowTest, OkReachesEveryColumnAndTheWindowAndSurvivesARestart)
+{
+    TMainForm form({});
+    form.ProcessCommand(ecToggleLayout, qint64(2));
+    const QList<TEditor*> columns = { form.FEditor1.get(), form.FEditor2.get(), form.FEditor3.get() };
+    for (TEditor* editor : columns) {
+        ASSERT_NE(editor, nullptr);
+        if (!editor->GetActiveEditor())
+            editor->New();
+    }
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        Button(window, 41, "CheckBoxAddHTMLCodeToClipboard")->setChecked(true);
+        Button(window, 44, "RadioButtonMainMenuUseSystemFontSizeCustom")->setChecked(true);
+        auto* page = dynamic_cast<TOptionsRowPage*>(window->Page(44));
+        page->Control<TMySpinEdit>(QStringLiteral("SpinEditMainMenuFontSize"))->SetText(QStringLiteral("13"));
+        Button(window, 1, "CheckBoxClipboardHistoryEnabled")->setChecked(false);
+        window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    form.ProcessCommand(ecOptions);
+
+    for (TEditor* editor : columns) {
+        ASSERT_NE(editor->GetActiveEditor(), nullptr);
+        EXPECT_TRUE(editor->GetActiveEditor()->Options().Contains(eoAddHTMLCodeToClipboard));
+    }
+    EXPECT_EQ(QApplication::font("QMenu").pointSize(), 13);
+    form.UpdateActionStates();
+    EXPECT_FALSE(form.Actions()->Action(QStringLiteral("ActionToolsClipboardHistory"))->isEnabled());
+
+    // The next run reads what OK kept.
+    OptionsContainer()->NoIni();
+    OptionsContainer()->ReadIniFile();
+    EXPECT_TRUE(OptionsContainer()->AddHTMLCodeToClipboard());
+    EXPECT_FALSE(OptionsContainer()->MainMenuUseSystemFontSize());
+    EXPECT_EQ(OptionsContainer()->MainMenuFontSize(), 13);
+    EXPECT_FALSE(OptionsContainer()->ClipboardHistoryEnabled());
 }
