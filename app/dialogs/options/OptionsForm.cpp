@@ -17,6 +17,7 @@
 #include "platform/runtime/Exception.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -476,6 +477,15 @@ void TOptionsForm::OpenOptionsFile()
     const QString filename = AskOpenFilename();
     if (filename.isEmpty())
         return;
+    // A file that cannot be read would give every option its default.
+    QFile file(filename);
+    if (!QFileInfo(filename).isFile() || !file.open(QIODevice::ReadOnly)) {
+        ShowErrorMessage(tr("Cannot open file \"%1\": %2")
+                             .arg(QDir::toNativeSeparators(filename),
+                                 QFileInfo(filename).isFile() ? file.errorString() : tr("No such file")));
+        return;
+    }
+    file.close();
     OptionsContainer()->ReadIniFile(filename);
     RefreshPages();
 }

@@ -13,9 +13,12 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -211,4 +214,25 @@ TEST_F(OptionsWindowPaths, FileTypeMasksSurvivePageSwitchesAndStoreInLanguageOrd
     EXPECT_TRUE(fileTypes[1].endsWith(QLatin1String(" (*.one;*.two)"))) << fileTypes[1].toStdString();
     EXPECT_TRUE(fileTypes[2].endsWith(QLatin1String(" ()"))) << fileTypes[2].toStdString();
     EXPECT_EQ(TOptionsContainer::FileTypeMasks(fileTypes[1]), "*.one;*.two");
+}
+
+TEST_F(OptionsWindowPaths, OpeningAnUnreadableFileShowsTheErrorAndChangesNothing)
+{
+    OptionsContainer()->SetSplitterSize(9);
+    QString error;
+    EXPECT_TRUE(Run(0, QStringLiteral("ButtonOK"), [&error, this](TOptionsForm* AWindow) {
+        AWindow->ChangeFrame(0, false);
+        AWindow->AskOpenFilename = [this] { return FDir.filePath(QStringLiteral("missing.ini")); };
+        QTimer::singleShot(0, [&error] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QLabel* label : box->findChildren<QLabel*>())
+                error += label->text();
+            box->reject();
+        });
+        AWindow->OpenOptionsFile();
+        EXPECT_EQ(Control<TMySpinEdit>(AWindow, 0, "SpinEditSplitterSize")->Text(), "9");
+    }));
+    EXPECT_TRUE(error.contains(QLatin1String("missing.ini"))) << error.toStdString();
+    EXPECT_EQ(OptionsContainer()->SplitterSize(), 9);
 }
