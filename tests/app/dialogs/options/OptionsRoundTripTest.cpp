@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
@@ -219,18 +220,30 @@ TEST_F(OptionsRoundTrip, EveryRowGoesFromOptionToControlToTheFileAndBack)
     }
 }
 
-TEST_F(OptionsRoundTrip, OpeningEveryPageAndConfirmingKeepsEveryValue)
+TEST_F(OptionsRoundTrip, AnOlderSettingsFileOpensOnEveryPageAndOkKeepsItsValues)
 {
-    // Values the lists lack: fonts that are not installed, a language without its file.
-    OptionsContainer()->SetLanguage(QStringLiteral("Klingon"));
+    // An older version's file: values the lists lack (fonts not installed, a language
+    // without its file, indexes past the items), and a few the pages put right.
+    QFile::remove(MainIni());
+    ASSERT_TRUE(QFile::copy(QStringLiteral(SCRIVELLE_FIXTURES "/options/older-settings.ini"), MainIni()));
+    QFile(MainIni()).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    OptionsContainer()->ReadIniFile();
+    const QSet<QString> normalised = {
+        "AIChatAPI", // an unknown service is taken as OpenAI
+        "SortFilesBy", // no radio for 7: "Path"
+        "AskToReloadModifiedFiles", // the two reload radios exclude each other
+        "DirTabHeight", // below its spin edit's minimum
+    };
     const TIniValues& entries = TOptionsContainer::IniValues();
-    auto snapshot = [&entries] {
+    auto snapshot = [&entries, &normalised] {
         QStringList texts;
         for (const TIniValue& entry : entries)
-            texts << entry.Name + u'=' + entry.Get(OptionsContainer());
+            if (!normalised.contains(entry.Name))
+                texts << entry.Name + u'=' + entry.Get(OptionsContainer());
         return texts;
     };
     const QStringList before = snapshot();
+    ASSERT_TRUE(before.contains("DirFontName=Consolas"));
     OptionsContainer()->WriteIniFile();
     TOptionsForm form;
     AnswerLater([](QWidget* ADialog) {
@@ -242,6 +255,8 @@ TEST_F(OptionsRoundTrip, OpeningEveryPageAndConfirmingKeepsEveryValue)
     });
     ASSERT_TRUE(form.Execute({}, nullptr));
     EXPECT_EQ(snapshot(), before);
+    EXPECT_EQ(OptionsContainer()->AIChatAPI(), "OpenAI");
+    EXPECT_EQ(OptionsContainer()->SortFilesBy(), 3);
 }
 
 namespace {
