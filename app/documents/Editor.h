@@ -210,13 +210,23 @@ public:
     void SetOptions();
     // AFull false: the reduced form used while a tab is being made.
     void SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull);
+    // The panels' part of it (EditorTabPanelOptions.cpp).
+    void SetTabSheetPanelOptions(TsTabSheet* ATabSheet, bool AFull);
+    // The options and the previews its document kind wants, for the active tab (after a
+    // highlighter was chosen for it).
     void SetActivePageOptions();
     // The full file name of the document at a tab index when the option asks for it.
     QString TabHint(int AIndex) const;
+    void SettleSVGKind(TInkory* AEditor); // an XML document whose text is SVG becomes SVG
     // Reads the keyword lists per highlighter from the main settings file; after a
     // change (not at start) the documents whose highlighter they concern reload it.
     void AddAdditionalKeywords(bool AStartup);
     void AssignEvents(TInkory* AEditor);
+    // The active tab's view that loses the focus becomes its focused editor
+    // (EditorFocusedEditor.cpp); the bookmark list acts on that one.
+    void WatchEditorExit(TInkory* AEditor);
+    void EditorExit(QObject* ASender);
+    TInkory* BookmarkListEditor(const TsTabSheet* ATabSheet) const;
     void EditorAdditionalKeywords(QObject* ASender, const QString& AHighlighterName, QStringList& AKeywords);
     void EditorAfterBookmarkPlaced(QObject* ASender, int AIndex, int AImageIndex, const TInkoryTextPosition& APosition);
     void EditorAfterDeleteBookmark(QObject* ASender, TInkoryMark* ABookmark);
@@ -480,6 +490,7 @@ public:
     // The user let go of the list's splitter: its width may become the option's.
     void BookmarkListSplitterMouseUp(TsTabSheet* ATabSheet);
     QMenu* FPopupMenuBookmarkList = nullptr; // the main window's, for every list made here
+    QMenu* FPopupMenuXMLTree = nullptr; // the main window's, for every XML tree made here
     std::function<void()> BookmarkListUpdateForAllBookmarkLists;
     // A tab's resize: previews that size themselves follow the tab's width
     // (EditorTabSheetResize.cpp).

@@ -355,7 +355,7 @@ void TEditor::BookmarkListFilterButtonExecute(QToolButton* AButton)
 void TEditor::BookmarkListBoxClick()
 {
     TsTabSheet* page = GetActivePage();
-    TInkory* editor = GetFocusedEditor();
+    TInkory* editor = BookmarkListEditor(page);
     if (!page || !page->FBookmarkListBox || !editor)
         return;
     const int row = page->FBookmarkListBox->currentIndex().row();

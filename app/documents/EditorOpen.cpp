@@ -525,8 +525,7 @@ void TEditor::SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParam
     if (AParams.ShowBookmarkList && ATabSheet->FEditor && !ATabSheet->FBookmarkListPanel)
         CreateBookmarkList(ATabSheet, true);
     if (TInkory* editor = ATabSheet->FEditor) {
-        if (DocumentKind(editor) == dkXML && IsSVGText(*editor->Lines()))
-            SetDocumentKind(editor, dkSVG);
+        SettleSVGKind(editor);
         ShowPreviews(ATabSheet, !AParams.StartUp);
         ShowXMLTree(ATabSheet, false);
         if (!AParams.StartUp && AParams.TabVisible) {
@@ -651,4 +650,11 @@ void TEditor::CombineFiles(const QString& AFilename, const QStringList& AFiles)
     target.write(encoding->GetBytes(text));
     CommitSaveFile(target, AFilename);
     Open(AFilename, true);
+}
+
+void TEditor::SettleSVGKind(TInkory* AEditor)
+{
+    // The XML highlighter serves SVG too; the text tells which of the two it is.
+    if (AEditor && DocumentKind(AEditor) == dkXML && IsSVGText(*AEditor->Lines()))
+        SetDocumentKind(AEditor, dkSVG);
 }

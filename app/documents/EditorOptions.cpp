@@ -208,6 +208,7 @@ void TEditor::SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull)
         OptionsContainer()->AssignTo(split);
         split->FreeBookmarkImages();
     }
+    SetTabSheetPanelOptions(ATabSheet, AFull);
 }
 
 void TEditor::SetActivePageOptions()
@@ -216,6 +217,12 @@ void TEditor::SetActivePageOptions()
         OptionsContainer()->AssignTo(editor);
     if (TInkory* split = GetActiveSplitEditor())
         OptionsContainer()->AssignTo(split);
+    // A tab given the Markdown, RTF or XML highlighter over SVG shows its preview now;
+    // one whose kind no longer has a preview loses it.
+    if (TsTabSheet* page = GetActivePage(); page && page->FEditor) {
+        SettleSVGKind(page->FEditor);
+        ShowPreviews(page, true);
+    }
 }
 
 void TEditor::AddAdditionalKeywords(bool AStartup)
@@ -281,6 +288,7 @@ void TEditor::AssignEvents(TInkory* AEditor)
 {
     if (!AEditor)
         return;
+    WatchEditorExit(AEditor);
     TInkoryEvents& e = AEditor->Events();
     e.OnAdditionalKeywords = [this](QObject* ASender, const QString& AName, QStringList& AKeywords) {
         EditorAdditionalKeywords(ASender, AName, AKeywords);

@@ -104,6 +104,7 @@ void TEditor::CreateSplitEditor(TsTabSheet* ATabSheet, int AData)
     splitter->addWidget(split);
     split->ChainEditor(main);
     ATabSheet->FSplitEditor = split;
+    WatchEditorExit(split);
     ATabSheet->FSplitterSplitEditor = splitter;
     ATabSheet->FSplit = true;
     const int whole = IsOneAboveOther(AData) ? splitter->height() : splitter->width();
@@ -119,7 +120,10 @@ void TEditor::CreateSplitEditor(TsTabSheet* ATabSheet, int AData)
     mirror->FMainHandler = main->Events().OnAfterBookmarkPlaced;
     auto place = [mirror](TInkory* ATarget) {
         return [mirror, ATarget](QObject*, int AIndex, int AImageIndex, const TInkoryTextPosition& APosition) {
-            if (mirror->FMirroring)
+            // The manager's own handler mirrors too: a view that has the bookmark already
+            // must not set it again, which would delete it first and mirror the deletion.
+            TInkoryTextPosition existing;
+            if (mirror->FMirroring || (ATarget->GetBookmark(AIndex, existing) && existing == APosition))
                 return;
             mirror->FMirroring = true;
             ATarget->SetBookmark(AIndex, APosition, AImageIndex);

@@ -8,6 +8,7 @@
 #include "app/foundation/utils/Utils.h"
 #include "inkory/core/control/CustomInkory.h"
 
+#include <QMenu>
 #include <QScopeGuard>
 
 namespace {
@@ -44,6 +45,11 @@ void TEditor::CreateXMLTree(TsTabSheet* ATabSheet, bool ABeginUpdate)
     tree->ProgressBar = ProgressBar;
     tree->setFont(FPageControl ? FPageControl->font() : tree->font());
     tree->OnClick = [this] { XMLTreeClick(); };
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QWidget::customContextMenuRequested, &FSignalContext, [this, tree](const QPoint& APos) {
+        if (FPopupMenuXMLTree)
+            FPopupMenuXMLTree->popup(tree->viewport()->mapToGlobal(APos));
+    });
     ATabSheet->FXMLTree = tree;
     tree->LoadFromXML(ATabSheet->FEditor->Text());
     AlignXMLTree(ATabSheet);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -89,6 +90,8 @@ public:
     QString FSFTPPath;
     bool FSplit = false;
     TInkory* FSplitEditor = nullptr;
+    // The view (main or split) that last lost the focus; the bookmark list acts on it.
+    QPointer<TInkory> FFocusedEditor;
     THexEditor* FSplitHexEditor = nullptr;
     bool FTrimTrailingSpaces = false;
     // Companions of a text page, each nullptr while absent. A preview or the tree sits

@@ -84,6 +84,18 @@ TEST_F(TSplitViewTest, BookmarksShowInBothViewsAndArePlacedOnce)
     EXPECT_EQ(mainPlaced, 4); // and is its own again after the split
 }
 
+TEST_F(TSplitViewTest, ABookmarkSetInEitherViewStaysInBoth)
+{
+    // The manager's own handlers mirror too: together they must not delete what they copy.
+    Editor->Open(File("a.txt", "a\nb\nc\nd"));
+    Editor->ToggleSplit(2);
+    TInkory* split = Page(0)->FSplitEditor;
+    Text(0)->SetBookmark(1, { 1, 3 });
+    split->SetBookmark(2, { 1, 1 });
+    EXPECT_EQ(BookmarkLines(Text(0)), QList<int>({ 1, 3 }));
+    EXPECT_EQ(BookmarkLines(split), QList<int>({ 1, 3 }));
+}
+
 TEST_F(TSplitViewTest, ClosingASplitTabAndNestingWithAPreviewAreSafe)
 {
     OptionsContainer()->SetXMLTreeVisible(true);
