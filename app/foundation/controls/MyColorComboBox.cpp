@@ -9,26 +9,82 @@ namespace {
 
 struct TNamedColor {
     TColor Color;
-    const char* Name;
+    const char* Name; // the built-in English name
+    const char* Key; // the name of its text in a language file
 };
 
-const TNamedColor NamedColors[] = { { clBlack, "Black" }, { clMaroon, "Maroon" }, { clGreen, "Green" },
-    { clOlive, "Olive" }, { clNavy, "Navy" }, { clPurple, "Purple" }, { clTeal, "Teal" }, { clGray, "Gray" },
-    { clSilver, "Silver" }, { clRed, "Red" }, { clLime, "Lime" }, { clYellow, "Yellow" }, { clBlue, "Blue" },
-    { clFuchsia, "Fuchsia" }, { clAqua, "Aqua" }, { clWhite, "White" }, { clMoneyGreen, "Money Green" },
-    { clSkyBlue, "Sky Blue" }, { clCream, "Cream" }, { clMedGray, "Medium Gray" }, { clNone, "None" },
-    { clDefault, "Default" }, { clScrollBar, "Scroll Bar" }, { clBackground, "Background" },
-    { clActiveCaption, "Active Caption" }, { clInactiveCaption, "Inactive Caption" }, { clMenu, "Menu Background" },
-    { clWindow, "Window Background" }, { clWindowFrame, "Window Frame" }, { clMenuText, "Menu Text" },
-    { clWindowText, "Window Text" }, { clCaptionText, "Caption Text" }, { clActiveBorder, "Active Border" },
-    { clInactiveBorder, "Inactive Border" }, { clAppWorkSpace, "Application Workspace" },
-    { clHighlight, "Highlight Background" }, { clHighlightText, "Highlight Text" }, { clBtnFace, "Button Face" },
-    { clBtnShadow, "Button Shadow" }, { clGrayText, "Gray Text" }, { clBtnText, "Button Text" },
-    { clInactiveCaptionText, "Inactive Caption Text" }, { clBtnHighlight, "Button Highlight" },
-    { cl3DDkShadow, "3D Dark Shadow" }, { cl3DLight, "3D Light" }, { clInfoText, "Info Text" },
-    { clInfoBk, "Info Background" }, { clHotLight, "Hot Light" },
-    { clGradientActiveCaption, "Gradient Active Caption" }, { clGradientInactiveCaption, "Gradient Inactive Caption" },
-    { clMenuHighlight, "Menu Highlight" }, { clMenuBar, "Menu Bar" } };
+const TNamedColor NamedColors[] = {
+    { clBlack, "Black", "SNameBlack" },
+    { clMaroon, "Maroon", "SNameMaroon" },
+    { clGreen, "Green", "SNameGreen" },
+    { clOlive, "Olive", "SNameOlive" },
+    { clNavy, "Navy", "SNameNavy" },
+    { clPurple, "Purple", "SNamePurple" },
+    { clTeal, "Teal", "SNameTeal" },
+    { clGray, "Gray", "SNameGray" },
+    { clSilver, "Silver", "SNameSilver" },
+    { clRed, "Red", "SNameRed" },
+    { clLime, "Lime", "SNameLime" },
+    { clYellow, "Yellow", "SNameYellow" },
+    { clBlue, "Blue", "SNameBlue" },
+    { clFuchsia, "Fuchsia", "SNameFuchsia" },
+    { clAqua, "Aqua", "SNameAqua" },
+    { clWhite, "White", "SNameWhite" },
+    { clMoneyGreen, "Money Green", "SNameMoneyGreen" },
+    { clSkyBlue, "Sky Blue", "SNameSkyBlue" },
+    { clCream, "Cream", "SNameCream" },
+    { clMedGray, "Medium Gray", "SNameMedGray" },
+    { clNone, "None", "SNameNone" },
+    { clDefault, "Default", "SNameDefault" },
+    { clScrollBar, "Scroll Bar", "SNameScrollBar" },
+    { clBackground, "Background", "SNameBackground" },
+    { clActiveCaption, "Active Caption", "SNameActiveCaption" },
+    { clInactiveCaption, "Inactive Caption", "SNameInactiveCaption" },
+    { clMenu, "Menu Background", "SNameMenu" },
+    { clWindow, "Window Background", "SNameWindow" },
+    { clWindowFrame, "Window Frame", "SNameWindowFrame" },
+    { clMenuText, "Menu Text", "SNameMenuText" },
+    { clWindowText, "Window Text", "SNameWindowText" },
+    { clCaptionText, "Caption Text", "SNameCaptionText" },
+    { clActiveBorder, "Active Border", "SNameActiveBorder" },
+    { clInactiveBorder, "Inactive Border", "SNameInactiveBorder" },
+    { clAppWorkSpace, "Application Workspace", "SNameAppWorkSpace" },
+    { clHighlight, "Highlight Background", "SNameHighlight" },
+    { clHighlightText, "Highlight Text", "SNameHighlightText" },
+    { clBtnFace, "Button Face", "SNameBtnFace" },
+    { clBtnShadow, "Button Shadow", "SNameBtnShadow" },
+    { clGrayText, "Gray Text", "SNameGrayText" },
+    { clBtnText, "Button Text", "SNameBtnText" },
+    { clInactiveCaptionText, "Inactive Caption Text", "SNameInactiveCaptionText" },
+    { clBtnHighlight, "Button Highlight", "SNameBtnHighlight" },
+    { cl3DDkShadow, "3D Dark Shadow", "SName3DDkShadow" },
+    { cl3DLight, "3D Light", "SName3DLight" },
+    { clInfoText, "Info Text", "SNameInfoText" },
+    { clInfoBk, "Info Background", "SNameInfoBk" },
+    { clHotLight, "Hot Light", "SNameHotLight" },
+    { clGradientActiveCaption, "Gradient Active Caption", "SNameGradientActiveCaption" },
+    { clGradientInactiveCaption, "Gradient Inactive Caption", "SNameGradientInactiveCaption" },
+    { clMenuHighlight, "Menu Highlight", "SNameMenuHighlight" },
+    { clMenuBar, "Menu Bar", "SNameMenuBar" },
+};
+
+// Names from the language file by key; a key it does not hold keeps the English name.
+QHash<QString, QString>& TranslatedNames()
+{
+    static QHash<QString, QString> names;
+    return names;
+}
+
+QString NameOf(const char* AKey, const char* AEnglish)
+{
+    const QString name = TranslatedNames().value(QLatin1String(AKey));
+    return name.isEmpty() ? QLatin1String(AEnglish) : name;
+}
+
+QString CustomCaption()
+{
+    return NameOf("SColorBoxCustomCaption", "Custom...");
+}
 
 QIcon Swatch(TColor AColor)
 {
@@ -54,7 +110,7 @@ TMyColorComboBox::TMyColorComboBox(QWidget* AParent, bool AIncludeNone)
     QList<QStandardItem*> items;
     for (const TNamedColor& named : NamedColors)
         if (named.Color != clNone || AIncludeNone) {
-            auto* item = new QStandardItem(Swatch(named.Color), QLatin1String(named.Name));
+            auto* item = new QStandardItem(Swatch(named.Color), NameOf(named.Key, named.Name));
             item->setData(named.Color, Qt::UserRole);
             items << item;
         }
@@ -65,8 +121,8 @@ QString TMyColorComboBox::ColorName(TColor AColor)
 {
     for (const TNamedColor& named : NamedColors)
         if (named.Color == AColor)
-            return QLatin1String(named.Name);
-    return QStringLiteral("Custom...");
+            return NameOf(named.Key, named.Name);
+    return CustomCaption();
 }
 
 TColor TMyColorComboBox::Selected() const
@@ -78,7 +134,7 @@ void TMyColorComboBox::SetSelected(TColor AColor)
 {
     int index = findData(AColor);
     if (index < 0) {
-        addItem(Swatch(AColor), QStringLiteral("Custom..."), AColor);
+        addItem(Swatch(AColor), CustomCaption(), AColor);
         index = count() - 1;
     }
     setCurrentIndex(index);
@@ -100,4 +156,9 @@ void TMyColorComboBox::SetColorText(const QString& AValue)
     if (!TryStringToColor(AValue, color))
         color = clBlack;
     SetSelected(color);
+}
+
+void TMyColorComboBox::SetColorNames(const QHash<QString, QString>& ANames)
+{
+    TranslatedNames() = ANames;
 }

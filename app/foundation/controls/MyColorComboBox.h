@@ -3,6 +3,7 @@
 #include "platform/runtime/Color.h"
 
 #include <QComboBox>
+#include <QHash>
 
 // A colour list: the standard, extended, "None"/"Default" and system colours by name, and
 // the selected colour as its settings text (ColorText).
@@ -19,6 +20,9 @@ public:
 
     // The name shown for a colour: the list's, else "Custom...".
     static QString ColorName(TColor AColor);
+    // The names lists made from now on show, by the keys of a language file's colour
+    // section ("SNameBlack" ... and "SColorBoxCustomCaption"); missing keys stay English.
+    static void SetColorNames(const QHash<QString, QString>& ANames);
 
 private:
     bool FIncludeNone;

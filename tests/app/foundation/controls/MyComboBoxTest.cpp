@@ -80,6 +80,26 @@ TEST(MyColorComboBox, ColorTextRoundTripAndBadNames)
     EXPECT_EQ(withoutNone.ColorText(), "clRed");
 }
 
+TEST(MyColorComboBox, ShowsTheLanguageFilesColourNames)
+{
+    TMyColorComboBox::SetColorNames({ { QStringLiteral("SNameRed"), QStringLiteral("Rot") },
+        { QStringLiteral("SNameHighlight"), QStringLiteral("Markierung") },
+        { QStringLiteral("SColorBoxCustomCaption"), QStringLiteral("Eigene...") } });
+    TMyColorComboBox combo;
+    combo.SetColorText("clRed");
+    EXPECT_EQ(combo.currentText(), "Rot");
+    EXPECT_EQ(combo.ColorText(), "clRed"); // the stored text is not the shown name
+    combo.SetColorText("clHighlight");
+    EXPECT_EQ(combo.currentText(), "Markierung");
+    combo.SetColorText("clBlue");
+    EXPECT_EQ(combo.currentText(), "Blue"); // a name the file lacks stays English
+    combo.SetColorText("$00123456");
+    EXPECT_EQ(combo.currentText(), "Eigene...");
+    EXPECT_EQ(TMyColorComboBox::ColorName(clRed), "Rot");
+    TMyColorComboBox::SetColorNames({});
+    EXPECT_EQ(TMyColorComboBox::ColorName(clRed), "Red");
+}
+
 TEST(SelectorComboBox, ShowsTheFormAndTogglesIt)
 {
     TsSelectorComboBox combo;
