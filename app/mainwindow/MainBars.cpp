@@ -121,6 +121,12 @@ TMainBars::TMainBars(QWidget* AOwner, TMainActions& AActions)
         panel->setObjectName(QStringLiteral("RollOutPanel") + caption);
         rollOutLayout->addWidget(panel);
         FRollOutPanels.append(panel);
+        // One group open at a time: expanding one collapses the others.
+        panel->OnBeforeExpand = [this](TRollOutPanel* AExpanding) {
+            for (TRollOutPanel* other : std::as_const(FRollOutPanels))
+                if (other != AExpanding)
+                    other->Collapse();
+        };
     }
     rollOutLayout->addStretch(1);
     FPageControlMenuBar->setCurrentIndex(1);

@@ -87,6 +87,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     CreateTitleBar();
     CreateSideBar();
     FillLanguageMenu();
+    CreateWindowMenus();
     CreateEditorPopup();
     CreateStatusBarMenus();
     ApplyBars();
@@ -176,6 +177,8 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
     ConnectPageControlEvents(raw, APageControl);
     ConnectPageControlPopup(raw, APageControl);
+    ConnectTabHints(raw, APageControl);
+    editor->FPopupMenuXMLTree = FPopupMenuXMLTree;
     connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
         SetActiveEditor(raw);
         if (AIndex == APageControl->count() - 1)
@@ -252,6 +255,7 @@ void TMainForm::FormShow()
     FOutputPanel->ReadOutputFile();
     FTimer->setInterval(qMax(100, OptionsContainer()->FilePollingInterval()));
     ReadWindowPlacement();
+    ApplyRollOutMenuOptions(); // its kept width, now that the window has its size
     FProcessingEventHandler = false;
     FEditor = FEditor1.get();
     if (TInkory* text = FEditor->GetActiveEditor())

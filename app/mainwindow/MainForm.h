@@ -182,6 +182,14 @@ public:
     QMenu* PopupMenuBookmarkList() const { return FPopupMenuBookmarkList; }
     void PopupMenuFilePopup(); // prepares the tab popup for the active document
 
+    // The window's menu (language, bars and panels, columns) behind the title bar's menu
+    // button and a right click on the bars (MainFormWindowMenus.cpp).
+    QMenu* PopupMenuToolbar() const { return FPopupMenuToolbar; }
+    // The chat, in its own window or, with AIChatShowInTab, in a page of column 1.
+    void ShowAIChat();
+    QWidget* TabSheetAIChat() const { return FTabSheetAIChat; }
+    QSplitter* SplitterRollOutMenu() const { return FSplitterRollOutMenu; }
+
     // The side-bar menu (MainFormSideBar.cpp): six group buttons that open copies of the
     // main menu's groups, and Exit.
     QWidget* PanelSideBarMenu() const { return FPanelSideBarMenu; }
@@ -320,6 +328,25 @@ private:
     void CreatePopups();
     void ConnectPageControlPopup(TEditor* AEditor, TMyPageControl* APageControl);
     void CreateSideBar();
+    void CreateWindowMenus();
+    void PreparePopupMenuToolbar();
+    void FillSkinSelector();
+    void SetTitleBarWindowItems();
+    void ConnectTabHints(TEditor* AEditor, TMyPageControl* APageControl);
+    void ApplyStatusBarMacroAndDividers();
+    void AddEditorPopupEntries();
+    void ApplyColorNames();
+    // The chat in its window or in a page of column 1 (MainFormAIChat.cpp).
+    void ShowAIChatInTab();
+    void CloseAIChatTab(bool AKeepChat);
+    void SetAIChatPlacement();
+    void ConnectAIChatTab(TMyPageControl* APageControl);
+    void PrepareEditorPopupSnippets(TCustomInkory* AEditor);
+    void UpdateStatusBarMacroButton(bool ARecording);
+    // The roll-out menu's side, width and look, and the menu bar's look (MainFormRollOut.cpp).
+    void ApplyRollOutMenuOptions();
+    void ApplyMenuBarLook();
+    int RollOutPanelWidth() const; // at 96 pixels per inch
     void ToggleSidebarMenu();
     void RegisterMagnifierCommands();
     void ToggleMagnifier();
@@ -388,6 +415,12 @@ private:
     QMenu* FPopupMenuBookmarkList = nullptr;
     QWidget* FPanelSideBarMenu = nullptr;
     QMenu* FPopupMenuSidebar = nullptr;
+    QMenu* FPopupMenuToolbar = nullptr;
+    QMenu* FPopupMenuXMLTree = nullptr;
+    QWidget* FTabSheetAIChat = nullptr; // the page of column 1 that holds the chat, when shown there
+    QMenu* FPopupMenuEditorSnippets = nullptr; // the editor popup's snippets, filled as it opens
+    QSplitter* FSplitterRollOutMenu = nullptr; // the roll-out menu beside the document columns
+    int FRollOutPanelWidth = 150; // at 96 pixels per inch, as stored
     TMagnifier* FMagnifier = nullptr;
     QTimer* FSizeMoveTimer = nullptr; // restarted by every move or resize; fires once they stop
     int FSizeMoveEnds = 0;

@@ -61,9 +61,15 @@ void TMainForm::CreateActions()
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     outer->addWidget(FBars->PageControlMenuBar());
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(FBars->PanelRollOutMenu());
-    middle->addWidget(columns, 1);
+    // The roll-out menu sits in a splitter beside the documents, on the side its option says.
+    FSplitterRollOutMenu = new QSplitter(Qt::Horizontal, central);
+    FSplitterRollOutMenu->setObjectName(QStringLiteral("SplitterVerticalLeft"));
+    FSplitterRollOutMenu->setChildrenCollapsible(false);
+    FSplitterRollOutMenu->addWidget(FBars->PanelRollOutMenu());
+    FSplitterRollOutMenu->addWidget(columns);
+    FSplitterRollOutMenu->setStretchFactor(1, 1);
+    auto* middle = new QHBoxLayout; // the side-bar menu joins this row at either end
+    middle->addWidget(FSplitterRollOutMenu, 1);
     outer->addLayout(middle, 1);
     FBars->PageControlMenuBar()->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     setCentralWidget(central);
@@ -335,6 +341,8 @@ void TMainForm::ApplyBars()
         FBars->CreateRollOutMenu(true);
     if (options->ToolbarVisible())
         FBars->CreateToolbar(true);
+    ApplyMenuBarLook();
+    ApplyRollOutMenuOptions();
     UpdateMainMenu();
 }
 
@@ -366,6 +374,7 @@ void TMainForm::ToggleMenuBar()
         FBars->PanelRollOutMenu()->hide();
         options->SetMainMenuVisible(false);
         FBars->CreateMenuBar(true);
+        ApplyMenuBarLook();
     }
     UpdateMainMenu();
 }
@@ -382,6 +391,7 @@ void TMainForm::ToggleRollOutMenu()
         FBars->PageControlMenuBar()->hide();
         options->SetMainMenuVisible(false);
         FBars->CreateRollOutMenu(true);
+        ApplyRollOutMenuOptions();
     }
     UpdateMainMenu();
 }

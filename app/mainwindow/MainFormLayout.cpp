@@ -1,4 +1,5 @@
 // The one-to-three column layout of the document managers and the action-state pass.
+#include "app/mainwindow/ActionStateInputs.h"
 #include "app/mainwindow/Magnifier.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/TidyDriver.h"
@@ -152,6 +153,7 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.TidyLibraryFound = TidyLibraryAvailable();
     in.OutputVisible = FOutputPanel && FOutputPanel->PanelVisible();
     in.OutputProcessing = FOutput && FOutput->ProcessingTabSheet();
+    ReadProgramStateInputs(in);
     if (FDirectoryPanel)
         FDirectoryPanel->ReadActionStateInputs(in);
     in.ReopenItems = options->ReopenFileStrings.size() + 2;
@@ -170,8 +172,10 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.ImageView = FEditor->GetImageView() != nullptr;
     ReadViewerStateInputs(in);
     TInkory* control = FEditor->GetFocusedEditor();
-    if (!control)
+    if (!control) {
+        ReadDocumentStateInputs(*FEditor, nullptr, in);
         return in;
+    }
     in.ControlExists = true;
     in.Shown = control->isVisibleTo(this);
     in.ReadOnly = control->ReadOnly();
@@ -198,6 +202,7 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
         in.BlockComments = !highlighter->Comments().BlockComments.isEmpty();
         in.LineComments = !highlighter->Comments().LineComments.isEmpty();
     }
+    ReadDocumentStateInputs(*FEditor, control, in);
     return in;
 }
 
@@ -212,6 +217,7 @@ void TMainForm::UpdateActionStates()
             FOutputPanel->UpdateActionStates();
         FActions->ApplyAvailability();
         FollowCommandStates();
+        UpdateStatusBarMacroButton(inputs.MacroRecording);
         if (FDirectoryPanel)
             FDirectoryPanel->AutoHide();
         UpdateTranslateActions();

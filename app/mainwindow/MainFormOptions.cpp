@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/RollOutPanel.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TimerActive.h"
 #include "app/mainwindow/TitleBar.h"
@@ -75,6 +76,7 @@ void TMainForm::ApplyOptions()
     FTimer->stop();
     FTimer->setInterval(qMax(100, options->FilePollingInterval()));
     FStatusBarPanels->SetHint(QString());
+    SetAIChatPlacement();
 }
 
 void TMainForm::ApplyMainMenuFont()
@@ -165,6 +167,7 @@ void TMainForm::ApplyLanguage(const QString& ALanguage)
         return;
     FTimer->stop();
     LanguageDataModule()->ReadLanguageFile(ALanguage);
+    ApplyColorNames();
     UpdateLanguage(this, ALanguage, QStringLiteral(".lng"));
     UpdateLanguage(this, ALanguage, QStringLiteral(".override"));
     ApplyOptions();
@@ -189,4 +192,9 @@ void TMainForm::SetMenuPageCaptions()
                 for (int i = 0; i < pages->count(); ++i)
                     if (pages->widget(i) == page || pages->widget(i)->isAncestorOf(page))
                         pages->setTabText(i, action->text().remove(u'&'));
+    // The roll-out groups take the same captions.
+    for (const char* group : { "File", "Edit", "Search", "View", "Tools", "Help" })
+        if (QAction* action = FActions->Action(QLatin1String("Action") + QLatin1String(group)))
+            if (TRollOutPanel* panel = FBars->RollOutPanel(QLatin1String("RollOutPanel") + QLatin1String(group)))
+                panel->SetTitle(action->text().remove(u'&'));
 }

@@ -185,6 +185,7 @@ void TMainForm::CreateEditorPopup()
         else if (QAction* action = FActions->Action(QLatin1String(name)))
             FPopupMenuEditor->addAction(action);
     }
+    AddEditorPopupEntries();
     qApp->installEventFilter(new TEditorPopupWatcher(this));
 }
 
@@ -195,6 +196,7 @@ void TMainForm::PrepareEditorPopup(TCustomInkory* AEditor, QPoint AViewportPos)
             FPopupMenuEditor->removeAction(item);
             delete item;
         }
+    PrepareEditorPopupSnippets(AEditor);
     if (!AEditor || !AEditor->Options().Contains(eoSpellCheck) || !AEditor->SpellCheck())
         return;
     const TInkoryTextPosition position = AEditor->PixelsToTextPosition(AViewportPos.x(), AViewportPos.y());

@@ -235,7 +235,8 @@ void TMainForm::CreatePopups()
 
 void TMainForm::ShowPicker(TPopupListDialog* APicker, QWidget* AAnchor)
 {
-    if (!APicker)
+    // Without the file list the file-name item only shows the name.
+    if (!APicker || (APicker == FPopupFilesDialog && !OptionsContainer()->TitlebarFileListVisible()))
         return;
     if (QObject* filter
         = APicker->findChild<QObject*>(QStringLiteral("PickerAnchorFilter"), Qt::FindDirectChildrenOnly))

@@ -132,8 +132,9 @@ void TMainForm::SelectActiveMenuPage(const QString& AWord)
             word = QString::fromUtf16(page);
     QObject* target = nullptr;
     if (FBars->PageControlMenuBar()->isVisibleTo(this)) {
-        if (!word.isEmpty())
-            target = FBars->MenuBarPage(QStringLiteral("TabSheet") + word);
+        // The page is the bar's parent: the page control activates pages, not bars.
+        if (TClickrow* bar = word.isEmpty() ? nullptr : FBars->MenuBarPage(QStringLiteral("TabSheet") + word))
+            target = bar->parentWidget();
     } else if (FBars->PanelRollOutMenu()->isVisibleTo(this)) {
         if (!word.isEmpty())
             target = FBars->RollOutPanel(QStringLiteral("RollOutPanel") + word);

@@ -119,6 +119,7 @@ void TMainForm::ReadIniFile()
         options->MacroReopenFileStrings = SectionValues(ini, QStringLiteral("MacroFileReopenFiles"));
         options->FavouriteFileStrings = SectionValues(ini, QStringLiteral("FileFavouriteFiles"));
         ReadSkinSettings(ini, *SkinManager(), options->SkinAllowAnimation());
+        FRollOutPanelWidth = ini.ReadInteger(OptionsSection, QStringLiteral("RollOutPanelWidth"), 150);
     }
     statusBar()->setVisible(options->StatusBarVisible());
     ReadTranslateIndexes();
@@ -201,6 +202,7 @@ void TMainForm::WriteIniFile()
     for (int i = 0; i < widths.size() && i < 3; ++i)
         ini.WriteInteger(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1), widths[i]);
     ini.WriteBool(OptionsSection, QStringLiteral("ShowStatusBar"), statusBar()->isVisible());
+    ini.WriteInteger(OptionsSection, QStringLiteral("RollOutPanelWidth"), RollOutPanelWidth());
     WriteSkinSettings(ini, *SkinManager());
     const TOptionsContainer* o = OptionsContainer();
     WriteList(ini, QStringLiteral("CommandPromptItems"), o->CommandPromptStrings);

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 
 namespace {
@@ -147,12 +148,12 @@ void TMainForm::ApplySidebarMenu()
         return;
     const TOptionsContainer* options = OptionsContainer();
     // The panel sits at the outer edge of the row that holds the roll-out menu and the
-    // document columns.
+    // document columns (in their splitter).
     QBoxLayout* row = nullptr;
     if (QWidget* central = centralWidget(); central && central->layout())
         for (int i = 0; i < central->layout()->count() && !row; ++i)
             if (auto* layout = qobject_cast<QBoxLayout*>(central->layout()->itemAt(i)->layout());
-                layout && layout->indexOf(FBars->PanelRollOutMenu()) >= 0)
+                layout && layout->indexOf(FSplitterRollOutMenu) >= 0)
                 row = layout;
     const bool right = options->SidebarMenuAlign() != 0;
     if (row) {

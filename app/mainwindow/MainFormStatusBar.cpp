@@ -109,6 +109,7 @@ void TMainForm::ApplyStatusBarOptions(bool AUpdateActionStates)
     const TOptionsContainer* options = OptionsContainer();
     PlaceStatusBar();
     FStatusBarPanels->TrackBarEditorZoom->setVisible(options->StatusBarShowEditorZoom());
+    ApplyStatusBarMacroAndDividers();
     FStatusBarPanels->SetHint(QString());
     statusBar()->setSizeGripEnabled(options->StatusBarShowSizeGrip());
     if (QAction* grip = FActions->Action(QStringLiteral("ActionStatusBarShowSizeGrip")))

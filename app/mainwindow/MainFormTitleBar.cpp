@@ -62,6 +62,7 @@ void TMainForm::SetTitleBarMenuCaptions()
     FTitleBar->FTitleBarItemFavouriteList->setVisible(
         options->TitlebarFavouriteVisible() && options->TitlebarFavouriteListVisible());
     FTitleBar->FTitleBarItemMagnifier->setVisible(options->TitlebarMagnifierVisible());
+    SetTitleBarWindowItems();
 }
 
 void TMainForm::SetTitleBarFilename(const QString& AFilename)

@@ -278,12 +278,7 @@ void TMainForm::RegisterToolCommands()
         GetFileVersion(QString(), version);
         CheckForUpdates(QApplication::applicationName(), version, CommandDataInt(AData) != 0);
     });
-    FActions->SetHandler(QStringLiteral("ActionToolsAIChat"), [](QAction* AAction) {
-        TAIChatForm* form = AIChatForm(AAction->text().remove(QLatin1Char('&')));
-        form->show();
-        form->raise();
-        form->activateWindow();
-    });
+    FActions->SetHandler(QStringLiteral("ActionToolsAIChat"), [this](QAction*) { ShowAIChat(); });
     FActions->SetHandler(QStringLiteral("ActionToolsASCIIArt"), [](QAction*) {
         TASCIIArtToolForm* form = ASCIIArtToolForm();
         form->show();

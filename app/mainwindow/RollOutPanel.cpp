@@ -22,7 +22,11 @@ TRollOutPanel::TRollOutPanel(const QString& ATitle, QWidget* AParent)
     FBar = new TClickrow(this, Qt::Vertical);
     layout->addWidget(FTitle);
     layout->addWidget(FBar);
-    connect(FTitle, &QToolButton::clicked, this, [this] { SetExpanded(!FExpanded); });
+    connect(FTitle, &QToolButton::clicked, this, [this] {
+        if (!FExpanded && OnBeforeExpand)
+            OnBeforeExpand(this);
+        SetExpanded(!FExpanded);
+    });
 }
 
 void TRollOutPanel::SetExpanded(bool AValue)
@@ -30,4 +34,9 @@ void TRollOutPanel::SetExpanded(bool AValue)
     FExpanded = AValue;
     FBar->setVisible(AValue);
     FTitle->setArrowType(AValue ? Qt::DownArrow : Qt::RightArrow);
+}
+
+void TRollOutPanel::SetTitle(const QString& ATitle)
+{
+    FTitle->setText(ATitle);
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QToolButton;
 class TClickrow;
 
@@ -16,6 +18,10 @@ public:
     void SetExpanded(bool AValue);
     void Expand() { SetExpanded(true); }
     void Collapse() { SetExpanded(false); }
+    void SetTitle(const QString& ATitle);
+    // Runs when a click on the title is about to expand the group (the accordion of the
+    // roll-out menu collapses the other groups here).
+    std::function<void(TRollOutPanel*)> OnBeforeExpand;
 
 private:
     QToolButton* FTitle;

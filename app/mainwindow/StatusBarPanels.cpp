@@ -53,18 +53,53 @@ TStatusBarPanels::TStatusBarPanels(QStatusBar* AStatusBar)
     layout->addWidget(ProgressBar, 1);
     AStatusBar->addWidget(hintPanel, 1);
 
+    const auto divider = [this, AStatusBar] {
+        auto* line = new QToolButton(AStatusBar);
+        line->setObjectName(QStringLiteral("SpeedButtonStatusBarDivider%1").arg(Dividers.size() + 1));
+        line->setAutoRaise(true);
+        line->setFixedWidth(5);
+        line->setStyleSheet(QStringLiteral("QToolButton { border: none; border-left: 1px solid palette(mid); }"));
+        line->hide();
+        AStatusBar->addPermanentWidget(line);
+        Dividers.append(line);
+    };
     SpeedButtonStatusBarKeyState = MakeButton(AStatusBar, "SpeedButtonStatusBarKeyState", true);
+    divider();
     LabelStatusBarModifiedInfo = MakeLabel(AStatusBar, "LabelStatusBarModifiedInfo");
+    divider();
     SpeedButtonStatusBarCaretPosition = MakeButton(AStatusBar, "SpeedButtonStatusBarCaretPosition", false);
+    divider();
+    PanelStatusBarMacro = new QWidget(AStatusBar);
+    PanelStatusBarMacro->setObjectName(QStringLiteral("PanelStatusBarMacro"));
+    auto* macro = new QHBoxLayout(PanelStatusBarMacro);
+    macro->setContentsMargins(0, 0, 0, 0);
+    macro->setSpacing(0);
+    for (QToolButton** button : { &SpeedButtonMacroRecordPause, &SpeedButtonMacroStop, &SpeedButtonMacroPlayback }) {
+        *button = new QToolButton(PanelStatusBarMacro);
+        (*button)->setAutoRaise(true);
+        macro->addWidget(*button);
+    }
+    SpeedButtonMacroRecordPause->setObjectName(QStringLiteral("SpeedButtonMacroRecordPause"));
+    SpeedButtonMacroStop->setObjectName(QStringLiteral("SpeedButtonMacroStop"));
+    SpeedButtonMacroPlayback->setObjectName(QStringLiteral("SpeedButtonMacroPlayback"));
+    PanelStatusBarMacro->hide();
+    AStatusBar->addPermanentWidget(PanelStatusBarMacro);
+    divider();
     LabelStatusBarCharacterCount = MakeLabel(AStatusBar, "LabelStatusBarCharacterCount");
+    divider();
     LabelStatusBarLineCount = MakeLabel(AStatusBar, "LabelStatusBarLineCount");
+    divider();
     SpeedButtonStatusBarLineBreak = MakeButton(AStatusBar, "SpeedButtonStatusBarLineBreak", true);
+    divider();
     // Wide enough for "CRLF" also while it shows "LF": the fields right of it stay put.
     SpeedButtonStatusBarLineBreak->setMinimumWidth(
         SpeedButtonStatusBarLineBreak->fontMetrics().horizontalAdvance(QStringLiteral("CRLF")) + 24);
     SpeedButtonStatusBarEncoding = MakeButton(AStatusBar, "SpeedButtonStatusBarEncoding", true);
+    divider();
     SpeedButtonStatusBarHighlighter = MakeButton(AStatusBar, "SpeedButtonStatusBarHighlighter", true);
+    divider();
     SpeedButtonStatusBarEditorTheme = MakeButton(AStatusBar, "SpeedButtonStatusBarEditorTheme", true);
+    divider();
     TrackBarEditorZoom = new QSlider(Qt::Horizontal, AStatusBar);
     TrackBarEditorZoom->setObjectName(QStringLiteral("TrackBarEditorZoom"));
     TrackBarEditorZoom->setRange(100, 400); // per cent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -12,7 +13,8 @@ class QWidget;
 
 // The main window's status-bar fields, left to right: hint (with the progress bar over
 // it), key state, modified info, caret position, character count, line count, line
-// break, encoding, highlighter, colour theme and the zoom slider. A field whose text is
+// break, encoding, highlighter, colour theme and the zoom slider, with the macro buttons
+// after the caret position and a divider after each field from the key state on. A field whose text is
 // empty, or whose option is off, is hidden (the width 0 of a panel). Widths follow the
 // texts; the line-break field is always wide enough for "CRLF".
 class TStatusBarPanels : public QObject {
@@ -25,6 +27,11 @@ public:
     QToolButton* SpeedButtonStatusBarKeyState = nullptr;
     QLabel* LabelStatusBarModifiedInfo = nullptr;
     QToolButton* SpeedButtonStatusBarCaretPosition = nullptr;
+    // The macro buttons (record or pause, stop, playback), shown with their option.
+    QWidget* PanelStatusBarMacro = nullptr;
+    QToolButton* SpeedButtonMacroRecordPause = nullptr;
+    QToolButton* SpeedButtonMacroStop = nullptr;
+    QToolButton* SpeedButtonMacroPlayback = nullptr;
     QLabel* LabelStatusBarCharacterCount = nullptr;
     QLabel* LabelStatusBarLineCount = nullptr;
     QToolButton* SpeedButtonStatusBarLineBreak = nullptr;
@@ -32,6 +39,8 @@ public:
     QToolButton* SpeedButtonStatusBarHighlighter = nullptr;
     QToolButton* SpeedButtonStatusBarEditorTheme = nullptr;
     QSlider* TrackBarEditorZoom = nullptr;
+    // The ten dividers between the fields, shown with their option.
+    QList<QToolButton*> Dividers;
 
     // The field shows AText (hidden when empty); returns whether it is shown.
     static bool SetField(QLabel* ALabel, const QString& AText);

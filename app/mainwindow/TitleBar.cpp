@@ -1,5 +1,6 @@
 #include "app/mainwindow/TitleBar.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
@@ -35,6 +36,10 @@ TTitleBar::TTitleBar(QWidget* AParent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->setSpacing(6);
+    FTitleBarItemMenu = MakeItem(this, layout, "TitleBarItemMenu", false);
+    FTitleBarItemMenu->setText(QStringLiteral("\u2630"));
+    FTitleBarItemMenu->setPopupMode(QToolButton::InstantPopup);
+    FTitleBarItemMenu->hide();
     FTitleBarItemFilename = MakeItem(this, layout, "TitleBarItemFilename", false);
     FTitleBarItemFavourite = MakeItem(this, layout, "TitleBarItemFavourite", false);
     FTitleBarItemFavouriteList = MakeItem(this, layout, "TitleBarItemFavouriteList", true);
@@ -48,6 +53,16 @@ TTitleBar::TTitleBar(QWidget* AParent)
     if (FTitleBarItemMagnifier->icon().isNull())
         FTitleBarItemMagnifier->setText(QStringLiteral("\u2295")); // a circled plus stands in for a lens
     FTitleBarItemMagnifier->hide();
+    FTitleBarItemOptions = MakeItem(this, layout, "TitleBarItemOptions", false);
+    FTitleBarItemOptions->setIcon(QIcon::fromTheme(QStringLiteral("preferences-system")));
+    if (FTitleBarItemOptions->icon().isNull())
+        FTitleBarItemOptions->setText(QStringLiteral("\u2699")); // a gear stands in for the options
+    FTitleBarItemOptions->hide();
+    SkinSelector = new QComboBox(this);
+    SkinSelector->setObjectName(QStringLiteral("SkinSelector"));
+    SkinSelector->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    SkinSelector->hide();
+    layout->addWidget(SkinSelector);
     SetFavourite(false, false);
     connect(FTitleBarItemFavourite, &QToolButton::clicked, this, &TTitleBar::FavouriteClicked);
 }

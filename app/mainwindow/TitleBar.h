@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QMenu;
 class QToolButton;
 
@@ -15,6 +16,7 @@ class TTitleBar : public QWidget {
 public:
     explicit TTitleBar(QWidget* AParent = nullptr);
 
+    QToolButton* FTitleBarItemMenu = nullptr; // the window's menu (the tool-bar popup); hidden until asked for
     QToolButton* FTitleBarItemFilename = nullptr;
     QToolButton* FTitleBarItemFavourite = nullptr;
     QToolButton* FTitleBarItemFavouriteList = nullptr;
@@ -22,6 +24,8 @@ public:
     QToolButton* FTitleBarItemHighlighter = nullptr;
     QToolButton* FTitleBarItemEditorTheme = nullptr;
     QToolButton* FTitleBarItemMagnifier = nullptr; // shown with its option; runs the magnifier
+    QToolButton* FTitleBarItemOptions = nullptr; // shown with its option; opens the options
+    QComboBox* SkinSelector = nullptr; // shown with its option; picks the skin
 
     // The full name; the item shows it shortened in the middle to AMaxWidth pixels.
     void SetFilename(const QString& AFilename, int AMaxWidth);

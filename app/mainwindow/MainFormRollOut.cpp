@@ -1,0 +1,108 @@
+// The look of the menu bar and the roll-out menu from the options: the roll-out menu's side
+// and kept width, and the button bars' fonts. The skin-only effects (grayed and blended
+// disabled images, reflections) stay stored for the skin; Qt's style draws neither.
+#include "app/mainwindow/MainForm.h"
+
+#include <QMenu> // before the bar: its items hold menus by pointer
+
+#include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/RollOutPanel.h"
+
+#include <QApplication>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// The font a bar's buttons take: the system's unless a font name or size is chosen.
+QFont BarFont(const QFont& ASystem, bool AUseSystemFont, const QString& AName, bool AUseSystemSize, int ASize)
+{
+    QFont font = ASystem;
+    if (!AUseSystemFont && !AName.isEmpty())
+        font.setFamily(AName);
+    if (!AUseSystemSize && ASize > 0)
+        font.setPointSize(ASize);
+    return font;
+}
+
+void SetBarsFont(const QList<TClickrow*>& ABars, const QFont& AFont)
+{
+    for (TClickrow* bar : ABars)
+        if (bar->font() != AFont)
+            bar->setFont(AFont);
+}
+
+} // namespace
+
+// The menu bar's button bars and page tabs.
+void SetMenuBarOptions(const QList<TClickrow*>& ABars)
+{
+    const TOptionsContainer* o = OptionsContainer();
+    SetBarsFont(ABars,
+        BarFont(QApplication::font(), o->MenuBarButtonsUseSystemFont(), o->MenuBarFontName(),
+            o->MenuBarButtonsUseSystemSize(), o->MenuBarFontSize()));
+}
+
+void SetRollOutMenuOptions(const QList<TClickrow*>& ABars)
+{
+    const TOptionsContainer* o = OptionsContainer();
+    SetBarsFont(ABars,
+        BarFont(QApplication::font(), o->RollOutMenuButtonsUseSystemFont(), o->RollOutMenuFontName(),
+            o->RollOutMenuButtonsUseSystemSize(), o->RollOutMenuFontSize()));
+}
+
+void TMainForm::ApplyMenuBarLook()
+{
+    const TOptionsContainer* o = OptionsContainer();
+    QList<TClickrow*> bars;
+    for (const char* group : { "File", "Edit", "Search", "View", "Tools", "Help" })
+        if (TClickrow* bar = FBars->MenuBarPage(QLatin1String("TabSheet") + QLatin1String(group)))
+            bars.append(bar);
+    SetMenuBarOptions(bars);
+    QTabBar* tabs = FBars->PageControlMenuBar()->tabBar();
+    QFont font = BarFont(QApplication::font(), o->MenuBarTabsUseSystemFont(), o->MenuBarTabsFontName(),
+        o->MenuBarTabsUseSystemFontSize(), o->MenuBarTabsFontSize());
+    if (tabs->font() != font)
+        tabs->setFont(font);
+    const QString sheet
+        = o->MenuBarTabsBoldActiveTab() ? QStringLiteral("QTabBar::tab:selected { font-weight: bold; }") : QString();
+    if (tabs->styleSheet() != sheet)
+        tabs->setStyleSheet(sheet);
+}
+
+void TMainForm::ApplyRollOutMenuOptions()
+{
+    const TOptionsContainer* o = OptionsContainer();
+    QWidget* panel = FBars->PanelRollOutMenu();
+    QList<TClickrow*> bars;
+    for (TRollOutPanel* group : FBars->RollOutPanels())
+        bars.append(group->Bar());
+    SetRollOutMenuOptions(bars);
+    // RollOutMenuAlign 1: right of the documents, else left of them.
+    const bool right = o->RollOutMenuAlign() != 0;
+    const int at = FSplitterRollOutMenu->indexOf(panel);
+    const int wanted = right ? FSplitterRollOutMenu->count() - 1 : 0;
+    if (at != wanted)
+        FSplitterRollOutMenu->insertWidget(wanted, panel);
+    FSplitterRollOutMenu->setStretchFactor(FSplitterRollOutMenu->indexOf(panel), 0);
+    FSplitterRollOutMenu->setStretchFactor(right ? 0 : 1, 1);
+    if (!panel->isVisibleTo(this))
+        return;
+    QList<int> sizes = FSplitterRollOutMenu->sizes();
+    int total = 0;
+    for (int size : std::as_const(sizes))
+        total += size;
+    const int width = qMax(panel->minimumWidth(), FRollOutPanelWidth * logicalDpiX() / 96);
+    const int index = FSplitterRollOutMenu->indexOf(panel);
+    sizes[index] = width;
+    sizes[1 - index] = qMax(1, total - width);
+    FSplitterRollOutMenu->setSizes(sizes);
+}
+
+int TMainForm::RollOutPanelWidth() const
+{
+    return FRollOutPanelWidth;
+}
