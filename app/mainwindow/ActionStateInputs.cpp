@@ -65,8 +65,6 @@ void ReadProgramStateInputs(TActionStateInputs& AInputs)
     }
     AInputs.ReplaceDialogVisible = IsReplaceDialogVisible();
     AInputs.SQLFormatterAlwaysVisible = SQLFormatterOptionsContainer()->AlwaysVisible();
-    // The monitor follows this option whenever the options are applied.
-    AInputs.ClipboardMonitorEnabled = options->ClipboardHistoryEnabled();
     AInputs.SpellCheckLibraryFound = SpellCheckLibraryAvailable();
 }
 

@@ -121,10 +121,4 @@ void TMainForm::ApplyCommandOptions()
 void TMainForm::ReadCommandStateInputs(TActionStateInputs& AInputs) const
 {
     AInputs.ClipboardMonitorEnabled = FClipboardMonitor && FClipboardMonitor->Enabled();
-    AInputs.ReplaceDialogVisible = IsReplaceDialogVisible();
-    if (TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr) {
-        const TInkorySearchOptions search = editor->Search()->Options();
-        AInputs.SearchCaseSensitive = search.Contains(soCaseSensitive);
-        AInputs.SearchWholeWords = search.Contains(soWholeWordsOnly);
-    }
 }
