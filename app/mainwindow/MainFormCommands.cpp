@@ -352,6 +352,9 @@ void TMainForm::UpdateMainMenu()
     const TOptionsContainer* options = OptionsContainer();
     const bool anyOther = options->MenuBarVisible() || options->RollOutMenuVisible() || options->ToolbarVisible();
     menuBar()->setVisible(options->MainMenuVisible() || !anyOther);
+    // The title bar's items (its menu button among them) follow to the surface now shown.
+    if (FTitleBar)
+        PlaceTitleBar();
 }
 
 void TMainForm::ToggleMainMenu()
