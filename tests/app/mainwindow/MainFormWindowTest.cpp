@@ -19,6 +19,7 @@
 #include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -46,28 +47,23 @@
 
 namespace {
 
-class MainFormWindowTest : public testing::Test {
+class MainFormWindowTest : public TMainFormSettingsTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(Dir.isValid());
+        TMainFormSettingsTest::SetUp();
         // Language files go to this test's own home, apart from other test programs.
         SavedHome = qgetenv("HOME");
         qputenv("HOME", Dir.path().toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
-        AppParams = TAppParams {};
-        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
-        QDir().mkpath(AppParams.IniPath);
         GetDataFilename(dfIni, QString(), IniName);
     }
 
     void TearDown() override
     {
         qputenv("HOME", SavedHome);
-        AppParams = TAppParams {};
-        OptionsContainer()->NoIni();
         SQLFormatterOptionsContainer()->SetAlwaysVisible(false);
         TMyColorComboBox::SetColorNames({});
+        TMainFormSettingsTest::TearDown();
     }
 
     std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
@@ -101,7 +97,6 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir Dir;
     QByteArray SavedHome;
     QString IniName;
 };
