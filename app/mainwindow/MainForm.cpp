@@ -177,7 +177,6 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
     ConnectPageControlEvents(raw, APageControl);
     ConnectPageControlPopup(raw, APageControl);
-    ConnectTabHints(raw, APageControl);
     editor->FPopupMenuXMLTree = FPopupMenuXMLTree;
     connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
         SetActiveEditor(raw);

@@ -332,7 +332,6 @@ private:
     void PreparePopupMenuToolbar();
     void FillSkinSelector();
     void SetTitleBarWindowItems();
-    void ConnectTabHints(TEditor* AEditor, TMyPageControl* APageControl);
     void ApplyStatusBarMacroAndDividers();
     void AddEditorPopupEntries();
     void ApplyColorNames();

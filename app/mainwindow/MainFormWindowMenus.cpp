@@ -25,7 +25,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -34,7 +33,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 
 namespace {
 
@@ -49,46 +47,6 @@ const char* const ToolbarViewMenu
 
 const char* const LayoutActions[]
     = { "ActionToolbarMenuLayoutSingle", "ActionToolbarMenuLayoutTwoColumns", "ActionToolbarMenuLayoutThreeColumns" };
-
-// The full file name of a document tab, or empty for a tab without one.
-QString DocumentTabHint(const TEditor& AEditor, int AIndex)
-{
-    if (AIndex < 0 || AIndex >= AEditor.DocumentCount())
-        return {};
-    const TsTabSheet* page = AEditor.Document(AIndex);
-    return page && page->FEditor ? page->FEditor->FullFilename() : QString();
-}
-
-// Shows the full file name of the document under the mouse on a document tab, when the
-// option asks for it; other tabs show their own tool tip, if any.
-class TTabFileNameHints : public QObject {
-public:
-    TTabFileNameHints(TEditor* AEditor, QTabBar* ATabBar)
-        : QObject(ATabBar)
-        , FEditor(AEditor)
-        , FTabBar(ATabBar)
-    {
-        ATabBar->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* AEvent) override
-    {
-        if (AEvent->type() != QEvent::ToolTip || !OptionsContainer()->DocShowFileNameAsHint())
-            return false;
-        auto* help = static_cast<QHelpEvent*>(AEvent);
-        const int index = FTabBar->tabAt(help->pos());
-        const QString name = DocumentTabHint(*FEditor, index);
-        if (name.isEmpty())
-            return false;
-        QToolTip::showText(help->globalPos(), name, FTabBar, FTabBar->tabRect(index));
-        return true;
-    }
-
-private:
-    TEditor* FEditor;
-    QTabBar* FTabBar;
-};
 
 } // namespace
 
@@ -211,11 +169,6 @@ void TMainForm::SetTitleBarWindowItems()
     FTitleBar->SkinSelector->setVisible(options->SkinSelectorVisible());
     if (options->SkinSelectorVisible())
         FillSkinSelector();
-}
-
-void TMainForm::ConnectTabHints(TEditor* AEditor, TMyPageControl* APageControl)
-{
-    new TTabFileNameHints(AEditor, APageControl->tabBar());
 }
 
 void TMainForm::ApplyStatusBarMacroAndDividers()
