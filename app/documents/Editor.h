@@ -650,6 +650,8 @@ private:
     // The file whose text LoadDocument reads for AParams (the hot copy when there is one);
     // empty when the file opens in a viewer, or is not a file.
     QString TextFileToLoad(const TEditorOpenParams& AParams) const;
+    // The encoding the request's hot copy was written in; nullptr when it is to be detected.
+    static TEncoding* HotCopyEncoding(const TEditorOpenParams& AParams);
     // A PDF or image file that opens in its viewer.
     bool OpensInViewer(const QString& AFilename) const;
     void SetupPanels(TsTabSheet* ATabSheet, const TEditorOpenParams& AParams);

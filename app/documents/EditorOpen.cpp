@@ -477,6 +477,14 @@ bool TEditor::OpensInViewer(const QString& AFilename) const
         || (o->ImageViewEnabled() && IsImageFile(AFilename));
 }
 
+TEncoding* TEditor::HotCopyEncoding(const TEditorOpenParams& AParams)
+{
+    // An index from a settings file of another version may lie outside the list.
+    if (AParams.HotEncoding < 0 || AParams.HotEncoding >= TEncodings::Count)
+        return nullptr;
+    return Encodings()->Encoding(AParams.HotEncoding);
+}
+
 QString TEditor::TextFileToLoad(const TEditorOpenParams& AParams) const
 {
     if (!AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile())
@@ -494,10 +502,11 @@ void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& APara
         return;
     const bool hot = !AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile();
     const QString file = hot ? AParams.HotFilename : AParams.Filename;
+    TEncoding* encoding = hot ? HotCopyEncoding(AParams) : nullptr;
     // A text read ahead is taken over; one not read (or changed since) is read here.
     TInkoryLinesPrefetch::TIdentity identity;
     std::optional<TInkoryLoadedText> loaded
-        = FPrefetch && !file.isEmpty() ? FPrefetch->Take(file, &identity) : std::nullopt;
+        = FPrefetch && !file.isEmpty() && !encoding ? FPrefetch->Take(file, &identity) : std::nullopt;
     // The file as change watching knows it: for a text read ahead, as it was when handed over.
     if (loaded && !hot)
         RecordFileStamp(editor, TFileStamp::OfStat(identity.Size, identity.ModifiedNs));
@@ -509,7 +518,7 @@ void TEditor::LoadDocument(TsTabSheet* ATabSheet, const TEditorOpenParams& APara
         if (loaded)
             editor->LoadFromFile(file, std::move(*loaded));
         else
-            editor->LoadFromFile(file);
+            editor->LoadFromFile(file, encoding);
         SetHighlighterByContent(editor);
         FLastLoadComplete = !editor->LoadIncomplete();
     } catch (const Exception& AError) {

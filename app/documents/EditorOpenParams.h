@@ -14,6 +14,7 @@ struct TEditorOpenParams {
     QString DocumentPath; // set by Open: Filename as open documents are compared by
     QString Highlighter;
     QString HotFilename; // hot-exit copy loaded in place of the file
+    int HotEncoding = -1; // index in the encodings list of the copy's encoding; -1: detect it
     bool Image = false; // set by Open
     QString InitialDir;
     int Line = -1;

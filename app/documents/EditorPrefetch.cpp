@@ -33,7 +33,9 @@ TEditorPrefetch::TEditorPrefetch(TEditor* AEditor, const QList<TEditorOpenParams
         return;
     QStringList texts;
     for (const TEditorOpenParams& params : ADocuments)
-        if (QString file = FEditor->TextFileToLoad(params); !file.isEmpty())
+        // A hot copy with an encoding of its own is read in it, not ahead by detection.
+        if (QString file = FEditor->TextFileToLoad(params);
+            !file.isEmpty() && !(file == params.HotFilename && TEditor::HotCopyEncoding(params)))
             texts.append(file);
     if (texts.size() < 2)
         return;

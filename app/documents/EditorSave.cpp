@@ -263,6 +263,7 @@ bool TEditor::PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
         lines->SetTrailingLineBreak(options.Contains(eoTrailingLineBreak));
         lines->SetTrimTrailingSpaces(options.Contains(eoTrimTrailingSpaces));
         lines->SaveToStream(&buffer, encoding);
+        ACopy.Encoding = encoding ? encoding : lines->Encoding();
         ACopy.Filename = UniqueHotName(folder, name);
         ACopy.Error.clear();
         return true;
@@ -282,6 +283,7 @@ bool TEditor::FinishHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
     TInkory* editor = ATabSheet->FEditor;
     // The name is handed on only for a copy that exists.
     editor->SetHotFilename(ACopy.Filename);
+    ATabSheet->FHotEncoding = ACopy.Encoding;
     if (editor->FullFilename().isEmpty())
         editor->SetFullFilename(ACopy.Filename);
     return true;

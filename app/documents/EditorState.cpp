@@ -10,6 +10,7 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/dialogs/ProgressDialog.h"
+#include "app/foundation/encodings/Encodings.h"
 #include "app/foundation/options/FileTypeTexts.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/viewers/pdf/Leafview.h"
@@ -33,6 +34,7 @@ namespace {
 
 const QString OpenFiles = QStringLiteral("OpenFiles");
 const QString HotFiles = QStringLiteral("HotFiles");
+const QString HotEncodings = QStringLiteral("HotEncodings");
 const QString Minimaps = QStringLiteral("Minimaps");
 const QString BookmarkLists = QStringLiteral("BookmarkLists");
 const QString CanClose = QStringLiteral("CanClose");
@@ -139,10 +141,10 @@ void TEditor::WriteIniFile()
     const QString P = INIPostFix;
     const TOptionsContainer* o = OptionsContainer();
     TIniFile ini(MainIniFilename());
-    for (const QString& name : { OpenFiles, HotFiles, QStringLiteral("Bookmarks"), Minimaps, BookmarkLists, CanClose,
-             ReadOnlySection, QStringLiteral("MoveCaretAtTheEndAfterReload"), QStringLiteral("ReloadAutomatically"),
-             QStringLiteral("TrimTrailingSpaces"), CaretX, CaretY, SelectionStartY, SelectionStartX, SelectionEndY,
-             SelectionEndX })
+    for (const QString& name : { OpenFiles, HotFiles, HotEncodings, QStringLiteral("Bookmarks"), Minimaps,
+             BookmarkLists, CanClose, ReadOnlySection, QStringLiteral("MoveCaretAtTheEndAfterReload"),
+             QStringLiteral("ReloadAutomatically"), QStringLiteral("TrimTrailingSpaces"), CaretX, CaretY,
+             SelectionStartY, SelectionStartX, SelectionEndY, SelectionEndX })
         ini.EraseSection(name + P);
     if (o->DocSaveTabs()) {
         for (int i = 0; i < DocumentCount(); ++i) {
@@ -168,8 +170,11 @@ void TEditor::WriteIniFile()
             ini.WriteString(
                 OpenFiles + P, K, QStringLiteral("%1;%2;%3;").arg(editor->FullFilename(), highlighter, color));
             // A copy name whose file is gone would later load nothing in its place.
-            if (!editor->HotFilename().isEmpty() && QFileInfo(editor->HotFilename()).isFile())
+            if (!editor->HotFilename().isEmpty() && QFileInfo(editor->HotFilename()).isFile()) {
                 ini.WriteString(HotFiles + P, K, editor->HotFilename());
+                if (const int encoding = Encodings()->IndexOf(page->FHotEncoding); encoding >= 0)
+                    ini.WriteInteger(HotEncodings + P, K, encoding);
+            }
             ini.WriteString(Minimaps + P, K, BoolText(editor->Minimap() && editor->Minimap()->Visible()));
             ini.WriteString(BookmarkLists + P, K, BoolText(page->property("BookmarkListVisible").toBool()));
             ini.WriteString(CanClose + P, K, BoolText(page->FCanClose));
@@ -207,13 +212,14 @@ bool TEditor::ReadIniOpenFiles()
     // The documents of the last session go in as one batch: the tabs are laid out once.
     std::optional<TPageBatchScope> batch(std::in_place, FPageControl);
 
-    TSectionValues openFiles, hotFiles, caretX, caretY, startY, startX, endY, endX, minimaps, bookmarkLists, canClose,
-        readOnly;
+    TSectionValues openFiles, hotFiles, hotEncodings, caretX, caretY, startY, startX, endY, endX, minimaps,
+        bookmarkLists, canClose, readOnly;
     int activePage = 0;
     {
         TIniFile ini(MainIniFilename());
         openFiles.Read(ini, OpenFiles + P);
         hotFiles.Read(ini, HotFiles + P);
+        hotEncodings.Read(ini, HotEncodings + P);
         caretX.Read(ini, CaretX + P);
         caretY.Read(ini, CaretY + P);
         startY.Read(ini, SelectionStartY + P);
@@ -242,6 +248,8 @@ bool TEditor::ReadIniOpenFiles()
         TEditorOpenParams params = TEditorOpenParams::New();
         SplitOpenFilesEntry(openFiles.Value(K), params.Filename, params.Highlighter, params.Color);
         params.HotFilename = hotFiles.Value(K);
+        if (!hotEncodings.Value(K).isEmpty())
+            params.HotEncoding = hotEncodings.Int(K);
         const bool hot = !params.HotFilename.isEmpty() && QFileInfo(params.HotFilename).isFile();
         // A file deleted since the last run comes back from its copy with its unsaved text.
         if (params.Filename.isEmpty() || (!QFileInfo(params.Filename).isFile() && !hot))

@@ -5,11 +5,14 @@
 #include <QString>
 #include <QThreadPool>
 
+class TEncoding;
+
 // One hot-exit copy ready to go to disk: its bytes were made from the document on the
 // user-interface thread; writing needs nothing but these plain values.
 struct THotCopy {
     QString Filename;
     QByteArray Bytes;
+    TEncoding* Encoding = nullptr; // the encoding Bytes are in: the copy is read back in it
     QString Error; // set when the copy could not be written; empty once it is on disk
 };
 

@@ -7,6 +7,7 @@
 
 class QTabWidget;
 class TInkory;
+class TEncoding;
 class THexEditor;
 class TLeafview;
 class QLabel;
@@ -94,6 +95,9 @@ public:
     QPointer<TInkory> FFocusedEditor;
     THexEditor* FSplitHexEditor = nullptr;
     bool FTrimTrailingSpaces = false;
+    // The encoding the hot-exit copy was written in, kept with the open documents so the
+    // copy is read back in it rather than in whatever detection would take its bytes for.
+    TEncoding* FHotEncoding = nullptr;
     // Companions of a text page, each nullptr while absent. A preview or the tree sits
     // in the page's body splitter, whose handle is its splitter; a split view's two
     // editors sit in FSplitterSplitEditor.

@@ -2,6 +2,8 @@
 
 #include "app/documents/BookmarksFile.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/encodings/Encodings.h"
+#include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 
 #include <QImage>
@@ -245,4 +247,27 @@ TEST_F(TEditorStateTest, AHiddenDocumentIsAskedAboutInsteadOfLeavingACopyNothing
 
     Answers = { mrCancel };
     EXPECT_FALSE(Editor->AskAboutDocumentsNotReopened());
+}
+
+// Detection takes the bytes of a single-byte Cyrillic copy for the ANSI code page and
+// a UTF-7 copy for ASCII: the copy comes back in the encoding it was written in.
+TEST_F(TEditorStateTest, AHotCopyComesBackInTheEncodingTheUserChose)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString text = QStringLiteral("Привет, мир");
+    const int chosen[] = { 19 /* Windows 1251 */, 20 /* KOI8-R */, 2 /* UTF-7 */ };
+    for (const int index : chosen) {
+        TsTabSheet* page = Editor->New();
+        Edit(page->FEditor, text);
+        SetEncoding(page->FEditor, index);
+    }
+    Restart();
+    ASSERT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_EQ(Editor->DocumentCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(Encodings()->Name(chosen[i]).toStdString());
+        EXPECT_EQ(Text(i)->Text(), text);
+        EXPECT_EQ(Text(i)->Lines()->Encoding(), Encodings()->Encoding(chosen[i]));
+        EXPECT_TRUE(Text(i)->Modified());
+    }
 }
