@@ -458,8 +458,12 @@ void TEditor::SetupHighlighter(TInkory* AEditor, const TEditorOpenParams& AParam
             else
                 SetHighlighterByFileName(AEditor, AParams.Filename);
         } else {
-            if (o->DefaultEncoding() >= 0 && o->DefaultEncoding() < TEncodings::Count)
-                SetEncoding(AEditor, o->DefaultEncoding());
+            // Entry 0 stands for the system's encoding, which is UTF-8 here: a new document
+            // must hold whatever is typed into it, not what one ANSI code page can.
+            const int encoding = o->DefaultEncoding() == TEncodings::ANSIIndex ? TEncodings::UTF8WithoutBOMIndex
+                                                                               : o->DefaultEncoding();
+            if (encoding >= 0 && encoding < TEncodings::Count)
+                SetEncoding(AEditor, encoding);
             SetHighlighterColors(AEditor, o->DefaultColor());
             SetHighlighter(AEditor, o->DefaultHighlighter());
         }

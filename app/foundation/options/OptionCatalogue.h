@@ -231,7 +231,7 @@ using TAnsiText = QByteArray;
     O(int, EditorBorderWidth, "EditorBorderWidth", "0")                                                                \
     O(int, LineSpacing, "LineSpacing", "0")                                                                            \
     O(int, EditorMargin, "EditorMargin", "1")                                                                          \
-    O(int, DefaultLineBreak, "DefaultLineBreak", "0")                                                                  \
+    O(int, DefaultLineBreak, "DefaultLineBreak", "1")                                                                  \
     O(int, FileMaximumReadBufferSize, "FileMaximumReadBufferSize", "524288")                                           \
     O(int, FileMinimumShowProgressSize, "FileMinimunShowProgressSize", "4194304")                                      \
     O(int, FileMinUseSimpleModeSize, "FileMinUseSimpleModeSize", "4194304")                                            \

@@ -101,7 +101,9 @@ TEST_F(MainFormPopupsTest, PickersOpenUnderTheirButtonsSelectTheCurrentValueAndA
     ASSERT_TRUE(encodings->isVisible());
     EXPECT_EQ(encodings->pos(), statusEncoding->mapToGlobal(QPoint(0, statusEncoding->height())));
     ASSERT_NE(encodings->Tree()->currentItem(), nullptr);
-    EXPECT_EQ(encodings->Tree()->currentItem()->text(0), GetEncodingName(editor->Lines()->Encoding()));
+    // The rows carry the list's full names, whatever the short display names show.
+    EXPECT_EQ(encodings->Tree()->currentItem()->text(0),
+        Encodings()->Name(Encodings()->IndexOf(editor->Lines()->Encoding())));
     encodings->ChooseRow(6); // rows in list order: the index fired is the row
 
     EXPECT_FALSE(encodings->isVisible());
