@@ -346,8 +346,11 @@ void TOutput::ReadOutputFile(const QString& AFileName)
         // Every saved tab comes back as a tab of its own.
         QTreeView* tree = AddTreeView(block.Search, true);
         std::vector<TOutputRec> recs;
-        for (TOutputRec& line : block.Lines)
-            recs.push_back(RecOf(line.Filename, line.Line, line.Character, line.Text, line.SearchString, line.Length));
+        for (TOutputRec& line : block.Lines) {
+            line.Level = olResult;
+            RestoreResultLine(line);
+            recs.push_back(std::move(line));
+        }
         AppendRecs(TabOfTree(tree), std::move(recs));
     }
     AutoExpand();

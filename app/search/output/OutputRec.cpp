@@ -1,5 +1,17 @@
 #include "app/search/output/OutputRec.h"
 
+namespace {
+
+constexpr int MovedMatchCharacter = 11;
+
+void CutLongText(TOutputRec& ARec)
+{
+    if (ARec.Text.size() >= 256)
+        ARec.Text = ARec.Text.left(251) + QLatin1String("...");
+}
+
+} // namespace
+
 void CutResultLine(TOutputRec& ARec, const QString& AText, int ACharacter)
 {
     ARec.Text = AText;
@@ -9,9 +21,17 @@ void CutResultLine(TOutputRec& ARec, const QString& AText, int ACharacter)
     if (ACharacter < 256)
         ARec.TextCharacter = uint32_t(qMax(0, ACharacter));
     else {
-        ARec.TextCharacter = 11;
-        ARec.Text = AText.mid(ACharacter - 11);
+        ARec.TextCharacter = MovedMatchCharacter;
+        ARec.Text = AText.mid(ACharacter - MovedMatchCharacter);
     }
-    if (ARec.Text.size() >= 256)
-        ARec.Text = ARec.Text.left(251) + QLatin1String("...");
+    CutLongText(ARec);
+}
+
+void RestoreResultLine(TOutputRec& ARec)
+{
+    ARec.TextCharacter = 0;
+    if (ARec.SearchString.isEmpty())
+        return;
+    ARec.TextCharacter = ARec.Character < 256 ? uint32_t(qMax(0, ARec.Character)) : MovedMatchCharacter;
+    CutLongText(ARec);
 }

@@ -35,3 +35,6 @@ struct TOutputSearch {
 // character 255 is moved to character 11, and a text of 256 characters or more is cut to
 // 251 followed by "...". Lines without a search string keep their whole text.
 void CutResultLine(TOutputRec& ARec, const QString& AText, int ACharacter);
+// The same for a line read back from the output file, which holds the text as it was
+// stored, already cut: only the place of the match in it is worked out again.
+void RestoreResultLine(TOutputRec& ARec);

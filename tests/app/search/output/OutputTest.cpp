@@ -175,6 +175,43 @@ TEST_F(OutputPanel, OutputFileRestoresEveryTab)
     EXPECT_FALSE(QFile::exists(path));
 }
 
+// A line is stored as the tab shows it (a match far into a long line moved near the
+// start, a long text cut): read back, it shows the same text with the match in place.
+TEST_F(OutputPanel, RestoredLinesShowWhatTheyShowedBefore)
+{
+    const QString far = QString(289, u'x') + "needle" + QString(100, u'y');
+    const QString longFromStart = "a needle" + QString(300, u'z');
+    QTreeView* tree = FOutput->AddTreeView(Search("needle"), true);
+    FOutput->SetProcessingTabSheet(true);
+    FOutput->AddTreeViewLines(
+        tree, { { "/far.txt", 1, 290, far, "needle", 6 }, { "/near.txt", 2, 3, longFromStart, "needle", 6 } });
+    FOutput->SetProcessingTabSheet(false);
+    const auto shown = [](const TOutputTreeModel* AModel) {
+        QList<TOutputRec> recs;
+        for (int r = 0; r < AModel->RootCount(); ++r) {
+            recs.append(AModel->RootRec(r));
+            for (int c = 0; c < AModel->ChildCount(r); ++c)
+                recs.append(AModel->ChildRec(r, c));
+        }
+        QStringList lines;
+        for (const TOutputRec& rec : recs)
+            if (rec.Level == olResult)
+                lines.append(QStringLiteral("%1 %2 %3").arg(rec.Filename).arg(rec.TextCharacter).arg(rec.Text));
+        return lines;
+    };
+    const QStringList before = shown(Model(0));
+    ASSERT_EQ(before.size(), 2);
+    EXPECT_TRUE(before[0].startsWith("/far.txt 11 xxxxxxxxxxneedle")) << before[0].toStdString();
+    const QString path = FDir.filePath("test.out");
+    ASSERT_TRUE(FOutput->WriteOutputFile(path));
+
+    QTabWidget pages;
+    TOutput restored(&pages);
+    restored.ReadOutputFile(path);
+    ASSERT_EQ(restored.TabCount(), 1);
+    EXPECT_EQ(shown(restored.Tab(0)->Model), before);
+}
+
 TEST_F(OutputPanel, BookmarksOfMissingFilesAreHiddenAndKept)
 {
     const QString present = FDir.filePath("present.txt");
