@@ -262,6 +262,7 @@ private:
     void StartShellItem(const TShellItemLaunch& ALaunch);
     bool StartDetached(const QString& AProgram, const QStringList& AArguments, const QString& AFolder, QString& AError);
     void RegisterViewerCommands(); // MainFormViewerCommands.cpp
+    void RegisterSearchButton(); // MainFormSearchButton.cpp
     void ReadViewerStateInputs(TActionStateInputs& AInputs) const;
     void RegisterTranslateCommands();
     void ReadTranslateIndexes();

@@ -166,6 +166,7 @@ void TMainForm::RegisterCommands()
     RegisterCompareCommands();
     RegisterRunCommands();
     RegisterViewerCommands();
+    RegisterSearchButton();
     RegisterTranslateCommands();
     FActions->SetHandler(QStringLiteral("ActionFileSaveAs"), [this](QAction*) { ProcessCommand(ecFileSaveAs); });
     FActions->SetHandler(QStringLiteral("ActionFileOpen"), [this](QAction*) {
