@@ -155,7 +155,7 @@ bool Walk(const QString& AFolder, const QString& AMask, const TFindFileCallback&
     const QFileInfoList entries
         = dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QFileInfo& entry : entries) {
-        if ((AMask == u"*.*" || MatchesMask(entry.fileName(), AMask)) && ACallback(AFolder, entry))
+        if (MatchesMask(entry.fileName(), AMask) && ACallback(AFolder, entry))
             return false;
         if (ARecursive && entry.isDir() && !Walk(entry.filePath(), AMask, ACallback, ARecursive, AVisited))
             return false;
@@ -294,7 +294,8 @@ void GetFileVersion(const QString& AFilename, QString& AVersion)
 
 bool MatchesMask(const QString& AName, const QString& AMask)
 {
-    return MatchFrom(AName, AMask);
+    // "*.*" means every file, as the masks users type take it; names here need no dot.
+    return AMask == u"*.*" || MatchFrom(AName, AMask);
 }
 
 bool FindFilesRecursive(

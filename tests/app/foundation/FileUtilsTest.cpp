@@ -217,7 +217,9 @@ TEST_F(FileUtilsTest, MasksMatchWithoutCase)
         { "m.txt", "[a-p].txt", true },
         { "aXbXc", "a*b*c", true },
         { "abcabd", "*abd", true },
-        { "file", "*.*", false },
+        { "file", "*.*", true }, // every file, with or without an extension
+        { "a.txt", "*.*", true },
+        { "file", "*.txt", false },
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesMask(QString::fromLatin1(c.Name), QString::fromLatin1(c.Mask)), c.Match)

@@ -113,6 +113,26 @@ TEST_F(FindInFilesTree, WalkSearchesMatchingFilesAndReportsUnreadableOnes)
     EXPECT_EQ(run.Terminations, 1);
 }
 
+// The default mask "*.*" takes every file, also those without an extension (as many
+// files here have: README, headers of the C++ library).
+TEST_F(FindInFilesTree, TheEveryFileMasksTakeNamesWithoutAnExtension)
+{
+    Write(Path("sub/README"), "needle\n");
+    for (const char* mask : { "*.*", "*" }) {
+        SCOPED_TRACE(mask);
+        TFindInFilesOptions options = Options();
+        options.FileType = QString::fromLatin1(mask);
+        const TRun run = Run(options, 2);
+        QStringList files;
+        for (const TFindInFilesLine& line : run.Lines)
+            if (line.Line >= 0)
+                files.append(QDir(FDir.path()).relativeFilePath(line.Filename));
+        files.removeDuplicates();
+        files.sort();
+        EXPECT_EQ(files, (QStringList { "a.txt", "sub/README", "sub/deeper/c.txt", "sub/skip.bin" }));
+    }
+}
+
 TEST_F(FindInFilesTree, OneThreadAndManyGiveTheSameTab)
 {
     for (int i = 0; i < 40; ++i)
