@@ -308,6 +308,8 @@ void CollectActions(QObject* AParent, QList<QAction*>& AActions)
     }
 }
 
+// An action holding one key twice is never run by it (Qt takes the key as ambiguous):
+// every key is held once.
 void SetPrimaryShortcut(QAction* AAction, const QKeySequence& ASequence)
 {
     QList<QKeySequence> shortcuts = AAction->shortcuts();
@@ -315,6 +317,9 @@ void SetPrimaryShortcut(QAction* AAction, const QKeySequence& ASequence)
         shortcuts << ASequence;
     else
         shortcuts[0] = ASequence;
+    for (qsizetype i = shortcuts.size() - 1; i > 0 && !ASequence.isEmpty(); --i)
+        if (shortcuts[i] == ASequence)
+            shortcuts.removeAt(i);
     AAction->setShortcuts(shortcuts);
 }
 
@@ -340,6 +345,8 @@ void DropLanguageShortcuts(QAction* AAction)
 void AddLanguageShortcut(QAction* AAction, const QKeySequence& ASequence)
 {
     QList<QKeySequence> shortcuts = AAction->shortcuts();
+    if (shortcuts.contains(ASequence))
+        return; // held already: not recorded either, so a language switch leaves it alone
     if (shortcuts.isEmpty())
         shortcuts << QKeySequence(); // the primary stays empty
     shortcuts << ASequence;

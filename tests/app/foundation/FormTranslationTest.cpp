@@ -225,6 +225,33 @@ TEST_F(ActionsLanguageTest, SecondaryShortcutsAddUpPerPassButNotAcrossLanguages)
         F.Save->shortcuts(), QList<QKeySequence>({ QKeySequence(Qt::CTRL | Qt::Key_S), QKeySequence(Qt::Key_F3) }));
 }
 
+// An action that holds one key twice is never run by it (Qt finds the key ambiguous).
+TEST_F(ActionsLanguageTest, AKeyGivenAgainIsHeldOnce)
+{
+    const QKeySequence ctrlS(Qt::CTRL | Qt::Key_S), f2(Qt::Key_F2), f3(Qt::Key_F3);
+    const struct {
+        const char* Language;
+        const char* Lng;
+        const char* Override;
+        QList<QKeySequence> Expected;
+    } cases[] = {
+        { "Suomi", "ActionFileSave:s2=F2", "ActionFileSave:s2=F2", { ctrlS, f2 } },
+        { "Svenska", "ActionFileSave:s2=Ctrl+S", "", { ctrlS } },
+        { "Norsk", "ActionFileSave:s=F3\nActionFileSave:s2=F3", "", { f3 } },
+        { "Dansk", "ActionFileSave:s2=F2", "ActionFileSave:s=F2", { f2 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Language);
+        F.Save->setShortcut(ctrlS);
+        const QString language = QString::fromLatin1(c.Language);
+        WriteLanguageFile(language + ".lng", QStringLiteral("[FormTest]\n") + QLatin1String(c.Lng) + u'\n');
+        WriteLanguageFile(language + ".override", QStringLiteral("[FormTest]\n") + QLatin1String(c.Override) + u'\n');
+        Actions(language);
+        Actions(language, QStringLiteral(".override"));
+        EXPECT_EQ(F.Save->shortcuts(), c.Expected);
+    }
+}
+
 TEST_F(ActionsLanguageTest, ShownShortcutsAreAppendedToHints)
 {
     WriteLanguageFile(QStringLiteral("Suomi.lng"),
