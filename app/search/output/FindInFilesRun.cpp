@@ -205,7 +205,7 @@ void TFindInFilesRun::Finish(int ACount)
             lines.push_back({ QString(), -1, 0, QStringLiteral(" "), QString(), 0 });
             lines.push_back({ QString(), -1, 0, totals, QString(), 0 });
         } else if (OnStatusText)
-            OnStatusText(ACount == 0 ? QString() : totals);
+            OnStatusText(totals);
         FOutput->AddTreeViewLines(FTree, lines);
         FOutput->AutoExpand();
     }

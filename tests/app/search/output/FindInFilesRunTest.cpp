@@ -116,6 +116,16 @@ TEST_F(FindInFilesRunTest, CurrentFileIsSearchedAtOnce)
     EXPECT_TRUE(FOutput->Tab(0)->Search.SearchInCurrentFile);
 }
 
+// Without the count in the tab, the status bar is the only place that tells the run ended.
+TEST_F(FindInFilesRunTest, ARunWithoutHitsReportsItsTotalsInTheStatusBar)
+{
+    QString status = "<none>";
+    FRun->OnStatusText = [&](const QString& AText) { status = AText; };
+    ASSERT_TRUE(FRun->Start(Options("absent"), true, "/doc.txt", "abc"));
+    EXPECT_TRUE(status.startsWith("0 occurence(s) have been found in ")) << status.toStdString();
+    EXPECT_EQ(FOutput->Tab(0)->Model->RootRec(0).Filename, "Cannot find the string ''absent''");
+}
+
 TEST_F(FindInFilesRunTest, OpenFilesWithNoNamedDocumentSearchNoFolderAlsoOnRefresh)
 {
     TFindInFilesOptions options = Options("needle");
