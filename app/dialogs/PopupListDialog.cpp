@@ -77,10 +77,23 @@ QStringList TPopupListDialog::VisibleTexts() const
 void TPopupListDialog::Search(const QString& AText)
 {
     const QString wanted = AText.toUpper();
+    QTreeWidgetItem* firstShown = nullptr;
     for (int i = 0; i < FTree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = FTree->topLevelItem(i);
         item->setHidden(!wanted.isEmpty() && !item->text(0).toUpper().contains(wanted));
+        if (!firstShown && !item->isHidden())
+            firstShown = item;
     }
+    // The current row is always one the user sees: Enter and the arrow keys start from it,
+    // and a typed search makes its first match the one Enter takes.
+    QTreeWidgetItem* current = FTree->currentItem();
+    if (!wanted.isEmpty() || !current || current->isHidden()) {
+        FTree->setCurrentItem(firstShown);
+        if (!firstShown)
+            FTree->clearSelection();
+    }
+    if (FTree->currentItem())
+        FTree->scrollToItem(FTree->currentItem());
 }
 
 void TPopupListDialog::FitSize(int AWidestText)
@@ -167,7 +180,7 @@ bool TPopupListDialog::eventFilter(QObject* AObject, QEvent* AEvent)
         MoveSelection(key == Qt::Key_Up ? -1 : 1);
         return true;
     }
-    if (AObject == FTree && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    if ((AObject == FTree || AObject == FSearch) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
         if (FTree->currentItem())
             ChooseRow(FTree->indexOfTopLevelItem(FTree->currentItem()));
         return true;

@@ -54,14 +54,57 @@ TEST_F(PopupPickers, HighlighterSearchAndUpDown)
     popup.ButtonedEdit()->clear();
     EXPECT_EQ(popup.VisibleTexts().size(), 5);
 
-    // Up from "Text" skips rows the search hid.
+    // The arrows step over rows the search hid.
     popup.ButtonedEdit()->setText(QStringLiteral("y"));
-    Key(popup.ButtonedEdit(), Qt::Key_Up);
+    Key(popup.ButtonedEdit(), Qt::Key_Down);
+    EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("Python"));
+    Key(popup.ButtonedEdit(), Qt::Key_Down);
     EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("pyx"));
     Key(popup.ButtonedEdit(), Qt::Key_Up);
     EXPECT_EQ(popup.Tree()->currentItem()->text(0), QStringLiteral("Python"));
     popup.ChooseRow(popup.Tree()->indexOfTopLevelItem(popup.Tree()->currentItem()));
     EXPECT_EQ(fired, QStringLiteral("Python"));
+}
+
+// Chosen by keyboard from the search box: what is typed makes its first match current
+// (never a row the search hid), Enter in the box takes it, Down then Enter the next one.
+TEST_F(PopupPickers, TheKeyboardChoosesAmongTheShownRowsOnly)
+{
+    OptionsContainer()->HighlighterStrings = { "Python", "C++", "Cython", "Text", "pyx" };
+    TPopupHighlighterDialog popup;
+    popup.OnGetSelectedHighlighter = [](QString& AName) { AName = QStringLiteral("Text"); };
+    QString fired;
+    popup.OnSelectHighlighter = [&fired](const QString& AName) { fired = AName; };
+    const struct {
+        const char* Typed;
+        int Down;
+        const char* Chosen;
+    } cases[] = { { "py", 0, "Python" }, { "yth", 1, "Python" }, { "++", 1, "C++" }, { "zz", 0, "" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        fired.clear();
+        popup.Execute(QPoint(0, 0));
+        popup.ButtonedEdit()->setText(QString::fromLatin1(c.Typed));
+        QWidget* focus = popup.ButtonedEdit();
+        for (int i = 0; i < c.Down; ++i) {
+            Key(popup.ButtonedEdit(), Qt::Key_Down);
+            focus = popup.Tree();
+        }
+        Key(focus, Qt::Key_Return);
+        EXPECT_EQ(fired, QString::fromLatin1(c.Chosen));
+        popup.hide();
+    }
+
+    TPopupFilesDialog files;
+    files.OnGetFiles = [](TListEntries& AFiles) { AFiles = { { "/p/zeta.txt", 0 }, { "/q/alpha.c", 1 } }; };
+    files.OnGetSelectedFile = [](QString& AFile) { AFile = QStringLiteral("/q/alpha.c"); };
+    int page = -1;
+    files.OnSelectFile = [&page](int APage) { page = APage; };
+    files.Execute(QPoint(0, 0));
+    files.ButtonedEdit()->setText(QStringLiteral("ze"));
+    Key(files.ButtonedEdit(), Qt::Key_Return);
+    EXPECT_EQ(page, 0);
+    EXPECT_FALSE(files.isVisible());
 }
 
 TEST_F(PopupPickers, FilesSortedByNameFirePageIndex)
