@@ -144,7 +144,8 @@ void TEditor::ToggleHexEditor()
             hex->SetBytesPerColumn(2);
             hex->SetUnicodeChars(true);
             hex->SetUnicodeBigEndian(codePage == CodePageUTF16BE);
-        }
+        } else
+            hex->SetCharEncoding(encoding); // the bytes read as the document's characters
         const QString filename = editor->FullFilename();
         page->FHexWritten = false;
         try {

@@ -16,6 +16,7 @@
 #include <vector>
 
 class QIODevice;
+class TEncoding;
 class QTimer;
 
 // A cell of the grid: X is the column, Y the row (rows are 64-bit: a large file at few
@@ -194,6 +195,10 @@ public:
     void SetUnicodeBigEndian(bool AValue);
     THexEditorTranslationKind Translation() const { return FTranslation; }
     void SetTranslation(THexEditorTranslationKind AValue);
+    // The encoding of the text the bytes hold (a document's own): with tkAsIs each byte
+    // shows, and a typed character becomes, the character that encoding gives it. Only a
+    // single-byte encoding serves; others (and nullptr) leave each byte its own code.
+    void SetCharEncoding(const TEncoding* AEncoding);
     bool SwapNibbles() const { return FSwapNibbles != 0; }
     void SetSwapNibbles(bool AValue);
     bool ReadOnlyView() const { return FReadOnlyView; }
@@ -385,6 +390,7 @@ private:
     mutable bool FPosInCharField = false;
     bool FLastPosInCharField = false;
     THexEditorTranslationKind FTranslation = tkAsIs;
+    QString FByteChars; // the character of each byte by SetCharEncoding; empty: the byte's code
     qint64 FSelectionEnd = -1;
     qint64 FSelectionPosition = -1;
     qint64 FSelectionStart = -1;

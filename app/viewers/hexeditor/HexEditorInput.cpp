@@ -48,12 +48,31 @@ int BookmarkDigit(const QKeyEvent* AEvent)
 }
 } // namespace
 
+void TCustomHexEditor::SetCharEncoding(const TEncoding* AEncoding)
+{
+    FByteChars.clear();
+    if (AEncoding && AEncoding->IsSingleByte()) {
+        QByteArray bytes(256, '\0');
+        for (int i = 0; i < 256; ++i)
+            bytes[i] = char(i);
+        const QString chars = AEncoding->GetString(bytes);
+        if (chars.size() == 256) {
+            FByteChars = chars;
+            // A byte the code page leaves undefined keeps its own code.
+            for (int i = 0; i < 256; ++i)
+                if (FByteChars[i] == QChar::ReplacementCharacter)
+                    FByteChars[i] = QChar(i);
+        }
+    }
+    viewport()->update();
+}
+
 QChar TCustomHexEditor::ByteToChar(uint8_t AByte) const
 {
     QChar c;
     switch (FTranslation) {
     case tkAsIs:
-        c = QChar(AByte);
+        c = FByteChars.isEmpty() ? QChar(AByte) : FByteChars[AByte];
         break;
     case tkDos8:
     case tkASCII:
@@ -440,6 +459,15 @@ void TCustomHexEditor::TypeChar(QChar AChar)
     const bool hasSelection = SelectedCount() > 0;
     if (IsCharFieldCol(FCol)) {
         uint16_t value = AChar.unicode();
+        if (FTranslation == tkAsIs && !FUnicodeChars && !FByteChars.isEmpty()) {
+            const qsizetype byte = FByteChars.indexOf(AChar);
+            if (byte < 0) { // the text's encoding has no such character
+                if (OnInvalidKey)
+                    OnInvalidKey(this);
+                return;
+            }
+            value = uint16_t(byte);
+        }
         if (value < 256) {
             switch (FTranslation) {
             case tkAsIs:

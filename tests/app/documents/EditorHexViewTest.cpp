@@ -185,6 +185,26 @@ TEST_F(TEditorHexViewTest, OptionsEncodingAndSelectionSetUpTheView)
     }
 }
 
+// The character column reads the bytes as the document does: in a windows-1252 text
+// 0x80 to 0x9F are letters and signs (as the control characters of their own codes they
+// showed as boxes), and a character typed there is written in that code page.
+TEST_F(TEditorHexViewTest, TheCharacterColumnReadsBytesInTheDocumentsEncoding)
+{
+    Editor->Open(File("ansi.txt", "\x80 \x93q\x94 \x9f\xe9"));
+    ASSERT_EQ(Text(0)->Text(), QStringLiteral("\u20ac \u201cq\u201d \u0178\u00e9"));
+    Editor->ToggleHexEditor();
+    ASSERT_NE(Hex(), nullptr);
+    QString shown;
+    for (qint64 i = 0; i < Hex()->DataSize(); ++i)
+        shown += Hex()->ByteToChar(Hex()->DataAt(i));
+    EXPECT_EQ(shown, Text(0)->Text());
+
+    const TGridCoord cell = Hex()->GetCursorAtPos(0, true);
+    Hex()->DoMoveColRow(cell.X, cell.Y, true, true);
+    TypeText(Hex(), QStringLiteral("\u2122"));
+    EXPECT_EQ(Bytes(Hex()).left(1), QByteArray("\x99"));
+}
+
 TEST_F(TEditorHexViewTest, HexColoursComeFromTheTextEditor)
 {
     Editor->New();
