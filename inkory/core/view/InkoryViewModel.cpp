@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -423,11 +424,7 @@ TInkoryViewPosition TInkoryViewModel::TextToViewPosition(const TInkoryTextPositi
     TInkoryViewPosition result { ATextPosition.Char, LineToRow(ATextPosition.Line + 1) };
     const QString text = FHost->Lines()->Strings(ATextPosition.Line);
     if (FLineNumbers.Wrapped) {
-        int column = 0; // expanded columns before Char
-        const int before = qMin<int>(ATextPosition.Char - 1, int(text.size()));
-        for (int i = 0; i < before; ++i)
-            column += ExpandedAdvance(text.at(i), column);
-        result.Column = column + qMax(0, ATextPosition.Char - 1 - before) + 1;
+        result.Column = ExpandedColumnOfChar(text, ATextPosition.Char);
         if (FHost->PageWidth() > 0) {
             int row = qMin(result.Row, FLineNumbers.Count);
             bool passed = false;
@@ -448,15 +445,21 @@ TInkoryViewPosition TInkoryViewModel::TextToViewPosition(const TInkoryTextPositi
         }
         return result;
     }
-    int column = 1;
-    for (int i = 0; i < ATextPosition.Char - 1; ++i) {
-        if (i < text.size() && text.at(i) == u'\t')
-            column += ExpandedAdvance(text.at(i), column - 1);
-        else
-            ++column;
-    }
-    result.Column = column;
+    result.Column = ExpandedColumnOfChar(text, ATextPosition.Char);
     return result;
+}
+
+// The expanded column (from 1) of character AChar (from 1). Only the text is walked:
+// a position past its end (a caret from a macro, bookmark or state file may say
+// 2,000,000,000) adds its distance in one step, limited to the largest column.
+int TInkoryViewModel::ExpandedColumnOfChar(const QString& AText, int AChar) const
+{
+    const int before = qBound(0, AChar - 1, int(AText.size()));
+    int column = 0;
+    for (int i = 0; i < before; ++i)
+        column += ExpandedAdvance(AText.at(i), column);
+    const qint64 past = qMax(0, AChar - 1 - before);
+    return int(qMin<qint64>(column + past + 1, std::numeric_limits<int>::max()));
 }
 
 TInkoryTextPosition TInkoryViewModel::ViewToTextPosition(const TInkoryViewPosition& AViewPosition) const
@@ -486,10 +489,14 @@ int TInkoryViewModel::CharOfExpandedColumn(const QString& AText, int AColumn) co
 {
     int column = 1, index = 1;
     const int size = int(AText.size());
-    while (column < AColumn) {
-        column += index <= size ? ExpandedAdvance(AText.at(index - 1), column - 1) : 1;
+    while (column < AColumn && index <= size) {
+        column += ExpandedAdvance(AText.at(index - 1), column - 1);
         ++index;
     }
+    // Past the text each column is one character; every character advanced at least
+    // one column, so the sum stays within AColumn.
+    if (column < AColumn)
+        index += AColumn - column;
     while (index >= 1 && index <= size
         && (IsCombiningCharacter(AText.at(index - 1)) || IsInsideSurrogatePair(AText, index - 1)))
         ++index;

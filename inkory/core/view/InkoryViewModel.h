@@ -93,6 +93,7 @@ private:
     void AddWrappedRows(int ALineNumber, int& ARows) const;
     int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne) const;
     int CharOfExpandedColumn(const QString& AText, int AColumn) const;
+    int ExpandedColumnOfChar(const QString& AText, int AChar) const;
     qreal RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn) const;
     const TInkoryLines* Lines() const;
 

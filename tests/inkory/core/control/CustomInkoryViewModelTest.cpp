@@ -3,16 +3,18 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/options/InkoryFonts.h"
 #include "platform/runtime/Font.h"
 #include "tests/support/InkoryUserInput.h"
 
 #include <QBuffer>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -90,6 +92,26 @@ TEST_F(ViewModel, TabsMapToColumnsAndBack)
         EXPECT_EQ(FEditor.TextToViewPosition({ c.Char, 0 }), (TInkoryViewPosition { c.Column, 1 }));
         for (int column : c.ColumnsOfChar)
             EXPECT_EQ(FEditor.ViewToTextPosition({ column, 1 }).Char, c.Char) << "column " << column;
+    }
+}
+
+// Macro, bookmark and state files can hold any character index; one far past the line's
+// end must neither take time in proportion to it nor overflow the column.
+TEST_F(ViewModel, PositionFarPastTheLineEnd)
+{
+    constexpr int far = std::numeric_limits<int>::max();
+    FEditor.Tabs()->SetWidth(4);
+    SetText(QStringLiteral("\tx\nnext"));
+    for (const bool wrapped : { false, true }) {
+        SCOPED_TRACE(wrapped ? "wrapped" : "not wrapped");
+        if (wrapped)
+            WrapAt(20);
+        EXPECT_EQ(FEditor.TextToViewPosition({ 1000003, 0 }).Column, 1000005 + 1);
+        EXPECT_EQ(FEditor.TextToViewPosition({ far, 0 }).Column, far); // the largest column
+        // A wrapped line's columns end at its text, as a row can show no more.
+        EXPECT_EQ(FEditor.ViewToTextPosition({ far, 1 }).Char, wrapped ? 3 : far - 3);
+        FEditor.SetTextPosition({ far, 0 }); // clamped to the line end
+        EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 3, 0 }));
     }
 }
 
