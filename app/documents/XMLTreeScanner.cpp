@@ -2,6 +2,21 @@
 
 #include <QStack>
 
+// Unclosed tags nest a level per tag, so a damaged file can be hundreds of thousands of
+// levels deep: the subtree is taken apart through a list of its own, since freeing a
+// level per call would overflow the stack.
+TXMLTreeNode::~TXMLTreeNode()
+{
+    std::vector<std::unique_ptr<TXMLTreeNode>> pending = std::move(Children);
+    while (!pending.empty()) {
+        std::unique_ptr<TXMLTreeNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->Children)
+            pending.push_back(std::move(child));
+        node->Children.clear();
+    } // node is freed here, already without children
+}
+
 TXMLTreeNode* TXMLTreeNode::Add(TNodeType AType, const QString& AName)
 {
     auto node = std::make_unique<TXMLTreeNode>();

@@ -21,6 +21,10 @@ struct TXMLTreeDataRec {
 };
 
 struct TXMLTreeNode {
+    TXMLTreeNode() = default;
+    ~TXMLTreeNode();
+    Q_DISABLE_COPY_MOVE(TXMLTreeNode)
+
     TXMLTreeDataRec Data;
     TXMLTreeNode* Parent = nullptr;
     std::vector<std::unique_ptr<TXMLTreeNode>> Children;

@@ -86,6 +86,27 @@ TEST(XMLTreeTest, ShowsChildCountsAndExpandsOnlyTheFirstTopLevelNode)
     EXPECT_EQ(model->index(0, 0).data().toString(), "r");
 }
 
+// An HTML file with unclosed tags nests a level per tag; the tree is refreshed and freed
+// with it without running out of stack.
+TEST(XMLTreeTest, DeeplyNestedTagsAreLoadedReloadedAndFreed)
+{
+    constexpr int depth = 300000;
+    QString xml;
+    xml.reserve(3 * depth);
+    for (int i = 0; i < depth; ++i)
+        xml += QLatin1String("<a>");
+    auto tree = std::make_unique<TXMLTree>();
+    for (int load = 0; load < 2; ++load) {
+        tree->LoadFromXML(xml);
+        int levels = 0;
+        for (const TXMLTreeNode* node = tree->Model()->Root(); !node->Children.empty();
+             node = node->Children.front().get())
+            ++levels;
+        EXPECT_EQ(levels, depth);
+    }
+    tree.reset();
+}
+
 using TEditorXMLTreeTest = TDocumentsTest;
 
 TEST_F(TEditorXMLTreeTest, XMLAndSVGGetTheTreeAndAClickSelectsTheNodesName)
