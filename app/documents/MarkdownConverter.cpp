@@ -14,15 +14,21 @@ namespace {
 
 // Qt's HTML importer takes a <link> that is not closed with "/>" for a container and hides
 // everything after it. Raw HTML is the only source of such a tag (both processors escape
-// "<" in text and code), so every raw <link ...> is closed here.
-QString CloseLinkTags(QString AHtml)
+// "<" in text and code), so every raw <link ...> is closed here. One pass: the search for
+// the next tag goes on after the end of the last one, so a text full of "<link " that
+// ends in one ">" is read once, not once per tag.
+QString CloseLinkTags(const QString& AHtml)
 {
     static const QLatin1String tag("<link");
-    for (qsizetype at = AHtml.indexOf(tag, 0, Qt::CaseInsensitive); at >= 0;
-         at = AHtml.indexOf(tag, at + tag.size(), Qt::CaseInsensitive)) {
+    QString result;
+    qsizetype copied = 0; // AHtml before this index is in result
+    qsizetype at = AHtml.indexOf(tag, 0, Qt::CaseInsensitive);
+    while (at >= 0) {
         qsizetype i = at + tag.size();
-        if (i < AHtml.size() && !AHtml[i].isSpace() && AHtml[i] != u'>' && AHtml[i] != u'/')
-            continue; // <linkfoo> is another element
+        if (i < AHtml.size() && !AHtml[i].isSpace() && AHtml[i] != u'>' && AHtml[i] != u'/') {
+            at = AHtml.indexOf(tag, i, Qt::CaseInsensitive); // <linkfoo> is another element
+            continue;
+        }
         QChar quote;
         for (; i < AHtml.size(); ++i) {
             const QChar c = AHtml[i];
@@ -39,10 +45,19 @@ QString CloseLinkTags(QString AHtml)
         qsizetype last = i - 1;
         while (last > at && AHtml[last].isSpace())
             --last;
-        if (AHtml[last] != u'/')
-            AHtml.insert(i, QStringLiteral(" /"));
+        if (AHtml[last] != u'/') {
+            if (result.isEmpty())
+                result.reserve(AHtml.size() + 64);
+            result.append(QStringView(AHtml).mid(copied, i - copied));
+            result.append(QLatin1String(" /"));
+            copied = i;
+        }
+        at = AHtml.indexOf(tag, i + 1, Qt::CaseInsensitive);
     }
-    return AHtml;
+    if (copied == 0)
+        return AHtml;
+    result.append(QStringView(AHtml).mid(copied));
+    return result;
 }
 
 QString ClassicToHTML(const QByteArray& AUtf8)

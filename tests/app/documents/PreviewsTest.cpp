@@ -394,6 +394,17 @@ TEST(MarkdownPreviewTest, ARawLinkTagLeftOpenHidesNothing)
         "<p><code>&lt;link x&gt;</code> and <linked></p>\n");
 }
 
+// A tag is closed once and its end is where the search goes on: "<link" inside an
+// attribute is no tag of its own, and a text of many "<link " ends that one ">" closes is
+// read once.
+TEST(MarkdownPreviewTest, RawLinkTagsAreClosedInOnePass)
+{
+    EXPECT_EQ(MarkdownToHTML(QStringLiteral("<link title=\"<link '\"> it's here>\n"), mdCommonMark),
+        "<link title=\"<link '\" /> it's here>\n");
+    const QString many = QStringLiteral("<link ").repeated(40000);
+    EXPECT_EQ(MarkdownToHTML(many + QStringLiteral(">\n"), mdCommonMark), many + QStringLiteral(" />\n"));
+}
+
 using TEditorPreviewTest = TDocumentsTest;
 
 TEST_F(TEditorPreviewTest, EachKindGetsItsPreviewWithTheDocumentsText)
