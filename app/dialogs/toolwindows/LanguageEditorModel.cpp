@@ -135,7 +135,8 @@ Qt::ItemFlags TLanguageEditorModel::flags(const QModelIndex& AIndex) const
     if (!AIndex.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (AIndex.internalId() != SectionRow && AIndex.column() > lcObject)
+    if (AIndex.internalId() != SectionRow && AIndex.column() > lcObject
+        && FFile.Sections()[int(AIndex.internalId())].Keys[AIndex.row()].Writable())
         flags |= Qt::ItemIsEditable;
     return flags;
 }

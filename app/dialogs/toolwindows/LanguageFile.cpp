@@ -6,6 +6,7 @@
 
 #include <QCollator>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -15,6 +16,17 @@ namespace {
 const char* const Suffixes[] = { ":th", ":h", ":s2", ":s", ":t" };
 
 const char* const ColumnSuffixes[] = { nullptr, "", ":h", ":th", ":s", ":s2" };
+
+// Section names as the settings store tells them apart: ASCII letters without regard to
+// case, everything else as it is.
+QString SectionIdentity(const QString& AName)
+{
+    QString identity = AName;
+    for (QChar& c : identity)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    return identity;
+}
 
 } // namespace
 
@@ -26,6 +38,11 @@ QString TLanguageFile::TranslationNeededText()
 QString TLanguageFile::ChangedText()
 {
     return DialogText("Changed", "Changed");
+}
+
+QString TLanguageFile::NotWritableText()
+{
+    return DialogText("KeyWithoutName", "Key without a name: cannot be saved");
 }
 
 int TLanguageFile::SectionImageIndex(const QString& AName)
@@ -88,9 +105,17 @@ bool TLanguageFile::Load(const QString& AFilename)
     TIniFile ini(AFilename, TEncoding::Unicode());
     QStringList sections;
     ini.ReadSections(sections);
+    // A section written twice is one section to the store, which reads and writes one
+    // copy of it (the last): one row for it, or the keys of one row would overwrite the
+    // edits of the other on saving.
+    QSet<QString> seen;
     for (const QString& name : sections) {
         TLanguageSection section;
         section.Name = name.trimmed();
+        const QString identity = SectionIdentity(section.Name);
+        if (seen.contains(identity))
+            continue;
+        seen.insert(identity);
         section.ImageIndex = SectionImageIndex(section.Name);
         QStringList lines;
         ini.ReadSectionValues(name, lines);
@@ -134,6 +159,9 @@ void TLanguageFile::FillSection(int ASection)
         }
         row->Value[KeyColumn(key)] = value;
     }
+    for (TLanguageKeyRow& row : section.Keys)
+        if (!row.Writable())
+            row.Value[lcState] = NotWritableText();
 }
 
 bool TLanguageFile::SetCell(int ASection, int AKey, int AColumn, const QString& AValue)
@@ -141,7 +169,8 @@ bool TLanguageFile::SetCell(int ASection, int AKey, int AColumn, const QString& 
     if (ASection < 0 || ASection >= FSections.size() || AColumn <= lcObject || AColumn >= lcState)
         return false;
     TLanguageSection& section = FSections[ASection];
-    if (AKey < 0 || AKey >= section.Keys.size() || section.Keys[AKey].Value[AColumn] == AValue)
+    if (AKey < 0 || AKey >= section.Keys.size() || !section.Keys[AKey].Writable()
+        || section.Keys[AKey].Value[AColumn] == AValue)
         return false;
     section.Keys[AKey].Value[AColumn] = AValue; // never cut: a translation may be long
     section.Keys[AKey].Value[lcState] = ChangedText();
@@ -172,6 +201,8 @@ bool TLanguageFile::Save(QString& AError, const QString& ATarget)
             if (!section.Filled)
                 continue;
             for (const TLanguageKeyRow& row : section.Keys) {
+                if (!row.Writable())
+                    continue; // never edited: its line stays as it is
                 const QString& name = row.Value[lcObject];
                 for (int column = lcCaption; column <= lcSecondaryShortcut; ++column) {
                     const QString key = name + QLatin1String(ColumnSuffixes[column]);

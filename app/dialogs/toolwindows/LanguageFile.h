@@ -16,6 +16,8 @@ enum TLanguageColumn : int { lcObject, lcCaption, lcHint, lcTextHint, lcShortcut
 
 struct TLanguageKeyRow {
     std::array<QString, 7> Value; // by TLanguageColumn
+    // A line such as "=text" names no component: no key can be written for it.
+    bool Writable() const { return !Value[lcObject].isEmpty(); }
 };
 
 struct TLanguageSection {
@@ -50,6 +52,7 @@ public:
     static TLanguageColumn KeyColumn(const QString& AKey); // the column a key's value goes to
     static QString TranslationNeededText();
     static QString ChangedText();
+    static QString NotWritableText();
 
 private:
     QString FFilename;

@@ -165,6 +165,39 @@ TEST_F(LanguageFileTest, FailedSaveKeepsTheEdits)
     EXPECT_TRUE(text.contains(QStringLiteral("LabelX:h=Hint of X")));
 }
 
+// Damaged files: a section written twice is one section to the settings store, and a
+// line "=text" names no component, so no key can carry an edit of it.
+TEST_F(LanguageFileTest, DamagedFilesLoseNoEdit)
+{
+    // The store reads and writes the last copy of a section.
+    Write(QStringLiteral("[TMainForm]\r\nActionSave=Erste\r\n"
+                         "[Zeta]\r\nX=1\r\n[tmainform]\r\nActionSave=Speichern\r\n=lost\r\n"));
+    TLanguageEditorModel model;
+    ASSERT_TRUE(model.Load(FName));
+    TLanguageFile& file = model.File();
+    ASSERT_EQ(file.Sections().size(), 2);
+    const int main = SectionIndex(file, "TMainForm");
+    const QModelIndex section = model.index(main, 0);
+    model.fetchMore(section);
+    const auto& keys = file.Sections()[main].Keys;
+    ASSERT_EQ(keys.size(), 2);
+    EXPECT_EQ(keys[1].Value[lcCaption], QStringLiteral("lost"));
+    EXPECT_EQ(keys[1].Value[lcState], TLanguageFile::NotWritableText());
+    EXPECT_FALSE(model.flags(model.index(1, lcCaption, section)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(file.SetCell(main, 1, lcCaption, QStringLiteral("edit")));
+    EXPECT_FALSE(file.Modified());
+
+    ASSERT_TRUE(file.SetCell(main, 0, lcCaption, QStringLiteral("Sichern")));
+    QString error;
+    ASSERT_TRUE(file.Save(error)) << error.toStdString();
+    TLanguageFile again;
+    ASSERT_TRUE(again.Load(FName));
+    const int reread = SectionIndex(again, "TMainForm");
+    again.FillSection(reread);
+    EXPECT_EQ(again.Sections()[reread].Keys[0].Value[lcCaption], QStringLiteral("Sichern"));
+    EXPECT_TRUE(Read().contains(QStringLiteral("\r\n=lost\r\n")));
+}
+
 TEST_F(LanguageFileTest, ModelFetchesSectionsOnExpand)
 {
     TLanguageEditorModel model;
