@@ -231,16 +231,23 @@ void TEditor::JSONToXML()
     TInkory* editor = GetActiveEditor();
     if (!editor)
         return;
+    bool converted = false;
     {
         TInPlaceConversion frame(editor);
         TJSONToXMLOptions options = TJSONToXMLOptions::Default();
         options.EmptyElementStyle = esLongTag;
         options.PrettyPrint = true;
         TJSONToXMLConverter converter(options);
-        frame.Replace(WithLineBreak(
-            converter.Convert(frame.Text(), QStringLiteral("root")), editor->Lines()->DefaultLineBreak()));
+        try {
+            frame.Replace(WithLineBreak(
+                converter.Convert(frame.Text(), QStringLiteral("root")), editor->Lines()->DefaultLineBreak()));
+            converted = true;
+        } catch (const EJSONToXMLError& AError) {
+            ShowError(AError.Message()); // the text stays as it was
+        }
     }
-    SwitchHighlighter(editor, QStringLiteral("XML"));
+    if (converted)
+        SwitchHighlighter(editor, QStringLiteral("XML"));
     SetActivePageCaptionModified(editor->Modified());
 }
 

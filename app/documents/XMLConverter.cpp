@@ -1,5 +1,9 @@
 #include "app/documents/XMLConverter.h"
 
+#include "app/foundation/dialogs/DialogTexts.h"
+
+#include <QSet>
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -430,6 +434,41 @@ QString XmlEscape(const QString& AText)
     return result;
 }
 
+// XML 1.0 holds tab, line feed, carriage return and the characters from the blank up,
+// less unpaired surrogates, U+FFFE and U+FFFF; not even a character reference can
+// hold the rest.
+qsizetype FirstNonXmlChar(const QString& AText)
+{
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const char16_t c = AText[i].unicode();
+        if (c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            return i;
+        if (c == 0xFFFE || c == 0xFFFF)
+            return i;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 < AText.size() && QChar::isLowSurrogate(AText[i + 1].unicode()))
+                ++i;
+            else
+                return i;
+        } else if (QChar::isLowSurrogate(c))
+            return i;
+    }
+    return -1;
+}
+
+// The path of a member in JSON's usual notation: $.a.b[2], or $["a b"] for other keys.
+QString MemberPath(const QString& APath, const QString& AKey)
+{
+    const bool plain = !AKey.isEmpty() && std::all_of(AKey.begin(), AKey.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
+    if (plain)
+        return APath + u'.' + AKey;
+    QString escaped = AKey;
+    escaped.replace(u'\\', QLatin1String("\\\\")).replace(u'"', QLatin1String("\\\""));
+    return APath + QLatin1String("[\"") + escaped + QLatin1String("\"]");
+}
+
 bool IsAsciiLetter(QChar AChar)
 {
     return (AChar >= u'a' && AChar <= u'z') || (AChar >= u'A' && AChar <= u'Z');
@@ -477,57 +516,102 @@ public:
         , FOut(AOut)
     {
     }
-    void Value(const TJValue& AValue, const QString& AName, int ALevel)
+    // APath is the value's JSON path, for the messages.
+    void Value(const TJValue& AValue, const QString& AName, int ALevel, const QString& APath)
     {
         if (AValue.Kind == TJValue::jvObject) {
-            Object(AValue, AName, ALevel);
+            Object(AValue, AName, ALevel, APath);
         } else if (AValue.Kind == TJValue::jvArray) {
-            for (const TJValue& item : AValue.Items)
-                Value(item, AName.isEmpty() ? FOptions.ArrayItemName : AName, ALevel);
+            for (std::size_t i = 0; i < AValue.Items.size(); ++i)
+                Value(AValue.Items[i], AName.isEmpty() ? FOptions.ArrayItemName : AName, ALevel,
+                    APath + QStringLiteral("[%1]").arg(i));
         } else {
             Indent(ALevel);
             const QString text = ValueText(AValue);
             if (!text.isEmpty())
-                Line(Open(AName, QString()) + XmlEscape(text) + Close(AName));
+                Line(Open(AName, QString()) + CheckedEscape(text, APath) + Close(AName));
             else
                 Line(Empty(AName, QString()));
         }
     }
 
+    // The root of a top-level array: its items under ArrayItemName inside one element.
+    void Root(const TJValue& AValue, const QString& AName)
+    {
+        if (AValue.Kind != TJValue::jvArray) {
+            Value(AValue, AName, 0, QStringLiteral("$"));
+            return;
+        }
+        if (AValue.Items.empty()) {
+            Line(Empty(AName, QString()));
+            return;
+        }
+        Line(Open(AName, QString()));
+        Value(AValue, SanitizeName(FOptions.ArrayItemName), 1, QStringLiteral("$"));
+        Line(Close(AName));
+    }
+
 private:
-    void Object(const TJValue& AObject, const QString& AName, int ALevel)
+    bool IsAttribute(const QString& AKey) const
+    {
+        return !FOptions.AttributePrefix.isEmpty() && AKey.startsWith(FOptions.AttributePrefix);
+    }
+
+    void Object(const TJValue& AObject, const QString& AName, int ALevel, const QString& APath)
     {
         QString attributes;
+        QSet<QString> attributeNames;
         QString ownText;
+        QString ownTextPath;
         bool hasOwnText = false;
         bool hasChildren = false;
         for (const auto& [key, value] : AObject.Members) {
-            if (!FOptions.AttributePrefix.isEmpty() && key.startsWith(FOptions.AttributePrefix))
-                attributes
-                    += u' ' + SanitizeName(key.mid(1)) + QLatin1String("=\"") + XmlEscape(ValueText(value)) + u'"';
-            else if (key == FOptions.TextContentKey) {
+            const QString path = MemberPath(APath, key);
+            if (IsAttribute(key)) {
+                const QString name = SanitizeName(key.mid(1));
+                if (attributeNames.contains(name))
+                    throw EJSONToXMLError(DialogText("JSONToXMLDuplicateAttribute",
+                        "%1 gives the attribute \"%2\" a second time; XML allows it once per element.")
+                                              .arg(path, name));
+                attributeNames.insert(name);
+                attributes += u' ' + name + QLatin1String("=\"") + CheckedEscape(ValueText(value), path) + u'"';
+            } else if (key == FOptions.TextContentKey) {
                 hasOwnText = true;
                 ownText = ValueText(value);
+                ownTextPath = path;
             } else
                 hasChildren = true;
         }
+        if (hasOwnText)
+            ownText = CheckedEscape(ownText, ownTextPath);
         Indent(ALevel);
         if (hasChildren || !hasOwnText) {
             Line(Open(AName, attributes));
             if (hasOwnText) {
                 Indent(ALevel + 1);
-                Line(XmlEscape(ownText));
+                Line(ownText);
             }
             for (const auto& [key, value] : AObject.Members)
-                if (!(!FOptions.AttributePrefix.isEmpty() && key.startsWith(FOptions.AttributePrefix))
-                    && key != FOptions.TextContentKey)
-                    Value(value, SanitizeName(key), ALevel + 1);
+                if (!IsAttribute(key) && key != FOptions.TextContentKey)
+                    Value(value, SanitizeName(key), ALevel + 1, MemberPath(APath, key));
             Indent(ALevel);
             Line(Close(AName));
         } else if (!ownText.isEmpty())
-            Line(Open(AName, attributes) + XmlEscape(ownText) + Close(AName));
+            Line(Open(AName, attributes) + ownText + Close(AName));
         else
             Line(Empty(AName, attributes));
+    }
+
+    static QString CheckedEscape(const QString& AText, const QString& APath)
+    {
+        const qsizetype at = FirstNonXmlChar(AText);
+        if (at >= 0)
+            throw EJSONToXMLError(
+                DialogText("JSONToXMLCharacter", "%1 holds the character U+%2 at position %3, which XML cannot hold.")
+                    .arg(APath)
+                    .arg(QStringLiteral("%1").arg(AText[at].unicode(), 4, 16, QLatin1Char('0')).toUpper())
+                    .arg(at + 1));
+        return XmlEscape(AText);
     }
     static QString Open(const QString& AName, const QString& AAttributes) { return u'<' + AName + AAttributes + u'>'; }
     static QString Close(const QString& AName) { return QLatin1String("</") + AName + u'>'; }
@@ -612,6 +696,6 @@ QString TJSONToXMLConverter::Convert(const QString& AJSONString, const QString& 
             FBuilder += QLatin1String(" encoding=\"") + FOptions.XMLEncoding + u'"';
         FBuilder += QLatin1String("?>\r\n");
     }
-    TXMLWriter(FOptions, FBuilder).Value(value, SanitizeName(ARootElementName), 0);
+    TXMLWriter(FOptions, FBuilder).Root(value, SanitizeName(ARootElementName));
     return FBuilder;
 }

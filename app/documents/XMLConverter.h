@@ -21,6 +21,13 @@ private:
     int FColumn;
 };
 
+// JSON whose XML would not be well-formed: a character XML cannot hold, or two members
+// that give one attribute. The message names the JSON path of the value.
+class EJSONToXMLError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 class TXMLToJSONConverter {
 public:
     TXMLToJSONConverter() = default;
@@ -55,7 +62,9 @@ public:
     explicit TJSONToXMLConverter(const TJSONToXMLOptions& AOptions);
 
     // Lines end with CR LF. Text that is not one JSON value gives the fixed error
-    // document instead of an exception. Numbers keep the form they were written in.
+    // document instead of an exception. Numbers keep the form they were written in. A
+    // top-level array becomes the items of one root element, so that the document has one
+    // root. Raises EJSONToXMLError where the XML would not be well-formed.
     QString Convert(const QString& AJSONString, const QString& ARootElementName);
 
 private:

@@ -128,8 +128,16 @@ TEST_F(TFormatKindsTest, ConvertersReplaceTheTextAndSwitchTheHighlighter)
 {
     TInkory* editor = OpenText(QStringLiteral("[]"));
     Editor->JSONToXML();
-    EXPECT_EQ(editor->Text(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
+    EXPECT_EQ(editor->Text(), QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root></root>\n"));
     EXPECT_EQ(editor->Highlighter()->Name(), QStringLiteral("XML"));
+
+    const QString control = QStringLiteral("{\"a\": \"\\u000e\"}");
+    editor = OpenText(control);
+    Editor->JSONToXML();
+    EXPECT_EQ(editor->Text(), control) << "no XML that a parser would refuse";
+    EXPECT_FALSE(editor->Modified());
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("$.a"))) << Errors[0].toStdString();
 
     editor = OpenText(QStringLiteral("{\"a\":\"\"}"));
     Editor->JSONToXML();

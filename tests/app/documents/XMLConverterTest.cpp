@@ -70,9 +70,11 @@ const TCase JSONToXMLCases[] = {
     { "NamesAreSanitisedKeepingLength", R"({"1ab":"x","a b":"y","-é":null})",
         "<root>\r\n  <_ab>x</_ab>\r\n  <a_b>y</a_b>\r\n  <__/>\r\n</root>\r\n" },
     { "EscapingOfAllFive", R"({"a":"&<>\"'"})", "<root>\r\n  <a>&amp;&lt;&gt;&quot;&apos;</a>\r\n</root>\r\n" },
-    { "TopLevelArrayGivesSiblingRoots", "[true,false]", "<root>true</root>\r\n<root>false</root>\r\n" },
+    { "TopLevelArrayGivesItemsOfOneRoot", "[true,[1],{\"a\":2}]",
+        "<root>\r\n  <item>true</item>\r\n  <item>1</item>\r\n  <item>\r\n    <a>2</a>\r\n  </item>\r\n</root>\r\n" },
     { "TopLevelScalar", "\"hi\"", "<root>hi</root>\r\n" },
-    { "EmptyArrayGivesDeclarationAlone", "[]", "" },
+    { "EmptyArrayGivesAnEmptyRoot", "[]", "<root/>\r\n" },
+    { "TabLineFeedAndCarriageReturnAreText", R"({"a":"\t\n\r"})", "<root>\r\n  <a>\t\n\r</a>\r\n</root>\r\n" },
     { "TextWithChildrenGoesFirst", R"({"b":"1","#text":"t"})", "<root>\r\n  t\r\n  <b>1</b>\r\n</root>\r\n" },
     { "NestedObjectValueInAttributeIsCompactJSON", R"({"@k":{"x":[1]}})",
         "<root k=\"{&quot;x&quot;:[1]}\">\r\n</root>\r\n" },
@@ -90,6 +92,36 @@ TEST_P(TJSONToXMLTest, Converts)
 
 INSTANTIATE_TEST_SUITE_P(Cases, TJSONToXMLTest, testing::ValuesIn(JSONToXMLCases),
     [](const testing::TestParamInfo<TCase>& AInfo) { return std::string(AInfo.param.Name); });
+
+// JSON whose XML no parser would accept stops the conversion with the value's path.
+TEST(TJSONToXMLErrorTest, StopsWhereTheXMLWouldNotBeWellFormed)
+{
+    const struct {
+        const char* Input;
+        const char* Place;
+    } cases[] = {
+        { R"({"a":"x\u000e"})", "$.a holds the character U+000E at position 2" },
+        { R"({"b":[1,"\u0000"]})", "$.b[1] holds the character U+0000" },
+        { R"({"@k":"\uffff"})", "$[\"@k\"] holds the character U+FFFF" },
+        { R"({"#text":"\ud800"})", "$[\"#text\"] holds the character U+D800" },
+        { R"({"a b":{"@a b":1,"@a_b":2}})", "$[\"a b\"][\"@a_b\"] gives the attribute \"a_b\" a second time" },
+        { R"({"@x":1,"@x":2})", "$[\"@x\"] gives the attribute \"x\"" },
+    };
+    TJSONToXMLConverter converter(TJSONToXMLOptions::Default());
+    for (const auto& c : cases) {
+        try {
+            const QString xml = converter.Convert(QString::fromUtf8(c.Input), QStringLiteral("root"));
+            ADD_FAILURE() << c.Input << " gave " << xml.toStdString();
+        } catch (const EJSONToXMLError& AError) {
+            EXPECT_TRUE(AError.Message().contains(QString::fromUtf8(c.Place))) << AError.Message().toStdString();
+        }
+    }
+    // A pair that is not split, and the attributes of two elements, are fine.
+    EXPECT_EQ(converter.Convert(QStringLiteral(R"([{"@a":"\ud83d\ude00"},{"@a":2}])"), QStringLiteral("r")),
+        Declaration
+            + QStringLiteral(
+                "<r>\r\n  <item a=\"\U0001F600\">\r\n  </item>\r\n  <item a=\"2\">\r\n  </item>\r\n</r>\r\n"));
+}
 
 TEST(TJSONToXMLOptionsTest, LongTagsNoIndentAndErrorDocument)
 {
