@@ -197,9 +197,12 @@ public:
 
     // Outside changes to the open files. CheckFileDateTimes polls the documents once
     // (nothing while another operation holds the busy flag) and reloads or asks;
-    // Refresh reloads one document page, or only takes its file's time stamp.
+    // Refresh reloads one document page, or only takes its file's time stamp. A reload
+    // keeps the document's encoding while the file's bytes are valid in it and detects
+    // it otherwise; AKeepEncoding reads the file in the document's encoding whatever it
+    // holds (the user chose that encoding).
     void CheckFileDateTimes();
-    void Refresh(int APage, bool AReloadFile);
+    void Refresh(int APage, bool AReloadFile, bool AKeepEncoding = false);
     // File-system notices start the same check at once; the poll stays as the fallback
     // for file systems that send none. Off until the host switches it on.
     void SetWatchFiles(bool AValue);
@@ -258,7 +261,7 @@ public:
     bool MoveCaretAtTheEndAfterReload() const;
     void ToggleCanClose();
     bool CanCloseActivePage() const;
-    void Reload();
+    void Reload(bool AKeepEncoding = false);
     void SetEditorModified(TInkory* AEditor, bool AModified);
     void SelectAll();
     void DecreaseIndent();
@@ -677,7 +680,7 @@ private:
     void ActivateAfterGroupClose(TsTabSheet* ARemembered, bool AToFirst);
     void CheckFileDateTime(int APageIndex, QList<TChangedFile>& AList);
     void ShowChangedFilesDialog(QList<TChangedFile>& AList);
-    bool RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile);
+    bool RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile, bool AKeepEncoding);
     void SyncWatchedFiles();
     void FileChangedOnDisk(const QString& APath);
     void RunClipboardCommand(const std::function<void(TInkory*)>& ACommand, TInkory* AEditor);

@@ -101,7 +101,7 @@ void TEditor::ShowChangedFilesDialog(QList<TChangedFile>& AList)
         window->activateWindow();
 }
 
-void TEditor::Refresh(int APage, bool AReloadFile)
+void TEditor::Refresh(int APage, bool AReloadFile, bool AKeepEncoding)
 {
     TsTabSheet* page = Document(APage);
     if (!page)
@@ -112,7 +112,7 @@ void TEditor::Refresh(int APage, bool AReloadFile)
     // A split view of the same document is loaded with it; only its caret is placed.
     const TInkoryTextPosition splitCaret = shared ? split->TextPosition() : TInkoryTextPosition();
     const int oldCount = shared ? page->FEditor->Lines()->Count() : 0;
-    bool reloaded = RefreshEditor(page, page->FEditor, AReloadFile);
+    bool reloaded = RefreshEditor(page, page->FEditor, AReloadFile, AKeepEncoding);
     if (shared) {
         if (reloaded) {
             const bool toEnd
@@ -121,13 +121,13 @@ void TEditor::Refresh(int APage, bool AReloadFile)
                 { splitCaret.Char, LineAfterReload(splitCaret.Line, oldCount, split->Lines()->Count(), toEnd) });
         }
     } else
-        reloaded = RefreshEditor(page, split, AReloadFile) || reloaded;
+        reloaded = RefreshEditor(page, split, AReloadFile, AKeepEncoding) || reloaded;
     if (reloaded)
         page->FSaveChanges = true;
     UpdateModifiedEditors();
 }
 
-bool TEditor::RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile)
+bool TEditor::RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile, bool AKeepEncoding)
 {
     if (!AEditor || AEditor->FullFilename().isEmpty())
         return false;
@@ -137,7 +137,12 @@ bool TEditor::RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloa
         const TInkoryTextPosition caret = AEditor->TextPosition();
         const int oldCount = AEditor->Lines()->Count();
         try {
-            AEditor->LoadFromFile(filename, AEditor->Lines()->Encoding());
+            // A file rewritten outside in another encoding must not come back with its
+            // bytes replaced by U+FFFD, which the next save would write.
+            if (AKeepEncoding)
+                AEditor->LoadFromFile(filename, AEditor->Lines()->Encoding());
+            else
+                AEditor->ReloadFromFile(filename);
             LoadBookmarks(AEditor);
             result = true;
         } catch (const Exception& AError) {

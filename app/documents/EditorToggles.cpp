@@ -263,10 +263,10 @@ bool TEditor::CanCloseActivePage() const
     return !page || page->FCanClose;
 }
 
-void TEditor::Reload()
+void TEditor::Reload(bool AKeepEncoding)
 {
     if (TsTabSheet* page = GetActivePage())
-        Refresh(FPageControl->indexOf(page), true);
+        Refresh(FPageControl->indexOf(page), true, AKeepEncoding);
 }
 
 void TEditor::SetEditorModified(TInkory* AEditor, bool AModified)

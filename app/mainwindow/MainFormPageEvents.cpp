@@ -49,7 +49,8 @@ void TMainForm::SelectedEncodingClick(int AIndex)
                     FEditor->Save();
             }
             SetEncoding(editor, AIndex);
-            FEditor->Reload();
+            // The user asked for this encoding: the file is read in it, whatever it holds.
+            FEditor->Reload(true);
         } else {
             // Text the new encoding cannot hold could not be saved in it: warn first.
             try {

@@ -1098,9 +1098,9 @@ void TInkoryLines::DropLoadedLines(int AFrom)
     FCount = int(FItems.size());
 }
 
-void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+void TInkoryLines::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding, bool ADetectWhenInvalid)
 {
-    TInkoryLinesLoader(*this).LoadFromStream(AStream, AEncoding);
+    TInkoryLinesLoader(*this).LoadFromStream(AStream, AEncoding, ADetectWhenInvalid);
 }
 
 TInkoryLoadedText TInkoryLines::TakeLoadedText()

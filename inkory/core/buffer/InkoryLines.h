@@ -161,8 +161,10 @@ public:
     // holds bytes further on that are not UTF-8 (it is then read by the ANSI code page).
     // Read errors raise EInkoryLinesException
     // with the lines read so far kept; LoadIncomplete() then stays true, as after a
-    // cancelled load. Running out of memory raises EOutOfMemory.
-    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
+    // cancelled load. Running out of memory raises EOutOfMemory. With ADetectWhenInvalid,
+    // bytes that are not valid in AEncoding make the load detect the encoding instead, so
+    // that no byte of the file is replaced by U+FFFD that a fresh open would have kept.
+    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr, bool ADetectWhenInvalid = false);
     // A missing file leaves the buffer unchanged and raises nothing.
     void LoadFromFile(const QString& AFileName, TEncoding* AEncoding = nullptr);
     // The text of a complete load into a fresh buffer, moved out; the buffer is left empty.

@@ -221,14 +221,20 @@ TInkoryLoadTuning& TInkoryLinesLoader::Tuning()
 }
 
 // A text too large for memory is reported like any other failure, not as a crash.
-void TInkoryLinesLoader::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
+void TInkoryLinesLoader::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding, bool ADetectWhenInvalid)
 {
     try {
         const qint64 start = AStream->pos();
         const std::uint8_t progress = FLines.FProgressPosition;
-        if (!ReadStream(AStream, AEncoding) && AStream->seek(start)) {
+        // Each failed read starts again from the same position with a looser choice:
+        // the encoding asked for, then the detected one, then the ANSI code page, which
+        // takes every byte.
+        TEncoding* encoding = AEncoding;
+        bool stopOnError = AEncoding && ADetectWhenInvalid;
+        while (!ReadStream(AStream, encoding, stopOnError) && AStream->seek(start)) {
             FLines.FProgressPosition = progress;
-            ReadStream(AStream, TEncoding::ANSI());
+            encoding = stopOnError ? nullptr : TEncoding::ANSI();
+            stopOnError = false;
         }
     } catch (const std::bad_alloc&) {
         throw EOutOfMemory(QStringLiteral("Out of memory"));
@@ -272,9 +278,10 @@ void TInkoryLinesLoader::AppendEmptyLastLine()
 }
 
 // Returns false, with the stream read only in part, when a text taken for UTF-8 because
-// its first block held only ASCII bytes meets bytes that are not UTF-8 further on; the
-// caller then reads it again by the ANSI code page.
-bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
+// its first block held only ASCII bytes meets bytes that are not UTF-8 further on, or,
+// with AStopOnError, when the bytes are not valid in AEncoding; the caller then reads it
+// again in another encoding.
+bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding, bool AStopOnError)
 {
     struct TStreamingScope {
         TInkoryLines& Lines;
@@ -328,9 +335,10 @@ bool TInkoryLinesLoader::ReadStream(QIODevice* AStream, TEncoding* AEncoding)
 
     const int codePage = readEncoding->CodePage();
     const bool splittable = readEncoding->IsSingleByte() || codePage == 65001 || codePage == 1200 || codePage == 1201;
+    const bool stopOnError = asciiTakenForUTF8 || AStopOnError;
     const bool complete = Tuning().Parallel && splittable
-        ? ReadInPieces(AStream, std::move(head), readEncoding, blockSize, asciiTakenForUTF8)
-        : ReadSequential(AStream, std::move(head), readEncoding, blockSize, asciiTakenForUTF8);
+        ? ReadInPieces(AStream, std::move(head), readEncoding, blockSize, stopOnError)
+        : ReadSequential(AStream, std::move(head), readEncoding, blockSize, stopOnError);
     if (!complete)
         return false;
     FLines.TakeLineBreakStyle();

@@ -25,13 +25,15 @@ class TInkoryLinesLoader {
 public:
     explicit TInkoryLinesLoader(TInkoryLines& ALines);
 
-    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding);
+    // With ADetectWhenInvalid, bytes that are not valid in AEncoding make the stream be
+    // read again with the encoding detected, as without AEncoding.
+    void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding, bool ADetectWhenInvalid = false);
 
     // Process-wide; change only while no load runs.
     static TInkoryLoadTuning& Tuning();
 
 private:
-    bool ReadStream(QIODevice* AStream, TEncoding* AEncoding);
+    bool ReadStream(QIODevice* AStream, TEncoding* AEncoding, bool AStopOnError);
     // AHead: the first bytes, read already (after a byte-order mark).
     bool ReadSequential(
         QIODevice* AStream, QByteArray&& AHead, TEncoding* AReadEncoding, qint64 ABlockSize, bool AStopOnError);

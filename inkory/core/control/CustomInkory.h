@@ -461,6 +461,10 @@ public:
     // one that cannot be fails as it would, and a text read with another buffer size (so
     // another detection) is not taken but loaded again.
     void LoadFromFile(const QString& AFilename, TInkoryLoadedText&& ALoaded);
+    // Reads the file again in the encoding of the lines; when its bytes are no longer
+    // valid in it (the file was rewritten in another encoding), the encoding is detected
+    // as on a first load, so no byte turns into U+FFFD that the next save would write.
+    void ReloadFromFile(const QString& AFilename);
     void LoadFromStream(QIODevice* AStream, TEncoding* AEncoding = nullptr);
     bool SaveToFile(const QString& AFilename, TEncoding* AEncoding = nullptr);
     void SaveToStream(QIODevice* AStream, TEncoding* AEncoding = nullptr, bool AChangeModified = false);
@@ -716,7 +720,8 @@ protected:
 
 private:
     // A load of AStream's text, or the adoption of ALoaded (read from AStream's file).
-    void LoadText(QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded);
+    void LoadText(
+        QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded, bool ADetectWhenInvalid = false);
     // What the view model asks of the control (CustomInkoryPositions.cpp).
     int MeasureCharHeight() const override;
     qreal MeasureCharWidth() const override;

@@ -53,12 +53,20 @@ void TCustomInkory::LoadFromFile(const QString& AFilename, TInkoryLoadedText&& A
     LoadText(&file, nullptr, ALoaded.BufferSize == FFile.MaxReadBufferSize ? &ALoaded : nullptr);
 }
 
+void TCustomInkory::ReloadFromFile(const QString& AFilename)
+{
+    QFile file(AFilename);
+    OpenToLoad(file);
+    LoadText(&file, FLines->Encoding(), nullptr, true);
+}
+
 void TCustomInkory::LoadFromStream(QIODevice* AStream, TEncoding* AEncoding)
 {
     LoadText(AStream, AEncoding, nullptr);
 }
 
-void TCustomInkory::LoadText(QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded)
+void TCustomInkory::LoadText(
+    QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded, bool ADetectWhenInvalid)
 {
     ResetCharacterCount();
     FFile.Loaded = false;
@@ -97,7 +105,7 @@ void TCustomInkory::LoadText(QIODevice* AStream, TEncoding* AEncoding, TInkoryLo
         if (ALoaded)
             FLines->AdoptLoadedText(std::move(*ALoaded));
         else
-            FLines->LoadFromStream(AStream, AEncoding);
+            FLines->LoadFromStream(AStream, AEncoding, ADetectWhenInvalid);
     } catch (const Exception& AError) {
         error = AError.Message();
     }

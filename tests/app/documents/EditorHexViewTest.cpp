@@ -98,6 +98,27 @@ TEST_F(TEditorHexViewTest, WrittenHexBytesReplaceUnsavedTextOnlyWhenTheUserSaysS
     }
 }
 
+// A byte typed in hex that is not valid in the text's encoding comes back into the text
+// as the file's byte, so the next save of the text writes it again, not U+FFFD.
+TEST_F(TEditorHexViewTest, AByteSavedFromHexSurvivesTheNextTextSave)
+{
+    const QString path = File("a.txt", "abc\n");
+    Editor->Open(path);
+    Editor->ToggleHexEditor();
+    ASSERT_NE(Hex(), nullptr);
+    Hex()->SetDataAt(1, 0xa5);
+    Hex()->SetModified(true);
+    Answers = { mrYes };
+    Editor->ToggleHexEditor();
+    ASSERT_EQ(Hex(), nullptr);
+    EXPECT_EQ(Disk(path), QByteArray("a\xa5" "c\n"));
+    EXPECT_FALSE(Text(0)->Text().contains(QChar(0xFFFD))) << Text(0)->Text().toStdString();
+    Text(0)->SetTextPosition({ 0, 0 });
+    Edit(Text(0), "X");
+    Editor->Save();
+    EXPECT_EQ(Disk(path), QByteArray("Xa\xa5" "c\n"));
+}
+
 TEST_F(TEditorHexViewTest, HexSavesKeepABackupAndReloadTheText)
 {
     OptionsContainer()->SetBackupActive(true);

@@ -154,6 +154,36 @@ TEST_F(TEditorPollTest, TheCaretKeepsItsDistanceFromTheEndInTheLowerHalf)
     }
 }
 
+// A file rewritten outside in another encoding comes back byte for byte: the next save
+// writes its bytes, never U+FFFD for ones the old encoding could not decode.
+TEST_F(TEditorPollTest, AReloadKeepsTheBytesOfAFileRewrittenInAnotherEncoding)
+{
+    const struct {
+        const char* Case;
+        QByteArray Before, After;
+        QString Text;
+    } cases[] = {
+        { "ASCII taken for UTF-8, now Latin-1", "cafe", "caf\xe9", QString::fromUtf8("caf\xc3\xa9") },
+        { "UTF-8, still UTF-8", "caf\xc3\xa9", "na\xc3\xafve", QString::fromUtf8("na\xc3\xafve") },
+        { "Latin-1 stays Latin-1 while the bytes fit", "caf\xe9", "\xc3\xa9t\xc3\xa9",
+            QString::fromLatin1("\xc3\xa9t\xc3\xa9") },
+    };
+    for (const auto& c : cases) {
+        const QString a = File("a.txt", c.Before);
+        Editor->Open(a);
+        Rewrite(a, c.After);
+        Editor->Refresh(0, true);
+        EXPECT_EQ(Text(0)->Text(), c.Text) << c.Case;
+        Text(0)->SetTextPosition({ 0, 0 });
+        Edit(Text(0), "X");
+        Editor->Save();
+        QFile file(a);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), "X" + c.After) << c.Case;
+        Editor->Close(0);
+    }
+}
+
 TEST_F(TEditorPollTest, AFailedReloadKeepsTheModifiedMarkAndTheOldStamp)
 {
     const QString a = File("a.txt", "one");
