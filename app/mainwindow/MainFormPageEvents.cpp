@@ -69,7 +69,11 @@ void TMainForm::SelectedEncodingClick(int AIndex)
         prompts.ShowError(AError.Message());
         return;
     }
-    FEditor->SetEditorModified(editor, true);
+    // Text read again from the file is the file's: only an unnamed document, which keeps
+    // its text, has changes to save in the new encoding. A reload that failed left the
+    // document as it was, marked as it was.
+    if (editor->FullFilename().isEmpty())
+        FEditor->SetEditorModified(editor, true);
     if (TInkory* split = FEditor->GetActiveSplitEditor())
         split->Lines()->SetEncoding(editor->Lines()->Encoding());
     SetTitleBarMenuCaptions();

@@ -10,12 +10,15 @@
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/encodings/Encodings.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkorySelection.h"
+#include "platform/encoding/Encoding.h"
+#include "tests/support/InkoryUserInput.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
@@ -254,6 +257,32 @@ TEST_F(MainFormStatusBarTest, EncodingChangeAsksBeforeAnythingChanges)
     // The same encoding again: nothing asked.
     form->SelectedEncodingClick(latin1);
     EXPECT_EQ(Questions.size(), 2);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
+}
+
+// A document read again in the chosen encoding holds the file's text: it is not modified,
+// and the file is read in that encoding even where its bytes do not fit it.
+TEST_F(MainFormStatusBarTest, ReopeningInAnotherEncodingLeavesTheDiskVersionUnmodified)
+{
+    const QString a = File(QStringLiteral("a.txt"), "caf\xe9\n");
+    auto form = Make({ a });
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    const int utf8 = Encodings()->IndexOf(TEncoding::UTF8());
+    const int latin1 = Encodings()->Names().indexOf(QStringLiteral("Western European (ISO 8859-1)"));
+    ASSERT_GE(latin1, 0);
+    ASSERT_GE(utf8, 0);
+    TypeText(editor, u"unsaved ");
+    Answer = true;
+    SaveAnswer = mrNo;
+    form->SelectedEncodingClick(utf8);
+    EXPECT_EQ(editor->Lines()->Encoding(), Encodings()->Encoding(utf8));
+    EXPECT_EQ(editor->Text(), QStringLiteral("caf\ufffd\n"));
+    EXPECT_FALSE(editor->Modified());
+    EXPECT_FALSE(form->FEditor1->PageControl()->tabText(0).endsWith(u'~'));
+    form->SelectedEncodingClick(latin1);
+    EXPECT_EQ(editor->Text(), QStringLiteral("caf\u00e9\n"));
+    EXPECT_FALSE(editor->Modified());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
 
