@@ -84,8 +84,10 @@ void TEditor::StopMacro()
 
 void TEditor::PlaybackMacro(bool AUntilEndOfFile)
 {
+    // While recording (or paused) there is no finished macro to play: the recorder would
+    // refuse with an exception, so the command does nothing, as its disabled action says.
     TInkory* editor = GetActiveEditor();
-    if (TInkoryMacroRecorder* recorder = RecorderOf(editor))
+    if (TInkoryMacroRecorder* recorder = RecorderOf(editor); recorder && recorder->State() == msStopped)
         recorder->PlaybackMacro(editor, AUntilEndOfFile);
 }
 

@@ -1,6 +1,7 @@
 #include "app/mainwindow/MainActions.h"
 
 #include "app/foundation/ShortcutText.h"
+#include "app/foundation/forms/UnhandledErrors.h"
 #include "app/mainwindow/CommandDispatcher.h"
 
 #include <QAction>
@@ -36,7 +37,9 @@ TMainActions::TMainActions(QWidget* AOwner, TCommandDispatcher& ADispatcher)
             AOwner->addAction(action);
         if (def.Command == ecFileSaveAll)
             action->installEventFilter(this); // its key doubles as Stop macro
-        connect(action, &QAction::triggered, this, [this, action] { Execute(action); });
+        // A failing command is reported here, before it unwinds through the menu or key
+        // handling that triggered it.
+        connect(action, &QAction::triggered, this, [this, action] { RunGuarded([&] { Execute(action); }); });
         FLists[def.List].append(action);
         FByName.insert(name, action);
         FDefs.insert(action, &def);

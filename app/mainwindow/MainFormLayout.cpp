@@ -18,6 +18,7 @@
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/addons/macros/InkoryMacroRecorder.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
@@ -184,8 +185,11 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.MoreThanOneLine = control->Lines()->Count() > 1;
     in.Results = control->Search() && !control->Search()->Items.empty();
     in.WordWrap = control->WordWrapActive();
-    in.MacroRecording = control->MacroRecorder() && control->MacroRecorder()->Recording();
-    in.MacroStopped = control->MacroRecorder() && !control->MacroRecorder()->Recording();
+    // Stop ends a paused recording too; playback needs a stopped recorder.
+    if (const TInkoryMacroRecorder* recorder = TEditor::GetMacroRecorder(control, false)) {
+        in.MacroRecording = recorder->State() == msRecording || recorder->State() == msPaused;
+        in.MacroStopped = recorder->State() == msStopped;
+    }
     in.CanUndo = FEditor->CanUndo();
     in.CanRedo = FEditor->CanRedo();
     in.ClosableTab = page && page->FCanClose;

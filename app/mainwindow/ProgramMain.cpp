@@ -2,6 +2,7 @@
 
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/forms/UnhandledErrors.h"
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/InstanceChannel.h"
 #include "app/mainwindow/MainForm.h"
@@ -74,7 +75,7 @@ int ProgramMain(int argc, char** argv)
         return 0;
     }
     ApplyCustomScaling(argc, argv);
-    QApplication application(argc, argv);
+    TGuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivelle"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIVELLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("scrivelle"));
