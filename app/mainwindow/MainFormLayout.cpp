@@ -14,11 +14,12 @@
 #include "app/mainwindow/MainFormOutput.h"
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/search/output/Output.h"
+#include "app/viewers/hexeditor/HexEditor.h"
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/macros/InkoryMacroRecorder.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/addons/macros/InkoryMacroRecorder.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
@@ -181,7 +182,9 @@ TActionStateInputs TMainForm::ReadActionStateInputs() const
     in.Shown = control->isVisibleTo(this);
     in.ReadOnly = control->ReadOnly();
     in.Selection = control->SelectionAvailable();
-    in.Modified = control->Modified();
+    // In the hex view Save writes the view's bytes: its own changes are what count.
+    const THexEditor* hex = FEditor->GetFocusedHexEditor();
+    in.Modified = hex ? hex->Modified() : control->Modified();
     in.MoreThanOneLine = control->Lines()->Count() > 1;
     in.Results = control->Search() && !control->Search()->Items.empty();
     in.WordWrap = control->WordWrapActive();

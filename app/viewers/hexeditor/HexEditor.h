@@ -306,7 +306,9 @@ private:
         AValue ? (void)FModifiedBytes.insert(AIndex) : (void)FModifiedBytes.erase(AIndex);
     }
     bool CanInsert() const;
-    void ChangeByte(qint64 APosition, uint8_t AValue);
+    // AJoinUndo: the change belongs to the undo step before it (the second digit of a
+    // byte typed in hex), so no step of its own is made.
+    void ChangeByte(qint64 APosition, uint8_t AValue, bool AJoinUndo = false);
     void ChangeWord(qint64 APosition, uint16_t AValue);
     void DeleteAtCursor(bool ABackward);
     void MoveRight(bool ASelecting);
@@ -396,6 +398,10 @@ private:
     qint64 FSelectionStart = -1;
     qint64 FSelectionStartPosition = -1; // anchor while extending
     int FMaxUndo = 0x100000;
+    // The byte whose first hex digit was just typed, and the undo step count after it:
+    // its second digit joins that step, so one undo takes the whole byte back.
+    qint64 FHalfTypedByte = -1;
+    int FHalfTypedUndoCount = 0;
     qint64 FDrawDataPosition = -1;
     bool FIsDrawDataSelected = false;
     bool FIsMaxOffset = false;

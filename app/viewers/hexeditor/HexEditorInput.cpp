@@ -376,11 +376,12 @@ void TCustomHexEditor::inputMethodEvent(QInputMethodEvent* AEvent)
 
 // --- typing ---------------------------------------------------------------------------
 
-void TCustomHexEditor::ChangeByte(qint64 APosition, uint8_t AValue)
+void TCustomHexEditor::ChangeByte(qint64 APosition, uint8_t AValue, bool AJoinUndo)
 {
     if (DataAt(APosition) == AValue)
         return;
-    CreateUndo(ufKindBytesChanged, APosition, 1, 0);
+    if (!AJoinUndo)
+        CreateUndo(ufKindBytesChanged, APosition, 1, 0);
     const char c = char(AValue);
     FDataStorage.WriteBufferAt(&c, APosition, 1);
     if (!InsertMode())
@@ -529,9 +530,14 @@ void TCustomHexEditor::TypeChar(QChar AChar)
     const bool high = (firstCell != (FSwapNibbles != 0)) || hasSelection;
     const uint8_t old = pos < DataSize() ? DataAt(pos) : 0;
     const uint8_t value = high ? uint8_t((old & 0x0F) | d << 4) : uint8_t((old & 0xF0) | d);
+    const int stepsBefore = FUndoStorage->Count();
+    const THexEditorUndoRec* last = FUndoStorage->LastRecord();
+    const bool finishesByte = !firstCell && FHalfTypedByte == pos && FUndoStorage->Count() == FHalfTypedUndoCount
+        && last && last->Position == pos;
+    FHalfTypedByte = -1;
     if (!InsertMode() || (!(firstCell && pos % U == 0) && !hasSelection)) {
         if (pos < DataSize())
-            ChangeByte(pos, value);
+            ChangeByte(pos, value, finishesByte);
     } else {
         QByteArray unit(U, '\0');
         unit[0] = char(high ? d << 4 : d);
@@ -544,6 +550,10 @@ void TCustomHexEditor::TypeChar(QChar AChar)
         } else
             InsertBuffer(unit.constData(), U, pos, QString(), false);
         MoveTo(pos, false);
+    }
+    if (firstCell && FUndoStorage->Count() > stepsBefore) {
+        FHalfTypedByte = pos;
+        FHalfTypedUndoCount = FUndoStorage->Count();
     }
     MoveRight(false);
 }

@@ -7,6 +7,7 @@
 #include "app/documents/Editor.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/forms/UnhandledErrors.h"
+#include "app/viewers/hexeditor/HexEditor.h"
 #include "inkory/addons/macros/InkoryMacroRecorder.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/runtime/Exception.h"
@@ -119,4 +120,22 @@ TEST_F(MainFormCommandStatesTest, AnExceptionFromACommandIsShownAndTheWindowStay
     boxes.clear();
     EXPECT_FALSE(RunGuarded([] { throw std::runtime_error("outside"); }));
     EXPECT_EQ(boxes, QStringList({ QStringLiteral("outside") }));
+}
+
+// In the hex view Save writes the view's changes: it is offered as soon as there are any.
+TEST_F(MainFormCommandStatesTest, SaveIsOfferedForChangesInTheHexView)
+{
+    const QString path = WriteTestFile(Dir, QStringLiteral("h.txt"), "abc\n");
+    auto form = Make({ path });
+    EXPECT_FALSE(Enabled(*form, "ActionFileSave"));
+    Action(*form, "ActionViewHexEditor")->trigger();
+    THexEditor* hex = form->FEditor1->GetFocusedHexEditor();
+    ASSERT_NE(hex, nullptr);
+    EXPECT_FALSE(Enabled(*form, "ActionFileSave"));
+    TypeText(hex, u"4a");
+    EXPECT_TRUE(hex->Modified());
+    ASSERT_TRUE(Enabled(*form, "ActionFileSave"));
+    Action(*form, "ActionFileSave")->trigger();
+    EXPECT_EQ(ReadTestFile(path), QByteArray("Jbc\n"));
+    EXPECT_FALSE(Enabled(*form, "ActionFileSave"));
 }

@@ -171,8 +171,28 @@ TEST(HexEditorLargeFile, EditsPastTwoGiB)
     EXPECT_EQ(e.DataAt(far + 2), 0xC3);
     EXPECT_EQ(e.GetOffsetString(far), QStringLiteral("0x80003039"));
     ASSERT_TRUE(e.Undo()); // the insert
-    ASSERT_TRUE(e.Undo()); // the low nibble
-    ASSERT_TRUE(e.Undo()); // the high nibble
+    ASSERT_TRUE(e.Undo()); // the typed byte
     EXPECT_EQ(e.DataAt(far), 0x5A);
     EXPECT_EQ(e.DataSize(), size);
+}
+
+// A byte typed in hex is one undo step: undone, the data is as before and the caret is
+// back on the byte's first digit, so typing again replaces the same byte.
+TEST(HexEditorUndo, ATypedByteIsOneStepAndUndoReturnsToItsFirstDigit)
+{
+    for (const bool insert : { false, true }) {
+        auto e = MakeEditor(Bytes({ 0x41, 0x42, 0x43 }));
+        e->SetInsertMode(insert);
+        e->DoMoveColRow(e->GetCursorAtPos(0, false).X, 2, true, true);
+        TypeText(e.get(), QStringLiteral("a5"));
+        ASSERT_TRUE(e->Undo());
+        EXPECT_EQ(e->AsText(), Bytes({ 0x41, 0x42, 0x43 })) << insert;
+        EXPECT_EQ(e->CaretPosition(), 0) << insert;
+        EXPECT_FALSE(e->Modified()) << insert;
+        TypeText(e.get(), QStringLiteral("4a"));
+        EXPECT_EQ(e->AsText(), insert ? Bytes({ 0x4a, 0x41, 0x42, 0x43 }) : Bytes({ 0x4a, 0x42, 0x43 })) << insert;
+        ASSERT_TRUE(e->Undo());
+        EXPECT_EQ(e->AsText(), Bytes({ 0x41, 0x42, 0x43 })) << insert;
+        EXPECT_FALSE(e->CanUndo()) << insert;
+    }
 }
