@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRandomGenerator>
+#include <QSaveFile>
 
 #include <libssh/callbacks.h>
 #include <libssh/libssh.h>
@@ -78,13 +79,19 @@ QString KeyFingerprint(ssh_key AKey)
 }
 
 // The stored keys of the host (as "[host]:port" for ports other than 22) in AFile.
+// How a known-hosts line names a host.
+QByteArray KnownHostName(const QString& AHost, int APort)
+{
+    return APort == 22 ? AHost.toUtf8() : QStringLiteral("[%1]:%2").arg(AHost).arg(APort).toUtf8();
+}
+
 QStringList StoredFingerprints(const QString& AFile, const QString& AHost, int APort)
 {
     QStringList result;
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly))
         return result;
-    const QByteArray host = APort == 22 ? AHost.toUtf8() : QStringLiteral("[%1]:%2").arg(AHost).arg(APort).toUtf8();
+    const QByteArray host = KnownHostName(AHost, APort);
     while (!file.atEnd()) {
         const QList<QByteArray> fields = file.readLine().simplified().split(' ');
         if (fields.size() < 3 || fields[0].startsWith('#'))
@@ -93,6 +100,41 @@ QStringList StoredFingerprints(const QString& AFile, const QString& AHost, int A
             result << TSftpSession::FingerprintOfBase64(fields[1], fields[2]);
     }
     return result;
+}
+
+// Takes the host out of the known-hosts file: a line that names only it goes, one that
+// names other hosts too keeps them. Written through a temporary file, so a failure
+// leaves the file as it was.
+bool ForgetHost(const QString& AFile, const QString& AHost, int APort, QString& AError)
+{
+    QFile file(AFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AError = QStringLiteral("%1 could not be read: %2").arg(AFile, file.errorString());
+        return false;
+    }
+    const QByteArray host = KnownHostName(AHost, APort);
+    QByteArray kept;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        const QByteArray trimmed = line.trimmed();
+        const qsizetype space = trimmed.indexOf(' ');
+        if (!trimmed.startsWith('#') && space > 0) {
+            QList<QByteArray> names = trimmed.left(space).split(',');
+            if (names.removeAll(host) > 0) {
+                if (names.isEmpty())
+                    continue;
+                line = names.join(',') + trimmed.mid(space) + '\n';
+            }
+        }
+        kept += line;
+    }
+    file.close();
+    QSaveFile out(AFile);
+    if (!out.open(QIODevice::WriteOnly) || out.write(kept) != kept.size() || !out.commit()) {
+        AError = QStringLiteral("%1 could not be written: %2").arg(AFile, out.errorString());
+        return false;
+    }
+    return true;
 }
 
 // Runs a non-blocking libssh step until it stops answering SSH_AGAIN (which it still
@@ -267,13 +309,25 @@ bool TSftpSession::CheckHostKey(QString& AError)
         return true;
     case SSH_KNOWN_HOSTS_CHANGED:
     case SSH_KNOWN_HOSTS_OTHER: {
+        question.Status
+            = status == SSH_KNOWN_HOSTS_CHANGED ? THostKeyQuestion::hkChanged : THostKeyQuestion::hkOtherType;
         question.StoredFingerprints = StoredFingerprints(KnownHostsFile, HostName, Port);
-        AError = QStringLiteral("The host key of %1, port %2, has changed: the server offers %3, while %4 holds %5. "
-                                "The connection was refused.")
-                     .arg(HostName)
-                     .arg(Port)
-                     .arg(question.Fingerprint, KnownHostsFile, question.StoredFingerprints.join(QStringLiteral(", ")));
-        return false;
+        if (!OnVerifyHostKey || !OnVerifyHostKey(question)) {
+            AError = QStringLiteral("The host key of %1, port %2, has changed: the server offers %3, while %4 holds "
+                                    "%5. The connection was refused.")
+                         .arg(HostName)
+                         .arg(Port)
+                         .arg(question.Fingerprint, KnownHostsFile,
+                             question.StoredFingerprints.join(QStringLiteral(", ")));
+            return false;
+        }
+        // The user trusts the new key: it takes the old ones' place, so that the next
+        // connection is neither asked about nor refused again.
+        if (!ForgetHost(KnownHostsFile, HostName, Port, AError))
+            return false;
+        if (ssh_session_update_known_hosts(d->Session) != SSH_OK)
+            return Fail("ssh_session_update_known_hosts", AError);
+        return true;
     }
     case SSH_KNOWN_HOSTS_UNKNOWN:
     case SSH_KNOWN_HOSTS_NOT_FOUND:

@@ -52,8 +52,9 @@ public:
     bool Verbose = false; // protocol-level log lines through OnMessage
     int TimeoutSeconds = 20;
 
-    // An unknown key: answer true to accept it (it is then stored). A changed key or one
-    // of another type is refused without a question; the error names both fingerprints.
+    // An unknown key, a changed one or one of another type (Status, with the stored
+    // fingerprints): answer true to accept it; it is then stored, in place of the stored
+    // ones of this host. A refused changed key makes an error that names both fingerprints.
     std::function<bool(const THostKeyQuestion&)> OnVerifyHostKey;
     std::function<void(const QString& AText)> OnMessage;
     // Transfers: bytes done and total (-1 when unknown); answer false to cancel.

@@ -69,6 +69,23 @@ QStandardItem* Placeholder()
     return item;
 }
 
+// The host-key question. A key that differs from the stored one may mean that someone
+// sits between us and the server: the box says so and shows both fingerprints.
+QString HostKeyQuestionText(const THostKeyQuestion& AQuestion)
+{
+    if (AQuestion.Status == THostKeyQuestion::hkUnknown)
+        return QStringLiteral("Please confirm the SSH host key fingerprint for %1, port %2:\n%3")
+            .arg(AQuestion.Host)
+            .arg(AQuestion.Port)
+            .arg(AQuestion.Fingerprint);
+    return QStringLiteral("WARNING: the SSH host key of %1, port %2, is not the one stored for it. Someone may be "
+                          "intercepting the connection, or the server's key was replaced.\n\nStored: %3\nOffered: "
+                          "%4\n\nAccept the offered key and store it in place of the old one?")
+        .arg(AQuestion.Host)
+        .arg(AQuestion.Port)
+        .arg(AQuestion.StoredFingerprints.join(QStringLiteral(", ")), AQuestion.Fingerprint);
+}
+
 } // namespace
 
 QString KnownHostsFilename()
@@ -96,11 +113,7 @@ TMySFTPTreeView::TMySFTPTreeView(QWidget* AParent)
             ListFolder(AIndex);
     });
     FWorker->OnVerifyHostKey = [](const THostKeyQuestion& AQuestion) {
-        return DirectoryPrompts().AskQuestion(QStringLiteral("Server Verification"),
-            QStringLiteral("Please confirm the SSH host key fingerprint for %1, port %2:\n%3")
-                .arg(AQuestion.Host)
-                .arg(AQuestion.Port)
-                .arg(AQuestion.Fingerprint));
+        return DirectoryPrompts().AskQuestion(QStringLiteral("Server Verification"), HostKeyQuestionText(AQuestion));
     };
     FWorker->OnMessage = [this](const QString& AText) {
         if (FShowOutput && OnMessage)

@@ -83,7 +83,9 @@ TEST_F(Sftp, UnknownHostKeyIsAskedStoredOnYesAndKnownAfterwards)
     EXPECT_EQ(FQuestions.size(), 2); // the stored key is not asked about again
 }
 
-TEST_F(Sftp, ChangedHostKeyIsRefusedShowingBothFingerprints)
+// A changed key is asked about with both fingerprints: No refuses the connection and
+// names both in the error; Yes replaces the stored key, which is then known.
+TEST_F(Sftp, ChangedHostKeyIsAskedAboutWithBothFingerprints)
 {
     QDir().mkpath(FLocal.path() + "/ours");
     QFile other(FServer->Path("other_host_key.pub"));
@@ -91,14 +93,36 @@ TEST_F(Sftp, ChangedHostKeyIsRefusedShowingBothFingerprints)
     const QList<QByteArray> fields = other.readAll().split(' ');
     QFile known(FSession.KnownHostsFile);
     ASSERT_TRUE(known.open(QIODevice::WriteOnly));
-    known.write("[127.0.0.1]:" + QByteArray::number(FServer->Port()) + ' ' + fields[0] + ' ' + fields[1] + '\n');
+    known.write("# ours\n");
+    known.write(
+        "[127.0.0.1]:" + QByteArray::number(FServer->Port()) + ",elsewhere " + fields[0] + ' ' + fields[1] + '\n');
     known.close();
+    const QString offered = HostKeyFingerprint(FServer->Path("host_key.pub"));
+    const QString stored = HostKeyFingerprint(FServer->Path("other_host_key.pub"));
+    QList<THostKeyQuestion> questions;
+    FSession.OnVerifyHostKey = [&](const THostKeyQuestion& AQuestion) {
+        questions << AQuestion;
+        return FAccept;
+    };
 
+    FAccept = false;
     EXPECT_FALSE(Connect());
-    EXPECT_TRUE(FQuestions.isEmpty());
-    EXPECT_TRUE(FError.contains(HostKeyFingerprint(FServer->Path("host_key.pub")))) << FError.toStdString();
-    EXPECT_TRUE(FError.contains(HostKeyFingerprint(FServer->Path("other_host_key.pub"))));
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0].Status, THostKeyQuestion::hkChanged);
+    EXPECT_EQ(questions[0].Fingerprint, offered);
+    EXPECT_EQ(questions[0].StoredFingerprints, QStringList({ stored }));
+    EXPECT_TRUE(FError.contains(offered)) << FError.toStdString();
+    EXPECT_TRUE(FError.contains(stored));
     EXPECT_TRUE(FError.contains(FSession.KnownHostsFile));
+
+    FAccept = true;
+    ASSERT_TRUE(Connect()) << FError.toStdString();
+    FSession.Disconnect();
+    ASSERT_TRUE(Connect()) << FError.toStdString();
+    EXPECT_EQ(questions.size(), 2); // the new key is the stored one now
+    ASSERT_TRUE(known.open(QIODevice::ReadOnly));
+    const QByteArray text = known.readAll();
+    EXPECT_TRUE(text.startsWith("# ours\nelsewhere " + fields[0] + ' ' + fields[1])) << text.toStdString();
 }
 
 TEST_F(Sftp, ConnectionFailuresSayWhatFailed)

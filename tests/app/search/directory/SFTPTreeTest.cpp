@@ -1,5 +1,6 @@
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/SFTPTreeView.h"
+#include "platform/sftp/SftpSession.h"
 #include "tests/support/PrivateSshd.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -154,6 +156,44 @@ TEST_F(SFTPTree, OpensSavesBackRenamesAndDeletesUnderTheListedName)
     tree.setCurrentIndex(tree.Model()->index(0, 0));
     EXPECT_FALSE(tree.DeleteSelectedNode(error)); // a folder with content stays, and says why
     EXPECT_TRUE(error.startsWith("sftp_rmdir: Error")) << error.toStdString();
+}
+
+// A server whose key differs from the stored one: the box shows both fingerprints, and
+// its No leaves the tree empty with the refusal reported.
+TEST_F(SFTPTree, AChangedHostKeyIsAskedAboutWithBothFingerprints)
+{
+    const QString knownHosts
+        = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/ssh/known_hosts");
+    QDir().mkpath(QFileInfo(knownHosts).absolutePath());
+    QFile other(FServer->Path("other_host_key.pub"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    const QList<QByteArray> fields = other.readAll().split(' ');
+    Write(knownHosts, "[127.0.0.1]:" + QByteArray::number(FServer->Port()) + ' ' + fields[0] + ' ' + fields[1] + '\n');
+    bool accept = false;
+    DirectoryPrompts().AskQuestion = [&](const QString& ACaption, const QString& AText) {
+        FQuestions << ACaption + u'|' + AText;
+        return accept;
+    };
+    const QString stored = TSftpSession::FingerprintOfBase64(fields[0], fields[1]);
+
+    TMySFTPTreeView refused;
+    refused.OnError = [this](const QString& AText) { FErrors << AText; };
+    refused.OpenPath("127.0.0.1", FServer->Port(), Root(), FServer->User(), TPrivateSshd::Passphrase, false,
+        FServer->Path("client_key"), false);
+    ASSERT_TRUE(WaitUntil([&refused] { return !refused.IsListing(); }));
+    EXPECT_FALSE(refused.ConnectedOk());
+    ASSERT_EQ(FQuestions.size(), 1);
+    EXPECT_TRUE(FQuestions[0].startsWith("Server Verification|WARNING:")) << FQuestions[0].toStdString();
+    EXPECT_TRUE(FQuestions[0].contains("Stored: " + stored));
+    EXPECT_TRUE(FQuestions[0].contains("Offered: SHA256:"));
+    ASSERT_EQ(FErrors.size(), 1);
+    EXPECT_TRUE(FErrors[0].contains(stored)) << FErrors[0].toStdString();
+
+    accept = true;
+    TMySFTPTreeView accepted;
+    Open(accepted);
+    EXPECT_EQ(FQuestions.size(), 2);
+    EXPECT_EQ(Names(accepted), QStringList({ "sub", QString::fromUtf8("Übung 2.txt") }));
 }
 
 TEST_F(SFTPTree, AClosedPortReportsTheError)
