@@ -4,6 +4,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QThread>
 #include <QtEndian>
@@ -102,8 +103,6 @@ void TInstanceServer::Read(QLocalSocket* ASocket)
 {
     FPending[ASocket] += ASocket->readAll();
     for (;;) {
-        // Looked up afresh each round: a handler may run an event loop (a message box)
-        // during which this or another connection comes and goes.
         const auto it = FPending.find(ASocket);
         if (it == FPending.end() || it->size() < 4)
             return;
@@ -122,15 +121,32 @@ void TInstanceServer::Read(QLocalSocket* ASocket)
         const char kind = buffer[4];
         const QString text = QString::fromUtf8(buffer.constData() + 5, int(length) - 1);
         buffer.remove(0, int(4 + length));
+        // The frame is answered as soon as it is taken and handled afterwards, in order:
+        // handling may show a message box ("File not found.") that stays open for as long
+        // as the user likes, and the second start waiting for the answer must not give up
+        // and start a window of its own meanwhile.
+        ASocket->write(QByteArray(1, InstanceChannel::Answer));
+        ASocket->flush();
+        FTaken.append({ kind, text });
+        QMetaObject::invokeMethod(this, &TInstanceServer::Deliver, Qt::QueuedConnection);
+    }
+}
+
+void TInstanceServer::Deliver()
+{
+    // One at a time: a text that arrives while the handler of the one before shows a box
+    // waits until that handler has returned.
+    if (FDelivering)
+        return;
+    FDelivering = true;
+    const auto done = qScopeGuard([this] { FDelivering = false; });
+    while (!FTaken.isEmpty()) {
+        const auto [kind, text] = FTaken.takeFirst();
         if (kind == InstanceChannel::KindRestore) {
             if (OnRestore)
                 OnRestore();
         } else if (OnText)
             OnText(text);
-        if (!FPending.contains(ASocket))
-            return;
-        ASocket->write(QByteArray(1, InstanceChannel::Answer));
-        ASocket->flush();
     }
 }
 

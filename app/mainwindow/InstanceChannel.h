@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -17,8 +18,8 @@ class QLocalSocket;
 // one frame per text and waits for each answer, so the texts are handled in order.
 //
 // Frame: a 4-byte big-endian payload length, then the payload: one kind byte ('R' restore,
-// 'T' text) and, for a text, its UTF-8 bytes. The receiver answers each handled frame
-// with one byte (0x06).
+// 'T' text) and, for a text, its UTF-8 bytes. The receiver answers each frame with one
+// byte (0x06) as soon as it has taken it, and handles it afterwards.
 namespace InstanceChannel {
 constexpr int MaxFrameLength = 64 * 1024; // a path or one command line; anything larger is refused
 constexpr char KindRestore = 'R';
@@ -49,9 +50,12 @@ public:
 private:
     void Accept();
     void Read(QLocalSocket* ASocket);
+    void Deliver();
 
     QLocalServer* FServer;
     QHash<QLocalSocket*, QByteArray> FPending; // bytes of a frame not yet complete
+    QList<std::pair<char, QString>> FTaken; // answered frames not yet handled, in order
+    bool FDelivering = false;
 };
 
 // True when an instance answers on APath.

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -53,18 +55,23 @@ protected:
         ASSERT_TRUE(Server.Listen(Path, error)) << error.toStdString();
     }
 
-    // Runs a second process that hands AArguments over from AWorkingDir; answers its exit code.
-    int RunSecondStart(const QStringList& AArguments, const QString& AWorkingDir)
+    // Starts a second process that hands AArguments over from AWorkingDir.
+    void StartSecond(QProcess& AChild, const QStringList& AArguments, const QString& AWorkingDir)
     {
-        QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QString::fromLatin1(ChildPathVariable), Path);
         environment.insert(QString::fromLatin1(ChildArgumentsVariable), AArguments.join(u'\n'));
-        child.setProcessEnvironment(environment);
-        child.setWorkingDirectory(AWorkingDir);
-        child.start(QCoreApplication::applicationFilePath(),
+        AChild.setProcessEnvironment(environment);
+        AChild.setWorkingDirectory(AWorkingDir);
+        AChild.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--gtest_also_run_disabled_tests"),
                 QStringLiteral("--gtest_filter=InstanceChannelChild.DISABLED_Send") });
+    }
+    // The same, waiting for its end; answers its exit code.
+    int RunSecondStart(const QStringList& AArguments, const QString& AWorkingDir)
+    {
+        QProcess child;
+        StartSecond(child, AArguments, AWorkingDir);
         EXPECT_TRUE(WaitUntil([&] { return child.state() == QProcess::NotRunning; }, 20000));
         return child.exitCode();
     }
@@ -116,6 +123,34 @@ TEST_F(InstanceChannelTest, SecondProcessHandsOverInOrderWithAbsoluteNames)
     EXPECT_EQ(Received,
         QStringList({ QStringLiteral("restore"), u'~' + work + QStringLiteral("/cmds.txt"),
             work + QStringLiteral("/a.txt"), QStringLiteral(":FileNew"), QStringLiteral("/abs/ü b.txt") }));
+}
+
+// The running instance shows an error for a handed-over file (it does not exist) and the
+// user takes a while to close it: the second start has its answer meanwhile and ends.
+TEST_F(InstanceChannelTest, AnErrorBoxOfTheRunningInstanceDoesNotHoldUpTheSecondStart)
+{
+    Listen();
+    QProcess child;
+    bool boxShown = false;
+    Server.OnText = [&](const QString& AText) {
+        Received.append(AText);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), QStringLiteral("File not found."));
+        QTimer closeWhenDone;
+        QObject::connect(&closeWhenDone, &QTimer::timeout, &box, [&] {
+            boxShown = true;
+            if (child.state() == QProcess::NotRunning)
+                box.accept();
+        });
+        closeWhenDone.start(20);
+        box.exec();
+    };
+    StartSecond(child, { QStringLiteral("/missing.txt"), QStringLiteral("/second.txt") }, Dir.path());
+    ASSERT_TRUE(WaitUntil([&] { return child.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return Received.size() == 3; }));
+    EXPECT_TRUE(boxShown);
+    EXPECT_EQ(Received,
+        QStringList({ QStringLiteral("restore"), QStringLiteral("/missing.txt"), QStringLiteral("/second.txt") }));
 }
 
 TEST_F(InstanceChannelTest, NoInstanceMeansTheSenderFails)
