@@ -412,7 +412,8 @@ public:
     // Printing and the print preview of the active document (EditorPrint.cpp).
     void InitializeEditorPrint(TInkoryPrint* AEditorPrint);
     void PrintPreview();
-    // false when the system lists no printer; replaceable for a headless host.
+    // false when the system lists no printer (printing then goes to a PDF file);
+    // replaceable for a headless host.
     std::function<bool()> HasPrinter;
 
     // The macro recorder of the active document (EditorMacros.cpp). SaveMacro lets write

@@ -19,6 +19,8 @@
 #include "platform/runtime/Font.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 
 #include <memory>
@@ -39,6 +41,14 @@ void AddItem(TInkoryPrint* AEngine, int APosition, const QString& AText, TFont* 
     TInkorySection* section = APosition < 2 ? static_cast<TInkorySection*>(AEngine->Footer())
                                             : static_cast<TInkorySection*>(AEngine->Header());
     section->Add(AText, AFont, APosition % 2 == 0 ? taLeftJustify : taRightJustify, 1);
+}
+
+QString PDFFileNameFor(const QString& ATitle)
+{
+    const QFileInfo info(ATitle);
+    const QString folder = info.isAbsolute() ? info.absolutePath() : QDir::homePath();
+    const QString base = info.completeBaseName().isEmpty() ? info.fileName() : info.completeBaseName();
+    return QDir(folder).filePath((base.isEmpty() ? QStringLiteral("document") : base) + QStringLiteral(".pdf"));
 }
 
 } // namespace
@@ -109,13 +119,12 @@ void TEditor::PrintPreview()
     if (!GetActivePage())
         return;
     const bool hasPrinter = HasPrinter ? HasPrinter() : !QPrinterInfo::availablePrinterNames().isEmpty();
-    if (!hasPrinter) {
-        ShowError(TextOr(LanguageDataModule()->GetMessage(QStringLiteral("NoDefaultPrinter")),
-            QStringLiteral("There is no default printer currently selected.")));
-        return;
-    }
     TPrintPreviewForm* form = PrintPreviewForm();
     InitializeEditorPrint(form->EditorPrint());
+    // Without a printer queue a PDF file can still be printed: beside the document, named
+    // after it (or in the home folder for an unnamed one).
+    if (!hasPrinter)
+        form->PrintToPDF(PDFFileNameFor(form->EditorPrint()->Title()));
     form->setWindowModality(Qt::ApplicationModal);
     form->show();
 }

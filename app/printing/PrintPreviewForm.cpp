@@ -100,6 +100,20 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget* AParent)
             ZoomOut();
     };
 
+    ExecPrintDialog = [this](QPrinter* APrinter, int APageCount, int& AFromPage, int& AToPage) {
+        QPrintDialog dialog(APrinter, this);
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
+        dialog.setMinMax(1, APageCount);
+        dialog.setFromTo(1, APageCount);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+            AFromPage = dialog.fromPage();
+            AToPage = dialog.toPage();
+        }
+        return true;
+    };
+
     ReadIniFile();
     for (const QString& extension : { QStringLiteral(".lng"), QStringLiteral(".override") }) {
         UpdateLanguage(this, QString(), extension);
@@ -334,25 +348,26 @@ void TPrintPreviewForm::ToggleHighlight()
     UpdateActions();
 }
 
+void TPrintPreviewForm::PrintToPDF(const QString& AFileName)
+{
+    FPrinter->setOutputFormat(QPrinter::PdfFormat);
+    FPrinter->setOutputFileName(AFileName);
+}
+
 void TPrintPreviewForm::PrintWithDialog()
 {
     TInkoryPrint* engine = EditorPrint();
     const int count = FPrintPreview->PageCount();
-    QPrintDialog dialog(FPrinter.get(), this);
-    dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange);
-    dialog.setMinMax(1, count);
-    dialog.setFromTo(1, count);
-    if (dialog.exec() != QDialog::Accepted)
+    int from = 1;
+    int to = -1;
+    if (!ExecPrintDialog(FPrinter.get(), count, from, to))
         return;
     // The engine prints each copy itself (collated), so the printer makes one.
     engine->SetCopies(FPrinter->copyCount());
     FPrinter->setCopyCount(1);
     engine->SetSelectedOnly(false);
     engine->SetPrinter(FPrinter.get());
-    if (dialog.printRange() == QAbstractPrintDialog::PageRange)
-        engine->Print(dialog.fromPage(), dialog.toPage());
-    else
-        engine->Print(1, -1);
+    engine->Print(from, to);
     FPrintPreview->UpdatePreview();
 }
 

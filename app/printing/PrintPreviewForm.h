@@ -2,6 +2,7 @@
 
 #include "app/foundation/forms/MyForm.h"
 
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -27,6 +28,16 @@ public:
 
     TInkoryPrintPreview* PrintPreview() const { return FPrintPreview; }
     TInkoryPrint* EditorPrint() const;
+    QPrinter* Printer() const { return FPrinter.get(); }
+    // With no printer queue on the system the print dialog starts on its "Print to
+    // File" choice: the pages go to the PDF file AFileName unless the user picks another.
+    void PrintToPDF(const QString& AFileName);
+    // Print with the print dialog (the Print button).
+    void PrintWithDialog();
+
+    // Shows the print dialog over the form's printer; true when the user accepted it.
+    // Tests put a dialog of their own in its place.
+    std::function<bool(QPrinter* APrinter, int APageCount, int& AFromPage, int& AToPage)> ExecPrintDialog;
 
     QAction* ActionFirst;
     QAction* ActionPrevious;
@@ -68,7 +79,6 @@ private:
     void ToggleWordWrap();
     void ToggleColors();
     void ToggleHighlight();
-    void PrintWithDialog();
     void ReadIniFile();
     void WriteIniFile();
 

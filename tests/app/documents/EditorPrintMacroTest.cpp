@@ -1,5 +1,6 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
+#include "app/printing/PrintPreviewForm.h"
 #include "inkory/addons/macros/InkoryMacroRecorder.h"
 #include "inkory/addons/printing/InkoryPrint.h"
 #include "inkory/addons/printing/InkoryPrintSection.h"
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace {
@@ -44,6 +46,21 @@ protected:
         return items;
     }
 
+    // The text of a PDF file as pdftotext reads it.
+    static QString PdfText(const QString& APdf)
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty()) {
+            ADD_FAILURE() << "pdftotext (poppler-utils) is not installed";
+            return QString();
+        }
+        QProcess process;
+        process.start(pdftotext, { QStringLiteral("-layout"), APdf, QStringLiteral("-") });
+        if (!process.waitForFinished(20000))
+            return QString();
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
     bool YesOrNo = false;
     int ReopenMenus = 0;
 };
@@ -78,9 +95,6 @@ TEST_F(TEditorPrintMacroTest, HeaderAndFooterItemsFollowTheirPositionOptions)
 
 TEST_F(TEditorPrintMacroTest, PrintsTheDocumentToAPdfFile)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        GTEST_SKIP() << "pdftotext is not installed";
     OptionsContainer()->SetPrintShowOnlyPageNumber(false);
     OpenText(QStringLiteral("doc.txt"), QStringLiteral("first line of the document\nsecond line"));
     TInkoryPrint engine;
@@ -91,23 +105,36 @@ TEST_F(TEditorPrintMacroTest, PrintsTheDocumentToAPdfFile)
     engine.SetPrinter(&printer);
     Editor->InitializeEditorPrint(&engine);
     engine.Print();
-    QProcess process;
-    process.start(pdftotext, { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    ASSERT_TRUE(process.waitForFinished(20000));
-    const QString text = QString::fromUtf8(process.readAllStandardOutput());
+    const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("first line of the document"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("second line")));
     EXPECT_TRUE(text.contains(QStringLiteral("Page: 1 of 1")));
     EXPECT_TRUE(text.contains(Dir.filePath(QStringLiteral("doc.txt"))));
 }
 
-TEST_F(TEditorPrintMacroTest, PreviewWithoutPrinterSaysSoAndOpensNothing)
+// On a machine without a printer queue the preview still opens, and its Print writes a
+// PDF file beside the document.
+TEST_F(TEditorPrintMacroTest, WithoutAPrinterThePreviewOpensAndPrintsToAPdfFile)
 {
-    OpenText(QStringLiteral("p.txt"), QStringLiteral("x"));
+    OpenText(QStringLiteral("p.txt"), QStringLiteral("printed without a printer"));
     Editor->HasPrinter = [] { return false; };
     Editor->PrintPreview();
-    ASSERT_EQ(Errors.size(), 1);
-    EXPECT_EQ(Errors[0], QStringLiteral("There is no default printer currently selected."));
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    TPrintPreviewForm* form = PrintPreviewForm();
+    const auto close = qScopeGuard([form] { form->close(); });
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->Printer()->outputFormat(), QPrinter::PdfFormat);
+    const QString pdf = Dir.filePath(QStringLiteral("p.pdf"));
+    EXPECT_EQ(form->Printer()->outputFileName(), pdf);
+    int dialogs = 0;
+    form->ExecPrintDialog = [&dialogs](QPrinter*, int APageCount, int&, int&) {
+        ++dialogs;
+        return APageCount == 1; // accepted as offered: all pages to the PDF file
+    };
+    form->PrintWithDialog();
+    EXPECT_EQ(dialogs, 1);
+    const QString text = PdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("printed without a printer"))) << text.toStdString();
 }
 
 TEST_F(TEditorPrintMacroTest, RecordPauseResumeAndReRecordByState)
