@@ -1,4 +1,5 @@
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/ColumnProportions.h"
 #include "app/mainwindow/ReplaceDialogAdapter.h"
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
@@ -51,6 +52,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
 
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setChildrenCollapsible(false);
+    FColumnProportions = new TColumnProportions(FSplitter);
     setCentralWidget(FSplitter);
     statusBar();
     CreateStatusBarPanels();

@@ -32,6 +32,7 @@ class TMyClipboardMonitor;
 class TMyPopupSearchEngineDialog;
 struct TListMenuEntry;
 class QSplitter;
+class TColumnProportions;
 class QSystemTrayIcon;
 class QTimer;
 class TEditor;
@@ -379,6 +380,7 @@ private:
 
     QStringList FArguments;
     QSplitter* FSplitter = nullptr;
+    TColumnProportions* FColumnProportions = nullptr; // owned by FSplitter
     TMyPageControl* FPageControlEditor1 = nullptr;
     TMyPageControl* FPageControlEditor2 = nullptr;
     TMyPageControl* FPageControlEditor3 = nullptr;

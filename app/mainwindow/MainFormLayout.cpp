@@ -8,6 +8,7 @@
 #include "app/documents/TabSheet.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/ColumnProportions.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainFormDirectory.h"
@@ -87,10 +88,7 @@ void TMainForm::SetLayout(int ALayout, bool AStartUp)
     if (ALayout >= 2)
         addColumn(FEditor3, FPageControlEditor3, "3");
     // Equal columns after a change of layout.
-    QList<int> sizes;
-    for (int i = 0; i < FSplitter->count(); ++i)
-        sizes.append(1000);
-    FSplitter->setSizes(sizes);
+    FColumnProportions->SetShares({});
     Q_UNUSED(AStartUp);
 }
 

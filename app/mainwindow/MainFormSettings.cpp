@@ -6,6 +6,7 @@
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/ColumnProportions.h"
 #include "app/mainwindow/Magnifier.h"
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/MonitorLayout.h"
@@ -198,9 +199,14 @@ void TMainForm::WriteIniFile()
     ini.WriteInteger(section, QStringLiteral("Width"), normal.width());
     ini.WriteBool(section, QStringLiteral("Maximized"), isMaximized());
     ini.WriteBool(section, QStringLiteral("FullScreen"), isFullScreen());
+    // Widths of columns that are not shown would be taken, at the next start with more
+    // columns, as shares beside ones measured in another window: they are dropped.
     const QList<int> widths = FSplitter->sizes();
-    for (int i = 0; i < widths.size() && i < 3; ++i)
-        ini.WriteInteger(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1), widths[i]);
+    for (int i = 0; i < 3; ++i)
+        if (i < widths.size())
+            ini.WriteInteger(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1), widths[i]);
+        else
+            ini.DeleteKey(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1));
     ini.WriteBool(OptionsSection, QStringLiteral("ShowStatusBar"), statusBar()->isVisible());
     ini.WriteInteger(OptionsSection, QStringLiteral("RollOutPanelWidth"), RollOutPanelWidth());
     WriteSkinSettings(ini, *SkinManager());
@@ -251,17 +257,15 @@ void TMainForm::ReadWindowSize()
 
 void TMainForm::ReadEditorWidths()
 {
-    const int columns = ColumnCount();
-    const int area = qMax(2, FSplitter->width() - (columns - 1) * FSplitter->handleWidth());
+    // The stored widths are shares of the columns' width; without them the columns are
+    // equal. They apply once the window has its size, and whenever it changes.
     QList<int> widths;
-    std::unique_ptr<TIniFile> ini;
-    if (AppParams.UseIni)
-        ini = std::make_unique<TIniFile>(MainIniFilename());
-    for (int i = 0; i < columns; ++i)
-        widths.append(ini ? ini->ReadInteger(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1), area / columns)
-                          : area / columns);
-    // The splitter keeps the proportions when the window is resized later.
-    FSplitter->setSizes(widths);
+    if (AppParams.UseIni) {
+        TIniFile ini(MainIniFilename());
+        for (int i = 0; i < ColumnCount(); ++i)
+            widths.append(ini.ReadInteger(OptionsSection, QStringLiteral("Editor%1Width").arg(i + 1), 0));
+    }
+    FColumnProportions->SetShares(widths);
 }
 
 void TMainForm::UpdateExplorerContextMenu()

@@ -6,6 +6,7 @@
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/credentials/Crypt.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/ExitWriters.h"
@@ -135,6 +136,36 @@ TEST_F(MainFormTest, LayoutOptionMakesColumns)
     EXPECT_EQ(form->ColumnCount(), 3);
     EXPECT_EQ(form->FEditor3->DocumentCount(), 1);
     EXPECT_EQ(form->FEditor3->INIPostFix, QStringLiteral("3"));
+}
+
+// The columns start equal, or in the proportions of their stored widths, however large
+// the window turns out once it is shown and placed.
+TEST_F(MainFormTest, ColumnsStartEqualOrAsStored)
+{
+    const struct {
+        const char* Ini;
+        int Shares[3];
+    } cases[] = {
+        { "[Options]\r\nLayout=2\r\n", { 1, 1, 1 } },
+        // A width stored by a run with one column says nothing about three.
+        { "[Options]\r\nLayout=2\r\nEditor1Width=1200\r\n", { 1, 1, 1 } },
+        { "[Options]\r\nLayout=2\r\nEditor1Width=100\r\nEditor2Width=200\r\nEditor3Width=300\r\n", { 1, 2, 3 } },
+    };
+    for (const auto& c : cases) {
+        WriteIni(c.Ini);
+        auto form = Make();
+        Show(*form);
+        for (const QSize size : { form->size(), QSize(1500, 800) }) {
+            form->resize(size);
+            QApplication::processEvents();
+            const int widths[3] = { form->FEditor1->PageControl()->width(), form->FEditor2->PageControl()->width(),
+                form->FEditor3->PageControl()->width() };
+            const int unit = (widths[0] + widths[1] + widths[2]) / 6 * (c.Shares[0] == c.Shares[2] ? 2 : 1);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(widths[i], unit * c.Shares[i], 4)
+                    << c.Ini << " column " << i + 1 << " at " << size.width() << " px";
+        }
+    }
 }
 
 TEST_F(MainFormTest, CombineAtStartWritesTheTargetAndOpensNoSource)
