@@ -6,8 +6,10 @@
 #include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/options/OptionsContainer.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStyledItemDelegate>
@@ -51,6 +53,49 @@ public:
             AModel->setData(AIndex, combo->currentText());
         else
             QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+    }
+
+protected:
+    // Enter stores in the keyword cell and is ignored in the highlighter cell (its list
+    // takes typed names); Up and Down store and go on editing the same column one row
+    // up or down, unless the highlighter list is open.
+    bool eventFilter(QObject* AObject, QEvent* AEvent) override
+    {
+        auto* editor = qobject_cast<QWidget*>(AObject);
+        if (!editor || AEvent->type() != QEvent::KeyPress)
+            return QStyledItemDelegate::eventFilter(AObject, AEvent);
+        const auto* key = static_cast<QKeyEvent*>(AEvent);
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (combo)
+                return true;
+            emit commitData(editor);
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return true;
+        }
+        const bool upOrDown = key->key() == Qt::Key_Up || key->key() == Qt::Key_Down;
+        if (upOrDown && key->modifiers() == Qt::NoModifier && !(combo && combo->view()->isVisible())) {
+            MoveEditing(editor, key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+        return QStyledItemDelegate::eventFilter(AObject, AEvent);
+    }
+
+private:
+    void MoveEditing(QWidget* AEditor, int AStep) const
+    {
+        auto* tree = qobject_cast<QTreeWidget*>(parent());
+        if (!tree)
+            return;
+        const QModelIndex current = tree->currentIndex();
+        emit const_cast<TKeywordGridDelegate*>(this)->commitData(AEditor);
+        emit const_cast<TKeywordGridDelegate*>(this)->closeEditor(AEditor, QAbstractItemDelegate::NoHint);
+        const int row = std::clamp(current.row() + AStep, 0, tree->topLevelItemCount() - 1);
+        QTreeWidgetItem* item = tree->topLevelItem(row);
+        if (!item)
+            return;
+        tree->setCurrentItem(item, current.column(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tree->editItem(item, current.column());
     }
 };
 
@@ -125,6 +170,11 @@ void TOptionsEditorAdditionalKeywordsFrame::GetToolbarItems()
     if (FTree->topLevelItemCount() > 0)
         FTree->setCurrentItem(FTree->topLevelItem(0), 0, QItemSelectionModel::ClearAndSelect);
     UpdateActions();
+}
+
+void TOptionsEditorAdditionalKeywordsFrame::GetData()
+{
+    GetToolbarItems();
 }
 
 void TOptionsEditorAdditionalKeywordsFrame::PutData()

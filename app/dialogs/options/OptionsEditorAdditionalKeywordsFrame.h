@@ -7,8 +7,9 @@ class QTreeWidget;
 class TClickrow;
 
 // "Editor" > "Additional keywords": extra keywords per highlighter, edited in place in
-// a two-column grid and stored straight into the main settings file on OK. The grid
-// is read from the file each time the page is selected (GetToolbarItems).
+// a two-column grid and stored straight into the main settings file on OK. The grid is
+// read from the file when the page is first shown and when the window re-reads the
+// options; rows added meanwhile stay across page switches until OK or Cancel.
 class TOptionsEditorAdditionalKeywordsFrame : public TMyOptionsBaseFrame {
 public:
     explicit TOptionsEditorAdditionalKeywordsFrame(QDialog* AOwner);
@@ -24,6 +25,7 @@ public:
     static QString JoinValue(const QString& AHighlighter, const QString& AKeyword);
 
 protected:
+    void GetData() override;
     void PutData() override;
 
 private:

@@ -296,8 +296,6 @@ void TOptionsForm::ChangeFrame(int AFrameIndex, bool AFromTree, const QString& A
     for (TMyOptionsBaseFrame* page : std::as_const(FPages))
         page->HideFrame();
     if (TMyOptionsBaseFrame* page = Page(AFrameIndex)) {
-        if (auto* keywords = dynamic_cast<TOptionsEditorAdditionalKeywordsFrame*>(page))
-            keywords->GetToolbarItems(); // this page reads the file each time it is selected
         page->ShowFrame(false);
         if (!AControlName.isEmpty())
             page->SetControlFocus(AControlName);

@@ -6,6 +6,10 @@
 #include "tests/app/dialogs/DialogsTestSupport.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 namespace {
@@ -71,7 +75,7 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
     EXPECT_EQ(Rows(form.Tree()),
         QStringList({ "Application|", "  Clipboard history|", "  Modified files|", "  Scaling|", "  Updates|",
             "AI Chat|", "Directory|", "  Tabs|", "Editor|", "  Additional keywords|", "  Completion proposal|",
-            "  Snippets|", "  Highlight line|", "File Types|", "Hex editor|", "Image view|", "HTML export|",
+            "  Snippets|", "  Highlight line|", "  Theme|", "File Types|", "Hex editor|", "Image view|", "HTML export|",
             "JSON formatter|", "Main Menu|", "Markdown preview|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
@@ -198,4 +202,75 @@ TEST_F(OptionsWindow, AdditionalKeywordsReadAndWriteTheSettingsFile)
     EXPECT_EQ(ini.ReadString(section, QStringLiteral("2"), {}), QStringLiteral("All highlighters@#/%&TODO"));
     EXPECT_FALSE(ini.ValueExists(section, QStringLiteral("7")));
     EXPECT_TRUE(ini.ReadBoolean(QStringLiteral("AdditionalKeywordsChanged"), QStringLiteral("Changed"), false));
+}
+
+TEST_F(OptionsWindow, AdditionalKeywordsKeepUnsavedRowsAcrossPageSwitches)
+{
+    {
+        TIniFile ini(MainIni());
+        ini.WriteString(QStringLiteral("AdditionalKeywords"), QStringLiteral("0"), QStringLiteral("TODO@#"));
+        ini.UpdateFile();
+    }
+    EXPECT_TRUE(RunWindow(9, QStringLiteral("ButtonOK"), [](TOptionsForm* AWindow) {
+        auto* page = dynamic_cast<TOptionsEditorAdditionalKeywordsFrame*>(AWindow->ExistingPage(9));
+        ASSERT_NE(page, nullptr);
+        // A value without the separator is all keyword.
+        EXPECT_EQ(Rows(page->Tree()), QStringList({ "|TODO@#" }));
+        page->Tree()->clearSelection();
+        page->ActionAdd()->trigger();
+        page->Tree()->topLevelItem(1)->setText(1, QStringLiteral("NOTE"));
+        AWindow->ChangeFrame(18, false);
+        AWindow->ChangeFrame(9, false);
+        EXPECT_EQ(Rows(page->Tree()), QStringList({ "|TODO@#", "All highlighters|NOTE" }));
+    }));
+    TIniFile ini(MainIni());
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("AdditionalKeywords"), QStringLiteral("0"), {}), QStringLiteral("@#/%&TODO@#"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("AdditionalKeywords"), QStringLiteral("1"), {}),
+        QStringLiteral("All highlighters@#/%&NOTE"));
+}
+
+TEST_F(OptionsWindow, KeywordGridKeys)
+{
+    {
+        TIniFile ini(MainIni());
+        ini.WriteString(QStringLiteral("AdditionalKeywords"), QStringLiteral("0"), QStringLiteral("C@#/%&one"));
+        ini.WriteString(QStringLiteral("AdditionalKeywords"), QStringLiteral("1"), QStringLiteral("C@#/%&two"));
+        ini.UpdateFile();
+    }
+    EXPECT_FALSE(RunWindow(9, QStringLiteral("ButtonCancel"), [](TOptionsForm* AWindow) {
+        auto* page = dynamic_cast<TOptionsEditorAdditionalKeywordsFrame*>(AWindow->ExistingPage(9));
+        ASSERT_NE(page, nullptr);
+        QTreeWidget* tree = page->Tree();
+        const auto editorOf
+            = [tree](int ARow, int AColumn) { return tree->indexWidget(tree->model()->index(ARow, AColumn)); };
+        const auto press = [](QWidget* AReceiver, int AKey) {
+            QKeyEvent down(QEvent::KeyPress, AKey, Qt::NoModifier);
+            QApplication::sendEvent(AReceiver, &down);
+        };
+        tree->setCurrentItem(tree->topLevelItem(0), 1);
+        tree->editItem(tree->topLevelItem(0), 1);
+        auto* edit = qobject_cast<QLineEdit*>(editorOf(0, 1));
+        ASSERT_TRUE(edit);
+        edit->setText(QStringLiteral("ONE"));
+        press(edit, Qt::Key_Down); // stores and edits the keyword of the next row
+        EXPECT_EQ(tree->topLevelItem(0)->text(1), QStringLiteral("ONE"));
+        EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1));
+        edit = qobject_cast<QLineEdit*>(editorOf(1, 1));
+        ASSERT_TRUE(edit);
+        edit->setText(QStringLiteral("TWO"));
+        press(edit, Qt::Key_Return);
+        EXPECT_EQ(tree->topLevelItem(1)->text(1), QStringLiteral("TWO"));
+        QApplication::processEvents();
+        EXPECT_FALSE(editorOf(1, 1));
+
+        // Enter in the highlighter cell keeps editing.
+        tree->setCurrentItem(tree->topLevelItem(1), 0);
+        tree->editItem(tree->topLevelItem(1), 0);
+        auto* combo = qobject_cast<QComboBox*>(editorOf(1, 0));
+        ASSERT_TRUE(combo);
+        combo->setEditText(QStringLiteral("XML"));
+        press(combo, Qt::Key_Return);
+        EXPECT_EQ(editorOf(1, 0), combo);
+    }));
 }
