@@ -120,7 +120,7 @@ public:
         if (auto* colors = dynamic_cast<TMyColorComboBox*>(AEditor))
             colors->SetColorText(value);
         else if (auto* fonts = dynamic_cast<TMyFontComboBox*>(AEditor))
-            fonts->setCurrentFont(QFont(value));
+            fonts->SetFontName(value);
         else if (auto* spin = qobject_cast<QSpinBox*>(AEditor))
             spin->setValue(value.toInt());
     }
@@ -131,7 +131,7 @@ public:
         if (auto* colors = dynamic_cast<TMyColorComboBox*>(AEditor))
             value = colors->ColorText();
         else if (auto* fonts = dynamic_cast<TMyFontComboBox*>(AEditor))
-            value = fonts->currentText();
+            value = fonts->FontName();
         else if (auto* spin = qobject_cast<QSpinBox*>(AEditor))
             value = spin->text();
         else

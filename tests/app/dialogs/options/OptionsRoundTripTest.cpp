@@ -78,7 +78,8 @@ void Change(const TOptionRow& ARow, QWidget* AControl)
     case orColorBox:
     case orFontBox: {
         auto* box = static_cast<QComboBox*>(AControl);
-        box->setCurrentIndex((std::max(box->currentIndex(), 0) + 1) % box->count());
+        if (box->count() > 0) // a list filled from folders the test has none of
+            box->setCurrentIndex((std::max(box->currentIndex(), 0) + 1) % box->count());
         break;
     }
     case orComboEdit:
@@ -96,7 +97,10 @@ void Change(const TOptionRow& ARow, QWidget* AControl)
     }
     case orEdit: {
         auto* edit = static_cast<QLineEdit*>(AControl);
-        edit->setText(edit->text().isEmpty() ? QStringLiteral("x") : edit->text().chopped(1));
+        if (ARow.MaxLength == 1) // one character: another one (an emptied box may keep its value)
+            edit->setText(edit->text() == u"x" ? QStringLiteral("y") : QStringLiteral("x"));
+        else
+            edit->setText(edit->text().isEmpty() ? QStringLiteral("x") : edit->text().chopped(1));
         break;
     }
     case orTrackBar: {
@@ -274,6 +278,13 @@ const TReadingCase ReadingCases[] = {
     // "text, else N": an emptied box stores its fallback, which is not always the default.
     { 1, "SpinEditClipboardHistoryItemsCount", "", "ClipboardHistoryItemsCount", "16" },
     { 1, "SpinEditClipboardHistoryItemsCount", "42", "ClipboardHistoryItemsCount", "42" },
+    { 8, "SpinEditBorderWidth", "", "EditorBorderWidth", "1" },
+    { 8, "SpinEditBorderWidth", "2", "EditorBorderWidth", "2" },
+    { 13, "ComboBoxShortcut", "", "CompletionProposalShortcut", "" },
+    { 17, "EditOutlinedByACharacter", " ", "TextFoldingOutlineCharacter", "." },
+    { 24, "SpinEditPosition", "", "RightMarginPosition", "80" },
+    { 28, "EditExpandPrefixCharacters", "  $@ ", "SelectionPrefixCharacters", "$@" },
+    { 38, "SpinEditWidth", "", "XMLTreeWidth", "300" },
 };
 
 // Enabling: a control set to a text enables or disables another.
@@ -288,6 +299,14 @@ struct TEnablingCase {
 const TEnablingCase EnablingCases[] = {
     { 1, "CheckBoxClipboardHistoryEnabled", "0", "SpinEditClipboardHistoryItemsCount", false },
     { 1, "CheckBoxClipboardHistoryEnabled", "1", "SpinEditClipboardHistoryItemsCount", true },
+    { 10, "CheckBoxActive", "0", "EditPath", false },
+    { 10, "CheckBoxActive", "0", "SpinEditNumberOfRecentBackupsToKeep", false },
+    { 15, "RadioButtonCustomDirectory", "1", "EditCustomDirectory", true },
+    { 17, "CheckBoxGuideLinesHighlight", "0", "ComboBoxGuideLinesHighlightStyle", false },
+    { 24, "CheckBoxVisible", "0", "SpinEditPosition", false },
+    { 27, "CheckBoxNearOperatorEnabled", "0", "SpinEditNearOperatorMaximumDistance", false },
+    { 33, "RadioButtonFontCustom", "1", "FontComboBoxFont", true },
+    { 36, "CheckBoxUseSameSettingsForAllEditorThemes", "0", "SpinEditText", false },
 };
 
 } // namespace

@@ -74,9 +74,13 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
     TOptionsForm form;
     EXPECT_EQ(Rows(form.Tree()),
         QStringList({ "Application|", "  Clipboard history|", "  Modified files|", "  Scaling|", "  Updates|",
-            "AI Chat|", "Directory|", "  Tabs|", "Editor|", "  Additional keywords|", "  Completion proposal|",
-            "  Snippets|", "  Highlight line|", "  Theme|", "File Types|", "Hex editor|", "Image view|", "HTML export|",
-            "JSON formatter|", "Main Menu|", "Markdown preview|" }));
+            "AI Chat|", "Directory|", "  Tabs|", "Editor|", "  Additional keywords|", "  Backup|", "  Bookmark list|",
+            "  Caret|", "  Completion proposal|", "  Snippets|", "  Defaults|", "  File|", "  Folding|",
+            "  Highlight line|", "  Left margin|", "  Bookmarks|", "  Line numbers|", "  Matching pair|", "  Minimap|",
+            "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|", "  Sort|",
+            "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|", "  XML tree|",
+            "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|", "Main Menu|",
+            "Markdown preview|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();

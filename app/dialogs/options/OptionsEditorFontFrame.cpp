@@ -1,0 +1,102 @@
+#include "app/dialogs/options/OptionsEditorFontFrame.h"
+
+#include "app/dialogs/options/EditorPageItems.h"
+#include <QGroupBox>
+
+TOptionsEditorFontFrame::TOptionsEditorFontFrame(QDialog* AOwner)
+    : TOptionsRowPage(AOwner, "OptionsEditorFontFrame", Rows())
+{
+    // Only "Text" starts open.
+    for (const char* name : { "RollOutPanelText", "RollOutPanelRuler", "RollOutPanelMinimap", "RollOutPanelLineNumbers",
+             "RollOutPanelCompletionProposal", "RollOutPanelCodeFoldingHint" })
+        MakeCollapsible(Control<QGroupBox>(QLatin1String(name)), qstrcmp(name, "RollOutPanelText") == 0);
+}
+
+const TOptionRows& TOptionsEditorFontFrame::Rows()
+{
+    static const TOptionRows rows = {
+        { .Kind = orCheckBox,
+            .Name = "CheckBoxUseSameSettingsForAllEditorThemes",
+            .Caption = u" Use same settings for all editor themes",
+            .Key = "UseSameFontSettingsForAllColorThemes" },
+        { .Kind = orGroupBox, .Name = "RollOutPanelText", .Caption = u"Text" },
+        { .Kind = orFontBox,
+            .Name = "FontComboBoxText",
+            .Caption = u"Font",
+            .Key = "TextFontName",
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orSpinEdit,
+            .Name = "SpinEditText",
+            .Caption = u"Font size",
+            .Key = "TextFontSize",
+            .Min = 1,
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "RollOutPanelRuler", .Caption = u"Ruler" },
+        { .Kind = orFontBox,
+            .Name = "FontComboBoxRuler",
+            .Caption = u"Font",
+            .Key = "RulerFontName",
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orSpinEdit,
+            .Name = "SpinEditRuler",
+            .Caption = u"Font size",
+            .Key = "RulerFontSize",
+            .Min = 1,
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "RollOutPanelMinimap", .Caption = u"Minimap" },
+        { .Kind = orFontBox,
+            .Name = "FontComboBoxMinimap",
+            .Caption = u"Font",
+            .Key = "MinimapFontName",
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orSpinEdit,
+            .Name = "SpinEditMinimap",
+            .Caption = u"Font size",
+            .Key = "MinimapFontSize",
+            .Min = 1,
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "RollOutPanelLineNumbers", .Caption = u"Line numbers" },
+        { .Kind = orFontBox,
+            .Name = "FontComboBoxLineNumbers",
+            .Caption = u"Font",
+            .Key = "LineNumbersFontName",
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orSpinEdit,
+            .Name = "SpinEditLineNumbers",
+            .Caption = u"Font size",
+            .Key = "LineNumbersFontSize",
+            .Min = 1,
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "RollOutPanelCompletionProposal", .Caption = u"Completion proposal" },
+        { .Kind = orFontBox,
+            .Name = "FontComboBoxCompletionProposal",
+            .Caption = u"Font",
+            .Key = "CompletionProposalFontName",
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orSpinEdit,
+            .Name = "SpinEditCompletionProposal",
+            .Caption = u"Font size",
+            .Key = "CompletionProposalFontSize",
+            .Min = 1,
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "RollOutPanelCodeFoldingHint", .Caption = u"Code folding hint" },
+        { .Kind = orFontBox,
+            .Name = "FontComboBoxCodeFoldingHint",
+            .Caption = u"Font",
+            .Key = "CodeFoldingHintFontName",
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orSpinEdit,
+            .Name = "SpinEditCodeFoldingHint",
+            .Caption = u"Font size",
+            .Key = "CodeFoldingHintFontSize",
+            .Min = 1,
+            .Enabled = "CheckBoxUseSameSettingsForAllEditorThemes" },
+        { .Kind = orGroupEnd },
+    };
+    return rows;
+}
