@@ -14,6 +14,23 @@ template <typename TGroup, typename TOption> void Switch(TGroup& AGroup, TOption
     AGroup.SetOption(AOption, AValue);
 }
 
+// A stored item index of an option page's list and the library value each item means;
+// an index outside the list (a hand-edited or newer settings file) takes the option's
+// default item, and the stored index itself is left alone.
+template <typename TValue, size_t N> TValue FromItemIndex(int AIndex, const TValue (&AValues)[N], int ADefaultIndex)
+{
+    return AIndex >= 0 && size_t(AIndex) < N ? AValues[AIndex] : AValues[ADefaultIndex];
+}
+
+constexpr TNeatwiseBoolean AutoNoYes[] = { tbAuto, tbNo, tbYes };
+// The library has no "auto" for these two: it stands for the library's own default.
+constexpr TNeatwiseCustomTags CustomTagsItems[] = { ctNo, ctNo, ctBlocklevel };
+constexpr TNeatwiseUppercaseAttributes UppercaseAttributesItems[] = { uaNo, uaNo, uaYes };
+constexpr TNeatwiseAccessibilityCheck AccessibilityItems[]
+    = { acNone, acPriorityLevel1, acPriorityLevel2, acPriorityLevel3 };
+constexpr TNeatwiseSortAttributes SortAttributesItems[] = { saNone, saAlpha };
+constexpr TNeatwiseRepeatedAttributes RepeatedAttributesItems[] = { raKeepFirst, raKeepLast };
+
 } // namespace
 
 void SetTidyOptions(TCustomNeatwise& ANeatwise, bool AXMLMode)
@@ -34,14 +51,14 @@ void SetTidyOptions(TCustomNeatwise& ANeatwise, bool AXMLMode)
     Switch(c, coMakeBare, o->TidyMakeBare());
     Switch(c, coMakeClean, o->TidyMakeClean());
     Switch(c, coStripOutWord2000Inserts, o->TidyStripOutWord2000Inserts());
-    c.MergeDivs = TNeatwiseBoolean(o->TidyMergeDivs());
-    c.MergeSpans = TNeatwiseBoolean(o->TidyMergeSpans());
+    c.MergeDivs = FromItemIndex(o->TidyMergeDivs(), AutoNoYes, 0);
+    c.MergeSpans = FromItemIndex(o->TidyMergeSpans(), AutoNoYes, 0);
 
     auto& d = ANeatwise.Diagnostics;
     Switch(d, doForceOutput, o->TidyForceOutput());
     Switch(d, doShowMetaChange, o->TidyShowMetaChange());
     Switch(d, doWarnProprietaryAttributes, o->TidyWarnProprietaryAttributes());
-    d.AccessibilityCheck = TNeatwiseAccessibilityCheck(o->TidyAccessibilityCheck());
+    d.AccessibilityCheck = FromItemIndex(o->TidyAccessibilityCheck(), AccessibilityItems, 0);
 
     auto& s = ANeatwise.DocumentDisplay;
     Switch(s, doEmacs, o->TidyEmacs());
@@ -50,7 +67,7 @@ void SetTidyOptions(TCustomNeatwise& ANeatwise, bool AXMLMode)
     Switch(s, doShowInfo, o->TidyShowInfo());
     Switch(s, doShowMarkup, o->TidyShowMarkup());
     Switch(s, doShowWarnings, o->TidyShowWarnings());
-    s.ShowBodyOnly = TNeatwiseBoolean(o->TidyShowBodyOnly());
+    s.ShowBodyOnly = FromItemIndex(o->TidyShowBodyOnly(), AutoNoYes, 1);
     s.ShowErrors = o->TidyShowErrors();
 
     auto& e = ANeatwise.Entities;
@@ -77,11 +94,11 @@ void SetTidyOptions(TCustomNeatwise& ANeatwise, bool AXMLMode)
     Switch(p, ppWrapPHP, o->TidyWrapPHP());
     Switch(p, ppWrapScriptLiterals, o->TidyWrapScriptLiterals());
     Switch(p, ppWrapSections, o->TidyWrapSections());
-    p.Indent = TNeatwiseBoolean(o->TidyIndent());
+    p.Indent = FromItemIndex(o->TidyIndent(), AutoNoYes, 2);
     p.IndentSpaces = o->TidyIndentSpaces();
-    p.SortAttributes = TNeatwiseSortAttributes(o->TidySortAttributes());
+    p.SortAttributes = FromItemIndex(o->TidySortAttributes(), SortAttributesItems, 0);
     p.TabSize = o->TidyTabSize();
-    p.VerticalSpace = TNeatwiseBoolean(o->TidyVerticalSpace());
+    p.VerticalSpace = FromItemIndex(o->TidyVerticalSpace(), AutoNoYes, 1);
     p.WrapLength = o->TidyWrapLength();
 
     auto& r = ANeatwise.Repair;
@@ -100,10 +117,10 @@ void SetTidyOptions(TCustomNeatwise& ANeatwise, bool AXMLMode)
     Switch(r, roUpperCaseTags, o->TidyUpperCaseTags());
     r.AltText = o->TidyAltText();
     r.CSSPrefix = o->TidyCSSPrefix();
-    r.CustomTags = TNeatwiseCustomTags(o->TidyCustomTags());
-    r.FixComments = TNeatwiseBoolean(o->TidyFixComments());
-    r.RepeatedAttributes = TNeatwiseRepeatedAttributes(o->TidyRepeatedAttributes());
-    r.UppercaseAttributes = TNeatwiseUppercaseAttributes(o->TidyUppercaseAttributes());
+    r.CustomTags = FromItemIndex(o->TidyCustomTags(), CustomTagsItems, 1);
+    r.FixComments = FromItemIndex(o->TidyFixComments(), AutoNoYes, 0);
+    r.RepeatedAttributes = FromItemIndex(o->TidyRepeatedAttributes(), RepeatedAttributesItems, 0);
+    r.UppercaseAttributes = FromItemIndex(o->TidyUppercaseAttributes(), UppercaseAttributesItems, 1);
 
     auto& t = ANeatwise.Transformation;
     Switch(t, toDecorateInferredUL, o->TidyDecorateInferredUL());

@@ -12,12 +12,13 @@
 
 namespace {
 
-// 8-bit text settings keep one byte per character.
+// Byte-string settings (handed to a C library as they are) hold UTF-8, so that every
+// character the user types survives the settings file and reaches the library.
 struct TAnsiTextCodec {
-    QString ToText(const TAnsiText& AValue) const { return QString::fromLatin1(AValue); }
+    QString ToText(const TAnsiText& AValue) const { return QString::fromUtf8(AValue); }
     bool FromText(const QString& AText, TAnsiText& AValue) const
     {
-        AValue = AText.toLatin1();
+        AValue = AText.toUtf8();
         return true;
     }
 };

@@ -5,6 +5,8 @@
 #include "app/viewers/tidy/Neatwise.h"
 #include "inkory/core/control/CustomInkory.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,6 +53,72 @@ TEST_F(TidyDriver, RunReplacesTheTextAndAnalyseLeavesIt)
     EXPECT_TRUE(editor.Text().contains(QStringLiteral("</p>")));
     editor.DoUndo();
     EXPECT_EQ(editor.Text(), Messy); // one undo step
+}
+
+TEST_F(TidyDriver, ListChoicesMapToTheLibraryAndReachARealRun)
+{
+    TNeatwise tidy;
+    TOptionsContainer* o = OptionsContainer();
+    // The defaults ("No") mean no custom tags and lower-case attributes.
+    SetTidyOptions(tidy, false);
+    EXPECT_EQ(tidy.Repair.CustomTags, ctNo);
+    EXPECT_EQ(tidy.Repair.UppercaseAttributes, uaNo);
+    struct TCase {
+        int Index;
+        TNeatwiseCustomTags Tags;
+        TNeatwiseUppercaseAttributes Upper;
+        TNeatwiseBoolean Indent;
+    };
+    const TCase cases[] = {
+        { 0, ctNo, uaNo, tbAuto },
+        { 1, ctNo, uaNo, tbNo },
+        { 2, ctBlocklevel, uaYes, tbYes },
+        { 7, ctNo, uaNo, tbYes }, // outside the list: each option's default item
+        { -1, ctNo, uaNo, tbYes },
+    };
+    for (const TCase& c : cases) {
+        o->SetTidyCustomTags(c.Index);
+        o->SetTidyUppercaseAttributes(c.Index);
+        o->SetTidyIndent(c.Index);
+        SetTidyOptions(tidy, false);
+        EXPECT_EQ(tidy.Repair.CustomTags, c.Tags) << c.Index;
+        EXPECT_EQ(tidy.Repair.UppercaseAttributes, c.Upper) << c.Index;
+        EXPECT_EQ(tidy.PrettyPrint.Indent, c.Indent) << c.Index;
+    }
+    EXPECT_EQ(o->TidyIndent(), -1); // the stored index is not rewritten
+
+    if (!TidyLibraryAvailable())
+        GTEST_SKIP() << "libtidy is not installed";
+    o->NoIni();
+    const QString altText = QStringLiteral("Bild \u2713 \u00FC");
+    o->SetTidyAltText(altText.toUtf8());
+    TInkory editor;
+    const QString page = QStringLiteral("<html><head><title>t</title></head><body><p CLASS=\"x\">a<img "
+                                        "src=\"a.png\"></p></body></html>");
+    editor.SetText(page);
+    ASSERT_TRUE(TidyDocument(&editor, false).Changed);
+    EXPECT_TRUE(editor.Text().contains(QStringLiteral("class=\"x\""))) << editor.Text().toStdString();
+    EXPECT_TRUE(editor.Text().contains(QStringLiteral("alt=\"") + altText + u'"')) << editor.Text().toStdString();
+    o->SetTidyUppercaseAttributes(2);
+    editor.SetText(page);
+    ASSERT_TRUE(TidyDocument(&editor, false).Changed);
+    EXPECT_TRUE(editor.Text().contains(QStringLiteral("CLASS=\"x\""))) << editor.Text().toStdString();
+    o->NoIni();
+}
+
+TEST_F(TidyDriver, ByteStringOptionsKeepEveryCharacterInTheSettingsFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("s.ini"));
+    const QByteArray alt = QStringLiteral("\u00C4rger \u4E2D \U0001F600").toUtf8();
+    OptionsContainer()->SetTidyAltText(alt);
+    OptionsContainer()->SetTidyCSSPrefix(QByteArrayLiteral("p"));
+    OptionsContainer()->WriteIniFile(file);
+    OptionsContainer()->NoIni();
+    OptionsContainer()->ReadIniFile(file);
+    EXPECT_EQ(OptionsContainer()->TidyAltText(), alt);
+    EXPECT_EQ(OptionsContainer()->TidyCSSPrefix(), QByteArrayLiteral("p"));
+    OptionsContainer()->NoIni();
 }
 
 TEST_F(TidyDriver, AFailureLeavesTheDocumentAlone)

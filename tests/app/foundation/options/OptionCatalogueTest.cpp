@@ -118,7 +118,7 @@ TEST_F(OptionsTest, SavedValuesRoundTripAndAnUnchangedSaveWritesNothing)
     options.SetWordWrapActive(true);
     options.SetSearchAutoCompleteDelayInterval(4000000000u);
     options.SetTextFoldingOutlineCharacter(u'#');
-    options.SetTidyAltText("caf\xe9");
+    options.SetTidyAltText(QStringLiteral("café ✓").toUtf8()); // handed to the library as UTF-8
     options.SetLanguage(QStringLiteral("Deutsch ✓"));
     options.WriteIniFile();
 
@@ -128,7 +128,7 @@ TEST_F(OptionsTest, SavedValuesRoundTripAndAnUnchangedSaveWritesNothing)
     EXPECT_TRUE(again.WordWrapActive());
     EXPECT_EQ(again.SearchAutoCompleteDelayInterval(), 4000000000u);
     EXPECT_EQ(again.TextFoldingOutlineCharacter(), u'#');
-    EXPECT_EQ(again.TidyAltText(), QByteArray("caf\xe9"));
+    EXPECT_EQ(QString::fromUtf8(again.TidyAltText()), QStringLiteral("café ✓"));
     EXPECT_EQ(again.Language(), u"Deutsch ✓");
 
     const QByteArray bytes = ReadBytes(IniFilename());
