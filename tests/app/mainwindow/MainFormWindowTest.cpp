@@ -168,7 +168,7 @@ TEST_F(MainFormWindowTest, StatePassReadsEveryInputFromTheActiveDocument)
         { "no chat key, speech idle", "a.txt", "text\n", {},
             { { "ActionToolsStartSpeaking", true }, { "ActionToolsPauseSpeaking", false } },
             { { "ActionToolsAIChat", false }, { "ActionToolsStopSpeaking", false },
-                { "ActionToolsClipboardHistory", TOptionsContainer().ClipboardHistoryEnabled() } },
+                { "ActionToolsClipboardHistory", true } }, // the history is on by default
             {} },
     };
     for (const StateCase& c : cases) {

@@ -84,6 +84,7 @@ TEST_F(OptionsWindowPaths, LibrariesDecideTidyAndSpellCheckAndAHiddenStoredPageO
     EXPECT_TRUE(TOptionsForm::NodePresent(74));
 
     // The stored page is not in the tree: the first page shows, and is stored next.
+    OptionalLibraries() = { [] { return false; }, [] { return false; } };
     int shown = -1;
     Run(31, QStringLiteral("ButtonCancel"), [&shown](TOptionsForm* AWindow) { shown = AWindow->FrameIndex(); });
     EXPECT_EQ(shown, 0);
