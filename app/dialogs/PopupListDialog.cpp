@@ -58,6 +58,20 @@ void TPopupListDialog::Execute(const QPoint& AGlobalPosition)
     show();
 }
 
+QPoint PlaceWithin(const QRect& AWanted, const QRect& AAvailable)
+{
+    if (AAvailable.isEmpty())
+        return AWanted.topLeft();
+    QPoint at = AWanted.topLeft();
+    // The right and bottom edges first, so that a popup larger than the screen keeps its
+    // top-left corner (the search box, the first rows) in sight.
+    at.setX(std::min(at.x(), AAvailable.x() + AAvailable.width() - AWanted.width()));
+    at.setY(std::min(at.y(), AAvailable.y() + AAvailable.height() - AWanted.height()));
+    at.setX(std::max(at.x(), AAvailable.x()));
+    at.setY(std::max(at.y(), AAvailable.y()));
+    return at;
+}
+
 QTreeWidgetItem* TPopupListDialog::AddRow(const QString& AText, const QVariant& AData)
 {
     auto* item = new QTreeWidgetItem(FTree, { AText });
@@ -128,6 +142,12 @@ void TPopupListDialog::showEvent(QShowEvent* AEvent)
         FSearch->clear();
     }
     Fill();
+    // Sized by its rows only now: kept within the screen it opens on.
+    QScreen* screen = QGuiApplication::screenAt(pos());
+    if (!screen)
+        screen = this->screen();
+    if (screen)
+        move(PlaceWithin(QRect(pos(), size()), screen->availableGeometry()));
     SetVirtualTreeColors(FTree);
     if (QTreeWidgetItem* current = FTree->currentItem())
         FTree->scrollToItem(current, QAbstractItemView::PositionAtCenter);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
@@ -10,6 +11,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 using TPopupCloseEvent = std::function<void(bool ASkipMenuShowing)>;
+
+// Where a window of AWanted's size, wanted at AWanted's top-left, lies wholly within
+// AAvailable (screen coordinates), moved as little as needed.
+QPoint PlaceWithin(const QRect& AWanted, const QRect& AAvailable);
 
 // The base of the drop-down pickers of the title bar and the status bar: a borderless
 // list (with a search box in those that have one) that the caller places under its

@@ -153,3 +153,29 @@ TEST_F(PopupPickers, HeightLimitsAndCloseReason)
     colors.hide(); // a click outside
     EXPECT_EQ(closes, (QList<bool> { true, false }));
 }
+
+// Opened under a button near a screen edge, a picker moves in as far as needed and
+// no further: it never runs off the screen it opens on.
+TEST_F(PopupPickers, PlacedWithinTheScreenItOpensOn)
+{
+    const QRect screen(0, 0, 1600, 1000);
+    const struct {
+        QRect Wanted;
+        QPoint Expected;
+    } cases[] = {
+        { QRect(100, 50, 300, 400), QPoint(100, 50) }, // fits: unchanged
+        { QRect(1500, 50, 300, 400), QPoint(1300, 50) }, // past the right edge
+        { QRect(100, 900, 300, 400), QPoint(100, 600) }, // past the bottom
+        { QRect(-40, -10, 300, 400), QPoint(0, 0) }, // left of and above it
+        { QRect(1500, 50, 2000, 400), QPoint(0, 50) }, // wider than the screen: its left part shows
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceWithin(c.Wanted, screen), c.Expected) << c.Wanted.x() << "," << c.Wanted.y();
+
+    TPopupEncodingDialog popup;
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect available = primary->availableGeometry();
+    popup.Execute(available.bottomRight() - QPoint(10, 10));
+    EXPECT_TRUE(available.contains(popup.geometry())) << popup.x() << "," << popup.y();
+    popup.hide();
+}
