@@ -14,6 +14,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/controls/MyColorComboBox.h"
+#include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/viewers/hexeditor/HexEditor.h"
 #include "app/viewers/sqlformatter/SQLFormatterOptions.h"
@@ -440,4 +441,37 @@ TEST_F(MainFormWindowTest, WindowMenusAndStatusBarPartsAreReachable)
     for (const char* name :
         { "ActionEditToggleCaseUpper", "ActionEditTranslateFromTo", "ActionViewWordWrap", "ActionViewXMLTree" })
         EXPECT_NE(FindInMenu(popup, QLatin1String(name)), nullptr) << name;
+}
+
+TEST_F(MainFormWindowTest, ChatShowsInAPageOfTheFirstColumnWhenAsked)
+{
+    auto form = Make();
+    QTabWidget* pages = form->FEditor1->PageControl();
+    const int before = pages->count();
+    OptionsContainer()->SetAIChatShowInTab(true);
+    form->ShowAIChat();
+    QWidget* page = form->TabSheetAIChat();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(pages->count(), before + 1);
+    EXPECT_EQ(pages->indexOf(page), pages->count() - 2); // before the new-document tab
+    EXPECT_EQ(pages->currentWidget(), page);
+    form->ShowAIChat(); // a second call shows the same page
+    EXPECT_EQ(pages->count(), before + 1);
+
+    // Without the option the chat leaves the page for its own window.
+    OptionsContainer()->SetAIChatShowInTab(false);
+    form->ApplyOptions();
+    EXPECT_EQ(form->TabSheetAIChat(), nullptr);
+    EXPECT_EQ(pages->count(), before);
+    bool chatWindow = false;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        chatWindow = chatWindow || (top->objectName() == u"AIChatForm" && top->isVisible());
+    EXPECT_TRUE(chatWindow);
+
+    // The tab's close button closes the chat with its page.
+    OptionsContainer()->SetAIChatShowInTab(true);
+    form->ShowAIChat();
+    emit pages->tabCloseRequested(pages->indexOf(form->TabSheetAIChat()));
+    EXPECT_EQ(form->TabSheetAIChat(), nullptr);
+    EXPECT_EQ(pages->count(), before);
 }
