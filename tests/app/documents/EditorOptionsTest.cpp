@@ -2,6 +2,8 @@
 
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/MyPageControl.h"
+#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 
 #include <functional>
@@ -43,6 +45,12 @@ TEST_F(TEditorOptionsTest, EachOptionReachesEveryDocumentTab)
             [](TEditor*, TsTabSheet* P) { return !P->UseCloseBtn(); } },
         { "DocShowNewFileButton", [](TOptionsContainer* O, bool V) { O->SetDocShowNewFileButton(V); },
             [](TEditor* E, TsTabSheet*) { return E->PageControl()->isTabVisible(E->PageControl()->count() - 1); } },
+        { "DocRightClickSelect", [](TOptionsContainer* O, bool V) { O->SetDocRightClickSelect(V); },
+            [](TEditor* E, TsTabSheet*) { return E->PageControl()->RightClickSelect(); } },
+        { "DocShowFileNameAsHint", [](TOptionsContainer* O, bool V) { O->SetDocShowFileNameAsHint(V); },
+            [](TEditor* E, TsTabSheet* P) { return E->TabHint(P->PageIndex()).endsWith(QLatin1String(".txt")); } },
+        { "ShowSearchMap", [](TOptionsContainer* O, bool V) { O->SetShowSearchMap(V); },
+            [](TEditor*, TsTabSheet* P) { return P->FEditor->Search()->Map()->Visible(); } },
     };
     Editor->Open(File("a.txt", "a"));
     Editor->Open(File("b.txt", "b"));
