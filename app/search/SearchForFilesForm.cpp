@@ -1,6 +1,9 @@
 #include "app/search/SearchForFilesForm.h"
 
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/LanguageText.h"
+#include "app/foundation/dialogs/DialogSettings.h"
+#include "app/foundation/forms/CommonUtils.h"
 #include "app/search/FileListing.h"
 #include "app/search/SearchForFilesModel.h"
 #include "inkory/core/util/InkoryTexts.h"
@@ -14,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
@@ -65,6 +69,7 @@ public:
 };
 
 constexpr int BatchSize = 256;
+const QString PlaceName = QStringLiteral("SearchForFiles");
 
 QPointer<TSearchForFilesForm>& Instance()
 {
@@ -82,12 +87,12 @@ TSearchForFilesForm::TSearchForFilesForm(QWidget* AOwner)
     setAttribute(Qt::WA_DeleteOnClose);
     FBaseCaption = QStringLiteral("Search for Files");
     setWindowTitle(FBaseCaption);
-    resize(383, 401);
+    RestorePlace();
 
     FEditSearchFor = new QLineEdit(this);
     FEditSearchFor->setObjectName(QStringLiteral("EditSearchFor"));
-    FActionClear = FEditSearchFor->addAction(
-        style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
+    FActionClear
+        = FEditSearchFor->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton), QLineEdit::TrailingPosition);
     FActionClear->setObjectName(QStringLiteral("ActionClear"));
     FActionClear->setVisible(false);
     connect(FActionClear, &QAction::triggered, this, &TSearchForFilesForm::ActionClearExecute);
@@ -109,6 +114,7 @@ TSearchForFilesForm::TSearchForFilesForm(QWidget* AOwner)
     connect(FTree, &QTreeView::doubleClicked, this, &TSearchForFilesForm::OpenSelected);
 
     FStatusBar = new QStatusBar(this);
+    FStatusBar->setObjectName(QStringLiteral("StatusBar"));
     FStatusBar->setSizeGripEnabled(false);
     FStatusLabel = new QLabel(FStatusBar);
     FStatusBar->addWidget(FStatusLabel, 1);
@@ -127,6 +133,9 @@ TSearchForFilesForm::TSearchForFilesForm(QWidget* AOwner)
 
 TSearchForFilesForm::~TSearchForFilesForm()
 {
+    // Closing with the owner destroys the window without a close event.
+    if (isVisible())
+        StorePlace();
     StopListing();
     if (Instance() == this)
         Instance() = nullptr;
@@ -160,7 +169,8 @@ void TSearchForFilesForm::Open(const QString& ARootDirectory)
     // Qt drops them, and the destructor waits for the worker anyway.
     FWorker = QtConcurrent::run([this, root, generation] {
         const int count = CountFilesBelow(root, &FCancel);
-        QMetaObject::invokeMethod(this, [this, generation, count] { Counted(generation, count); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, generation, count] { Counted(generation, count); }, Qt::QueuedConnection);
         QList<TTreeDataRec> batch;
         ListFilesBelow(
             root,
@@ -250,8 +260,38 @@ void TSearchForFilesForm::OpenSelected(const QModelIndex& AIndex)
         OnOpenFile(AIndex.data(TSearchForFilesModel::FullNameRole).toString());
 }
 
+void TSearchForFilesForm::RestorePlace()
+{
+    // A stored size larger than the screen it lands on (a smaller or removed monitor)
+    // would put the status bar or the list's end out of reach.
+    QSize size = ReadDialogSize(PlaceName, QSize(383, 401));
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size());
+    resize(size.expandedTo(QSize(100, 100)));
+    SetFormPosition(this, ReadDialogPosition(PlaceName));
+}
+
+void TSearchForFilesForm::StorePlace()
+{
+    WriteDialogSize(PlaceName, size());
+    WriteDialogPosition(PlaceName, pos());
+}
+
+void TSearchForFilesForm::Translate()
+{
+    // The caption is translated along with the rest; a listing adds its folder to it.
+    setWindowTitle(QStringLiteral("Search for Files"));
+    for (const QString& extension : { QStringLiteral(".lng"), QStringLiteral(".override") }) {
+        UpdateLanguage(this, QString(), extension);
+        UpdateActionsLanguage(this, extension, QString(), false);
+    }
+    FBaseCaption = windowTitle();
+    SetFormCaption(this, FBaseCaption);
+}
+
 void TSearchForFilesForm::closeEvent(QCloseEvent* AEvent)
 {
+    StorePlace();
     FFormClosing = true;
     StopListing();
     if (parentWidget())
@@ -263,5 +303,6 @@ TSearchForFilesForm* SearchForFilesForm(QWidget* AOwner)
 {
     if (!Instance())
         Instance() = new TSearchForFilesForm(AOwner);
+    Instance()->Translate();
     return Instance();
 }

@@ -41,10 +41,19 @@ public:
     QTreeView* VirtualDrawTreeSearch() const { return FTree; }
     QAction* ClearAction() const { return FActionClear; }
 
+    // Translates the window with the language chosen in the options (the form's
+    // texts, then its actions' hints), each time the window is asked for.
+    void Translate();
+
 protected:
     void closeEvent(QCloseEvent* AEvent) override;
 
 private:
+    // Size and position live in the main settings file ("SearchForFilesSize",
+    // "SearchForFilesPosition"); a stored place that no screen shows falls back to
+    // centring on the main window.
+    void RestorePlace();
+    void StorePlace();
     void ActionSearchExecute();
     void ActionClearExecute();
     void OpenSelected(const QModelIndex& AIndex);

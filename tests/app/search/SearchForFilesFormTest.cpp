@@ -1,11 +1,17 @@
 #include "app/search/SearchForFilesForm.h"
 
+#include "app/foundation/FileUtils.h"
+#include "app/foundation/FormTranslation.h"
+#include "app/foundation/IniFile.h"
+#include "platform/encoding/Encoding.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTreeView>
 
@@ -39,9 +45,24 @@ QStringList Shown(const TSearchForFilesForm& AForm)
     return names;
 }
 
+// Every test keeps its settings and language files in a folder of its own.
+class SearchForFilesFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = AppParams;
+        AppParams.UseIni = true;
+        AppParams.IniPath = FDir.path();
+    }
+    void TearDown() override { AppParams = FSaved; }
+
+    QTemporaryDir FDir;
+    TAppParams FSaved;
+};
+
 } // namespace
 
-TEST(SearchForFilesForm, ListsSortsFiltersAndOpens)
+TEST_F(SearchForFilesFormTest, ListsSortsFiltersAndOpens)
 {
     QTemporaryDir dir;
     Touch(dir.filePath("b.TXT"));
@@ -54,7 +75,8 @@ TEST(SearchForFilesForm, ListsSortsFiltersAndOpens)
     ASSERT_TRUE(WaitForListing(form));
     EXPECT_FALSE(form.EditSearchFor()->isReadOnly());
     EXPECT_EQ(Shown(form), (QStringList { "a.txt", "a.txt", "b.TXT", "C.cpp" }));
-    EXPECT_TRUE(form.StatusText().startsWith(QLatin1String("4 file(s) have been found in "))) << form.StatusText().toStdString();
+    EXPECT_TRUE(form.StatusText().startsWith(QLatin1String("4 file(s) have been found in ")))
+        << form.StatusText().toStdString();
     EXPECT_TRUE(form.windowTitle().endsWith(QLatin1String(" - ") + dir.path()));
 
     form.EditSearchFor()->setText(QStringLiteral("TXT"));
@@ -73,7 +95,7 @@ TEST(SearchForFilesForm, ListsSortsFiltersAndOpens)
     EXPECT_EQ(opened, dir.filePath("sub/C.cpp"));
 }
 
-TEST(SearchForFilesForm, SecondOpenStartsAFreshListAndMissingRootsListNothing)
+TEST_F(SearchForFilesFormTest, SecondOpenStartsAFreshListAndMissingRootsListNothing)
 {
     QTemporaryDir first, second;
     Touch(first.filePath("one.txt"));
@@ -93,7 +115,7 @@ TEST(SearchForFilesForm, SecondOpenStartsAFreshListAndMissingRootsListNothing)
     EXPECT_FALSE(form.IsListing());
 }
 
-TEST(SearchForFilesForm, ClosingDuringAListingStopsItAndFreesTheWindow)
+TEST_F(SearchForFilesFormTest, ClosingDuringAListingStopsItAndFreesTheWindow)
 {
     QTemporaryDir dir;
     for (int folder = 0; folder < 20; ++folder)
@@ -110,4 +132,72 @@ TEST(SearchForFilesForm, ClosingDuringAListingStopsItAndFreesTheWindow)
     QCoreApplication::processEvents(); // reports still queued for the gone window are dropped
     EXPECT_NE(SearchForFilesForm(nullptr), nullptr); // a new window after the old one is gone
     delete SearchForFilesForm(nullptr);
+}
+
+TEST_F(SearchForFilesFormTest, SizeAndPlaceAreKeptWithinTheScreens)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        TSearchForFilesForm form;
+        EXPECT_EQ(form.size(), QSize(383, 401)); // nothing stored yet
+        form.show();
+        form.resize(420, 300);
+        form.move(screen.topLeft() + QPoint(40, 50));
+        const QPoint stored = form.pos();
+        form.close();
+        QString filename;
+        GetDataFilename(dfIni, QString(), filename);
+        TIniFile settings(filename);
+        EXPECT_EQ(settings.ReadInteger(QStringLiteral("SearchForFilesSize"), QStringLiteral("Width"), 0), 420);
+        EXPECT_EQ(settings.ReadInteger(QStringLiteral("SearchForFilesSize"), QStringLiteral("Height"), 0), 300);
+        EXPECT_EQ(
+            settings.ReadInteger(QStringLiteral("SearchForFilesPosition"), QStringLiteral("Left"), 0), stored.x());
+        EXPECT_EQ(settings.ReadInteger(QStringLiteral("SearchForFilesPosition"), QStringLiteral("Top"), 0), stored.y());
+        TSearchForFilesForm again;
+        EXPECT_EQ(again.size(), QSize(420, 300));
+        EXPECT_EQ(again.pos(), stored);
+    }
+    QString filename;
+    GetDataFilename(dfIni, QString(), filename);
+    {
+        // A place on a monitor that is gone, and a size larger than any screen.
+        TIniFile settings(filename);
+        settings.WriteInteger(QStringLiteral("SearchForFilesPosition"), QStringLiteral("Left"), screen.right() + 5000);
+        settings.WriteInteger(QStringLiteral("SearchForFilesPosition"), QStringLiteral("Top"), 10);
+        settings.WriteInteger(QStringLiteral("SearchForFilesSize"), QStringLiteral("Width"), screen.width() + 900);
+        settings.WriteInteger(QStringLiteral("SearchForFilesSize"), QStringLiteral("Height"), 200);
+        settings.UpdateFile();
+    }
+    TSearchForFilesForm form;
+    EXPECT_LE(form.width(), screen.width());
+    EXPECT_EQ(form.height(), 200);
+    EXPECT_TRUE(screen.intersects(form.frameGeometry()));
+}
+
+TEST_F(SearchForFilesFormTest, TranslatedEachTimeItIsAskedFor)
+{
+    SetApplicationFilename(FDir.filePath(QStringLiteral("scrivelle")));
+    QDir(FDir.path()).mkpath(QStringLiteral("Languages"));
+    auto write = [&](const QString& AName, const QString& AText) {
+        QFile file(FDir.filePath(QStringLiteral("Languages/") + AName));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TEncoding::Unicode()->GetPreamble() + TEncoding::Unicode()->GetBytes(AText));
+    };
+    write(QStringLiteral("Test.lng"), QStringLiteral("[SearchForFilesForm]\r\nCaption=Dateien suchen\r\n"));
+    write(QStringLiteral("Test.override"), QStringLiteral("[SearchForFilesForm]\r\nCaption=Dateien finden\r\n"));
+    const TFormTranslationOptions saved = FormTranslationOptions();
+    FormTranslationOptions().Language = [] { return QStringLiteral("Test"); };
+    QTemporaryDir root;
+    Touch(root.filePath(QStringLiteral("x.txt")));
+    QPointer<TSearchForFilesForm> form = SearchForFilesForm(nullptr);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Dateien finden")); // the override wins
+    form->Open(root.path());
+    ASSERT_TRUE(WaitForListing(*form));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Dateien finden - ") + root.path());
+
+    FormTranslationOptions().Language = [] { return QString(); }; // back to English
+    EXPECT_EQ(SearchForFilesForm(nullptr)->windowTitle(), QStringLiteral("Search for Files"));
+    FormTranslationOptions() = saved;
+    SetApplicationFilename(QString());
+    delete form.data();
 }
