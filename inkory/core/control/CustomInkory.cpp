@@ -158,6 +158,7 @@ void TCustomInkory::CreateSubObjects()
     FTabs = std::make_unique<TInkoryTabs>(this);
     FKeyboardHandler = std::make_unique<TInkoryKeyboardHandler>();
     FKeyCommands = std::make_unique<TInkoryKeyCommands>(this);
+    EnableTouchPanning();
     FKeyCommands->ResetDefaults();
 }
 

@@ -14,6 +14,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -682,6 +683,11 @@ public:
     bool DoMouseWheel(TShiftState AShift, int AWheelDelta); // delta: 120 per notch
     void SearchMapClick(int Y); // viewport Y on the search map
     bool IsMouseScrolling() const override { return FMouse.IsScrolling; } // wheel-click scrolling
+    // Touch panning is offered only while the text has a vertical scroll bar.
+    bool DoGetGestureOptions() const;
+    // True while a key of a Ctrl or Shift+Ctrl binding is held: Ctrl is then part of a
+    // shortcut, not a multi-caret click in the making.
+    bool IsCtrlShortcutKeyDown() const;
 
 protected:
     bool event(QEvent* AEvent) override;
@@ -1095,6 +1101,10 @@ private:
     std::unique_ptr<TInkoryInternalImage> FImagesBookmark;
     std::unique_ptr<TInkoryKeyboardHandler> FKeyboardHandler;
     std::unique_ptr<TInkoryKeyCommands> FKeyCommands;
+    QSet<std::uint16_t> FHeldKeys; // keys pressed and not yet released, for IsCtrlShortcutKeyDown
+    void EnableTouchPanning();
+    bool TouchScrollEvent(QEvent* AEvent);
+    void TrackHeldKey(std::uint16_t AKey, bool ADown);
     TInkoryLast FLast;
     std::unique_ptr<TInkoryLeftMargin> FLeftMargin;
     int FLeftMarginCharWidth = 0;

@@ -108,9 +108,10 @@ void TCustomInkory::keyPressEvent(QKeyEvent* AEvent)
     }
     std::uint16_t key = 0;
     TShiftState shift;
-    if (KeyEventToVirtualKey(*AEvent, key, shift))
+    if (KeyEventToVirtualKey(*AEvent, key, shift)) {
+        TrackHeldKey(key, true);
         KeyDown(key, shift);
-    else
+    } else
         FState.Flags.Exclude(sfIgnoreNextChar); // an unknown key runs no command
     // With Alt (not AltGr, which Qt reports apart) a key types nothing, as a system key.
     if (!AEvent->modifiers().testFlag(Qt::AltModifier) || AEvent->modifiers().testFlag(Qt::ControlModifier))
@@ -123,8 +124,11 @@ void TCustomInkory::keyReleaseEvent(QKeyEvent* AEvent)
 {
     std::uint16_t key = 0;
     TShiftState shift;
-    if (KeyEventToVirtualKey(*AEvent, key, shift))
+    if (KeyEventToVirtualKey(*AEvent, key, shift)) {
+        if (!AEvent->isAutoRepeat())
+            TrackHeldKey(key, false);
         KeyUp(key, shift);
+    }
     AEvent->accept();
 }
 
@@ -165,6 +169,7 @@ void TCustomInkory::mouseMoveEvent(QMouseEvent* AEvent)
 // The ghost row that shows where Ctrl+click would add a caret belongs to the focused control.
 void TCustomInkory::focusOutEvent(QFocusEvent* AEvent)
 {
+    FHeldKeys.clear(); // their releases go to another window
     if (FMultiEdit.Position.Row != -1) {
         FMultiEdit.Position.Row = -1;
         Invalidate();

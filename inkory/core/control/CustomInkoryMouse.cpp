@@ -75,7 +75,8 @@ int TCustomInkory::VisibleRowIndexAt(int Y) const
 
 bool TCustomInkory::LinkAtPixels(int X, int Y, QString& ALink)
 {
-    if (X < FLeftMarginWidth || FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(Y) > FViewModel->LineNumbers().Count)
+    if (X < FLeftMarginWidth
+        || FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(Y) > FViewModel->LineNumbers().Count)
         return false;
     TInkoryHighlighterAttribute* attribute = nullptr;
     int start = 0;
@@ -180,7 +181,8 @@ void TCustomInkory::MouseDown(TMouseButton AButton, TShiftState AShift, int X, i
 void TCustomInkory::MouseDownInText(TMouseButton AButton, TShiftState AShift, int X,
     const TInkoryTextPosition& APosition, bool APositioned, bool ASelectionWas, int AClickRow)
 {
-    FMouse.DownInText = FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(FMouse.Down.y()) <= FViewModel->LineNumbers().Count;
+    FMouse.DownInText
+        = FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(FMouse.Down.y()) <= FViewModel->LineNumbers().Count;
     if (!FMouse.DownInText) {
         // Below the last row: after the last character, nothing selected.
         const int last = std::max(0, FLines->Count() - 1);
@@ -239,7 +241,8 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
     if (FState.Flags.Contains(sfDragging))
         return;
     if (FCaret->MultiEdit()->Active() && hasFocus()
-        && (AShift == TShiftState { ssShift, ssCtrl } || AShift == TShiftState { ssCtrl })) {
+        && (AShift == TShiftState { ssShift, ssCtrl }
+            || (AShift == TShiftState { ssCtrl } && !IsCtrlShortcutKeyDown()))) {
         // The ghost caret shows where Ctrl+click would add a caret.
         const TInkoryViewPosition view = TextToViewPosition(PixelsToTextPosition(X, Y));
         if (!FMouse.OverURI && FCaret->MultiEdit()->Options().Contains(meoShowGhost) && view.Row <= FLines->Count()
@@ -304,7 +307,8 @@ void TCustomInkory::MouseMove(TShiftState AShift, int X, int Y)
     FLast.MouseMovePoint = QPoint(X, Y);
     TInkoryTextPosition t = PixelsToTextPosition(X, Y);
     if (!FState.Flags.Contains(sfCodeFoldingCollapseMarkClicked)) {
-        const bool belowText = FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(Y) > FViewModel->LineNumbers().Count;
+        const bool belowText
+            = FViewModel->LineNumbers().TopLine + VisibleRowIndexAt(Y) > FViewModel->LineNumbers().Count;
         if (belowText && viewport()->rect().contains(X, Y))
             t.Char = FLines->StringLength(t.Line) + 1;
         if (t != TextPosition()) {
@@ -447,7 +451,8 @@ void TCustomInkory::UpdateAutoScroll(const QPoint& APoint)
     }
     if (!FMouseCaptured && !FState.Flags.Contains(sfDragging))
         return;
-    const QRect area(FLeftMarginWidth, 0, FScrollHelper.PageWidth + 4, lineHeight * FViewModel->LineNumbers().VisibleCount);
+    const QRect area(
+        FLeftMarginWidth, 0, FScrollHelper.PageWidth + 4, lineHeight * FViewModel->LineNumbers().VisibleCount);
     int dx = 0;
     int dy = 0;
     if (APoint.x() < area.left())
@@ -476,7 +481,8 @@ void TCustomInkory::AutoScrollTimerTick()
             std::max(0, FScrollHelper.HorizontalPosition + int(delta.x() * std::max<qreal>(1, CharWidth()))));
     if (delta.y() != 0) {
         const bool page = QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
-        SetTopLine(FViewModel->LineNumbers().TopLine + (page ? delta.y() * FViewModel->LineNumbers().VisibleCount : delta.y()));
+        SetTopLine(FViewModel->LineNumbers().TopLine
+            + (page ? delta.y() * FViewModel->LineNumbers().VisibleCount : delta.y()));
     }
     if (!FMouse.IsScrolling) {
         const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());

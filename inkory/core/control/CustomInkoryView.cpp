@@ -34,6 +34,8 @@ void TCustomInkory::showEvent(QShowEvent* AEvent)
 
 bool TCustomInkory::viewportEvent(QEvent* AEvent)
 {
+    if (TouchScrollEvent(AEvent))
+        return true;
     // The viewport also changes size when a scroll bar comes or goes.
     const bool result = QAbstractScrollArea::viewportEvent(AEvent);
     if (AEvent->type() == QEvent::Resize)

@@ -9,7 +9,10 @@
 #include "inkory/core/options/InkorySelection.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollEvent>
+#include <QScrollPrepareEvent>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -271,4 +274,54 @@ TEST_F(TInkoryMouseTest, ARulerDragPutsTheCaretInTheColumnOfTheRelease)
     FEditor->MouseUp(mbLeft, {}, X(7), inRuler);
     EXPECT_FALSE(FEditor->Ruler()->Moving);
     EXPECT_EQ(FEditor->TextPosition(), (TPos { 7, 0 }));
+}
+
+TEST_F(TInkoryMouseTest, CtrlShortcutKeysAreKnownWhileHeld)
+{
+    SetLines({ QStringLiteral("first line") });
+    auto key = [&](QEvent::Type AType, int AKey, Qt::KeyboardModifiers AModifiers, bool AAutoRepeat = false) {
+        QKeyEvent event(AType, AKey, AModifiers, QString(), AAutoRepeat);
+        QApplication::sendEvent(FEditor, &event);
+    };
+    key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier); // Ctrl+C is bound
+    EXPECT_TRUE(FEditor->IsCtrlShortcutKeyDown());
+    key(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, true); // auto-repeat: still held
+    EXPECT_TRUE(FEditor->IsCtrlShortcutKeyDown());
+    key(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(FEditor->IsCtrlShortcutKeyDown());
+    key(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier); // bound to no Ctrl shortcut
+    EXPECT_FALSE(FEditor->IsCtrlShortcutKeyDown());
+    key(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QFocusEvent focusOut(QEvent::FocusOut);
+    QApplication::sendEvent(FEditor, &focusOut); // its release goes elsewhere
+    EXPECT_FALSE(FEditor->IsCtrlShortcutKeyDown());
+}
+
+TEST_F(TInkoryMouseTest, TouchPanningScrollsByRowsOnlyWithAVerticalScrollBar)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines.append(QStringLiteral("line %1").arg(i));
+    SetLines(lines);
+    FParent.show();
+    EXPECT_TRUE(FEditor->DoGetGestureOptions());
+    QScrollPrepareEvent prepare(QPointF(10, 10));
+    prepare.ignore();
+    QApplication::sendEvent(FEditor->viewport(), &prepare);
+    EXPECT_TRUE(prepare.isAccepted());
+    EXPECT_EQ(prepare.contentPos(), QPointF(0, 0));
+    EXPECT_GT(prepare.contentPosRange().height(), 150.0 * FEditor->LineHeight());
+
+    QScrollEvent scroll(QPointF(0, 10.6 * FEditor->LineHeight()), QPointF(), QScrollEvent::ScrollUpdated);
+    QApplication::sendEvent(FEditor->viewport(), &scroll);
+    EXPECT_EQ(FEditor->TopLine(), 11);
+
+    for (TScrollStyle bars : { ssNone, ssHorizontal }) {
+        FEditor->Scroll()->SetBars(bars);
+        EXPECT_FALSE(FEditor->DoGetGestureOptions());
+        QScrollPrepareEvent refused(QPointF(10, 10));
+        refused.accept();
+        QApplication::sendEvent(FEditor->viewport(), &refused);
+        EXPECT_FALSE(refused.isAccepted());
+    }
 }
