@@ -27,6 +27,7 @@ TCustomHexEditor::TCustomHexEditor(QWidget* AParent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     FOffsetFormat = ParseOffsetFormat(QStringLiteral("-!10:0x|"), FBytesPerRow, BytesPerColumn(), 1);
+    ResetFindTables();
     FCaretTimer = new QTimer(this);
     FCaretTimer->setInterval(500);
     connect(FCaretTimer, &QTimer::timeout, this, [this] {

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QPixmap>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -32,6 +33,11 @@ using THexEditorProgressEvent
 using THexEditorGetOffsetTextEvent = std::function<void(QObject*, qint64 ANumber, QString& AOffsetText)>;
 using THexEditorNotifyEvent = std::function<void(QObject*)>;
 using THexEditorKeyPressEvent = std::function<void(QObject*, QChar& AKey)>;
+// Searches instead of the control: the pattern, its length, the first and last data
+// position to look at, and whether case counts; returns the match's start or -1.
+using THexEditorFindEvent
+    = std::function<qint64(QObject*, const char* ABuffer, qint64 ACount, qint64 AStart, qint64 AEnd, bool AIgnoreCase)>;
+using THexEditorFindTable = std::array<QChar, 256>;
 
 // Shows any byte data as rows of hex digits with a character column, offsets, an
 // optional ruler and ten bookmarks; edits, undoes and saves it. The grid is computed
@@ -254,6 +260,28 @@ public:
     // Typing one character, as from the keyboard (hex digit or character field).
     void TypeChar(QChar AChar);
 
+    // Drag selection past an edge keeps scrolling on a timer until the button is released.
+    bool IsDragAutoScrolling() const;
+
+    // --- search and replace of ranges
+    // First position from AStart to AEnd (inclusive) where the pattern's characters
+    // match the data bytes mapped through FindTable (FindTableI when ignoring case,
+    // which also maps the pattern); -1 when none or when progress was cancelled.
+    qint64 Find(const char* ABuffer, qint64 ACount, qint64 AStart, qint64 AEnd, bool AIgnoreCase = false);
+    THexEditorFindTable& FindTable() { return FFindTable; }
+    THexEditorFindTable& FindTableI() { return FFindTableI; }
+    void ResetFindTables(); // Latin-1 characters, upper-cased for FindTableI
+    bool FindProgress() const { return FFindProgress; }
+    void SetFindProgress(bool AValue) { FFindProgress = AValue; }
+    THexEditorFindEvent OnFind;
+    // Replaces AOldCount bytes at APosition by ANewCount bytes of ABuffer as one undo step.
+    void Replace(const char* ABuffer, qint64 APosition, qint64 AOldCount, qint64 ANewCount,
+        const QString& AUndoDesc = QString(), bool AMoveCursor = true);
+    // The next ACount undo steps are undone as one, under ADescription.
+    void CombineUndo(int ACount, const QString& ADescription = QString());
+    // An undo step that only brings back a caret at AStart with ACount bytes selected.
+    void AddSelectionUndo(qint64 AStart, qint64 ACount);
+
 protected:
     virtual void Changed();
     virtual void SelectionChanged();
@@ -275,6 +303,14 @@ protected:
     bool event(QEvent* AEvent) override;
 
 private:
+    void UpdateDragAutoScroll(const QPoint& APoint);
+    void StopDragAutoScroll();
+    void DragAutoScrollTick();
+    QTimer* FDragScrollTimer = nullptr;
+    THexEditorFindTable FFindTable {};
+    THexEditorFindTable FFindTableI {};
+    bool FFindProgress = false;
+    QPoint FDragPoint;
     // layout
     void UpdateColumnWidths();
     void CalcOffsetWidth();

@@ -611,6 +611,7 @@ void TCustomHexEditor::mouseMoveEvent(QMouseEvent* AEvent)
 {
     QPoint p = AEvent->position().toPoint();
     if (AEvent->buttons() & Qt::LeftButton) {
+        UpdateDragAutoScroll(p);
         AdjustPoint(p);
         TGridCoord c;
         if (!MouseCoord(p, c))
@@ -633,6 +634,7 @@ void TCustomHexEditor::mouseMoveEvent(QMouseEvent* AEvent)
 void TCustomHexEditor::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     FMouseSelecting = false;
+    StopDragAutoScroll();
     FSelectionStartPosition = -1;
     if (FMouseUpCanResetSelection) {
         FMouseUpCanResetSelection = false;
