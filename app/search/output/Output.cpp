@@ -8,6 +8,7 @@
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/output/OutputFile.h"
+#include "app/search/output/OutputLoadingWait.h"
 #include "app/search/output/OutputTreeDelegate.h"
 #include "app/search/output/OutputTreeModel.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -342,7 +343,13 @@ void TOutput::ReadOutputFile(const QString& AFileName)
     const QString fileName = DataFile(dfOut, AFileName);
     if (fileName.isEmpty() || !QFileInfo::exists(fileName))
         return;
-    for (TOutputFileBlock& block : ParseOutputLines(ReadOutputFileLines(fileName))) {
+    // A large file is read and parsed on a worker; once that takes longer than the
+    // delay, the "Please wait" window shows and the interface keeps being served.
+    TDelayedProgress wait(FPageControl->window(),
+        LanguageConstant(QStringLiteral("LoadingOutput"), QStringLiteral("Loading output...")), FLoadingDialogDelay);
+    std::vector<TOutputFileBlock> blocks
+        = wait.Run([fileName] { return ParseOutputLines(ReadOutputFileLines(fileName)); });
+    for (TOutputFileBlock& block : blocks) {
         // Every saved tab comes back as a tab of its own.
         QTreeView* tree = AddTreeView(block.Search, true);
         std::vector<TOutputRec> recs;
@@ -352,6 +359,7 @@ void TOutput::ReadOutputFile(const QString& AFileName)
             recs.push_back(std::move(line));
         }
         AppendRecs(TabOfTree(tree), std::move(recs));
+        wait.Step();
     }
     AutoExpand();
     SetOptions();

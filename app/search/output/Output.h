@@ -63,6 +63,8 @@ public:
     // The output file (the program's own when empty). Writing keeps the old file when it
     // fails, and removes it when tabs are not saved or there is nothing to save.
     void ReadOutputFile(const QString& AFileName = QString());
+    // How long reading the output file may take before the "Please wait" window shows.
+    void SetLoadingDialogDelay(int AMilliseconds) { FLoadingDialogDelay = AMilliseconds; }
     bool WriteOutputFile(const QString& AFileName = QString());
 
     void Refresh();
@@ -113,6 +115,7 @@ private:
     QTabWidget* FPageControl;
     QWidget* FTabSheetFindInFiles;
     bool FProcessingTabSheet = false;
+    int FLoadingDialogDelay = 1000;
     QPointer<TOutputTabSheet> FProcessingPage;
     std::atomic<bool> FCancelSearch { false };
 };

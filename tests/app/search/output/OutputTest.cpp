@@ -5,9 +5,11 @@
 #include "app/search/output/OutputFile.h"
 #include "app/search/output/OutputTreeModel.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -239,4 +241,35 @@ TEST_F(OutputPanel, BookmarksOfMissingFilesAreHiddenAndKept)
     QFile file(bookmarks);
     file.open(QIODevice::ReadOnly);
     EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(OutputPanel, ReadingAnOutputFileThatTakesLongShowsPleaseWait)
+{
+    QTreeView* tree = FOutput->AddTreeView(Search("slow"), true);
+    FOutput->SetProcessingTabSheet(true);
+    FOutput->AddTreeViewLines(tree, { Hit(QStringLiteral("/a.txt"), 1), Hit(QStringLiteral("/b.txt"), 2) });
+    FOutput->SetProcessingTabSheet(false);
+    const QString path = FDir.filePath("wait.out");
+    ASSERT_TRUE(FOutput->WriteOutputFile(path));
+
+    // A visible "Please wait" window while the file is read, found by a timer that can
+    // only fire while the reading serves the interface.
+    for (int delay : { 0, 60000 }) {
+        QTabWidget pages;
+        TOutput restored(&pages);
+        restored.SetLoadingDialogDelay(delay);
+        bool sawDialog = false;
+        QTimer probe;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget->inherits("TProgressDialog"))
+                    sawDialog = true;
+        });
+        probe.start(0);
+        restored.ReadOutputFile(path);
+        probe.stop();
+        ASSERT_EQ(restored.TabCount(), 1);
+        EXPECT_EQ(restored.Tab(0)->Model->LineCount(), 2);
+        EXPECT_EQ(sawDialog, delay == 0) << delay;
+    }
 }
