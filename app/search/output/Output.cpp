@@ -7,6 +7,7 @@
 #include "app/foundation/forms/MessageFormat.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/Utils.h"
 #include "app/search/output/OutputFile.h"
 #include "app/search/output/OutputLoadingWait.h"
 #include "app/search/output/OutputTreeDelegate.h"
@@ -264,6 +265,10 @@ TInkory* TOutput::AddOutput(const QString& ACaption)
     tab->layout()->addWidget(editor);
     editor->SetReadOnly(true);
     editor->Clear();
+    // A bare control paints black on white whatever the skin; the documents' colour
+    // theme keeps the panel in the look the user chose for text.
+    SetHighlighterColors(editor, OptionsContainer()->DefaultColor());
+    SetHighlighter(editor, QStringLiteral("Text"));
     tab->Inkory = editor;
     HighlightActiveTabSheet();
     return editor;

@@ -1,12 +1,17 @@
 #include "app/search/output/Output.h"
 
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/output/OutputFile.h"
 #include "app/search/output/OutputTreeModel.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryColors.h"
+#include "platform/runtime/Color.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -272,4 +277,29 @@ TEST_F(OutputPanel, ReadingAnOutputFileThatTakesLongShowsPleaseWait)
         EXPECT_EQ(restored.Tab(0)->Model->LineCount(), 2);
         EXPECT_EQ(sawDialog, delay == 0) << delay;
     }
+}
+
+TEST_F(OutputPanel, DarkSkinDarkensTreesAndTextOutput)
+{
+    TSkinManager* skin = SkinManager();
+    skin->SetSkinName(TSkinManager::DefaultSkinName());
+    skin->SetActive(true);
+    skin->Apply();
+    const auto restore = qScopeGuard([skin] {
+        skin->SetActive(false);
+        skin->Apply();
+    });
+    ASSERT_LT(skin->EditColor().lightness(), 100) << "the default skin is a dark one";
+
+    QTreeView* tree = FOutput->AddTreeView(Search("needle"), false);
+    EXPECT_EQ(tree->palette().color(QPalette::Base), skin->EditColor());
+    EXPECT_EQ(tree->palette().color(QPalette::Text), skin->EditFontColor());
+
+    // The text output follows the documents' colour theme, dark here as by default.
+    OptionsContainer()->SetDefaultColor("Windows 11 Dark");
+    TInkory* text = FOutput->AddOutput("Tool");
+    ASSERT_TRUE(text);
+    EXPECT_LT(TColorToQColor(text->Colors()->EditorBackground()).lightness(), 100);
+    EXPECT_LT(text->viewport()->palette().color(QPalette::Base).lightness(), 100);
+    EXPECT_GT(TColorToQColor(text->Colors()->EditorForeground()).lightness(), 150);
 }
