@@ -3,6 +3,7 @@
 #include "app/mainwindow/Magnifier.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/dialogs/PopupListDialog.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TitleBar.h"
 #include "tests/app/mainwindow/MainFormTestSupport.h"
@@ -34,6 +35,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +102,10 @@ TEST_F(MainFormPopupsTest, PickersOpenUnderTheirButtonsSelectTheCurrentValueAndA
     statusEncoding->click();
     TPopupEncodingDialog* encodings = form->FPopupEncodingDialog;
     ASSERT_TRUE(encodings->isVisible());
-    EXPECT_EQ(encodings->pos(), statusEncoding->mapToGlobal(QPoint(0, statusEncoding->height())));
+    // Under the button, moved only as far as the screen's edges ask.
+    const QPoint under = statusEncoding->mapToGlobal(QPoint(0, statusEncoding->height()));
+    EXPECT_EQ(encodings->pos(),
+        PlaceWithin(QRect(under, encodings->size()), encodings->screen()->availableGeometry()));
     ASSERT_NE(encodings->Tree()->currentItem(), nullptr);
     // The rows carry the list's full names, whatever the short display names show.
     EXPECT_EQ(encodings->Tree()->currentItem()->text(0),
