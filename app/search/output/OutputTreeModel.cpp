@@ -31,6 +31,38 @@ void TOutputTreeModel::Clear()
     endResetModel();
 }
 
+namespace {
+
+// A child's internal id names its root. Views hash indexes by row plus internal id, and
+// the hash tables behind persistent indexes (every expanded node) bucket by the low bits:
+// ids of consecutive roots would give a file's children near-equal hashes that pile into
+// one cluster, making each new persistent index slower than the last. Multiplying by an
+// odd constant spreads them and is undone by its inverse modulo 2^64.
+constexpr quint64 IdSpread = 0x9E3779B97F4A7C15ull;
+
+constexpr quint64 InverseOf(quint64 AOdd)
+{
+    quint64 inverse = AOdd; // right in the lowest 3 bits; each step doubles that
+    for (int i = 0; i < 5; ++i)
+        inverse *= 2 - AOdd * inverse;
+    return inverse;
+}
+
+constexpr quint64 IdUnspread = InverseOf(IdSpread);
+static_assert(IdSpread * IdUnspread == 1);
+
+quintptr ChildId(int ARoot)
+{
+    return quintptr((quint64(ARoot) + 1) * IdSpread);
+}
+
+int RootOfChildId(quintptr AId)
+{
+    return int(quint64(AId) * IdUnspread - 1);
+}
+
+} // namespace
+
 std::uint32_t TOutputTreeModel::BatchOf(std::uint32_t ALine) const
 {
     const auto inLast = [&] {
@@ -198,7 +230,7 @@ TOutputRec TOutputTreeModel::RecOf(const QModelIndex& AIndex) const
 {
     if (!AIndex.isValid())
         return {};
-    return IsRoot(AIndex) ? RootRec(AIndex.row()) : ChildRec(int(AIndex.internalId() - 1), AIndex.row());
+    return IsRoot(AIndex) ? RootRec(AIndex.row()) : ChildRec(RootOfChildId(AIndex.internalId()), AIndex.row());
 }
 
 int TOutputTreeModel::LineCount() const
@@ -248,14 +280,14 @@ QModelIndex TOutputTreeModel::index(int ARow, int AColumn, const QModelIndex& AP
 {
     if (AColumn != 0 || ARow < 0 || ARow >= rowCount(AParent))
         return {};
-    return createIndex(ARow, 0, AParent.isValid() ? quintptr(AParent.row()) + 1 : quintptr(0));
+    return createIndex(ARow, 0, AParent.isValid() ? ChildId(AParent.row()) : quintptr(0));
 }
 
 QModelIndex TOutputTreeModel::parent(const QModelIndex& AIndex) const
 {
     if (!AIndex.isValid() || IsRoot(AIndex))
         return {};
-    return createIndex(int(AIndex.internalId() - 1), 0, quintptr(0));
+    return createIndex(RootOfChildId(AIndex.internalId()), 0, quintptr(0));
 }
 
 int TOutputTreeModel::rowCount(const QModelIndex& AParent) const

@@ -10,9 +10,8 @@
 // The lines of one result or bookmarks tree, stored flat: the batches of lines as they
 // came (their texts in one buffer each), numbered on from one batch to the next, and the
 // root nodes (file or message nodes when grouped, every line when not). No object per
-// node or line: an index's internal id is 0 for a root and its root's row + 1 for a
-// child, and a node's record is made when asked for. Lines are appended in batches, each
-// with as few row insertions as it needs.
+// node or line: an index's internal id is 0 for a root and names its root for a child, and a node's record is made when
+// asked for. Lines are appended in batches, each with as few row insertions as it needs.
 class TOutputTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:

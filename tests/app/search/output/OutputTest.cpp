@@ -303,3 +303,42 @@ TEST_F(OutputPanel, DarkSkinDarkensTreesAndTextOutput)
     EXPECT_LT(text->viewport()->palette().color(QPalette::Base).lightness(), 100);
     EXPECT_GT(TColorToQColor(text->Colors()->EditorForeground()).lightness(), 150);
 }
+
+// A large search handed over in batches, as its workers do, shows every hit once, under
+// its file and in the order found, when the whole tree is expanded.
+TEST_F(OutputPanel, EveryHitOfALargeSearchReachesItsTabInOrder)
+{
+    constexpr int Hits = 30000;
+    constexpr int PerFile = 70; // files end inside batches and across them
+    constexpr int PerBatch = 500;
+    QTreeView* tree = FOutput->AddTreeView(Search("needle"));
+    FOutput->SetProcessingTabSheet(true);
+    for (int first = 0; first < Hits; first += PerBatch) {
+        TFindInFilesLines lines;
+        for (int i = first; i < first + PerBatch; ++i)
+            lines.push_back(Hit(QStringLiteral("/f%1.txt").arg(i / PerFile), i, QStringLiteral("needle %1").arg(i)));
+        FOutput->AddTreeViewLines(tree, lines);
+    }
+    tree->expandAll();
+
+    int hit = 0;
+    int files = 0;
+    bool inOrder = true;
+    for (QModelIndex index = tree->model()->index(0, 0); index.isValid(); index = tree->indexBelow(index)) {
+        const TOutputRec rec = Model(0)->RecOf(index);
+        if (rec.Level == olFile) {
+            inOrder &= rec.Filename == QStringLiteral("/f%1.txt").arg(files++) && !index.parent().isValid();
+            continue;
+        }
+        inOrder &= rec.Line == hit && rec.Text == QStringLiteral("needle %1").arg(hit)
+            && index.parent().row() == hit / PerFile && tree->isExpanded(index.parent());
+        if (!inOrder) {
+            ADD_FAILURE() << "hit " << hit << " out of place";
+            break;
+        }
+        ++hit;
+    }
+    EXPECT_EQ(hit, Hits);
+    EXPECT_EQ(files, (Hits + PerFile - 1) / PerFile);
+    EXPECT_EQ(Model(0)->LineCount(), Hits);
+}
