@@ -80,6 +80,9 @@ bool IsPlainAddress(const char* AUrl)
 // Deeper trees are left to the importer, so building never recurses deeply.
 constexpr int MaxDepth = 32;
 
+// Items of one text list in the built document (see TBuilder::List).
+constexpr int MaxBulletsPerList = 64;
+
 bool InlinesSupported(cmark_node* AParent, int ADepth = 0)
 {
     if (ADepth > MaxDepth)
@@ -318,8 +321,18 @@ private:
         format.setStyle(cmark_node_get_list_type(AList) == CMARK_ORDERED_LIST ? QTextListFormat::ListDecimal
                                                                               : QTextListFormat::ListDisc);
         format.setIndent(ADepth);
+        // Each block joining a text list marks every block of that list changed, so one
+        // list of n items costs n squared. Bullets carry no number: a long bulleted list
+        // is held as lists of a bounded length in a row, which look the same.
+        const bool numbered = format.style() == QTextListFormat::ListDecimal;
+        int itemsInList = 0;
         QTextList* list = nullptr;
         for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
+            if (!numbered && itemsInList == MaxBulletsPerList) {
+                list = nullptr;
+                itemsInList = 0;
+            }
+            ++itemsInList;
             const bool first = !cmark_node_previous(item);
             const bool last = !cmark_node_next(item);
             const TMarkdownFormats::TBlock& block = ADepth > 1 ? F.ListNested

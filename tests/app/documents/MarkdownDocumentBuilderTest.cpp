@@ -1,6 +1,8 @@
 #include "app/documents/MarkdownDocumentBuilder.h"
 #include "app/documents/MarkdownPreviewStyle.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -129,6 +131,31 @@ TEST_F(MarkdownDocumentBuilderTest, BuildsWhatTheHtmlImporterMakes)
         ASSERT_TRUE(BuildBoth(QString::fromUtf8(markdown))) << markdown;
         EXPECT_EQ(Describe(FBuilt).toStdString(), Describe(FImported).toStdString()) << markdown;
         EXPECT_EQ(FBuilt.size(), FImported.size()) << markdown;
+    }
+}
+
+// A list far longer than one text list of the built document holds draws as the
+// importer's single list: every bullet, indent and line in its place, numbers counting on.
+TEST_F(MarkdownDocumentBuilderTest, LongListsDrawAsImported)
+{
+    const auto draw = [](QTextDocument& ADocument) {
+        QImage image(500, int(ADocument.size().height()) + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        ADocument.drawContents(&painter);
+        return image;
+    };
+    for (const char* marker : { "- ", "1. " }) {
+        QString markdown = QStringLiteral("before\n\n");
+        for (int i = 0; i < 300; ++i)
+            markdown += QString::fromLatin1(marker) + QStringLiteral("item %1\n").arg(i)
+                + (i % 50 == 7 ? QStringLiteral("  - nested %1\n").arg(i) : QString());
+        markdown += QStringLiteral("\nafter\n");
+        ASSERT_TRUE(BuildBoth(markdown)) << marker;
+        EXPECT_EQ(FBuilt.blockCount(), FImported.blockCount()) << marker;
+        const QImage built = draw(FBuilt);
+        EXPECT_TRUE(built == draw(FImported)) << marker;
+        EXPECT_GT(built.height(), 300 * 10) << marker;
     }
 }
 
