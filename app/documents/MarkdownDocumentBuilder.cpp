@@ -81,7 +81,7 @@ bool IsPlainAddress(const char* AUrl)
 constexpr int MaxDepth = 32;
 
 // Items of one text list in the built document (see TBuilder::List).
-constexpr int MaxBulletsPerList = 64;
+constexpr int MaxBulletsPerList = 16;
 
 bool InlinesSupported(cmark_node* AParent, int ADepth = 0)
 {
