@@ -15,6 +15,7 @@
 #include "platform/runtime/Exception.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -95,6 +96,12 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     QObject::connect(
         view, &TLeafview::LinkRefused, &FSignalContext, [this](const QString& ATarget) { OpenLink(ATarget); });
     QObject::connect(view, &TLeafview::PageChanged, &FSignalContext, [this] { PDFViewScroll(); });
+    // The count fills in while the pages are searched in the background.
+    QObject::connect(view, &TLeafview::SearchProgress, &FSignalContext, [this] { SetPDFSearchMatchesFound(); });
+    QObject::connect(view, &TLeafview::SearchFinished, &FSignalContext, [this] {
+        SetPDFSearchMatchesFound();
+        PostUpdateActions();
+    });
     const int zoom = o->PDFViewZoom();
     if (zoom >= 0 && zoom <= 2)
         view->SetZoomMode(TPDFZoomMode(zoom));
@@ -136,6 +143,12 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     edit->setFixedWidth(ViewerBarScaled(180));
     QObject::connect(edit, &QLineEdit::textChanged, &FSignalContext, [this] { PDFSearchEditChange(); });
     ATabSheet->FPDFSearchEdit = edit;
+    // Esc in the box stops a long search; what was found so far stays.
+    auto* cancelSearch = new QAction(edit);
+    cancelSearch->setShortcut(Qt::Key_Escape);
+    cancelSearch->setShortcutContext(Qt::WidgetShortcut);
+    edit->addAction(cancelSearch);
+    QObject::connect(cancelSearch, &QAction::triggered, view, &TLeafview::CancelSearch);
     row->addWidget(edit);
     auto* previous = ViewerBarButton(search, QStyle::SP_ArrowUp, QObject::tr("Find previous"));
     QObject::connect(previous, &QToolButton::clicked, &FSignalContext, [this] { PDFFindPrevious(); });
@@ -294,6 +307,11 @@ void TEditor::SetPDFSearchMatchesFound()
     else if (count > 1)
         text = FillMessage(LanguageConstant("MatchesFound", "%d of %d matches found"),
             { QString::number(index + 1), QString::number(count) });
+    if (page->FLeafview->Searching()) {
+        const int total = std::max(1, page->FLeafview->PageCount());
+        const QString progress = QObject::tr("Searching... %1%").arg(100 * page->FLeafview->SearchedPages() / total);
+        text = text.isEmpty() ? progress : text + QStringLiteral("  ") + progress;
+    }
     page->FPDFLabelSearchResult->setText(text);
     page->FPDFLabelSearchResult->update();
 }

@@ -1,6 +1,7 @@
 // The PDF viewer on a generated 500-page document, in a child process per run (so that
 // the peak resident memory is the viewer's own): open to the first painted page, page down
-// through every page, jump to the last page, search a word present on every page. Each
+// through every page, jump to the last page, search a word present on every page (in the
+// background, against the same search run page by page on the window's thread). Each
 // figure is the best of three runs. For comparison, the page-250 render of pdftoppm at
 // 96 dpi against ours (open + render of the same page, same resolution).
 #include "app/viewers/pdf/Leafview.h"
@@ -142,11 +143,45 @@ int RunChild(const QString& AFileName)
         return 1;
     const double jump = timer.nsecsElapsed() / 1e6;
 
+    // The search runs in the background: its time to the last page, and the worst gap
+    // between two events the window handles meanwhile: a precise 1 ms timer stands for the
+    // user's input, and the longest time between two of its ticks is the stall.
+    double stall = 0;
+    QElapsedTimer gap;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        stall = std::max(stall, gap.nsecsElapsed() / 1e6);
+        gap.restart();
+    });
+    QEventLoop searchLoop;
+    QObject::connect(&view, &TCustomLeafview::SearchFinished, &searchLoop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &searchLoop, &QEventLoop::quit);
+    ticker.start();
+    QCoreApplication::processEvents();
     timer.restart();
-    const int matches = view.SearchAll(QStringLiteral("ledger"), true, false, true, true, -1);
+    gap.start();
+    view.SearchAll(QStringLiteral("ledger"), true, false, true, true, -1);
+    if (view.Searching())
+        searchLoop.exec();
     const double search = timer.nsecsElapsed() / 1e6;
-    if (matches != PageCount)
+    ticker.stop();
+    if (view.Searching() || view.SearchCount() != PageCount)
         return 2;
+
+    // What the same search held up the window for when it ran on it: every page in turn.
+    timer.restart();
+    {
+        TPdfEngineDocument document;
+        document.LoadFromFile(AFileName);
+        int found = 0;
+        for (int page = 0; page < PageCount; ++page)
+            found += document.Search(page, QStringLiteral("ledger"), false, true).size();
+        if (found != PageCount)
+            return 2;
+    }
+    const double inline_ = timer.nsecsElapsed() / 1e6;
 
     timer.restart();
     TPdfEngineDocument document;
@@ -156,7 +191,8 @@ int RunChild(const QString& AFileName)
     if (image.isNull())
         return 3;
 
-    std::printf("%f %f %f %f %f %f %f\n", firstPage, worst, PeakResidentMB(), pageDown, jump, search, page250);
+    std::printf("%f %f %f %f %f %f %f %f %f\n", firstPage, worst, PeakResidentMB(), pageDown, jump, search, page250,
+        stall, inline_);
     return 0;
 }
 
@@ -185,7 +221,8 @@ int main(int argc, char** argv)
     WriteDocument(fileName);
 
     const double inf = std::numeric_limits<double>::infinity();
-    double best[7] = { inf, inf, inf, inf, inf, inf, inf };
+    constexpr int Figures = 9;
+    double best[Figures] = { inf, inf, inf, inf, inf, inf, inf, inf, inf };
     for (int run = 0; run < 3; ++run) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), fileName });
@@ -194,7 +231,7 @@ int main(int argc, char** argv)
             return 1;
         }
         const auto fields = child.readAllStandardOutput().trimmed().split(' ');
-        for (int i = 0; i < 7 && i < fields.size(); ++i)
+        for (int i = 0; i < Figures && i < fields.size(); ++i)
             best[i] = std::min(best[i], fields[i].toDouble());
     }
     double anchor = inf;
@@ -211,6 +248,10 @@ int main(int argc, char** argv)
     BenchReport("pdf_jump_to_last", best[4], "ms");
     BenchReport("pdf_search_all_pages", best[5], "ms");
     BenchReport("pdf_page250_render", best[6], "ms");
+    BenchReport("pdf_search_500_ui_stall_ms", best[7], "ms");
+    BenchReport("pdf_search_500_ms", best[5], "ms");
+    BenchReport("pdf_search_500_on_ui_thread_ms", best[8], "ms");
+    BenchReport("pdf_search_500_stall_vs_on_ui_thread", best[7] / best[8], "x");
     if (anchor < inf) {
         BenchReport("pdftoppm_page250_render", anchor, "ms");
         BenchReport("pdf_page250_vs_pdftoppm", best[6] / anchor, "x");

@@ -35,6 +35,8 @@ TCustomLeafview::TCustomLeafview(QWidget* AParent)
     resize(200, 250);
     FPixelsPerInch = logicalDpiY() > 0 ? logicalDpiY() : 96;
     connect(&FRenderer, &TLeafviewRenderer::Rendered, this, &TCustomLeafview::OnRendered);
+    connect(&FSearcher, &TLeafviewSearcher::PageSearched, this, &TCustomLeafview::OnPageSearched);
+    connect(&FSearcher, &TLeafviewSearcher::Finished, this, &TCustomLeafview::OnSearchFinished);
     for (auto* bar : { horizontalScrollBar(), verticalScrollBar() })
         bar->setSingleStep(20);
 }
@@ -97,6 +99,7 @@ void TCustomLeafview::LoadFromData(const QByteArray& AData)
 void TCustomLeafview::AfterLoadDocument()
 {
     ClearSearch();
+    FSearcher.SetSource(FRenderFilename, FRenderData, FRenderPassword);
     FCache.clear();
     FLastRendered.clear();
     FCharsPage = -1;
@@ -120,6 +123,8 @@ void TCustomLeafview::CloseDocument()
 {
     FPDFDocument.Close();
     FGeneration = FRenderer.Close();
+    CancelSearch();
+    FSearcher.SetSource(QString(), QByteArray(), QByteArray());
     FCache.clear();
     FLastRendered.clear();
     FCharsPage = -1;
@@ -600,12 +605,23 @@ void TCustomLeafview::resizeEvent(QResizeEvent* AEvent)
 
 void TCustomLeafview::ClearSearch()
 {
+    CancelSearch();
     FSearchCount = 0;
     FSearchIndex = 0;
+    FSearchHasCurrent = false;
     for (auto& info : FPageInfo) {
         info.SearchRects.clear();
         info.SearchCurrentIndex = -1;
     }
+}
+
+void TCustomLeafview::CancelSearch()
+{
+    if (!FSearching)
+        return;
+    FSearcher.Cancel();
+    FSearching = false;
+    emit SearchFinished();
 }
 
 int TCustomLeafview::SearchAll(const QString& ASearchText)
@@ -621,35 +637,54 @@ int TCustomLeafview::SearchAll(const QString& ASearchText, bool AHighlightAll, b
     FSearchMatchCase = AMatchCase;
     FSearchWholeWords = AWholeWords;
     ClearSearch();
-    int count = 0;
-    if (IsPageIndexValid(FPageIndex) && (APageIndex == -1 || IsPageIndexValid(APageIndex))) {
-        const int from = APageIndex == -1 ? 0 : APageIndex;
-        const int to = APageIndex == -1 ? FPageCount - 1 : APageIndex;
-        int first = -1;
-        for (int i = from; i <= to; ++i) {
-            QList<QRectF> rects = FPDFDocument.Search(i, ASearchText, AMatchCase, AWholeWords);
-            // Matches are stepped from top to bottom, then left to right.
-            std::sort(rects.begin(), rects.end(), [](const QRectF& A, const QRectF& B) {
-                if (int(A.top()) != int(B.top()))
-                    return int(A.top()) < int(B.top());
-                return int(A.left()) < int(B.left());
-            });
-            count += rects.size();
-            FPageInfo[i].SearchRects = rects;
-            if (first < 0 && !rects.isEmpty())
-                first = i;
-        }
-        if (first >= 0) {
-            FPageInfo[first].SearchCurrentIndex = 0;
-            if (AScrollIntoView) {
-                GoToPage(first, false);
-                ScrollToSearchMatch(first);
-            }
-        }
+    if (IsPageIndexValid(FPageIndex) && IsPageIndexValid(APageIndex)) {
+        AddPageMatches(
+            APageIndex, FPDFDocument.Search(APageIndex, ASearchText, AMatchCase, AWholeWords), AScrollIntoView);
+    } else if (IsPageIndexValid(FPageIndex) && APageIndex == -1 && !ASearchText.isEmpty()) {
+        FSearchScrollIntoView = AScrollIntoView;
+        FSearchPagesDone = 0;
+        FSearching = true;
+        FSearchGeneration = FSearcher.Start(ASearchText, AMatchCase, AWholeWords);
+        emit SearchProgress(0, FPageCount);
     }
-    FSearchCount = count;
     viewport()->update();
-    return count;
+    return FSearchCount;
+}
+
+void TCustomLeafview::AddPageMatches(int APage, QList<QRectF> ARects, bool AScrollIntoView)
+{
+    SortSearchRects(ARects);
+    FSearchCount += ARects.size();
+    FPageInfo[APage].SearchRects = ARects;
+    if (FSearchHasCurrent || ARects.isEmpty())
+        return;
+    // Pages come in order, so the first page with a match holds the first match.
+    FSearchHasCurrent = true;
+    FPageInfo[APage].SearchCurrentIndex = 0;
+    if (AScrollIntoView) {
+        GoToPage(APage, false);
+        ScrollToSearchMatch(APage);
+    }
+}
+
+void TCustomLeafview::OnPageSearched(int AGeneration, int APage, const QList<QRectF>& ARects)
+{
+    if (!FSearching || AGeneration != FSearchGeneration || !IsPageIndexValid(APage))
+        return;
+    AddPageMatches(APage, ARects, FSearchScrollIntoView);
+    ++FSearchPagesDone;
+    if (!ARects.isEmpty() && FPageInfo[APage].Visible)
+        viewport()->update();
+    emit SearchProgress(FSearchPagesDone, FPageCount);
+}
+
+void TCustomLeafview::OnSearchFinished(int AGeneration)
+{
+    if (!FSearching || AGeneration != FSearchGeneration)
+        return;
+    FSearching = false;
+    viewport()->update();
+    emit SearchFinished();
 }
 
 int TCustomLeafview::FindNext()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/viewers/pdf/LeafviewRenderer.h"
+#include "app/viewers/pdf/LeafviewSearcher.h"
 #include "app/viewers/pdf/PdfEngine.h"
 
 #include <QAbstractScrollArea>
@@ -77,6 +78,12 @@ public:
     int SearchAll(const QString& ASearchText, bool AHighlightAll, bool AMatchCase, bool AWholeWords,
         bool AScrollIntoView, int APageIndex);
     int SearchAll(const QString& ASearchText);
+    // A search over every page runs on a thread of its own: SearchAll answers the matches
+    // found so far (none), SearchCount grows as pages finish (SearchProgress) and
+    // SearchFinished fires at the end. One page is searched at once.
+    bool Searching() const { return FSearching; }
+    int SearchedPages() const { return FSearchPagesDone; }
+    void CancelSearch();
     int FindNext();
     int FindPrevious();
     void ClearSearch();
@@ -144,6 +151,8 @@ signals:
     void ClickLink(const QString& AUrl);
     // A link target that was not opened because it is not a web or mail address.
     void LinkRefused(const QString& ATarget);
+    void SearchProgress(int APagesDone, int APageCount);
+    void SearchFinished();
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
@@ -172,6 +181,9 @@ private:
     void DrawPage(QPainter& APainter, int AIndex);
     void DrawHighlightRects(QPainter& APainter, int AIndex, const QList<QRectF>& ARects, const QColor& AColor);
     void ScrollToSearchMatch(int AIndex);
+    void OnPageSearched(int AGeneration, int APage, const QList<QRectF>& ARects);
+    void OnSearchFinished(int AGeneration);
+    void AddPageMatches(int APage, QList<QRectF> ARects, bool AScrollIntoView);
     void ResetSelection();
     void SetSelection(bool AActive, int AStart, int AStop);
     QList<QRectF> SelectionRects() const;
@@ -204,6 +216,12 @@ private:
     bool FSearchMatchCase = false;
     QString FSearchText;
     bool FSearchWholeWords = false;
+    TLeafviewSearcher FSearcher;
+    bool FSearching = false;
+    bool FSearchScrollIntoView = false;
+    bool FSearchHasCurrent = false;   // a page holds the current match
+    int FSearchGeneration = 0;
+    int FSearchPagesDone = 0;
     bool FSelectionActive = false;
     int FSelectionStartCharIndex = 0;
     int FSelectionStopCharIndex = 0;

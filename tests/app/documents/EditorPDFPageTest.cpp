@@ -100,19 +100,22 @@ TEST_F(TEditorPDFPageTest, TheSearchBarSearchesCountsStepsAndCloses)
     EXPECT_TRUE(Editor->TogglePDFSearch());
     EXPECT_FALSE(page->FPDFSearchPanel->isHidden());
     page->FPDFSearchEdit->setText("alpha"); // searched after the typing pause
-    ASSERT_TRUE(WaitFor([page] { return page->FLeafview->SearchCount() == 4; }));
+    ASSERT_TRUE(WaitFor([page] { return page->FLeafview->SearchCount() == 4 && !page->FLeafview->Searching(); }));
     EXPECT_EQ(page->FPDFLabelSearchResult->text(), "1 of 4 matches found");
     Editor->PDFFindNext();
     EXPECT_EQ(page->FPDFLabelSearchResult->text(), "2 of 4 matches found");
     Editor->PDFFindPrevious();
     EXPECT_EQ(page->FLeafview->SearchIndex(), 0);
     page->FSpeedButtonPDFWholeWords->click(); // a change of what matches searches again
+    ASSERT_TRUE(WaitForSearch(*page->FLeafview));
     EXPECT_EQ(page->FLeafview->SearchCount(), 4);
     page->FPDFSearchEdit->setText("two");
     Editor->PDFSearchText();
+    ASSERT_TRUE(WaitForSearch(*page->FLeafview));
     EXPECT_EQ(page->FPDFLabelSearchResult->text(), "1 match found");
     page->FPDFSearchEdit->setText("nowhere");
     Editor->PDFSearchText();
+    ASSERT_TRUE(WaitForSearch(*page->FLeafview));
     EXPECT_EQ(page->FPDFLabelSearchResult->text(), "");
     page->FSpeedButtonPDFHighlightAll->setChecked(false);
     Editor->PDFHighlightAll();

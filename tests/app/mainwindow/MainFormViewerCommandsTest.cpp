@@ -82,6 +82,7 @@ TEST_F(MainFormViewerCommandsTest, ThePDFCommandsReachTheOpenedPDF)
     EXPECT_FALSE(page->FPDFSearchPanel->isHidden());
     page->FPDFSearchEdit->setText("alpha");
     Form->FEditor->PDFSearchText();
+    ASSERT_TRUE(WaitFor([view] { return !view->Searching(); }));
     EXPECT_EQ(view->SearchCount(), 2);
     Form->ProcessCommand(ecFindNext); // the search commands step through the PDF's matches
     EXPECT_EQ(view->SearchIndex(), 1);

@@ -123,7 +123,7 @@ TEST_F(LeafviewTest, SearchStepsTopToBottomThenLeftToRight)
         { QSizeF(612, 792), { { 72, 200, "Apple last" } } },
     };
     FView.LoadFromFile(Write("search.pdf", pages));
-    ASSERT_EQ(FView.SearchAll("apple", false, false, false, true, -1), 4);
+    ASSERT_EQ(SearchAndWait(FView, "apple", false, false, false, true, -1), 4);
     EXPECT_EQ(FView.SearchCount(), 4);
     const auto& rects = FView.PageInfo(0).SearchRects;
     ASSERT_EQ(rects.size(), 3);
@@ -164,9 +164,77 @@ TEST_F(LeafviewTest, SearchStepsTopToBottomThenLeftToRight)
         { "", false, false, 0 },
     };
     for (const Flags& f : flags)
-        EXPECT_EQ(FView.SearchAll(f.Text, true, f.MatchCase, f.WholeWords, false, -1), f.Count) << f.Text.toStdString();
+        EXPECT_EQ(SearchAndWait(FView, f.Text, true, f.MatchCase, f.WholeWords, false, -1), f.Count) << f.Text.toStdString();
     EXPECT_EQ(FView.PageInfo(0).SearchRects.size(), 0) << "an empty text clears the highlights";
     EXPECT_EQ(FView.SearchAll("apple", false, false, false, false, 2), 1) << "one page only";
+}
+
+TEST_F(LeafviewTest, BackgroundSearchMatchesThePageByPageSearch)
+{
+    QList<TTestPage> pages;
+    for (int i = 0; i < 12; ++i)
+        pages.append({ QSizeF(612, 792),
+            { { 72, 100, QString("pear %1 apple").arg(i) }, { 72, 400, i % 3 ? "apple pie" : "nothing" } } });
+    const QString path = Write("many.pdf", pages);
+    FView.LoadFromFile(path);
+    int progress = 0;
+    int finished = 0;
+    QObject::connect(&FView, &TLeafview::SearchProgress, [&](int ADone, int ACount) {
+        EXPECT_EQ(ADone, progress) << "pages are reported one by one";
+        EXPECT_EQ(ACount, 12);
+        ++progress;
+    });
+    QObject::connect(&FView, &TLeafview::SearchFinished, [&] { ++finished; });
+    EXPECT_EQ(FView.SearchAll("apple", true, false, false, false, -1), 0) << "nothing is known before the pages";
+    EXPECT_TRUE(FView.Searching());
+    ASSERT_TRUE(WaitForSearch(FView));
+    EXPECT_EQ(progress, 13);
+    EXPECT_EQ(finished, 1);
+
+    TPdfEngineDocument oracle;
+    ASSERT_EQ(oracle.LoadFromFile(path), TPdfEngineDocument::lrOk);
+    int expected = 0;
+    int first = -1;
+    for (int i = 0; i < 12; ++i) {
+        QList<QRectF> rects = oracle.Search(i, "apple", false, false);
+        SortSearchRects(rects);
+        EXPECT_EQ(FView.PageInfo(i).SearchRects, rects) << i;
+        EXPECT_EQ(FView.PageInfo(i).SearchCurrentIndex, !rects.isEmpty() && first < 0 ? 0 : -1) << i;
+        if (!rects.isEmpty() && first < 0)
+            first = i;
+        expected += rects.size();
+    }
+    EXPECT_EQ(FView.SearchCount(), expected);
+    EXPECT_EQ(expected, 20);
+}
+
+TEST_F(LeafviewTest, ACancelledOrReplacedSearchLeavesNoResults)
+{
+    QList<TTestPage> pages;
+    for (int i = 0; i < 20; ++i)
+        pages.append({ QSizeF(612, 792), { { 72, 100, "apple pear" }, { 72, 300, "apple" } } });
+    FView.LoadFromFile(Write("cancel.pdf", pages));
+
+    // Results already on their way must not arrive after the cancel.
+    FView.SearchAll("apple", false, false, false, false, -1);
+    FView.CancelSearch();
+    EXPECT_FALSE(FView.Searching());
+    // Lets anything the worker still sends arrive.
+    for (QDeadlineTimer settle(300); !settle.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(FView.SearchCount(), 0);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(FView.PageInfo(i).SearchRects.isEmpty()) << i;
+
+    FView.SearchAll("apple", false, false, false, false, -1);
+    EXPECT_EQ(SearchAndWait(FView, "pear", false, false, false, false, -1), 20) << "only the newest search counts";
+    EXPECT_EQ(FView.PageInfo(19).SearchRects.size(), 1);
+
+    // Closing or loading another document stops a search.
+    FView.SearchAll("apple", false, false, false, false, -1);
+    FView.LoadFromFile(Write("other.pdf", LetterPages({ "apple" })));
+    EXPECT_FALSE(FView.Searching());
+    EXPECT_EQ(SearchAndWait(FView, "apple"), 1) << "the new document is searched";
 }
 
 TEST_F(LeafviewTest, ScrollingToAMatchUsesThatPagesOwnHeight)
@@ -176,7 +244,7 @@ TEST_F(LeafviewTest, ScrollingToAMatchUsesThatPagesOwnHeight)
         pages.append({ QSizeF(300, 200), { { 20, 50, "small" } } });
     pages.append({ QSizeF(612, 2400), { { 72, 2300, "needle" } } });
     FView.LoadFromFile(Write("sizes.pdf", pages));
-    ASSERT_EQ(FView.SearchAll("needle", false, false, false, true, -1), 1);
+    ASSERT_EQ(SearchAndWait(FView, "needle", false, false, false, true, -1), 1);
     EXPECT_EQ(FView.PageIndex(), 4);
     const QRectF match = FView.PageToDevice(4).mapRect(FView.PageInfo(4).SearchRects[0]);
     EXPECT_TRUE(QRectF(FView.viewport()->rect()).contains(match)) << match.top();
@@ -268,7 +336,7 @@ TEST_F(LeafviewTest, PasswordIsAskedOnceAndARefusalRaises)
         if (c.Opens) {
             EXPECT_NO_THROW(view.LoadFromFile(locked)) << c.Name;
             EXPECT_EQ(view.PageCount(), 1) << c.Name;
-            EXPECT_EQ(view.SearchAll("secret"), 1) << c.Name;
+            EXPECT_EQ(SearchAndWait(view, "secret"), 1) << c.Name;
         } else {
             EXPECT_THROW(view.LoadFromFile(locked), EPdfError) << c.Name;
             EXPECT_EQ(view.PageCount(), 0) << c.Name;
@@ -353,7 +421,7 @@ TEST_F(LeafviewTest, SavesACopy)
     FView.SaveToFile(copy);
     TLeafview other;
     other.LoadFromFile(copy);
-    EXPECT_EQ(other.SearchAll("kept"), 1);
+    EXPECT_EQ(SearchAndWait(other, "kept"), 1);
     EXPECT_THROW(FView.SaveToFile(FDir.filePath("no/such/folder/x.pdf")), EPdfError);
 }
 
@@ -371,7 +439,7 @@ TEST_F(LeafviewTest, AFailedLoadKeepsTheDocumentShown)
     file.close();
     EXPECT_THROW(FView.LoadFromFile(junk), EPdfError);
     EXPECT_EQ(FView.PageCount(), 2);
-    EXPECT_EQ(FView.SearchAll("still"), 1);
+    EXPECT_EQ(SearchAndWait(FView, "still"), 1);
     FView.GoToPage(1, true);
     EXPECT_TRUE(WaitFor([&] {
         FView.viewport()->repaint();

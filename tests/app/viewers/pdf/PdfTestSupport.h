@@ -124,3 +124,16 @@ inline bool WaitFor(const std::function<bool()>& ACondition)
     }
     return true;
 }
+
+// A search over all pages runs in the background: lets it finish.
+template <typename TView> bool WaitForSearch(const TView& AView)
+{
+    return WaitFor([&] { return !AView.Searching(); });
+}
+
+// Searches every page and waits for the end; answers the match count.
+template <typename TView, typename... TArgs> int SearchAndWait(TView& AView, const TArgs&... AArgs)
+{
+    AView.SearchAll(AArgs...);
+    return WaitForSearch(AView) ? AView.SearchCount() : -1;
+}
