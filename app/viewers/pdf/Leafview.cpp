@@ -37,6 +37,7 @@ TCustomLeafview::TCustomLeafview(QWidget* AParent)
     connect(&FRenderer, &TLeafviewRenderer::Rendered, this, &TCustomLeafview::OnRendered);
     connect(&FSearcher, &TLeafviewSearcher::PageSearched, this, &TCustomLeafview::OnPageSearched);
     connect(&FSearcher, &TLeafviewSearcher::Finished, this, &TCustomLeafview::OnSearchFinished);
+    connect(&FSearcher, &TLeafviewSearcher::WebLinksFound, this, &TCustomLeafview::OnWebLinksFound);
     for (auto* bar : { horizontalScrollBar(), verticalScrollBar() })
         bar->setSingleStep(20);
 }
@@ -99,13 +100,14 @@ void TCustomLeafview::LoadFromData(const QByteArray& AData)
 void TCustomLeafview::AfterLoadDocument()
 {
     ClearSearch();
-    FSearcher.SetSource(FRenderFilename, FRenderData, FRenderPassword);
+    ResetWebLinks(FSearcher.SetSource(FRenderFilename, FRenderData, FRenderPassword));
     FCache.clear();
     FLastRendered.clear();
     FCharsPage = -1;
     FLinksPage = -1;
     SetPageCount(FPDFDocument.PageCount());
     ResetSelection();
+    RequestWebLinks(FPageIndex);
     LayoutChanged();
     // Ask for the first pages now rather than at the first paint.
     CalcPageRects();
@@ -124,7 +126,7 @@ void TCustomLeafview::CloseDocument()
     FPDFDocument.Close();
     FGeneration = FRenderer.Close();
     CancelSearch();
-    FSearcher.SetSource(QString(), QByteArray(), QByteArray());
+    ResetWebLinks(FSearcher.SetSource(QString(), QByteArray(), QByteArray()));
     FCache.clear();
     FLastRendered.clear();
     FCharsPage = -1;
@@ -322,6 +324,7 @@ void TCustomLeafview::SetPageIndex(int AValue)
     FPageIndex = AValue;
     ResetSelection();
     FLinksPage = -1;
+    RequestWebLinks(FPageIndex);
     emit PageChanged();
 }
 
@@ -949,7 +952,42 @@ const TPdfLink* TCustomLeafview::LinkAt(const QPoint& APoint) const
         if (link.Area.contains(point))
             return &link;
     }
+    // Addresses written in the text open like annotations once they are found.
+    if (const auto* links = WebLinks(FPageIndex)) {
+        for (const auto& link : *links) {
+            if (link.Area.contains(point))
+                return &link;
+        }
+    }
     return nullptr;
+}
+
+const std::vector<TPdfLink>* TCustomLeafview::WebLinks(int APage) const
+{
+    const auto found = FWebLinks.constFind(APage);
+    return found == FWebLinks.cend() ? nullptr : &found.value();
+}
+
+void TCustomLeafview::RequestWebLinks(int APage)
+{
+    if (!IsPageIndexValid(APage) || FWebLinksAsked.contains(APage))
+        return;
+    FWebLinksAsked.insert(APage);
+    FSearcher.RequestWebLinks(APage);
+}
+
+void TCustomLeafview::ResetWebLinks(int ASourceGeneration)
+{
+    FSourceGeneration = ASourceGeneration;
+    FWebLinks.clear();
+    FWebLinksAsked.clear();
+}
+
+void TCustomLeafview::OnWebLinksFound(int ASourceGeneration, int APage, const QList<TPdfLink>& ALinks)
+{
+    if (ASourceGeneration != FSourceGeneration || !IsPageIndexValid(APage))
+        return;
+    FWebLinks.insert(APage, std::vector<TPdfLink>(ALinks.begin(), ALinks.end()));
 }
 
 void TCustomLeafview::FollowLink(const TPdfLink& ALink)

@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 #include <QCache>
 #include <QColor>
+#include <QSet>
 #include <QTransform>
 
 #include <functional>
@@ -121,6 +122,10 @@ public:
     // Links of the document open only when they are http, https or mailto; when false the
     // control only reports clicks through ClickLink.
     bool OpenLinks() const { return FOpenLinks; }
+    // Web and mail addresses in a page's text without a link annotation; found on the
+    // search thread when the page becomes current or the mouse rests on it, then kept.
+    // Null until found.
+    const std::vector<TPdfLink>* WebLinks(int APage) const;
     void SetOpenLinks(bool AValue) { FOpenLinks = AValue; }
 
     // Placement of a page in client pixels (after layout) and conversions against it.
@@ -183,6 +188,9 @@ private:
     void ScrollToSearchMatch(int AIndex);
     void OnPageSearched(int AGeneration, int APage, const QList<QRectF>& ARects);
     void OnSearchFinished(int AGeneration);
+    void OnWebLinksFound(int ASourceGeneration, int APage, const QList<TPdfLink>& ALinks);
+    void RequestWebLinks(int APage);
+    void ResetWebLinks(int ASourceGeneration);
     void AddPageMatches(int APage, QList<QRectF> ARects, bool AScrollIntoView);
     void ResetSelection();
     void SetSelection(bool AActive, int AStart, int AStop);
@@ -222,6 +230,9 @@ private:
     bool FSearchHasCurrent = false;   // a page holds the current match
     int FSearchGeneration = 0;
     int FSearchPagesDone = 0;
+    int FSourceGeneration = 0;
+    QHash<int, std::vector<TPdfLink>> FWebLinks;
+    QSet<int> FWebLinksAsked;
     bool FSelectionActive = false;
     int FSelectionStartCharIndex = 0;
     int FSelectionStopCharIndex = 0;

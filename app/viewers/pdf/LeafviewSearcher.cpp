@@ -1,6 +1,6 @@
 #include "app/viewers/pdf/LeafviewSearcher.h"
 
-#include "app/viewers/pdf/PdfEngine.h"
+#include "app/viewers/pdf/LeafviewWebLinks.h"
 
 #include <algorithm>
 
@@ -30,13 +30,47 @@ TLeafviewSearcher::~TLeafviewSearcher()
     FThread.join();
 }
 
-void TLeafviewSearcher::SetSource(const QString& AFilename, const QByteArray& AData, const QByteArray& APassword)
+int TLeafviewSearcher::SetSource(const QString& AFilename, const QByteArray& AData, const QByteArray& APassword)
 {
-    std::lock_guard lock(FMutex);
-    FSource = { AFilename, AData, APassword };
-    FReopen = true;
-    FPending = false;
-    ++FGeneration;
+    int generation;
+    {
+        std::lock_guard lock(FMutex);
+        FSource = { AFilename, AData, APassword };
+        FReopen = true;
+        FPending = false;
+        FWebLinkPages.clear();
+        ++FGeneration;
+        generation = ++FSourceGeneration;
+    }
+    FWake.notify_all();
+    return generation;
+}
+
+void TLeafviewSearcher::RequestWebLinks(int APage)
+{
+    {
+        std::lock_guard lock(FMutex);
+        FWebLinkPages.push_back(APage);
+    }
+    FWake.notify_all();
+}
+
+void TLeafviewSearcher::ServeWebLinks(const TPdfEngineDocument& ADocument)
+{
+    for (;;) {
+        int page;
+        int generation;
+        {
+            std::lock_guard lock(FMutex);
+            if (FWebLinkPages.empty() || FReopen || FStop)
+                return;
+            page = FWebLinkPages.front();
+            FWebLinkPages.pop_front();
+            generation = FSourceGeneration;
+        }
+        const std::vector<TPdfLink> links = FindWebLinks(ADocument.PageChars(page), ADocument.Links(page));
+        emit WebLinksFound(generation, page, QList<TPdfLink>(links.begin(), links.end()));
+    }
 }
 
 int TLeafviewSearcher::Start(const QString& AText, bool AMatchCase, bool AWholeWords)
@@ -69,7 +103,7 @@ void TLeafviewSearcher::Run()
         int generation;
         {
             std::unique_lock lock(FMutex);
-            FWake.wait(lock, [this] { return FStop || FPending || FReopen; });
+            FWake.wait(lock, [this] { return FStop || FPending || FReopen || !FWebLinkPages.empty(); });
             if (FStop)
                 return;
             query = FQuery;
@@ -79,10 +113,8 @@ void TLeafviewSearcher::Run()
             const bool pending = FPending;
             FPending = false;
             FReopen = false;
-            if (!pending && !reopen)
-                continue;
             if (!pending)
-                query.Text.clear(); // only the source changed: close or open, search nothing
+                query.Text.clear();   // only the source changed: close or open, search nothing
         }
         if (reopen) {
             document.Close();
@@ -93,6 +125,7 @@ void TLeafviewSearcher::Run()
                     document.Unlock(source.Password);
             }
         }
+        ServeWebLinks(document);
         if (query.Text.isEmpty())
             continue;
         const int count = document.Active() ? document.PageCount() : 0;
@@ -105,6 +138,7 @@ void TLeafviewSearcher::Run()
             QList<QRectF> rects = document.Search(page, query.Text, query.MatchCase, query.WholeWords);
             SortSearchRects(rects);
             emit PageSearched(generation, page, rects);
+            ServeWebLinks(document);
         }
         if (!cancelled)
             emit Finished(generation);

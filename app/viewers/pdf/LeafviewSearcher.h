@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/viewers/pdf/PdfEngine.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -18,7 +21,8 @@ void SortSearchRects(QList<QRectF>& ARects);
 // document (the library's documents must not be shared between threads), so that a long
 // document never holds up the user-interface thread. Pages are searched in order and each
 // page's matches arrive through PageSearched on the thread this object lives in; a new
-// search or Cancel stops the running one at its next page.
+// search or Cancel stops the running one at its next page. The same thread finds the web
+// addresses written in a page's text (WebLinksFound), served between searched pages.
 class TLeafviewSearcher : public QObject {
     Q_OBJECT
 public:
@@ -26,15 +30,18 @@ public:
     ~TLeafviewSearcher() override;
 
     // The document to search (file name, or the bytes when the name is empty); an empty
-    // source closes the searcher's copy. Cancels a running search.
-    void SetSource(const QString& AFilename, const QByteArray& AData, const QByteArray& APassword);
+    // source closes the searcher's copy. Cancels a running search and drops asked web
+    // links; answers the source generation that later web links carry.
+    int SetSource(const QString& AFilename, const QByteArray& AData, const QByteArray& APassword);
     // Answers the generation that this search's results carry.
     int Start(const QString& AText, bool AMatchCase, bool AWholeWords);
     void Cancel();
+    void RequestWebLinks(int APage);
 
 signals:
     void PageSearched(int AGeneration, int APage, QList<QRectF> ARects);
     void Finished(int AGeneration);
+    void WebLinksFound(int ASourceGeneration, int APage, QList<TPdfLink> ALinks);
 
 private:
     struct TSource {
@@ -48,6 +55,7 @@ private:
         bool WholeWords = false;
     };
     void Run();
+    void ServeWebLinks(const TPdfEngineDocument& ADocument);
 
     std::mutex FMutex;
     std::condition_variable FWake;
@@ -55,6 +63,8 @@ private:
     bool FReopen = false;
     bool FPending = false;
     std::atomic<int> FGeneration { 0 };
+    int FSourceGeneration = 0;
+    std::deque<int> FWebLinkPages;
     TSource FSource;
     TQuery FQuery;
     std::thread FThread;
