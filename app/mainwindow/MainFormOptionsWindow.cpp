@@ -7,6 +7,7 @@
 #include "app/documents/Editor.h"
 #include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/types/ScrivelleTypes.h"
 
 #include <QScopeGuard>
 #include <QTimer>
@@ -36,8 +37,13 @@ bool TMainForm::ShowOptions()
                 show();
             }
         });
+        // A fresh list each run: the pages mark in it what the bars hold.
+        const std::vector<std::unique_ptr<TActionUsed>> owned = CreateActionUsedList(FActions->List());
+        QList<TActionUsed*> actions;
+        for (const std::unique_ptr<TActionUsed>& used : owned)
+            actions.append(used.get());
         TOptionsForm form(this);
-        return form.Execute(FActions->List(), &DataModuleImages()->ImageList16);
+        return form.Execute(actions, &DataModuleImages()->ImageList16);
     };
     if (!FEditor->Options())
         return false;

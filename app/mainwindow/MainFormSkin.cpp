@@ -11,6 +11,8 @@
 #include "app/foundation/MultiStringHolder.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/Skin.h"
+#include "app/foundation/forms/SkinFont.h"
+#include "app/foundation/forms/SkinMetrics.h"
 #include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "platform/runtime/Color.h"
@@ -240,15 +242,26 @@ void TMainForm::ApplySkinOptions()
         const bool useSkin = o->HighlightActiveTabUseSkinColors();
         const QString sections = GetCommonSkinSections(
             skin, useSkin, o->HighlightActiveTabBackgroundColor(), o->HighlightActiveTabForegroundColor());
-        if (sections != skin->CommonSections()) {
+        // The hint template is a tool-tip style sheet on top of the skin's sheet.
+        static QString appliedHints;
+        const QString hints = HintTemplateStyleSheet(o->HintTemplate());
+        if (sections != skin->CommonSections() || hints != appliedHints) {
+            appliedHints = hints;
             const QColor l = useSkin ? skin->HighlightColor()
                                      : OptionColor(o->HighlightActiveTabBackgroundColor(), QPalette::Highlight);
             const QColor f = useSkin ? skin->HighlightFontColor()
                                      : OptionColor(o->HighlightActiveTabForegroundColor(), QPalette::HighlightedText);
-            skin->SetCommonSections(sections, CommonSkinSectionsStyleSheet(l, f));
+            skin->SetCommonSections(sections, CommonSkinSectionsStyleSheet(l, f) + u'\n' + hints);
         }
     }
+    TSkinMetrics metrics;
+    metrics.ScrollBarExtent = o->ScrollBarDefaultSize() ? 0 : qBound(12, o->ScrollBarSize(), 36);
+    metrics.ToolTipWakeUpDelay = qMax(1, o->HintShowInterval());
+    metrics.ToolTipFallAsleepDelay = qMax(1, o->HintHideInterval());
+    SetSkinMetrics(metrics);
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, o->HintAnimated());
     skin->Apply();
+    ApplySkinFont(*skin);
 }
 
 void TMainForm::LoadExternalHighlighters()

@@ -1,6 +1,7 @@
 #include "app/dialogs/options/OptionsForm.h"
 
 #include "app/dialogs/DialogCommon.h"
+#include "app/dialogs/options/OptionsBarItemsFrame.h"
 #include "app/dialogs/options/OptionsBaseFrame.h"
 #include "app/dialogs/options/OptionsRowPage.h"
 #include "app/dialogs/options/OptionsSearchForm.h"
@@ -252,6 +253,8 @@ TMyOptionsBaseFrame* TOptionsForm::Page(int AIndex)
     if (!entry)
         return nullptr;
     TMyOptionsBaseFrame* page = entry->Make(this);
+    if (auto* bar = dynamic_cast<TOptionsBarItemsFrame*>(page))
+        bar->SetActionList(FActionList, FImageList16);
     // A page that fills the host keeps the host's size; the others take their content's
     // size and the scroll box scrolls them.
     auto* layout = static_cast<QVBoxLayout*>(FPageHost->layout());
@@ -305,7 +308,7 @@ void TOptionsForm::ChangeFrame(int AFrameIndex, bool AFromTree, const QString& A
     FChangingFrame = false;
 }
 
-bool TOptionsForm::Execute(const QList<QAction*>& AActionList, TImageList* AImageList16)
+bool TOptionsForm::Execute(const QList<TActionUsed*>& AActionList, TImageList* AImageList16)
 {
     FActionList = AActionList;
     FImageList16 = AImageList16;

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAction;
+class TActionUsed;
 class QPushButton;
 class QSplitter;
 class QTreeWidget;
@@ -40,7 +41,11 @@ public:
 
     // Shows the window modally; true when it was closed with OK. On false the options
     // container holds what the main settings file holds.
-    bool Execute(const QList<QAction*>& AActionList, TImageList* AImageList16);
+    // AActionList: the main window's placeable actions, made fresh for this run; the bar
+    // list pages share their Used flags. Not owned.
+    bool Execute(const QList<TActionUsed*>& AActionList, TImageList* AImageList16);
+    const QList<TActionUsed*>& ActionList() const { return FActionList; }
+    TImageList* ImageList16() const { return FImageList16; }
 
     static const QList<TOptionsPageRow>& PageTable();
     static bool PageBuilt(int AIndex);
@@ -85,7 +90,7 @@ private:
     QTreeWidgetItem* FindNode(int AIndex) const;
 
     std::unique_ptr<TOptionsSnapshot> FSnapshot; // the options when the window opened
-    QList<QAction*> FActionList; // not owned
+    QList<TActionUsed*> FActionList; // not owned
     TImageList* FImageList16 = nullptr; // not owned
     QString FCaption;
     int FFrameIndex = -1;

@@ -1,4 +1,5 @@
 #include "app/foundation/forms/Skin.h"
+#include "app/foundation/forms/SkinMetrics.h"
 
 #include <QApplication>
 #include <QDir>
@@ -250,7 +251,7 @@ void TSkinManager::Apply()
     // re-polishes every widget. A style sheet puts a style of its own in front of the
     // application's, so the style put in is remembered rather than asked for.
     if (FActive && !FFusion) {
-        FFusion = QStyleFactory::create(QStringLiteral("Fusion"));
+        FFusion = new TSkinProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         if (FFusion)
             QApplication::setStyle(FFusion); // the application owns it from here
     } else if (!FActive && FFusion) {

@@ -61,6 +61,7 @@ using TAnsiText = QByteArray;
     O(int, ReopenMaxFileCount, "ReopenMaxFileCount", "10")                                                             \
     O(int, SortFilesBy, "SortFilesBy", "0")                                                                            \
     O(QString, HintTemplate, "HintTemplate", "None")                                                                   \
+    O(QString, SkinDownloadAddress, "SkinDownloadAddress", "https://scrivelle.org/download/skins.zip")                 \
     O(QString, Language, "Language", "English")                                                                        \
     /* Backups */                                                                                                      \
     O(bool, BackupActive, "BackupActive", "False")                                                                     \

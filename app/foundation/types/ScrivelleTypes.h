@@ -5,12 +5,14 @@
 #include "inkory/core/util/InkoryKeys.h"
 #include "inkory/core/util/InkoryTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -81,6 +83,12 @@ public:
 private:
     std::unique_ptr<QAction> FAction;
 };
+
+// The placeable copies of a window's actions for one run of the options window: name,
+// caption without "&", hint without its "(shortcut)", icon, image index and tag (the
+// property "Tag", else the action's data), none of them used. The bars show captions
+// where an action has no picture, so every action is placeable.
+std::vector<std::unique_ptr<TActionUsed>> CreateActionUsedList(const QList<QAction*>& AActions);
 
 using TArrayOfString = QStringList;
 using TOpenAllEvent = std::function<void(QStringList& AFileNames)>;

@@ -2,24 +2,29 @@
 #include "app/mainwindow/MainForm.h"
 #include "tests/app/mainwindow/MainFormTestSupport.h"
 
+#include "app/dialogs/options/OptionsBarItemsFrame.h"
 #include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/dialogs/options/OptionsRowPage.h"
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/controls/MySpinEdit.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/MainBars.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -115,4 +120,41 @@ TEST_F(MainFormOptionsWindowTest, OkReachesEveryColumnAndTheWindowAndSurvivesARe
     EXPECT_FALSE(OptionsContainer()->MainMenuUseSystemFontSize());
     EXPECT_EQ(OptionsContainer()->MainMenuFontSize(), 13);
     EXPECT_FALSE(OptionsContainer()->ClipboardHistoryEnabled());
+}
+
+TEST_F(MainFormOptionsWindowTest, ABarRearrangedInTheOptionsWindowIsRebuiltAfterOK)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    QString filename;
+    GetDataFilename(dfIni, QString(), filename);
+    {
+        TIniFile ini(filename);
+        ini.WriteInteger(QStringLiteral("Options"), QStringLiteral("OptionsSelectedIndex"), 46);
+        ini.UpdateFile();
+    }
+    TClickrow* file = form->Bars()->MenuBarPage(QStringLiteral("TabSheetFile"));
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->GetItem(0)->Action()->objectName(), QStringLiteral("ActionFileNew"));
+
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        auto* page = dynamic_cast<TOptionsMenuBarFrame*>(window->ExistingPage(46));
+        ASSERT_NE(page, nullptr);
+        // The page works on copies: the first File item moves below the second.
+        QTreeWidgetItem* group = page->Tree()->topLevelItem(0);
+        page->Tree()->setCurrentItem(group->child(0));
+        page->MoveSelectedDown();
+        window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    form->Actions()->Action(QStringLiteral("ActionToolsOptions"))->trigger();
+
+    EXPECT_EQ(file->GetItem(0)->Action()->objectName(), QStringLiteral("ActionFileOpen"));
+    EXPECT_EQ(file->GetItem(1)->Action()->objectName(), QStringLiteral("ActionFileNew"));
+    TIniFile ini(filename);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("MenuBarItems"), QStringLiteral("0"), QString()),
+        QStringLiteral("TabSheetFile:ActionFileOpen"));
 }

@@ -3,6 +3,7 @@
 #include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/foundation/IniFile.h"
+#include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
 
 #include <QAction>
@@ -80,7 +81,8 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
             "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|", "  Sort|",
             "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|", "  XML tree|",
             "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|", "Main Menu|",
-            "Markdown preview|" }));
+            "Markdown preview|", "Menu bar|", "Roll out menu|", "Skin|", "  Effects|", "  Font|", "  Styles|",
+            "Toolbar|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
@@ -89,6 +91,19 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
     form.ChangeFrame(18, false);
     EXPECT_FALSE(form.ExistingPage(14)->isVisibleTo(&form));
     EXPECT_EQ(form.Page(83), nullptr); // no page has that index
+}
+
+TEST_F(OptionsWindow, SQLFormatterSettingsAreWrittenOnOKOnly)
+{
+    TSQLFormatterOptionsContainer* sql = SQLFormatterOptionsContainer();
+    const int before = sql->IndentLength();
+    RunWindow(9, QStringLiteral("ButtonCancel"), [sql](TOptionsForm*) { sql->SetIndentLength(7); });
+    TIniFile ini(MainIni());
+    EXPECT_FALSE(ini.SectionExists(QStringLiteral("SQLFormatter")));
+    RunWindow(9, QStringLiteral("ButtonOK"), [sql](TOptionsForm*) { sql->SetIndentLength(5); });
+    TIniFile after(MainIni());
+    EXPECT_EQ(after.ReadInteger(QStringLiteral("SQLFormatter"), QStringLiteral("IndentLength"), 0), 5);
+    sql->SetIndentLength(before);
 }
 
 TEST_F(OptionsWindow, SnippetsGroupSortEditAndDelete)

@@ -25,7 +25,7 @@ TEST_F(OptionsTest, EveryKeyIsDeclaredOnceInTheOptionsSection)
         EXPECT_FALSE(keys.contains(value.Name.toLower())) << value.Name.toStdString();
         keys.insert(value.Name.toLower());
     }
-    EXPECT_EQ(keys.size(), 652);
+    EXPECT_EQ(keys.size(), 653);
 }
 
 TEST_F(OptionsTest, DefaultsOfEachGroupAndKind)
