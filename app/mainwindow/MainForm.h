@@ -271,6 +271,7 @@ private:
     void CreateMainMenu();
     void UpdateMainMenu();
     void ApplyBars();
+    void ApplyPageControlLooks();
     void ToggleMainMenu();
     void ToggleMenuBar();
     void ToggleRollOutMenu();

@@ -9,6 +9,7 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/ShortcutText.h"
 #include "app/foundation/dialogs/LicenseForm.h"
+#include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
@@ -16,6 +17,7 @@
 #include "app/mainwindow/MenuBuilder.h"
 #include "app/mainwindow/RollOutPanel.h"
 #include "app/mainwindow/StatusTexts.h"
+#include "app/mainwindow/ToolbarLook.h"
 #include "app/search/directory/Directory.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -344,6 +346,7 @@ void TMainForm::ApplyBars()
         FBars->CreateToolbar(true);
     ApplyMenuBarLook();
     ApplyRollOutMenuOptions();
+    ApplyToolbarLook(FBars->PanelToolbar(), *options, SkinManager()->Scale());
     UpdateMainMenu();
 }
 

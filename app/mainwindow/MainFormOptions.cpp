@@ -51,6 +51,7 @@ void TMainForm::ApplyOptions()
             show(); // changing the flags hides a window
     }
     ApplyBars();
+    ApplyPageControlLooks();
     ApplySidebarMenu();
     // The desktop's own file dialogs, or Qt's.
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, !options->UseLatestCommonDialogs());

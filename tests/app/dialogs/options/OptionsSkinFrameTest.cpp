@@ -1,6 +1,9 @@
 #include "app/dialogs/options/OptionsSkinFrame.h"
+#include "app/dialogs/options/OptionsSkinHintsFrame.h"
 #include "app/dialogs/options/OptionsSkinLiveFrames.h"
+#include "app/dialogs/options/OptionsSkinPageControlsFrame.h"
 #include "app/foundation/forms/CommonUtils.h"
+#include "app/foundation/forms/PageControlLook.h"
 #include "app/foundation/forms/Skin.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
 
@@ -11,6 +14,9 @@
 #include <QFontComboBox>
 #include <QRadioButton>
 #include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QUrl>
 
 namespace {
@@ -164,4 +170,58 @@ TEST_F(OptionsSkin, FontModeArrowStyleAndBlendOnMoveActAtOnceAndCancelRestoresTh
     EXPECT_EQ(QApplication::font(), before);
     EXPECT_EQ(skin->ArrowStyle, TacArrowsStyle::arsDefault);
     EXPECT_FALSE(skin->Stored.BlendOnMoving);
+}
+
+TEST_F(OptionsSkin, HintStyleKeepsAnUnknownTemplateAndStoresTheIntervals)
+{
+    OptionsContainer()->SetHintTemplate(QStringLiteral("Purple haze"));
+    auto page = std::make_unique<TOptionsSkinHintsFrame>(FOwner);
+    page->ShowFrame(false);
+    auto* style = Control<QComboBox>(page.get(), "ComboBoxStyle");
+    EXPECT_EQ(style->currentText(), QStringLiteral("Purple haze"));
+    Control<QSpinBox>(page.get(), "SpinEditShowInterval")->setValue(250);
+    page->ShowHintExample(); // with the page's settings, before OK
+    FOwner->setResult(QDialog::Accepted);
+    page->DestroyFrame();
+    EXPECT_EQ(OptionsContainer()->HintTemplate(), QStringLiteral("Purple haze"));
+    EXPECT_EQ(OptionsContainer()->HintShowInterval(), 250);
+
+    page = std::make_unique<TOptionsSkinHintsFrame>(FOwner);
+    page->ShowFrame(false);
+    Control<QComboBox>(page.get(), "ComboBoxStyle")->setCurrentIndex(0);
+    page->DestroyFrame();
+    EXPECT_EQ(OptionsContainer()->HintTemplate(), QStringLiteral("None"));
+}
+
+TEST_F(OptionsSkin, PageControlListsEditTheirOptionPairs)
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetHighlightActiveTabFiles(true);
+    o->SetSimplePageControlFiles(true); // both: shown as "Highlight"
+    o->SetHighlightActiveTabOutput(false);
+    o->SetSimplePageControlOutput(true);
+    auto page = std::make_unique<TOptionsSkinPageControlsFrame>(FOwner);
+    page->ShowFrame(false);
+    EXPECT_EQ(Control<QComboBox>(page.get(), "ComboBoxFiles")->currentIndex(), 1);
+    EXPECT_EQ(Control<QComboBox>(page.get(), "ComboBoxOutput")->currentIndex(), 2);
+    EXPECT_EQ(Control<QComboBox>(page.get(), "ComboBoxMenuBar")->currentIndex(), 0);
+    EXPECT_FALSE(Control<QWidget>(page.get(), "ColorComboBoxBackground")->isEnabled());
+    Control<QCheckBox>(page.get(), "CheckBoxUseSkinColors")->click();
+    EXPECT_TRUE(Control<QWidget>(page.get(), "ColorComboBoxBackground")->isEnabled());
+    Control<QComboBox>(page.get(), "ComboBoxMenuBar")->setCurrentIndex(2);
+    FOwner->setResult(QDialog::Accepted);
+    page->DestroyFrame();
+    EXPECT_TRUE(o->HighlightActiveTabFiles());
+    EXPECT_FALSE(o->SimplePageControlFiles());
+    EXPECT_TRUE(o->SimplePageControlMenuBar());
+    EXPECT_FALSE(o->HighlightActiveTabMenuBar());
+    EXPECT_FALSE(o->HighlightActiveTabUseSkinColors());
+    EXPECT_EQ(o->HighlightActiveTabBackgroundColor(), QStringLiteral("clHighlight"));
+
+    QTabWidget tabs;
+    ApplyPageControlLook(&tabs, true, false);
+    EXPECT_EQ(tabs.tabBar()->property("skinSection").toString(), QStringLiteral("HLTAB"));
+    ApplyPageControlLook(&tabs, false, true);
+    EXPECT_TRUE(tabs.tabBar()->property("skinSection").toString().isEmpty());
+    EXPECT_TRUE(tabs.documentMode());
 }

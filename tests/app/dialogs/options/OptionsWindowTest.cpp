@@ -77,12 +77,12 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
         QStringList({ "Application|", "  Clipboard history|", "  Modified files|", "  Scaling|", "  Updates|",
             "AI Chat|", "Directory|", "  Tabs|", "Editor|", "  Additional keywords|", "  Backup|", "  Bookmark list|",
             "  Caret|", "  Completion proposal|", "  Snippets|", "  Defaults|", "  File|", "  Folding|",
-            "  Highlight line|", "  Left margin|", "  Bookmarks|", "  Line numbers|", "  Matching pair|", "  Minimap|",
-            "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|", "  Sort|",
-            "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|", "  XML tree|",
-            "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|", "Main Menu|",
-            "Markdown preview|", "Menu bar|", "Roll out menu|", "Skin|", "  Effects|", "  Font|", "  Styles|",
-            "Toolbar|" }));
+            "  Highlight line|", "  Left margin|", "  Bookmarks|", "  Line numbers|", "  Matching pair|",
+            "  Minimap|", "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|",
+            "  Sort|", "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|",
+            "  XML tree|", "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|",
+            "Main Menu|", "Markdown preview|", "Menu bar|", "Roll out menu|", "Skin|", "  Effects|", "  Font|",
+            "  Hints|", "  Page controls|", "  Styles|", "Toolbar|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
