@@ -13,6 +13,7 @@
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/forms/SkinFont.h"
 #include "app/foundation/forms/SkinMetrics.h"
+#include "app/foundation/forms/SkinSections.h"
 #include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "platform/runtime/Color.h"
@@ -33,14 +34,6 @@ const QString Options = QStringLiteral("Options");
 
 // How long the window must stay still before a move or resize counts as finished.
 constexpr int SizeMoveSettleMs = 300;
-
-QColor OptionColor(const QString& AText, QPalette::ColorRole AFallback)
-{
-    TColor color = clNone;
-    if (TryStringToColor(AText, color) && color != clNone)
-        return TColorToQColor(color);
-    return QApplication::palette().color(AFallback);
-}
 
 // Restarts the settle timer on every move or resize of the window it watches.
 class TSizeMoveWatcher : public QObject {
@@ -238,22 +231,7 @@ void TMainForm::ApplySkinOptions()
     const TOptionsContainer* o = OptionsContainer();
     TSkinManager* skin = SkinManager();
     skin->SetActive(SkinEngineActive());
-    if (skin->Active()) {
-        const bool useSkin = o->HighlightActiveTabUseSkinColors();
-        const QString sections = GetCommonSkinSections(
-            skin, useSkin, o->HighlightActiveTabBackgroundColor(), o->HighlightActiveTabForegroundColor());
-        // The hint template is a tool-tip style sheet on top of the skin's sheet.
-        static QString appliedHints;
-        const QString hints = HintTemplateStyleSheet(o->HintTemplate());
-        if (sections != skin->CommonSections() || hints != appliedHints) {
-            appliedHints = hints;
-            const QColor l = useSkin ? skin->HighlightColor()
-                                     : OptionColor(o->HighlightActiveTabBackgroundColor(), QPalette::Highlight);
-            const QColor f = useSkin ? skin->HighlightFontColor()
-                                     : OptionColor(o->HighlightActiveTabForegroundColor(), QPalette::HighlightedText);
-            skin->SetCommonSections(sections, CommonSkinSectionsStyleSheet(l, f) + u'\n' + hints);
-        }
-    }
+    UpdateSkinSections(*skin, *o);
     TSkinMetrics metrics;
     metrics.ScrollBarExtent = o->ScrollBarDefaultSize() ? 0 : qBound(12, o->ScrollBarSize(), 36);
     metrics.ToolTipWakeUpDelay = qMax(1, o->HintShowInterval());

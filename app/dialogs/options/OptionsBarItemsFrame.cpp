@@ -14,6 +14,7 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
@@ -270,7 +271,9 @@ void TOptionsBarItemsFrame::LoadItems(const QStringList& AValues)
             if (group != currentGroup) {
                 groupNode = new QTreeWidgetItem(FTree);
                 QString caption;
-                MenuBarCaptions().TryGetValue(group, caption);
+                // Until a language fills the captions the group's own name stands in.
+                if (!MenuBarCaptions().TryGetValue(group, caption) || caption.isEmpty())
+                    caption = QString(group).remove(QRegularExpression(QStringLiteral("^(TabSheet|RollOutPanel)")));
                 groupNode->setText(0, caption);
                 groupNode->setData(0, RoleRoot, true);
                 groupNode->setData(0, RoleGroup, group);

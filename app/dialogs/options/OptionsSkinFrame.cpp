@@ -3,6 +3,7 @@
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/forms/Skin.h"
+#include "app/foundation/forms/SkinSections.h"
 #include "app/foundation/options/OptionsContainer.h"
 
 #include <QCheckBox>
@@ -124,7 +125,7 @@ TOptionsSkinFrame::TOptionsSkinFrame(QDialog* AOwner)
         if (FUpdating)
             return;
         SkinManager()->SetActive(AChecked);
-        SkinManager()->Apply();
+        ApplySkinLive();
         UpdateControls();
     });
     connect(FButtonDownload, &QPushButton::clicked, this, [this] { DownloadAllSkins(); });
@@ -132,7 +133,7 @@ TOptionsSkinFrame::TOptionsSkinFrame(QDialog* AOwner)
         if (FUpdating || AName.isEmpty())
             return;
         SkinManager()->SetSkinName(AName);
-        SkinManager()->Apply();
+        ApplySkinLive();
         FHueStrip->update();
     });
     connect(FCheckBoxExtendedBorders, &QCheckBox::clicked, this, [this](bool AChecked) {
@@ -197,7 +198,16 @@ void TOptionsSkinFrame::SliderReleased(QSlider* ASlider)
         skin->Saturation = ASlider->value();
     else
         skin->Brightness = ASlider->value();
+    ApplySkinLive();
+}
+
+void TOptionsSkinFrame::ApplySkinLive()
+{
+    // The highlight colours of tabs and panels follow the skin and its tint.
+    TSkinManager* skin = SkinManager();
+    UpdateSkinSections(*skin, *OptionsContainer());
     skin->Apply();
+    FHueStrip->update();
 }
 
 QWidget* TOptionsSkinFrame::MainWindow() const
@@ -303,7 +313,7 @@ void TOptionsSkinFrame::CancelData()
     skin->Stored.ExtendedBorders = FSaved.ExtendedBorders;
     skin->Stored.ExtendedBordersMode = FSaved.ExtendedBordersMode;
     skin->OptimizingPriority = TacOptimizingPriority(FSaved.Priority);
-    skin->Apply();
+    ApplySkinLive();
     if (QWidget* main = MainWindow())
         main->setWindowOpacity(FSaved.MainOpacity);
     if (FOwnerForm)

@@ -34,6 +34,7 @@ private:
     QSlider* AddSlider(const char* AName, const QString& ACaption, int AMin, int AMax, QLabel*& AValueLabel);
     void SliderReleased(QSlider* ASlider);
     void SetTransparency(int AValue);
+    void ApplySkinLive();
     QWidget* MainWindow() const;
     void DownloadAllSkins();
 
