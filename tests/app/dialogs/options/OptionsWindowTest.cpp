@@ -3,6 +3,7 @@
 #include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/utils/OptionalLibraries.h"
 #include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
 
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -72,6 +74,10 @@ protected:
 
 TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
 {
+    // The Tidy pages show only with the library; the tree is checked with it there.
+    const auto tidyFound = OptionalLibraries().TidyFound;
+    OptionalLibraries().TidyFound = [] { return true; };
+    const auto restore = qScopeGuard([tidyFound] { OptionalLibraries().TidyFound = tidyFound; });
     TOptionsForm form;
     EXPECT_EQ(Rows(form.Tree()),
         QStringList({ "Application|", "  Clipboard history|", "  Modified files|", "  Scaling|", "  Updates|",
@@ -82,7 +88,8 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
             "  Sort|", "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|",
             "  XML tree|", "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|",
             "Main Menu|", "Markdown preview|", "Menu bar|", "Roll out menu|", "Skin|", "  Effects|", "  Font|",
-            "  Hints|", "  Page controls|", "  Styles|", "Toolbar|" }));
+            "  Hints|", "  Page controls|", "  Styles|", "Tidy|", "  Cleanup|", "  Diagnostics|", "  Display|",
+            "  Entities|", "  Pretty print|", "  Repair|", "  Transformation|", "Toolbar|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
