@@ -87,9 +87,11 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
             "  Minimap|", "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|",
             "  Sort|", "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|",
             "  XML tree|", "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|",
-            "Main Menu|", "Markdown preview|", "Menu bar|", "Roll out menu|", "Skin|", "  Effects|", "  Font|",
-            "  Hints|", "  Page controls|", "  Styles|", "Tidy|", "  Cleanup|", "  Diagnostics|", "  Display|",
-            "  Entities|", "  Pretty print|", "  Repair|", "  Transformation|", "Toolbar|" }));
+            "Main Menu|", "Markdown preview|", "Menu bar|", "  Tabs|", "Output|", "  Tabs|", "PDF view|",
+            "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Effects|", "  Font|",
+            "  Hints|", "  Page controls|", "  Styles|", "Status bar|", "SVG Preview|", "Tidy|", "  Cleanup|",
+            "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|", "  Transformation|",
+            "Title bar|", "Toolbar|", "XML formatter|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
