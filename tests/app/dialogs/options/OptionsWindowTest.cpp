@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QScopeGuard>
 #include <QTreeWidget>
 
@@ -87,11 +88,11 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
             "  Minimap|", "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|",
             "  Sort|", "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|",
             "  XML tree|", "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|",
-            "Main Menu|", "Markdown preview|", "Menu bar|", "  Tabs|", "Output|", "  Tabs|", "PDF view|",
-            "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Effects|", "  Font|",
-            "  Hints|", "  Page controls|", "  Styles|", "Status bar|", "SVG Preview|", "Tidy|", "  Cleanup|",
-            "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|", "  Transformation|",
-            "Title bar|", "Toolbar|", "XML formatter|" }));
+            "Main Menu|", "Markdown preview|", "Menu bar|", "  Buttons|", "  Tabs|", "Output|", "  Tabs|",
+            "PDF view|", "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Effects|",
+            "  Font|", "  Hints|", "  Page controls|", "  Styles|", "Status bar|", "SVG Preview|", "Tidy|",
+            "  Cleanup|", "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|",
+            "  Transformation|", "Title bar|", "Toolbar|", "  Options|", "XML formatter|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
@@ -301,4 +302,22 @@ TEST_F(OptionsWindow, KeywordGridKeys)
         press(combo, Qt::Key_Return);
         EXPECT_EQ(editorOf(1, 0), combo);
     }));
+}
+
+TEST_F(OptionsWindow, ToolbarOptionsKeepTheIconSizeAndRaiseTheRebuildFlag)
+{
+    OptionsContainer()->SetToolbarIconSizeSmall(true);
+    OptionsContainer()->SetToolbarBackground(7); // no such choice: stored back as transparent
+    RunWindow(81, QStringLiteral("ButtonOK"), [](TOptionsForm* AForm) {
+        TMyOptionsBaseFrame* page = AForm->ExistingPage(81);
+        ASSERT_NE(page, nullptr);
+        auto* large = page->findChild<QRadioButton*>(QStringLiteral("RadioButtonLarge"));
+        ASSERT_NE(large, nullptr);
+        EXPECT_FALSE(large->isChecked());
+        large->click();
+    });
+    EXPECT_FALSE(OptionsContainer()->ToolbarIconSizeSmall());
+    EXPECT_EQ(OptionsContainer()->ToolbarBackground(), 2);
+    TIniFile ini(MainIni());
+    EXPECT_TRUE(ini.ReadBoolean(QStringLiteral("ToolbarItemsChanged"), QStringLiteral("Changed"), false));
 }
