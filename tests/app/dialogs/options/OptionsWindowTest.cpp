@@ -84,14 +84,14 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
         QStringList({ "Application|", "  Clipboard history|", "  Modified files|", "  Scaling|", "  Updates|",
             "AI Chat|", "Directory|", "  Tabs|", "Editor|", "  Additional keywords|", "  Backup|", "  Bookmark list|",
             "  Caret|", "  Completion proposal|", "  Snippets|", "  Defaults|", "  File|", "  Folding|",
-            "  Highlight line|", "  Left margin|", "  Bookmarks|", "  Line numbers|", "  Matching pair|",
-            "  Minimap|", "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|",
-            "  Sort|", "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|",
-            "  XML tree|", "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|",
-            "Main Menu|", "Markdown preview|", "Menu bar|", "  Buttons|", "  Tabs|", "Output|", "  Tabs|",
-            "PDF view|", "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Effects|",
-            "  Font|", "  Hints|", "  Page controls|", "  Styles|", "Status bar|", "SVG Preview|", "Tidy|",
-            "  Cleanup|", "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|",
+            "  Highlight line|", "  Left margin|", "  Bookmarks|", "  Line numbers|", "  Matching pair|", "  Minimap|",
+            "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|", "  Sort|",
+            "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|", "  XML tree|",
+            "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|", "Main Menu|",
+            "Markdown preview|", "Menu bar|", "  Buttons|", "  Tabs|", "Output|", "  Tabs|", "PDF view|",
+            "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Buttons|", "  Effects|",
+            "  Font|", "  Hints|", "  Page controls|", "  Scroll bars|", "  Styles|", "Status bar|", "SVG Preview|",
+            "Tidy|", "  Cleanup|", "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|",
             "  Transformation|", "Title bar|", "Toolbar|", "  Options|", "XML formatter|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
