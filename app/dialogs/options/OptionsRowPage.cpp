@@ -6,6 +6,7 @@
 #include "app/foundation/controls/MyComboBox.h"
 #include "app/foundation/controls/MySpinEdit.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -108,10 +109,24 @@ const TIniValue* OptionEntry(const QString& AKey)
         QHash<QString, const TIniValue*> result;
         for (const TIniValue& value : TOptionsContainer::IniValues())
             result.insert(value.Name, &value);
+        for (const TIniValue& value : TSQLFormatterOptionsContainer::IniValues())
+            result.insert(SQLFormatterKeyPrefix + value.Name, &value);
         return result;
     }();
     return entries.value(AKey);
 }
+
+namespace {
+
+// The object that holds an option: the SQL formatter's settings for its keys.
+void* OptionOwner(const char* AKey)
+{
+    if (QLatin1String(AKey).startsWith(SQLFormatterKeyPrefix))
+        return SQLFormatterOptionsContainer();
+    return OptionsContainer();
+}
+
+} // namespace
 
 QList<QPair<QString, QString>> OptionRowTexts(const TOptionRows& ARows)
 {
@@ -147,13 +162,13 @@ QString TOptionsRowPage::OptionText(const char* AKey)
 {
     const TIniValue* entry = OptionEntry(QString::fromLatin1(AKey));
     Q_ASSERT_X(entry, "TOptionsRowPage", AKey);
-    return entry ? entry->Get(OptionsContainer()) : QString();
+    return entry ? entry->Get(OptionOwner(AKey)) : QString();
 }
 
 void TOptionsRowPage::SetOptionText(const char* AKey, const QString& AText)
 {
     if (const TIniValue* entry = OptionEntry(QString::fromLatin1(AKey)))
-        entry->Set(OptionsContainer(), AText);
+        entry->Set(OptionOwner(AKey), AText);
 }
 
 void TOptionsRowPage::Build()

@@ -107,6 +107,8 @@ std::function<QStringList()> FixedItems(std::initializer_list<const char16_t*> A
 
 // The object name of a row's control (radio pairs add "Default" and "Custom").
 QString OptionRowName(const TOptionRow& ARow);
+// Keys with this prefix name settings of the SQL formatter ("SQLFormatter:IndentLength").
+inline constexpr QLatin1String SQLFormatterKeyPrefix("SQLFormatter:");
 // The catalogue entry of an option key; null when the key is not declared.
 const TIniValue* OptionEntry(const QString& AKey);
 // The searchable texts of rows: control name and English caption, in row order.

@@ -2,13 +2,16 @@
 #include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
 #include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
+#include "app/dialogs/options/OptionsRowPage.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/controls/MySpinEdit.h"
 #include "app/foundation/utils/OptionalLibraries.h"
 #include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -90,9 +93,10 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
             "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|", "Main Menu|",
             "Markdown preview|", "Menu bar|", "  Buttons|", "  Tabs|", "Output|", "  Tabs|", "PDF view|",
             "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Buttons|", "  Effects|",
-            "  Font|", "  Hints|", "  Page controls|", "  Scroll bars|", "  Styles|", "Status bar|", "SVG Preview|",
-            "Tidy|", "  Cleanup|", "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|",
-            "  Transformation|", "Title bar|", "Toolbar|", "  Options|", "XML formatter|" }));
+            "  Font|", "  Hints|", "  Page controls|", "  Scroll bars|", "  Styles|", "Status bar|", "SQL Formatter|",
+            "  Capitalization|", "  Formatting|", "  Indentation|", "SVG Preview|", "Tidy|", "  Cleanup|",
+            "  Diagnostics|", "  Display|", "  Entities|", "  Pretty print|", "  Repair|", "  Transformation|",
+            "Title bar|", "Toolbar|", "  Options|", "XML formatter|" }));
     form.ChangeFrame(14, false);
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
@@ -110,7 +114,21 @@ TEST_F(OptionsWindow, SQLFormatterSettingsAreWrittenOnOKOnly)
     RunWindow(9, QStringLiteral("ButtonCancel"), [sql](TOptionsForm*) { sql->SetIndentLength(7); });
     TIniFile ini(MainIni());
     EXPECT_FALSE(ini.SectionExists(QStringLiteral("SQLFormatter")));
-    RunWindow(9, QStringLiteral("ButtonOK"), [sql](TOptionsForm*) { sql->SetIndentLength(5); });
+    // The page stores into the SQL formatter's settings; a text that is no number stores 2.
+    RunWindow(69, QStringLiteral("ButtonOK"), [](TOptionsForm* AForm) {
+        auto* page = dynamic_cast<TOptionsRowPage*>(AForm->ExistingPage(69));
+        ASSERT_NE(page, nullptr);
+        page->Control<TMySpinEdit>(QStringLiteral("SpinEditIndentLength"))->SetText(QString());
+        page->Control<QCheckBox>(QStringLiteral("CheckBoxIndentUseTab"))->setChecked(true);
+    });
+    EXPECT_EQ(sql->IndentLength(), 2);
+    EXPECT_TRUE(sql->IndentUseTab());
+    sql->SetIndentUseTab(false);
+    RunWindow(69, QStringLiteral("ButtonOK"), [](TOptionsForm* AForm) {
+        auto* page = dynamic_cast<TOptionsRowPage*>(AForm->ExistingPage(69));
+        ASSERT_NE(page, nullptr);
+        page->Control<TMySpinEdit>(QStringLiteral("SpinEditIndentLength"))->SetText(QStringLiteral("5"));
+    });
     TIniFile after(MainIni());
     EXPECT_EQ(after.ReadInteger(QStringLiteral("SQLFormatter"), QStringLiteral("IndentLength"), 0), 5);
     sql->SetIndentLength(before);
