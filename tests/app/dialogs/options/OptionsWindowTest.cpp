@@ -2,6 +2,7 @@
 #include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
 #include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
+#include "app/dialogs/options/OptionsPrintFrame.h"
 #include "app/dialogs/options/OptionsRowPage.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/controls/MySpinEdit.h"
@@ -91,7 +92,7 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
             "  Right Margin|", "  Ruler|", "  Scroll|", "  Search|", "  Selection|", "  Special chars|", "  Sort|",
             "  Sync edit|", "  Tabs|", "  Tabulator|", "  Theme|", "  Font|", "  Word wrap|", "  XML tree|",
             "File Types|", "Hex editor|", "Image view|", "HTML export|", "JSON formatter|", "Main Menu|",
-            "Markdown preview|", "Menu bar|", "  Buttons|", "  Tabs|", "Output|", "  Tabs|", "PDF view|",
+            "Markdown preview|", "Menu bar|", "  Buttons|", "  Tabs|", "Output|", "  Tabs|", "PDF view|", "Print|",
             "RTF preview|", "Roll out menu|", "  Options|", "Sidebar menu|", "Skin|", "  Buttons|", "  Effects|",
             "  Font|", "  Hints|", "  Page controls|", "  Scroll bars|", "  Styles|", "Status bar|", "SQL Formatter|",
             "  Capitalization|", "  Formatting|", "  Indentation|", "SVG Preview|", "Tidy|", "  Cleanup|",
@@ -338,4 +339,48 @@ TEST_F(OptionsWindow, ToolbarOptionsKeepTheIconSizeAndRaiseTheRebuildFlag)
     EXPECT_EQ(OptionsContainer()->ToolbarBackground(), 2);
     TIniFile ini(MainIni());
     EXPECT_TRUE(ini.ReadBoolean(QStringLiteral("ToolbarItemsChanged"), QStringLiteral("Changed"), false));
+}
+
+TEST_F(OptionsWindow, PrintPlaceCodesLoadAndStore)
+{
+    struct TCase {
+        int Code;
+        bool Visible, Header, Footer, Left, Right;
+    };
+    const TCase cases[] = {
+        { 0, true, false, true, true, false },
+        { 1, true, false, true, false, true },
+        { 2, true, true, false, true, false },
+        { 3, true, true, false, false, true },
+        { 4, false, false, false, false, false },
+    };
+    for (const TCase& c : cases) {
+        const TPrintPlace place = PrintPlaceFromCode(c.Code);
+        EXPECT_EQ(place.Visible, c.Visible) << c.Code;
+        EXPECT_EQ(place.Header, c.Header) << c.Code;
+        EXPECT_EQ(place.Footer, c.Footer) << c.Code;
+        EXPECT_EQ(place.Left, c.Left) << c.Code;
+        EXPECT_EQ(place.Right, c.Right) << c.Code;
+        if (c.Visible)
+            EXPECT_EQ(PrintPlaceCode(true, c.Footer, c.Left), c.Code);
+    }
+    EXPECT_EQ(PrintPlaceCode(false, true, true), 4);
+
+    // Not printed: ticking "Visible" without choosing a place stores header, right.
+    OptionsContainer()->SetPrintPageNumber(4);
+    OptionsContainer()->SetPrintFilename(0);
+    RunWindow(52, QStringLiteral("ButtonOK"), [](TOptionsForm* AForm) {
+        TMyOptionsBaseFrame* page = AForm->ExistingPage(52);
+        ASSERT_NE(page, nullptr);
+        auto* visible = page->findChild<QCheckBox*>(QStringLiteral("CheckBoxPageNumberVisible"));
+        ASSERT_NE(visible, nullptr);
+        EXPECT_FALSE(visible->isChecked());
+        EXPECT_FALSE(page->findChild<QRadioButton*>(QStringLiteral("RadioButtonPageNumberHeader"))->isChecked());
+        EXPECT_FALSE(page->findChild<QWidget*>(QStringLiteral("CheckBoxPrintUseRomanNumbers"))->isEnabled());
+        visible->click();
+        EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("CheckBoxPrintUseRomanNumbers"))->isEnabled());
+        EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("RadioButtonFilenameLeft"))->isChecked());
+    });
+    EXPECT_EQ(OptionsContainer()->PrintPageNumber(), 3);
+    EXPECT_EQ(OptionsContainer()->PrintFilename(), 0);
 }
