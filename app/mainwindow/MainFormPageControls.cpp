@@ -14,6 +14,8 @@ void TMainForm::ApplyPageControlLooks()
 {
     const TOptionsContainer* o = OptionsContainer();
     ApplyPageControlLook(FBars->PageControlMenuBar(), o->HighlightActiveTabMenuBar(), o->SimplePageControlMenuBar());
-    if (FOutput)
+    if (FOutput) {
         FOutput->PageControl()->setDocumentMode(o->SimplePageControlOutput());
+        FOutput->SetOptions();
+    }
 }

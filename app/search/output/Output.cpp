@@ -81,6 +81,7 @@ TOutput::TOutput(QTabWidget* APageControl, QObject* AParent)
     FPageControl->setTabsClosable(true);
     FPageControl->tabBar()->setTabButton(0, QTabBar::RightSide, nullptr);
     FPageControl->tabBar()->setTabButton(0, QTabBar::LeftSide, nullptr);
+    FPageControl->tabBar()->installEventFilter(this);
     connect(FPageControl, &QTabWidget::tabBarClicked, this, [this](int AIndex) {
         if (FPageControl->widget(AIndex) == FTabSheetFindInFiles && OnFindInFiles)
             OnFindInFiles();
@@ -270,6 +271,7 @@ TInkory* TOutput::AddOutput(const QString& ACaption)
     SetHighlighterColors(editor, OptionsContainer()->DefaultColor());
     SetHighlighter(editor, QStringLiteral("Text"));
     tab->Inkory = editor;
+    SetTabImage(tab);
     HighlightActiveTabSheet();
     return editor;
 }
@@ -628,8 +630,10 @@ void TOutput::SetOptions()
     FPageControl->setTabVisible(FPageControl->indexOf(FTabSheetFindInFiles), options->OutputShowFindInFilesButton());
     FPageControl->tabBar()->setExpanding(false);
     FPageControl->setUsesScrollButtons(!options->OutputMultiLine());
+    ApplyTabBarLook();
     for (int i = 0; i < TabCount(); ++i) {
         TOutputTabSheet* tab = Tab(i);
+        SetTabImage(tab);
         if (!tab->Model)
             continue;
         tab->Model->ShowOnlyLineNumbers = options->OutputShowOnlyLineNumbers();
@@ -640,13 +644,6 @@ void TOutput::SetOptions()
         tab->Tree->viewport()->update();
     }
     HighlightActiveTabSheet();
-}
-
-void TOutput::HighlightActiveTabSheet()
-{
-    if (!OptionsContainer()->OutputBoldActiveTab())
-        return;
-    FPageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; }"));
 }
 
 void TOutput::SetProcessingTabSheet(bool AValue)

@@ -111,6 +111,10 @@ private:
     void DestroyTab(int ATabIndex);
     QString DataFile(int AKind, const QString& AFileName) const;
     bool Ask(const QString& AQuestion) const;
+    // The tab bar's size, font and active-tab look, and each tab's image, from the options.
+    void ApplyTabBarLook();
+    void SetTabImage(TOutputTabSheet* ATab);
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
     QTabWidget* FPageControl;
     QWidget* FTabSheetFindInFiles;
