@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The font a bar's buttons take: the system's unless a font name or size is chosen.
@@ -67,10 +69,31 @@ void TMainForm::ApplyMenuBarLook()
         o->MenuBarTabsUseSystemFontSize(), o->MenuBarTabsFontSize());
     if (tabs->font() != font)
         tabs->setFont(font);
-    const QString sheet
-        = o->MenuBarTabsBoldActiveTab() ? QStringLiteral("QTabBar::tab:selected { font-weight: bold; }") : QString();
+    // Sizes in device-independent pixels: Qt scales them to the screen. The margin and the
+    // padding are both room beside a tab's caption; the spacing is the gap to the next tab.
+    QString sheet = QStringLiteral("QTabBar::tab { min-height: %1px; padding-left: %2px; padding-right: %2px; "
+                                   "margin-right: %3px; }")
+                        .arg(std::max(o->MenubarTabHeight(), 1))
+                        .arg(std::max(o->MenubarTabMargin(), 0) + std::max(o->MenubarTabPadding(), 0))
+                        .arg(std::max(o->MenubarTabSpacing(), 0));
+    if (o->MenuBarTabsBoldActiveTab())
+        sheet += QStringLiteral(" QTabBar::tab:selected { font-weight: bold; }");
+    // The other tabs stand lower, so the active one looks larger; the simple and
+    // highlighted looks draw the active tab their own way.
+    if (o->MenuBarEnlargeActiveTab() && !o->SimplePageControlMenuBar() && !o->HighlightActiveTabMenuBar())
+        sheet += QStringLiteral(" QTabBar::tab:!selected { margin-top: 3px; }");
     if (tabs->styleSheet() != sheet)
         tabs->setStyleSheet(sheet);
+    // The application-button tab before the groups shows only when asked.
+    QTabWidget* pages = FBars->PageControlMenuBar();
+    if (QWidget* button = pages->findChild<QWidget*>(QStringLiteral("TabSheetButton"))) {
+        const int index = pages->indexOf(button);
+        if (index >= 0 && pages->isTabVisible(index) != o->MenuBarTabsShowMenu()) {
+            pages->setTabVisible(index, o->MenuBarTabsShowMenu());
+            if (!o->MenuBarTabsShowMenu() && pages->currentIndex() == index)
+                pages->setCurrentIndex(index + 1);
+        }
+    }
 }
 
 void TMainForm::ApplyRollOutMenuOptions()

@@ -22,6 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -157,4 +159,36 @@ TEST_F(MainFormOptionsWindowTest, ABarRearrangedInTheOptionsWindowIsRebuiltAfter
     TIniFile ini(filename);
     EXPECT_EQ(ini.ReadString(QStringLiteral("MenuBarItems"), QStringLiteral("0"), QString()),
         QStringLiteral("TabSheetFile:ActionFileOpen"));
+}
+
+TEST_F(MainFormOptionsWindowTest, MenuBarAndOutputTabOptionsReachTheWindowAfterOK)
+{
+    TMainForm form({});
+    form.ReportError = [](const QString&) {};
+    QTabWidget* menuBar = form.Bars()->PageControlMenuBar();
+    auto* output = form.findChild<QTabWidget*>(QStringLiteral("PageControlOutput"));
+    ASSERT_NE(output, nullptr);
+    QWidget* button = menuBar->findChild<QWidget*>(QStringLiteral("TabSheetButton"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(menuBar->isTabVisible(menuBar->indexOf(button))); // shown only when asked
+
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        Button(window, 48, "CheckBoxMenuBarTabsShowMenu")->setChecked(true);
+        auto* menuBarTabs = dynamic_cast<TOptionsRowPage*>(window->Page(48));
+        menuBarTabs->Control<TMySpinEdit>(QStringLiteral("SpinEditMenubarTabHeight"))->SetText(QStringLiteral("29"));
+        Button(window, 50, "CheckBoxOutputBoldActiveTab")->setChecked(true);
+        auto* outputTabs = dynamic_cast<TOptionsRowPage*>(window->Page(50));
+        outputTabs->Control<TMySpinEdit>(QStringLiteral("SpinEditOutputTabHeight"))->SetText(QStringLiteral("33"));
+        window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    form.ProcessCommand(ecOptions);
+
+    EXPECT_TRUE(menuBar->isTabVisible(menuBar->indexOf(button)));
+    const QString menuBarSheet = menuBar->tabBar()->styleSheet();
+    EXPECT_TRUE(menuBarSheet.contains(QStringLiteral("min-height: 29px"))) << menuBarSheet.toStdString();
+    const QString outputSheet = output->tabBar()->styleSheet();
+    EXPECT_TRUE(outputSheet.contains(QStringLiteral("min-height: 33px"))) << outputSheet.toStdString();
+    EXPECT_TRUE(outputSheet.contains(QStringLiteral("font-weight: bold")));
 }
