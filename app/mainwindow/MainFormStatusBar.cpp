@@ -1,8 +1,8 @@
 // The status bar's fields for the active document, the progress display in its hint
 // field, and the options that shape it.
 #include "app/mainwindow/MainActions.h"
-#include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/MainFormDirectory.h"
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/StatusTexts.h"
@@ -19,6 +19,7 @@
 #include "platform/taskbar/TaskbarProgress.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
@@ -69,9 +70,9 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
     }
     TStatusBarPanels::SetField(p->LabelStatusBarCharacterCount, characters);
     TStatusBarPanels::SetField(p->LabelStatusBarLineCount,
-        options->StatusBarShowLineCount()
-            ? LanguageConstant("LineCount", "Line count") + QLatin1String(": ") + QString::number(AEditor->Lines()->Count())
-            : QString());
+        options->StatusBarShowLineCount() ? LanguageConstant("LineCount", "Line count") + QLatin1String(": ")
+                + QString::number(AEditor->Lines()->Count())
+                                          : QString());
     // The selection's figures are counted on a worker: the hint fills in when they come,
     // and a newer caret move drops an older count.
     p->SetHint(QString());
@@ -80,7 +81,8 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
         FSelectionInfo->Request(AEditor, [this](const TSelectionInfo& AInfo) {
             FStatusBarPanels->SetHint(SelectionInfoText(AInfo,
                 { LanguageConstant("Length", "Length"), LanguageConstant("LineCount", "Line count"),
-                    LanguageConstant("WordCount", "Word count"), LanguageConstant("CharacterCount", "Character count") }));
+                    LanguageConstant("WordCount", "Word count"),
+                    LanguageConstant("CharacterCount", "Character count") }));
         });
     TStatusBarPanels::SetField(p->SpeedButtonStatusBarLineBreak,
         options->StatusBarShowFileLineBreak() ? LineBreakText(AEditor->Lines()->LineBreak()) : QString());
@@ -112,6 +114,14 @@ void TMainForm::ApplyStatusBarOptions(bool AUpdateActionStates)
     ApplyStatusBarMacroAndDividers();
     FStatusBarPanels->SetHint(QString());
     statusBar()->setSizeGripEnabled(options->StatusBarShowSizeGrip());
+    // The window's font unless a name or size of the bar's own is chosen.
+    QFont font = QApplication::font();
+    if (!options->StatusBarUseSystemFont() && !options->StatusBarFontName().isEmpty())
+        font.setFamily(options->StatusBarFontName());
+    if (!options->StatusBarUseSystemFontSize() && options->StatusBarFontSize() > 0)
+        font.setPointSize(options->StatusBarFontSize());
+    if (statusBar()->font() != font)
+        statusBar()->setFont(font);
     if (QAction* grip = FActions->Action(QStringLiteral("ActionStatusBarShowSizeGrip")))
         grip->setVisible(!options->StatusBarShowUnderEditor());
     SetTitleBarMenuCaptions();

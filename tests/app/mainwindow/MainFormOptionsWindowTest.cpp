@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -161,7 +162,7 @@ TEST_F(MainFormOptionsWindowTest, ABarRearrangedInTheOptionsWindowIsRebuiltAfter
         QStringLiteral("TabSheetFile:ActionFileOpen"));
 }
 
-TEST_F(MainFormOptionsWindowTest, MenuBarAndOutputTabOptionsReachTheWindowAfterOK)
+TEST_F(MainFormOptionsWindowTest, MenuBarOutputAndStatusBarOptionsReachTheWindowAfterOK)
 {
     TMainForm form({});
     form.ReportError = [](const QString&) {};
@@ -181,6 +182,9 @@ TEST_F(MainFormOptionsWindowTest, MenuBarAndOutputTabOptionsReachTheWindowAfterO
         Button(window, 50, "CheckBoxOutputBoldActiveTab")->setChecked(true);
         auto* outputTabs = dynamic_cast<TOptionsRowPage*>(window->Page(50));
         outputTabs->Control<TMySpinEdit>(QStringLiteral("SpinEditOutputTabHeight"))->SetText(QStringLiteral("33"));
+        Button(window, 65, "RadioButtonStatusBarUseSystemFontSizeCustom")->setChecked(true);
+        auto* statusBar = dynamic_cast<TOptionsRowPage*>(window->Page(65));
+        statusBar->Control<TMySpinEdit>(QStringLiteral("SpinEditStatusBarFontSize"))->SetText(QStringLiteral("15"));
         window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
     });
     form.ProcessCommand(ecOptions);
@@ -191,4 +195,5 @@ TEST_F(MainFormOptionsWindowTest, MenuBarAndOutputTabOptionsReachTheWindowAfterO
     const QString outputSheet = output->tabBar()->styleSheet();
     EXPECT_TRUE(outputSheet.contains(QStringLiteral("min-height: 33px"))) << outputSheet.toStdString();
     EXPECT_TRUE(outputSheet.contains(QStringLiteral("font-weight: bold")));
+    EXPECT_EQ(form.statusBar()->font().pointSize(), 15);
 }
