@@ -1,6 +1,7 @@
 // The menu bar's page control takes the look the options choose: highlighted active tab
 // or a simple flat bar. The document, output and directory page controls mark their
-// active tabs themselves; the output panel's bar only takes the simple look from here.
+// active tabs themselves; the output panel takes the simple look from here and then its
+// own tab options.
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
 
