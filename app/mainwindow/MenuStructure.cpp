@@ -62,10 +62,10 @@ QList<TMenuNode> FindSubmenu(const QList<TMenuNode>& ATree, const QString& AActi
 QStringList PopupMenuNames()
 {
     return { "EditConvert", "EditCopy", "EditDecode", "EditDecrypt", "EditDelete", "EditEncode", "EditEncrypt",
-        "EditFormatJSON", "EditFormatXML", "EditInsert", "EditMove", "EditSort", "EditToggleCase", "FileClose",
-        "FileFavourites", "FileOpenCommandPrompt", "FileOpenPowerShell", "FileReopen", "SearchGoToBookmarks",
-        "SearchReplace", "SearchToggleBookmarks", "ToolsExecute", "ToolsMacro", "ToolsMacroReopen", "ToolsMagnifier",
-        "ToolsSpeech", "ViewDirectory", "ViewFolding", "ViewSFTP", "ViewSplit" };
+        "EditFormatJSON", "EditFormatXML", "EditInsert", "EditMove", "EditSort", "EditTidy", "EditToggleCase",
+        "FileClose", "FileFavourites", "FileOpenCommandPrompt", "FileOpenPowerShell", "FileReopen",
+        "SearchGoToBookmarks", "SearchReplace", "SearchToggleBookmarks", "ToolsExecute", "ToolsMacro",
+        "ToolsMacroReopen", "ToolsMagnifier", "ToolsSpeech", "ViewDirectory", "ViewFolding", "ViewSFTP", "ViewSplit" };
 }
 
 QStringList RunTimeSubmenus()

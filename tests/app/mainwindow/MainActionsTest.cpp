@@ -196,7 +196,7 @@ TEST_F(MainActionsTest, MenusAndBarListsNameOnlyExistingActions)
     EXPECT_EQ(BuiltInMenuBarItems().size(), 111);
     EXPECT_EQ(BuiltInRollOutMenuItems().size(), 106);
     EXPECT_EQ(BuiltInToolbarItems().size(), 43);
-    EXPECT_EQ(PopupMenuNames().size(), 30);
+    EXPECT_EQ(PopupMenuNames().size(), 31);
 }
 
 TEST(MenuStructure, MenuTreesFollowTheirLists)
