@@ -6,13 +6,11 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,24 +18,14 @@
 
 namespace {
 
-class MainFormSearchButtonTest : public testing::Test {
+class MainFormSearchButtonTest : public TMainFormSettingsTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        QStandardPaths::setTestModeEnabled(true);
-        AppParams = TAppParams {};
-        AppParams.IniPath = Dir.filePath(QStringLiteral("settings"));
-        QDir().mkpath(AppParams.IniPath);
-    }
     void TearDown() override
     {
         Form.reset();
-        AppParams = TAppParams {};
-        OptionsContainer()->NoIni();
+        TMainFormSettingsTest::TearDown();
     }
 
-    QTemporaryDir Dir;
     std::unique_ptr<TMainForm> Form;
 };
 
