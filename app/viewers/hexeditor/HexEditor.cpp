@@ -32,7 +32,7 @@ TCustomHexEditor::TCustomHexEditor(QWidget* AParent)
     FCaretTimer->setInterval(500);
     connect(FCaretTimer, &QTimer::timeout, this, [this] {
         FCaretShown = !FCaretShown;
-        viewport()->update(CellRect(FCol, FRow));
+        viewport()->update(MirrorRect(CellRect(FCol, FRow)));
     });
     FFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     UpdateColumnWidths();
@@ -583,6 +583,7 @@ void TCustomHexEditor::SetUnicodeChars(bool AValue)
     const qint64 pos = CaretPosition();
     const bool inChar = IsCharFieldCol(FCol);
     FUnicodeChars = AValue;
+    FGlyphs.clear(); // wide characters are drawn smaller only in Unicode mode
     FBytesPerUnit = AValue ? 2 : 1;
     if (FRulerBytesPerUnit == -1)
         FUsedRulerBytesPerUnit = FBytesPerUnit;

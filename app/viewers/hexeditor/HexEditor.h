@@ -17,6 +17,7 @@
 #include <vector>
 
 class QIODevice;
+class QPainter;
 class TEncoding;
 class QTimer;
 
@@ -38,6 +39,12 @@ using THexEditorKeyPressEvent = std::function<void(QObject*, QChar& AKey)>;
 using THexEditorFindEvent
     = std::function<qint64(QObject*, const char* ABuffer, qint64 ACount, qint64 AStart, qint64 AEnd, bool AIgnoreCase)>;
 using THexEditorFindTable = std::array<QChar, 256>;
+// The owner's hook before a cell is drawn: the painter already holds the cell's brush,
+// text colour (pen) and background; AWideText is the cell's text, ARect the text box
+// (the whole cell for the offset column), both in viewport pixels. Changing the text
+// changes what is drawn; clearing ADefaultDraw leaves the cell to the owner.
+using THexEditorDrawCellEvent = std::function<void(
+    QObject*, QPainter& ACanvas, int ACol, qint64 ARow, QString& AWideText, const QRect& ARect, bool& ADefaultDraw)>;
 
 // Shows any byte data as rows of hex digits with a character column, offsets, an
 // optional ruler and ten bookmarks; edits, undoes and saves it. The grid is computed
@@ -167,6 +174,14 @@ public:
     qint64 DisplayStart() const;
     qint64 DisplayEnd() const;
     void CenterCursorPosition();
+    // Data position of the top-left visible data cell, and whether that cell is in the
+    // character field; setting it scrolls that position's cell to the top left.
+    qint64 GetTopLeftPosition(bool& AInCharField) const;
+    void SetTopLeftPosition(qint64 APosition, bool AInCharField);
+    // Grid rectangles and points are laid out left to right; a right-to-left widget
+    // shows them mirrored. This maps between the two (it is its own inverse).
+    QRect MirrorRect(const QRect& ARect) const;
+    QPoint MirrorPoint(const QPoint& APoint) const;
 
     // --- layout properties
     int BytesPerRow() const { return FBytesPerRow; }
@@ -263,6 +278,37 @@ public:
     // Drag selection past an edge keeps scrolling on a timer until the button is released.
     bool IsDragAutoScrolling() const;
 
+    // --- half bytes, translations and a second view
+    // Inserts a 0 nibble before the high (AHighNibble) or low nibble of the byte at
+    // APosition, or removes that nibble; every later nibble moves by one, so insertion
+    // adds a byte at the end (its low nibble 0) and removal fills the last low nibble
+    // with 0. One undo step each.
+    void InsertNibble(qint64 APosition, bool AHighNibble, const QString& AUndoDesc = QString());
+    void DeleteNibble(qint64 APosition, bool AHighNibble, const QString& AUndoDesc = QString());
+    // Re-encodes the bytes AFrom..ATo (inclusive) from one character translation to
+    // another, through the ANSI code page; a character the target lacks becomes "?".
+    void ConvertRange(qint64 AFrom, qint64 ATo, THexEditorTranslationKind ATranslationFrom,
+        THexEditorTranslationKind ATranslationTo, const QString& AUndoDesc = QString());
+    // Scrolls, places the caret and selects like ASource, every position moved by
+    // ASyncOffset; a view already syncing ignores calls made from its own events.
+    void SyncView(TCustomHexEditor* ASource, qint64 ASyncOffset = 0);
+
+    // --- owner drawing, bookmark images and the drop marker
+    THexEditorDrawCellEvent OnDrawCell;
+    // The strip of nine 14 x 14 bookmark images (126 x 14 pixels), its top-left pixel's
+    // colour transparent. A null pixmap brings back the built-in images.
+    QPixmap BookmarkBitmap() const;
+    void SetBookmarkBitmap(const QPixmap& AValue);
+    bool HasCustomBookmarkBitmap() const { return FHasCustomBitmap; }
+    // A bar where a drag-and-drop over APoint (viewport pixels) would land; returns the
+    // data position there, -1 when the point is on no data cell.
+    qint64 ShowDropMarker(const QPoint& APoint);
+    void HideDropMarker();
+    bool DropMarkerShown() const { return FShowDrag; }
+    // The font a character cell is drawn in: in Unicode mode a character wider than the
+    // cell gets the font reduced a point at a time until it fits (not below 2 points).
+    QFont CellFont(QChar AChar) const;
+
     // --- search and replace of ranges
     // First position from AStart to AEnd (inclusive) where the pattern's characters
     // match the data bytes mapped through FindTable (FindTableI when ignoring case,
@@ -303,6 +349,23 @@ protected:
     bool event(QEvent* AEvent) override;
 
 private:
+    // Moves every nibble from the given one of APosition on by one (AInsert: later,
+    // a 0 nibble taking its place; else earlier, a 0 nibble filling the end), through a
+    // temporary file; insertion grows the data by one byte.
+    // ABeforeChange runs once the file is written, just before the data changes.
+    void ShiftNibbles(
+        qint64 APosition, bool AHighNibble, bool AInsert, const std::function<void()>& ABeforeChange = nullptr);
+    void NibbleEdit(qint64 APosition, bool AHighNibble, bool AInsert, const QString& AUndoDesc);
+    // Calls OnDrawCell when assigned; false when the owner drew the cell itself.
+    bool DoDrawCell(QPainter& APainter, int ACol, qint64 ARow, QString& AText, const QRect& ABox, const QColor& ABrush,
+        const QColor& AFore, const QColor& ABack);
+    const std::vector<QPixmap>& BookmarkImages();
+    bool FIsViewSyncing = false;
+    bool FHasCustomBitmap = false;
+    QPixmap FBookmarkBitmap;
+    bool FShowDrag = false;
+    int FDropColumn = -1;
+    qint64 FDropRow = -1;
     void UpdateDragAutoScroll(const QPoint& APoint);
     void StopDragAutoScroll();
     void DragAutoScrollTick();

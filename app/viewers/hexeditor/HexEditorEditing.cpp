@@ -471,7 +471,7 @@ void TCustomHexEditor::MoveTo(qint64 APosition, bool AInCharField, bool ASecondN
     TGridCoord c = GetCursorAtPos(std::max<qint64>(0, APosition), AInCharField);
     if (ASecondNibble && !AInCharField && DataSize() > 0)
         ++c.X;
-    const QRect old = CellRect(FCol, FRow);
+    const QRect old = MirrorRect(CellRect(FCol, FRow));
     FCol = c.X;
     FRow = c.Y;
     ScrollCellIntoView(FCol, FRow);

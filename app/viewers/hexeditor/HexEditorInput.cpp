@@ -246,6 +246,10 @@ bool TCustomHexEditor::event(QEvent* AEvent)
             return true;
         }
     }
+    if (AEvent->type() == QEvent::LayoutDirectionChange) {
+        UpdateCaretShape();
+        viewport()->update();
+    }
     return QAbstractScrollArea::event(AEvent);
 }
 
@@ -588,7 +592,7 @@ void TCustomHexEditor::mousePressEvent(QMouseEvent* AEvent)
     setFocus(Qt::MouseFocusReason);
     if (AEvent->button() != Qt::LeftButton)
         return;
-    QPoint p = AEvent->position().toPoint();
+    QPoint p = MirrorPoint(AEvent->position().toPoint());
     AdjustPoint(p);
     TGridCoord c;
     if (!MouseCoord(p, c) || c.X < 2 || c.Y < 2)
@@ -609,7 +613,7 @@ void TCustomHexEditor::mousePressEvent(QMouseEvent* AEvent)
 
 void TCustomHexEditor::mouseMoveEvent(QMouseEvent* AEvent)
 {
-    QPoint p = AEvent->position().toPoint();
+    QPoint p = MirrorPoint(AEvent->position().toPoint());
     if (AEvent->buttons() & Qt::LeftButton) {
         UpdateDragAutoScroll(p);
         AdjustPoint(p);
@@ -635,12 +639,13 @@ void TCustomHexEditor::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     FMouseSelecting = false;
     StopDragAutoScroll();
+    HideDropMarker();
     FSelectionStartPosition = -1;
     if (FMouseUpCanResetSelection) {
         FMouseUpCanResetSelection = false;
         ResetSelection(true);
         TGridCoord c;
-        if (MouseCoord(AEvent->position().toPoint(), c))
+        if (MouseCoord(MirrorPoint(AEvent->position().toPoint()), c))
             SelectCellEx(c.X, c.Y, false);
     }
 }

@@ -63,7 +63,9 @@ QImage TCustomHexEditor::CaretImage() const
 void TCustomHexEditor::UpdateCaretShape()
 {
     FCaretImage = CaretImage();
-    viewport()->update(CellRect(FCol, FRow));
+    if (isRightToLeft())
+        FCaretImage = FCaretImage.mirrored(true, false); // the bar stays on the leading edge
+    viewport()->update(MirrorRect(CellRect(FCol, FRow)));
 }
 
 uint8_t TCustomHexEditor::PaintByte(qint64 APosition) const
@@ -102,6 +104,9 @@ QColor Grayed(const QColor& AColor)
     return QColor(g, g, g);
 }
 
+constexpr int BookmarkSize = 14;
+constexpr int BookmarkImageCount = 9;
+
 QPixmap BookmarkImage(int ADigit)
 {
     // A small tile with the bookmark's digit (1..9), our own artwork.
@@ -122,6 +127,50 @@ QPixmap BookmarkImage(int ADigit)
 }
 } // namespace
 
+QFont TCustomHexEditor::CellFont(QChar AChar) const
+{
+    if (!FUnicodeChars || QFontMetrics(FFont).horizontalAdvance(AChar) <= FCharWidth)
+        return FFont;
+    QFont font = FFont;
+    const bool points = font.pointSize() > 0;
+    for (int size = points ? font.pointSize() : font.pixelSize(); size > 2;) {
+        --size;
+        points ? font.setPointSize(size) : font.setPixelSize(size);
+        if (QFontMetrics(font).horizontalAdvance(AChar) <= FCharWidth)
+            break;
+    }
+    return font;
+}
+
+QRect TCustomHexEditor::MirrorRect(const QRect& ARect) const
+{
+    if (!isRightToLeft() || ARect.isNull())
+        return ARect;
+    return QRect(viewport()->width() - ARect.x() - ARect.width(), ARect.y(), ARect.width(), ARect.height());
+}
+
+QPoint TCustomHexEditor::MirrorPoint(const QPoint& APoint) const
+{
+    if (!isRightToLeft())
+        return APoint;
+    return QPoint(viewport()->width() - 1 - APoint.x(), APoint.y());
+}
+
+bool TCustomHexEditor::DoDrawCell(QPainter& APainter, int ACol, qint64 ARow, QString& AText, const QRect& ABox,
+    const QColor& ABrush, const QColor& AFore, const QColor& ABack)
+{
+    if (!OnDrawCell)
+        return true;
+    bool defaultDraw = true;
+    APainter.save();
+    APainter.setBrush(ABrush);
+    APainter.setPen(AFore);
+    APainter.setBackground(ABack);
+    OnDrawCell(this, APainter, ACol, ARow, AText, MirrorRect(ABox), defaultDraw);
+    APainter.restore();
+    return defaultDraw;
+}
+
 const QPixmap& TCustomHexEditor::Glyph(QChar AChar, const QColor& AText, const QColor& ABack)
 {
     // Laying out one character costs more than the cell's whole blit: each character in
@@ -136,7 +185,7 @@ const QPixmap& TCustomHexEditor::Glyph(QChar AChar, const QColor& AText, const Q
     QPixmap pm(FCharWidth, FRowHeight);
     pm.fill(ABack);
     QPainter p(&pm);
-    p.setFont(FFont);
+    p.setFont(FUnicodeChars ? CellFont(AChar) : FFont);
     p.setPen(AText);
     p.drawText(QPoint(0, FTextBaseline), QString(AChar));
     p.end();
@@ -152,12 +201,16 @@ void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARo
     const bool activeField = inChar == caretInChar;
     const bool edgeCell = AColumn == lastHex || AColumn == ColCount() - 1;
     const qint64 pos = PositionAtCursor(AColumn, ARow);
+    const QRect view = MirrorRect(ARect);
     if (AColumn == lastHex + 1 || pos >= DataSize()) {
         // Separator and cells beyond the data: brush only.
-        APainter.fillRect(ARect, PaintColor(ARow == FRow ? FColors.ActiveRowBackground : FColors.Background));
+        const QColor brush = PaintColor(ARow == FRow ? FColors.ActiveRowBackground : FColors.Background);
+        QString none;
+        if (DoDrawCell(APainter, AColumn, ARow, none, ARect, brush, PaintColor(FColors.Foreground), brush))
+            APainter.fillRect(view, brush);
         if (FDrawGridLines && AColumn == lastHex + 1) {
             APainter.setPen(PaintColor(FColors.Grid));
-            APainter.drawLine(ARect.topLeft(), ARect.bottomLeft());
+            APainter.drawLine(MirrorPoint(ARect.topLeft()), MirrorPoint(ARect.bottomLeft()));
         }
         return;
     }
@@ -209,23 +262,31 @@ void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARo
             brush = back;
         }
     }
-    APainter.fillRect(ARect, brush);
     FDrawDataPosition = pos;
     const QRect box(ARect.x(), ARect.y(), FCharWidth, ARect.height());
-    APainter.drawPixmap(box.topLeft(), Glyph(CellText(AColumn, ARow, pos).at(0), text, back));
+    QString cellText = CellText(AColumn, ARow, pos);
+    if (DoDrawCell(APainter, AColumn, ARow, cellText, box, brush, text, back)) {
+        APainter.fillRect(view, brush);
+        if (!cellText.isEmpty())
+            APainter.drawPixmap(MirrorRect(box).topLeft(), Glyph(cellText.at(0), text, back));
+    }
     FDrawDataPosition = -1;
     FIsDrawDataSelected = false;
+    if (FShowDrag && AColumn == FDropColumn && ARow == FDropRow)
+        APainter.fillRect(MirrorRect(QRect(ARect.x() + 1, ARect.y(), 2, ARect.height())), text);
     if (FDrawGridLines) {
         APainter.setPen(PaintColor(FColors.Grid));
-        APainter.drawLine(ARect.left(), ARect.bottom(), ARect.right(), ARect.bottom());
+        APainter.drawLine(view.left(), view.bottom(), view.right(), view.bottom());
         if (AColumn == ColCount() - 1)
-            APainter.drawLine(ARect.topRight(), ARect.bottomRight());
+            APainter.drawLine(MirrorPoint(ARect.topRight()), MirrorPoint(ARect.bottomRight()));
     }
 }
 
 void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
 {
     QPainter p(viewport());
+    // Text alignment below is meant as drawn: mirroring is done on the rectangles.
+    p.setLayoutDirection(Qt::LeftToRight);
     p.setFont(FFont);
     {
         const QFontMetrics fm(FFont);
@@ -269,9 +330,11 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
                 fore = PaintColor(FColors.SelectedForeground);
             }
             const QRect box(r.x(), r.y(), FCharWidth, r.height());
-            p.fillRect(box, back);
+            if (!DoDrawCell(p, c, 0, text, box, margin, fore, back))
+                continue;
+            p.fillRect(MirrorRect(box), back);
             p.setPen(fore);
-            p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
+            p.drawText(MirrorRect(box), Qt::AlignLeft | Qt::AlignVCenter, text);
         }
     }
 
@@ -280,32 +343,41 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
         if (y > AEvent->rect().bottom())
             break;
         if (row == FRow)
-            p.fillRect(QRect(firstX, y, client.width() - firstX, FRowHeight), PaintColor(FColors.ActiveRowBackground));
+            p.fillRect(MirrorRect(QRect(firstX, y, client.width() - firstX, FRowHeight)),
+                PaintColor(FColors.ActiveRowBackground));
         // Offset column.
         const QRect off(0, y, FColWidths[0], FRowHeight);
         const bool active = row == FRow;
-        p.fillRect(off, PaintColor(active ? FColors.LeftMarginActiveBackground : FColors.LeftMarginBackground));
-        p.fillRect(QRect(FColWidths[0], y, FColWidths[1], FRowHeight), PaintColor(FColors.LeftMarginBackground));
+        const QColor offBack = PaintColor(active ? FColors.LeftMarginActiveBackground : FColors.LeftMarginBackground);
+        const QColor offFore = PaintColor(active ? FColors.LeftMarginActiveForeground : FColors.LeftMarginForeground);
+        p.fillRect(
+            MirrorRect(QRect(FColWidths[0], y, FColWidths[1], FRowHeight)), PaintColor(FColors.LeftMarginBackground));
         const qint64 rowStart = (row - 2) * B;
-        if (rowStart < DataSize() || (rowStart == 0) || (InsertMode() && rowStart == DataSize())) {
-            p.setPen(PaintColor(active ? FColors.LeftMarginActiveForeground : FColors.LeftMarginForeground));
+        QString offset;
+        if (rowStart < DataSize() || (rowStart == 0) || (InsertMode() && rowStart == DataSize()))
+            offset = GetOffsetString(rowStart);
+        if (DoDrawCell(p, 0, row, offset, off, offBack, offFore, offBack)) {
+            p.fillRect(MirrorRect(off), offBack);
+            p.setPen(offFore);
             p.save();
-            p.setClipRect(off);
-            p.drawText(off.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, GetOffsetString(rowStart));
+            p.setClipRect(MirrorRect(off));
+            // Right-aligned with a small gap towards the data, on whichever side it is.
+            if (isRightToLeft())
+                p.drawText(MirrorRect(off).adjusted(4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, offset);
+            else
+                p.drawText(off.adjusted(0, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, offset);
             p.restore();
         }
         for (int i = 0; i < 9; ++i) {
             const qint64 b = FBookmarks[std::size_t(i)].Position;
-            if (b >= rowStart && b < rowStart + B) {
-                if (FBookmarkImages.empty())
-                    for (int d = 1; d <= 9; ++d)
-                        FBookmarkImages.push_back(BookmarkImage(d));
-                p.drawPixmap(3, y + (FRowHeight - 14) / 2, FBookmarkImages[std::size_t(i)]);
-            }
+            if (b >= rowStart && b < rowStart + B)
+                p.drawPixmap(MirrorRect(QRect(3, y + (FRowHeight - 14) / 2, 14, 14)).topLeft(),
+                    BookmarkImages()[std::size_t(i)]);
         }
         if (FDrawGridLines) {
             p.setPen(PaintColor(FColors.Grid));
-            p.drawLine(FColWidths[0], y + FRowHeight - 1, FColWidths[0] + FColWidths[1] - 1, y + FRowHeight - 1);
+            p.drawLine(MirrorPoint(QPoint(FColWidths[0], y + FRowHeight - 1)),
+                MirrorPoint(QPoint(FColWidths[0] + FColWidths[1] - 1, y + FRowHeight - 1)));
         }
         // Data cells; the row's bytes are read once.
         FPaintRowStart = rowStart;
@@ -325,33 +397,116 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
     // Margins right of and below the grid.
     const int gridBottom = DataRowsTop() + int(lastRow - FTopRow + 1) * FRowHeight;
     if (right < client.width()) {
-        p.fillRect(
-            QRect(right, DataRowsTop(), client.width() - right, client.height()), PaintColor(FColors.Background));
+        p.fillRect(MirrorRect(QRect(right, DataRowsTop(), client.width() - right, client.height())),
+            PaintColor(FColors.Background));
         if (FShowRuler)
-            p.fillRect(QRect(right, 0, client.width() - right, FRulerHeight), PaintColor(FColors.LeftMarginBackground));
+            p.fillRect(MirrorRect(QRect(right, 0, client.width() - right, FRulerHeight)),
+                PaintColor(FColors.LeftMarginBackground));
     }
     if (gridBottom < client.height()) {
-        p.fillRect(QRect(FColWidths[0], gridBottom, client.width(), client.height() - gridBottom),
+        p.fillRect(MirrorRect(QRect(FColWidths[0], gridBottom, client.width(), client.height() - gridBottom)),
             PaintColor(FColors.Background));
-        p.fillRect(QRect(0, gridBottom, FColWidths[0], client.height() - gridBottom),
+        p.fillRect(MirrorRect(QRect(0, gridBottom, FColWidths[0], client.height() - gridBottom)),
             PaintColor(FColors.LeftMarginBackground));
     }
     p.setPen(PaintColor(FColors.Grid));
     if (FDrawGridLines && FColWidths[0] > 0)
-        p.drawLine(FColWidths[0] - 1, DataRowsTop(), FColWidths[0] - 1, client.height());
+        p.drawLine(MirrorPoint(QPoint(FColWidths[0] - 1, DataRowsTop())),
+            MirrorPoint(QPoint(FColWidths[0] - 1, client.height())));
     if (FShowRuler) {
         if (FDrawGutter3D)
             p.drawLine(0, FRulerHeight - 1, client.width(), FRulerHeight - 1);
         else if (FDrawGridLines)
-            p.drawLine(FColWidths[0], FRulerHeight - 1, client.width(), FRulerHeight - 1);
+            p.drawLine(MirrorPoint(QPoint(FColWidths[0], FRulerHeight - 1)),
+                MirrorPoint(QPoint(client.width(), FRulerHeight - 1)));
     }
 
     // The caret: its shape inverts what lies under it.
     if (hasFocus() && FCaretShown) {
-        const QRect r = CellRect(FCol, FRow);
+        const QRect r = MirrorRect(CellRect(FCol, FRow));
         if (!r.isEmpty()) {
             p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             p.drawImage(r.topLeft() + QPoint(0, 1), FCaretImage);
         }
     }
+}
+
+QPixmap TCustomHexEditor::BookmarkBitmap() const
+{
+    if (FHasCustomBitmap)
+        return FBookmarkBitmap;
+    QPixmap strip(BookmarkSize * BookmarkImageCount, BookmarkSize);
+    strip.fill(Qt::transparent);
+    QPainter p(&strip);
+    for (int d = 1; d <= BookmarkImageCount; ++d)
+        p.drawPixmap((d - 1) * BookmarkSize, 0, BookmarkImage(d));
+    return strip;
+}
+
+void TCustomHexEditor::SetBookmarkBitmap(const QPixmap& AValue)
+{
+    if (AValue.isNull()) {
+        FHasCustomBitmap = false;
+        FBookmarkBitmap = QPixmap();
+    } else {
+        if (AValue.size() != QSize(BookmarkSize * BookmarkImageCount, BookmarkSize))
+            throw EHexEditor(QStringLiteral("Bookmark bitmap must be %1 x %2 pixels")
+                                 .arg(BookmarkSize * BookmarkImageCount)
+                                 .arg(BookmarkSize));
+        FHasCustomBitmap = true;
+        FBookmarkBitmap = AValue;
+    }
+    FBookmarkImages.clear();
+    viewport()->update();
+}
+
+const std::vector<QPixmap>& TCustomHexEditor::BookmarkImages()
+{
+    if (!FBookmarkImages.empty())
+        return FBookmarkImages;
+    if (!FHasCustomBitmap) {
+        for (int d = 1; d <= BookmarkImageCount; ++d)
+            FBookmarkImages.push_back(BookmarkImage(d));
+        return FBookmarkImages;
+    }
+    // The colour of the strip's top-left pixel is the transparent one.
+    QImage strip = FBookmarkBitmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = strip.pixel(0, 0);
+    for (int y = 0; y < strip.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x)
+            if (line[x] == key)
+                line[x] = qRgba(0, 0, 0, 0);
+    }
+    for (int i = 0; i < BookmarkImageCount; ++i)
+        FBookmarkImages.push_back(QPixmap::fromImage(strip.copy(i * BookmarkSize, 0, BookmarkSize, BookmarkSize)));
+    return FBookmarkImages;
+}
+
+qint64 TCustomHexEditor::ShowDropMarker(const QPoint& APoint)
+{
+    QPoint p = MirrorPoint(APoint);
+    AdjustPoint(p);
+    TGridCoord c;
+    if (!MouseCoord(p, c) || c.X < 2 || c.Y < 2 || c.X == 2 * FBytesPerRow + 2) {
+        HideDropMarker();
+        return -1;
+    }
+    if (!FShowDrag || FDropColumn != c.X || FDropRow != c.Y) {
+        FShowDrag = true;
+        FDropColumn = c.X;
+        FDropRow = c.Y;
+        viewport()->update();
+    }
+    return std::min(PositionAtCursor(c.X, c.Y), DataSize());
+}
+
+void TCustomHexEditor::HideDropMarker()
+{
+    if (!FShowDrag)
+        return;
+    FShowDrag = false;
+    FDropColumn = -1;
+    FDropRow = -1;
+    viewport()->update();
 }

@@ -69,3 +69,11 @@ THexEditorOffsetFormat ParseOffsetFormat(
     const QString& AFormat, int ABytesPerRow, int ABytesPerColumn, int ARulerBytesPerUnit);
 
 bool IsValidBytesPerUnit(int AValue);
+
+// A free name for a scratch file: the system's temporary folder, eight hexadecimal
+// digits of the tick count and the extension ".QRXT".
+QString GetHexEditorTempFileName();
+
+// A byte of a character translation as the ANSI code page's byte, and back.
+uint8_t TranslateToAnsi(THexEditorTranslationKind AFrom, uint8_t AByte);
+uint8_t TranslateFromAnsi(THexEditorTranslationKind ATo, uint8_t AByte);

@@ -170,6 +170,11 @@ void THexEditorUndoStorage::CreateUndo(
     case ufKindConvert:
         rec.Buffer = data.Extract(APosition, ACount);
         break;
+    case ufKindNibbleInsert:
+    case ufKindNibbleDelete:
+        rec.Buffer = data.Extract(APosition, 1);
+        rec.Set(ufFlagByte1Changed, e.ByteChanged(APosition));
+        break;
     case ufKindSelection:
         rec.CurrentPosition = APosition;
         rec.Set(ufFlagHasSelection, true);
@@ -318,6 +323,18 @@ bool THexEditorUndoStorage::Undo()
         data.Remove(rec.Position, saved);
         data.InsertPieces(rec.Position, rec.Buffer);
         e.TruncateMarks(rec.Position);
+        break;
+    case ufKindNibbleInsert:
+    case ufKindNibbleDelete:
+        // Which nibble it was need not be known: the saved byte covers both, and the
+        // later nibbles move back the same way. Either way the data ends one byte
+        // shorter than after the shift.
+        e.ShiftNibbles(rec.Position, true, kind == ufKindNibbleDelete);
+        data.SetSize(data.Size() - 1, 0);
+        data.Remove(rec.Position, saved);
+        data.InsertPieces(rec.Position, rec.Buffer);
+        e.TruncateMarks(rec.Position);
+        e.SetByteChangedQuiet(rec.Position, rec.Has(ufFlagByte1Changed));
         break;
     case ufKindAllData:
         data.Remove(0, data.Size());

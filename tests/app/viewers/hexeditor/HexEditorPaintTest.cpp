@@ -25,11 +25,6 @@ std::unique_ptr<THexEditor> PaintEditor()
     return e;
 }
 
-QImage Shot(THexEditor* AEditor)
-{
-    return AEditor->viewport()->grab().toImage();
-}
-
 // The colour of a cell's character box (its top-left pixel, above any glyph).
 TColor BoxColor(THexEditor* AEditor, const QImage& AImage, qint64 APosition, bool AChars, bool ASecondCell = false)
 {

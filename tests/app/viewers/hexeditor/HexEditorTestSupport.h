@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
 #include <QKeyEvent>
 
 #include <memory>
@@ -38,4 +39,10 @@ inline QByteArray Bytes(std::initializer_list<int> AValues)
     for (int v : AValues)
         a.append(char(v));
     return a;
+}
+
+// The viewport as painted.
+inline QImage Shot(THexEditor* AEditor)
+{
+    return AEditor->viewport()->grab().toImage();
 }
