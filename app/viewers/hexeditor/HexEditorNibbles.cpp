@@ -185,7 +185,7 @@ void TCustomHexEditor::SyncView(TCustomHexEditor* ASource, qint64 ASyncOffset)
     // The caret is placed without scrolling to it: the top row follows the source.
     const qint64 last = LastValidPosition();
     TGridCoord cell = GetCursorAtPos(std::clamp<qint64>(caret, 0, last), inChar);
-    if (secondNibble && caret >= 0 && caret <= last && DataSize() > 0)
+    if (secondNibble && caret >= 0 && caret < DataSize())
         ++cell.X;
     ResetSelection(false);
     FCol = cell.X;

@@ -103,7 +103,7 @@ TEST(HexEditorNibbles, ScratchFilesAreFreshAndRemoved)
     e->InsertNibble(0, true);
     e->Undo();
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty()) << "no scratch file stays";
-    qputenv("TMPDIR", oldTmp);
+    oldTmp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", oldTmp);
 }
 
 TEST(HexEditorConvert, RangesRoundTripBetweenTranslations)
