@@ -180,8 +180,8 @@ public:
     void SetTopLeftPosition(qint64 APosition, bool AInCharField);
     // Grid rectangles and points are laid out left to right; a right-to-left widget
     // shows them mirrored. This maps between the two (it is its own inverse).
-    QRect MirrorRect(const QRect& ARect) const;
-    QPoint MirrorPoint(const QPoint& APoint) const;
+    QRect MirrorRect(const QRect& ARect) const { return isRightToLeft() ? MirroredRect(ARect) : ARect; }
+    QPoint MirrorPoint(const QPoint& APoint) const { return isRightToLeft() ? MirroredPoint(APoint) : APoint; }
 
     // --- layout properties
     int BytesPerRow() const { return FBytesPerRow; }
@@ -356,7 +356,9 @@ private:
     void ShiftNibbles(
         qint64 APosition, bool AHighNibble, bool AInsert, const std::function<void()>& ABeforeChange = nullptr);
     void NibbleEdit(qint64 APosition, bool AHighNibble, bool AInsert, const QString& AUndoDesc);
-    // Calls OnDrawCell when assigned; false when the owner drew the cell itself.
+    QRect MirroredRect(const QRect& ARect) const;
+    QPoint MirroredPoint(const QPoint& APoint) const;
+    // Calls OnDrawCell (assigned); false when the owner drew the cell itself.
     bool DoDrawCell(QPainter& APainter, int ACol, qint64 ARow, QString& AText, const QRect& ABox, const QColor& ABrush,
         const QColor& AFore, const QColor& ABack);
     const std::vector<QPixmap>& BookmarkImages();

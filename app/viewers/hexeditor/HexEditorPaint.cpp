@@ -142,25 +142,21 @@ QFont TCustomHexEditor::CellFont(QChar AChar) const
     return font;
 }
 
-QRect TCustomHexEditor::MirrorRect(const QRect& ARect) const
+QRect TCustomHexEditor::MirroredRect(const QRect& ARect) const
 {
-    if (!isRightToLeft() || ARect.isNull())
+    if (ARect.isNull())
         return ARect;
     return QRect(viewport()->width() - ARect.x() - ARect.width(), ARect.y(), ARect.width(), ARect.height());
 }
 
-QPoint TCustomHexEditor::MirrorPoint(const QPoint& APoint) const
+QPoint TCustomHexEditor::MirroredPoint(const QPoint& APoint) const
 {
-    if (!isRightToLeft())
-        return APoint;
     return QPoint(viewport()->width() - 1 - APoint.x(), APoint.y());
 }
 
 bool TCustomHexEditor::DoDrawCell(QPainter& APainter, int ACol, qint64 ARow, QString& AText, const QRect& ABox,
     const QColor& ABrush, const QColor& AFore, const QColor& ABack)
 {
-    if (!OnDrawCell)
-        return true;
     bool defaultDraw = true;
     APainter.save();
     APainter.setBrush(ABrush);
@@ -206,7 +202,8 @@ void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARo
         // Separator and cells beyond the data: brush only.
         const QColor brush = PaintColor(ARow == FRow ? FColors.ActiveRowBackground : FColors.Background);
         QString none;
-        if (DoDrawCell(APainter, AColumn, ARow, none, ARect, brush, PaintColor(FColors.Foreground), brush))
+        if (!OnDrawCell
+            || DoDrawCell(APainter, AColumn, ARow, none, ARect, brush, PaintColor(FColors.Foreground), brush))
             APainter.fillRect(view, brush);
         if (FDrawGridLines && AColumn == lastHex + 1) {
             APainter.setPen(PaintColor(FColors.Grid));
@@ -265,7 +262,7 @@ void TCustomHexEditor::PaintDataCell(QPainter& APainter, int AColumn, qint64 ARo
     FDrawDataPosition = pos;
     const QRect box(ARect.x(), ARect.y(), FCharWidth, ARect.height());
     QString cellText = CellText(AColumn, ARow, pos);
-    if (DoDrawCell(APainter, AColumn, ARow, cellText, box, brush, text, back)) {
+    if (!OnDrawCell || DoDrawCell(APainter, AColumn, ARow, cellText, box, brush, text, back)) {
         APainter.fillRect(view, brush);
         if (!cellText.isEmpty())
             APainter.drawPixmap(MirrorRect(box).topLeft(), Glyph(cellText.at(0), text, back));
@@ -330,7 +327,7 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
                 fore = PaintColor(FColors.SelectedForeground);
             }
             const QRect box(r.x(), r.y(), FCharWidth, r.height());
-            if (!DoDrawCell(p, c, 0, text, box, margin, fore, back))
+            if (OnDrawCell && !DoDrawCell(p, c, 0, text, box, margin, fore, back))
                 continue;
             p.fillRect(MirrorRect(box), back);
             p.setPen(fore);
@@ -356,7 +353,7 @@ void TCustomHexEditor::paintEvent(QPaintEvent* AEvent)
         QString offset;
         if (rowStart < DataSize() || (rowStart == 0) || (InsertMode() && rowStart == DataSize()))
             offset = GetOffsetString(rowStart);
-        if (DoDrawCell(p, 0, row, offset, off, offBack, offFore, offBack)) {
+        if (!OnDrawCell || DoDrawCell(p, 0, row, offset, off, offBack, offFore, offBack)) {
             p.fillRect(MirrorRect(off), offBack);
             p.setPen(offFore);
             p.save();
