@@ -4,6 +4,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 
 #include <QDialog>
+#include <QTabWidget>
 
 TMyScrollBox::TMyScrollBox(QWidget* AParent)
     : QScrollArea(AParent)
@@ -49,10 +50,16 @@ void TMyOptionsBaseFrame::HideFrame()
 
 void TMyOptionsBaseFrame::SetControlFocus(const QString& AName)
 {
-    // Controls inside group boxes count too: the search lands on them as well.
-    for (QWidget* control : findChildren<QWidget*>(AName))
+    // Controls inside group boxes count too: the search lands on them as well, and a
+    // control on a tab of a page control brings its tab forward first.
+    for (QWidget* control : findChildren<QWidget*>(AName)) {
+        for (QWidget* w = control; w && w != this; w = w->parentWidget())
+            if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
+                if (tabs->indexOf(w) >= 0)
+                    tabs->setCurrentWidget(w);
         if (control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus)
             control->setFocus();
+    }
 }
 
 void TMyOptionsBaseFrame::DestroyFrame()

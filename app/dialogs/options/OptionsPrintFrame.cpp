@@ -4,6 +4,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLayout>
@@ -33,6 +34,7 @@ int PrintPlaceCode(bool AVisible, bool AFooter, bool ALeft)
 const TOptionRows& TOptionsPrintFrame::Rows()
 {
     static const TOptionRows rows = {
+        { .Kind = orTabSheet, .Name = "TabSheetOptions", .Caption = u"Options" },
         { .Kind = orCheckBox, .Caption = u"Word wrap", .Key = "PrintWordWrapLine" },
         { .Kind = orGroupBox, .Name = "GroupBoxColors", .Caption = u" Colors " },
         { .Kind = orCheckBox, .Caption = u"Enabled", .Key = "PrintColors" },
@@ -63,11 +65,21 @@ const TOptionRows& TOptionsPrintFrame::Rows()
         { .Kind = orDefaultCustom, .Key = "PrintUseEditorFontSize" },
         { .Kind = orSpinEdit, .Key = "PrintFontSize", .Min = 1, .Enabled = "!RadioButtonPrintUseEditorFontSize" },
         { .Kind = orGroupEnd },
-        { .Kind = orGroupBox, .Name = "GroupBoxHeaderAndFooter", .Caption = u"Header and footer" },
+        { .Kind = orGroupEnd },
+        { .Kind = orTabSheet, .Name = "TabSheetHeaderAndFooter", .Caption = u"Header and footer" },
         { .Kind = orCheckBox, .Caption = u"Show header line", .Key = "PrintShowHeaderLine" },
         { .Kind = orCheckBox, .Caption = u"Show footer line", .Key = "PrintShowFooterLine" },
+        // Each place box gets its "Visible" box and alignment choices from the constructor.
+        { .Kind = orGroupBox, .Name = "GroupBoxFilename", .Caption = u" Filename " },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "GroupBoxPageNumber", .Caption = u" Page number" },
         { .Kind = orCheckBox, .Caption = u"Show only page number", .Key = "PrintShowOnlyPageNumber" },
         { .Kind = orCheckBox, .Caption = u"Use Roman numerals", .Key = "PrintUseRomanNumbers" },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "GroupBoxDateTime", .Caption = u" Date time " },
+        { .Kind = orGroupEnd },
+        { .Kind = orGroupBox, .Name = "GroupBoxPrintedBy", .Caption = u" Printed by " },
+        { .Kind = orGroupEnd },
         { .Kind = orGroupEnd },
     };
     return rows;
@@ -76,32 +88,28 @@ const TOptionRows& TOptionsPrintFrame::Rows()
 TOptionsPrintFrame::TOptionsPrintFrame(QDialog* AOwner)
     : TOptionsRowPage(AOwner, "OptionsPrintFrame", Rows())
 {
-    struct TPlaceRow {
-        const char* Key;
-        const char* Name;
-        QString Caption;
+    const std::pair<const char*, const char*> places[] = {
+        { "PrintFilename", "Filename" },
+        { "PrintPageNumber", "PageNumber" },
+        { "PrintDateTime", "DateTime" },
+        { "PrintPrintedBy", "PrintedBy" },
     };
-    const TPlaceRow places[] = {
-        { "PrintFilename", "Filename", tr(" Filename ") },
-        { "PrintPageNumber", "PageNumber", tr(" Page number") },
-        { "PrintDateTime", "DateTime", tr(" Date time ") },
-        { "PrintPrintedBy", "PrintedBy", tr(" Printed by ") },
-    };
-    QWidget* host = Control(QStringLiteral("GroupBoxHeaderAndFooter"));
     for (size_t i = 0; i < FPlaces.size(); ++i) {
         TPlaceControls& p = FPlaces[i];
-        const QString name = QLatin1String(places[i].Name);
-        p.Key = places[i].Key;
-        p.Box = new QGroupBox(places[i].Caption, host);
-        p.Box->setObjectName(QStringLiteral("GroupBox") + name);
+        const QString name = QLatin1String(places[i].second);
+        p.Key = places[i].first;
+        p.Box = Control<QGroupBox>(QStringLiteral("GroupBox") + name);
+        auto* form = qobject_cast<QFormLayout*>(p.Box->layout());
         p.Visible = new QCheckBox(tr("Visible"), p.Box);
         p.Visible->setObjectName(QStringLiteral("CheckBox") + name + QStringLiteral("Visible"));
         auto* vertical = new QGroupBox(tr(" Vertical alignment "), p.Box);
+        vertical->setObjectName(QStringLiteral("GroupBox") + name + QStringLiteral("VerticalAlignment"));
         p.Header = new QRadioButton(tr("Header"), vertical);
         p.Header->setObjectName(QStringLiteral("RadioButton") + name + QStringLiteral("Header"));
         p.Footer = new QRadioButton(tr("Footer"), vertical);
         p.Footer->setObjectName(QStringLiteral("RadioButton") + name + QStringLiteral("Footer"));
         auto* alignment = new QGroupBox(tr(" Alignment "), p.Box);
+        alignment->setObjectName(QStringLiteral("GroupBox") + name + QStringLiteral("Alignment"));
         p.Left = new QRadioButton(tr("Left"), alignment);
         p.Left->setObjectName(QStringLiteral("RadioButton") + name + QStringLiteral("Left"));
         p.Right = new QRadioButton(tr("Right"), alignment);
@@ -112,13 +120,14 @@ TOptionsPrintFrame::TOptionsPrintFrame(QDialog* AOwner)
         auto* alignmentLayout = new QHBoxLayout(alignment);
         alignmentLayout->addWidget(p.Left);
         alignmentLayout->addWidget(p.Right);
-        auto* layout = new QHBoxLayout(p.Box);
-        layout->addWidget(p.Visible);
-        layout->addWidget(vertical);
-        layout->addWidget(alignment);
+        // "Visible" first, the item's own rows (the page number's), then the choices.
+        auto* choices = new QHBoxLayout;
+        choices->addWidget(vertical);
+        choices->addWidget(alignment);
+        choices->addStretch(1);
+        form->insertRow(0, p.Visible);
+        form->addRow(choices);
         p.Followers = { vertical, alignment };
-        if (host && host->layout())
-            host->layout()->addWidget(p.Box);
         connect(p.Visible, &QCheckBox::clicked, this, [this] { UpdateControls(); });
     }
     // The page number's own check boxes follow its "Visible".

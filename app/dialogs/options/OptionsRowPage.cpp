@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +49,8 @@ const char* KindPrefix(TOptionRowKind AKind)
         return "GroupBox";
     case orLabel:
         return "Label";
+    case orTabSheet:
+        return "TabSheet";
     case orGroupEnd:
         break;
     }
@@ -180,6 +183,9 @@ void TOptionsRowPage::Build()
     pageLayout->addLayout(forms.back());
     pageLayout->addStretch(1);
     std::vector<QWidget*> parents { this };
+    // Per open level: the page control that the next tab sheet joins (the last row of
+    // the level closed a tab sheet), else none.
+    std::vector<QTabWidget*> pageControls { nullptr };
     for (const TOptionRow& row : FRows) {
         QFormLayout* form = forms.back();
         const QString name = OptionRowName(row);
@@ -187,9 +193,31 @@ void TOptionsRowPage::Build()
             if (forms.size() > 1) {
                 forms.pop_back();
                 parents.pop_back();
+                pageControls.pop_back();
             }
             continue;
         }
+        if (row.Kind == orTabSheet) {
+            QTabWidget*& tabs = pageControls.back();
+            if (!tabs) {
+                tabs = new QTabWidget(parents.back());
+                tabs->setObjectName(QStringLiteral("PageControl"));
+                FControls.insert(tabs->objectName(), tabs);
+                form->addRow(tabs);
+            }
+            auto* sheet = new QWidget(tabs);
+            sheet->setObjectName(name);
+            FControls.insert(name, sheet);
+            tabs->addTab(sheet, QString::fromUtf16(row.Caption));
+            auto* sheetLayout = new QVBoxLayout(sheet);
+            forms.push_back(new QFormLayout);
+            sheetLayout->addLayout(forms.back());
+            sheetLayout->addStretch(1);
+            parents.push_back(sheet);
+            pageControls.push_back(nullptr);
+            continue;
+        }
+        pageControls.back() = nullptr;
         if (row.Kind == orGroupBox) {
             auto* group = new QGroupBox(QString::fromUtf16(row.Caption), parents.back());
             group->setObjectName(name);
@@ -197,6 +225,7 @@ void TOptionsRowPage::Build()
             form->addRow(group);
             forms.push_back(new QFormLayout(group));
             parents.push_back(group);
+            pageControls.push_back(nullptr);
             continue;
         }
         if (row.Kind == orDefaultCustom) {
@@ -316,6 +345,7 @@ QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, const QString& ANa
     }
     case orGroupBox:
     case orGroupEnd:
+    case orTabSheet:
     case orDefaultCustom:
         break;
     }
@@ -425,6 +455,7 @@ void TOptionsRowPage::GetRow(const TOptionRow& ARow)
         break;
     case orGroupBox:
     case orGroupEnd:
+    case orTabSheet:
     case orLabel:
         break;
     }
@@ -482,6 +513,7 @@ void TOptionsRowPage::PutRow(const TOptionRow& ARow)
         break;
     case orGroupBox:
     case orGroupEnd:
+    case orTabSheet:
     case orLabel:
         break;
     }

@@ -70,6 +70,8 @@ enum TOptionRowKind : uint8_t {
     orGroupBox, // the rows up to the matching orGroupEnd sit inside it
     orGroupEnd,
     orLabel, // a text of its own, no option
+    orTabSheet, // the rows up to the matching orGroupEnd sit on one tab; tabs that follow
+                // one another share one page control, named "PageControl"
 };
 
 struct TOptionRow {

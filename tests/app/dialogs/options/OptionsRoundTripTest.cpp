@@ -110,6 +110,7 @@ void Change(const TOptionRow& ARow, QWidget* AControl)
     }
     case orGroupBox:
     case orGroupEnd:
+    case orTabSheet:
     case orLabel:
         break;
     }

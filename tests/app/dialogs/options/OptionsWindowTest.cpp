@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -380,6 +381,18 @@ TEST_F(OptionsWindow, PrintPlaceCodesLoadAndStore)
         visible->click();
         EXPECT_TRUE(page->findChild<QWidget*>(QStringLiteral("CheckBoxPrintUseRomanNumbers"))->isEnabled());
         EXPECT_TRUE(page->findChild<QRadioButton*>(QStringLiteral("RadioButtonFilenameLeft"))->isChecked());
+        // Two tabs; the options search brings the tab of the control it lands on forward.
+        auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        ASSERT_NE(tabs, nullptr);
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_EQ(tabs->tabText(0), QStringLiteral("Options"));
+        EXPECT_EQ(tabs->tabText(1), QStringLiteral("Header and footer"));
+        EXPECT_TRUE(tabs->widget(1)->isAncestorOf(visible));
+        EXPECT_TRUE(
+            tabs->widget(0)->isAncestorOf(page->findChild<QWidget*>(QStringLiteral("CheckBoxPrintWordWrapLine"))));
+        tabs->setCurrentIndex(0);
+        page->SetControlFocus(QStringLiteral("CheckBoxPrintShowHeaderLine"));
+        EXPECT_EQ(tabs->currentIndex(), 1);
     });
     EXPECT_EQ(OptionsContainer()->PrintPageNumber(), 3);
     EXPECT_EQ(OptionsContainer()->PrintFilename(), 0);
