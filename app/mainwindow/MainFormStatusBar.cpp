@@ -10,6 +10,8 @@
 #include "app/documents/Editor.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/encodings/Encodings.h"
+#include "app/foundation/images/DataModuleImages.h"
+#include "app/foundation/images/OwnImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/directory/Directory.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -46,7 +48,15 @@ void TMainForm::CreateStatusBarPanels()
 
 void TMainForm::SetCaretPositionText(const QString& AText)
 {
-    TStatusBarPanels::SetField(FStatusBarPanels->SpeedButtonStatusBarCaretPosition, AText);
+    QToolButton* button = FStatusBarPanels->SpeedButtonStatusBarCaretPosition;
+    TStatusBarPanels::SetField(button, AText);
+    // The caret image beside the position, only while there is a position to show.
+    const bool image = OptionsContainer()->StatusBarShowCaretIcon() && !AText.isEmpty();
+    if (image && button->icon().isNull())
+        button->setIcon(DataModuleImages()->ImageListStatusBar16.Icon(StatusBarCaretImage));
+    else if (!image && !button->icon().isNull())
+        button->setIcon(QIcon());
+    button->setToolButtonStyle(image ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
 }
 
 void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)

@@ -18,6 +18,7 @@
 #include "app/mainwindow/MenuBuilder.h"
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TitleBar.h"
+#include "app/mainwindow/TitleBarLook.h"
 #include "inkory/addons/completion/InkoryCompletionProposal.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/util/InkoryKeys.h"
@@ -25,6 +26,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -165,6 +167,10 @@ void TMainForm::SetTitleBarWindowItems()
     const TOptionsContainer* options = OptionsContainer();
     // The menu button stands in for the menu bar when that is hidden.
     FTitleBar->FTitleBarItemMenu->setVisible(!options->MenuBarVisible() || options->TitleBarShowMenu());
+    FTitleBar->FTitleBarItemIcon->setVisible(TitleBarIconVisible(*options));
+    const QFont font = TitleBarFont(*options, TitleBarSystemFont(*SkinManager()));
+    if (FTitleBar->font() != font || FTitleBar->FTitleBarItemFilename->font() != font)
+        FTitleBar->SetItemsFont(font);
     FTitleBar->FTitleBarItemOptions->setVisible(options->TitlebarOptionsVisible());
     FTitleBar->SkinSelector->setVisible(options->SkinSelectorVisible());
     if (options->SkinSelectorVisible())

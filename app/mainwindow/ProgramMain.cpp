@@ -3,6 +3,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/forms/UnhandledErrors.h"
+#include "app/foundation/images/OwnImages.h"
 #include "app/mainwindow/CommandLine.h"
 #include "app/mainwindow/InstanceChannel.h"
 #include "app/mainwindow/MainForm.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPixmap>
 #include <QThread>
 #include <QTimer>
 
@@ -79,6 +82,9 @@ int ProgramMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Scrivelle"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIVELLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("scrivelle"));
+    // The desktop entry names no icon of its own: the window, its title bar item and the
+    // tray take the program's drawn one.
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(DrawProgramImage(64))));
     const QStringList arguments = QApplication::arguments().mid(1);
     InitUpperCaseTables();
 

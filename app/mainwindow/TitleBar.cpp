@@ -1,9 +1,14 @@
 #include "app/mainwindow/TitleBar.h"
 
+#include "app/foundation/images/OwnImages.h"
+
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QLabel>
 #include <QMenu>
+#include <QPixmap>
 #include <QToolButton>
 
 namespace {
@@ -36,6 +41,13 @@ TTitleBar::TTitleBar(QWidget* AParent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 4, 0);
     layout->setSpacing(6);
+    FTitleBarItemIcon = new QLabel(this);
+    FTitleBarItemIcon->setObjectName(QStringLiteral("TitleBarItemIcon"));
+    const QIcon programIcon = QApplication::windowIcon().isNull() ? QIcon(QPixmap::fromImage(DrawProgramImage(32)))
+                                                                  : QApplication::windowIcon();
+    FTitleBarItemIcon->setPixmap(programIcon.pixmap(16, 16));
+    FTitleBarItemIcon->hide();
+    layout->addWidget(FTitleBarItemIcon);
     FTitleBarItemMenu = MakeItem(this, layout, "TitleBarItemMenu", false);
     FTitleBarItemMenu->setText(QStringLiteral("\u2630"));
     FTitleBarItemMenu->setPopupMode(QToolButton::InstantPopup);
@@ -65,6 +77,13 @@ TTitleBar::TTitleBar(QWidget* AParent)
     layout->addWidget(SkinSelector);
     SetFavourite(false, false);
     connect(FTitleBarItemFavourite, &QToolButton::clicked, this, &TTitleBar::FavouriteClicked);
+}
+
+void TTitleBar::SetItemsFont(const QFont& AFont)
+{
+    setFont(AFont);
+    for (QWidget* item : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        item->setFont(AFont);
 }
 
 void TTitleBar::SetFilename(const QString& AFilename, int AMaxWidth)

@@ -3,19 +3,21 @@
 #include <QWidget>
 
 class QComboBox;
+class QLabel;
 class QMenu;
 class QToolButton;
 
 // The items a skinned title bar would carry, in a bar at the right of the menu bar (the
 // window manager draws the real title bar): the active file's name with the open-files
 // list, the favourite marker and list, and the encoding, highlighter and colour-theme
-// pickers (the main window opens its popup pickers when they are clicked). Texts shown on buttons are escaped, so an "&" in a name is shown, not taken
-// as a mnemonic.
+// pickers (the main window opens its popup pickers when they are clicked). Texts shown on buttons are escaped, so an
+// "&" in a name is shown, not taken as a mnemonic.
 class TTitleBar : public QWidget {
     Q_OBJECT
 public:
     explicit TTitleBar(QWidget* AParent = nullptr);
 
+    QLabel* FTitleBarItemIcon = nullptr; // the program's icon; hidden until asked for
     QToolButton* FTitleBarItemMenu = nullptr; // the window's menu (the tool-bar popup); hidden until asked for
     QToolButton* FTitleBarItemFilename = nullptr;
     QToolButton* FTitleBarItemFavourite = nullptr;
@@ -33,6 +35,9 @@ public:
     // AFavourite: the marker's state; AEnabled: there is a file to mark.
     void SetFavourite(bool AFavourite, bool AEnabled);
     bool IsFavourite() const { return FFavourite; }
+    // The font of the bar and of each of its items: under a style sheet a child does not
+    // take its parent's font.
+    void SetItemsFont(const QFont& AFont);
     // Sets the caption of a picker item; empty hides it.
     static void SetItemText(QToolButton* AItem, const QString& AText);
     // The caption as the user sees it (mnemonic escapes removed).

@@ -19,6 +19,7 @@ TDataModuleImages::TDataModuleImages()
     for (int i = 0; i < XMLTreeImageCount; ++i)
         ImageListXMLTree16.Add(DrawXMLTreeImage(i, 16));
     ImageListStatusBar16.Add(DrawStatusBarImage(16));
+    ImageListStatusBar16.Add(DrawStatusBarCaretImage(16));
     for (TImageList* list : { &ImageListBookmarks100, &ImageListBookmarks150, &ImageListBookmarks200 })
         for (int i = 0; i < BookmarkImageCount; ++i)
             list->Add(DrawBookmarkImage(i, list->Size()));

@@ -140,3 +140,34 @@ QImage DrawStatusBarImage(int ASide)
     painter.drawEllipse(QRectF(ASide * 0.2, ASide * 0.2, ASide * 0.6, ASide * 0.6));
     return image;
 }
+
+QImage DrawStatusBarCaretImage(int ASide)
+{
+    QImage image = Blank(QSize(ASide, ASide));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = ASide;
+    painter.setPen(QPen(QColor(40, 90, 170), std::max(1.0, s / 10), Qt::SolidLine, Qt::RoundCap));
+    // An I-beam: the stem with its two serifs.
+    painter.drawLine(QPointF(0.5 * s, 0.15 * s), QPointF(0.5 * s, 0.85 * s));
+    painter.drawLine(QPointF(0.32 * s, 0.15 * s), QPointF(0.68 * s, 0.15 * s));
+    painter.drawLine(QPointF(0.32 * s, 0.85 * s), QPointF(0.68 * s, 0.85 * s));
+    return image;
+}
+
+QImage DrawProgramImage(int ASide)
+{
+    QImage image = Blank(QSize(ASide, ASide));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double s = ASide;
+    painter.setPen(QPen(QColor(40, 70, 120), std::max(1.0, s / 16)));
+    painter.setBrush(QColor(245, 248, 252));
+    painter.drawRoundedRect(QRectF(0.14 * s, 0.06 * s, 0.72 * s, 0.88 * s), 0.08 * s, 0.08 * s);
+    painter.setPen(QPen(QColor(90, 120, 170), std::max(1.0, s / 14), Qt::SolidLine, Qt::RoundCap));
+    for (double y : { 0.26, 0.42, 0.58 })
+        painter.drawLine(QPointF(0.26 * s, y * s), QPointF(0.74 * s, y * s));
+    painter.setPen(QPen(QColor(220, 90, 40), std::max(1.0, s / 10), Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(QPointF(0.26 * s, 0.76 * s), QPointF(0.5 * s, 0.76 * s));
+    return image;
+}

@@ -15,3 +15,9 @@ QImage DrawBookmarkImage(int AIndex, QSize ASize);
 inline constexpr int XMLTreeImageCount = 7;
 QImage DrawXMLTreeImage(int AIndex, int ASide);
 QImage DrawStatusBarImage(int ASide); // the modified-document mark
+// The status-bar image list holds the modified mark, then the caret position's image.
+inline constexpr int StatusBarCaretImage = 1;
+QImage DrawStatusBarCaretImage(int ASide); // a text caret between two letters' worth of room
+// The program's own icon: a page of text lines with a writing mark, for the window and
+// its title bar when the desktop gives none.
+QImage DrawProgramImage(int ASide);
