@@ -17,7 +17,9 @@ void ApplyPageControlLook(QTabWidget* APageControl, bool AHighlight, bool ASimpl
         bar->style()->polish(bar);
         bar->update();
     }
-    APageControl->setDocumentMode(ASimple && !AHighlight);
+    // Setting the mode lays the bar out again even when it does not change.
+    if (APageControl->documentMode() != (ASimple && !AHighlight))
+        APageControl->setDocumentMode(ASimple && !AHighlight);
 }
 
 int PageControlLookIndex(bool AHighlight, bool ASimple)

@@ -12,6 +12,7 @@
 #include "app/search/output/OutputLoadingWait.h"
 #include "app/search/output/OutputTreeDelegate.h"
 #include "app/search/output/OutputTreeModel.h"
+#include "app/search/output/OutputTreeView.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
@@ -45,21 +46,6 @@ TOutputRec RecOf(const QString& AFilename, int ALine, int ACharacter, const QStr
     CutResultLine(rec, AText, ACharacter);
     return rec;
 }
-
-// Opens the selected result with Up and Down when results are followed.
-class TOutputTreeView : public QTreeView {
-public:
-    using QTreeView::QTreeView;
-    std::function<void()> OnFollow;
-
-protected:
-    void keyReleaseEvent(QKeyEvent* AEvent) override
-    {
-        QTreeView::keyReleaseEvent(AEvent);
-        if ((AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down) && OnFollow)
-            OnFollow();
-    }
-};
 
 } // namespace
 
@@ -641,6 +627,10 @@ void TOutput::SetOptions()
         tab->Model->SetShowCheckBoxes(options->OutputShowCheckBox() && !tab->Bookmarks);
         tab->Tree->setIndentation(tab->Model->Grouped ? options->OutputIndent() : 0);
         tab->Tree->setRootIsDecorated(tab->Model->Grouped);
+        if (auto* tree = dynamic_cast<TOutputTreeView*>(tab->Tree)) {
+            tree->SetShowTreeLines(options->OutputShowTreeLines());
+            tree->SetExplorerTheme(options->OutputUseExplorerTheme());
+        }
         tab->Tree->viewport()->update();
     }
     HighlightActiveTabSheet();
