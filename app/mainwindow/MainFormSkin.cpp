@@ -236,6 +236,10 @@ void TMainForm::ApplySkinOptions()
     metrics.ScrollBarExtent = o->ScrollBarDefaultSize() ? 0 : qBound(12, o->ScrollBarSize(), 36);
     metrics.ToolTipWakeUpDelay = qMax(1, o->HintShowInterval());
     metrics.ToolTipFallAsleepDelay = qMax(1, o->HintHideInterval());
+    metrics.ScrollBarArrowLength = !o->ArrowButtonsVisible() ? 0
+        : o->ArrowButtonsDefaultSize()                       ? -1
+                                                             : qBound(12, o->ArrowButtonsSize(), 36);
+    metrics.ButtonFocusRect = o->ShowButtonFocusRect();
     SetSkinMetrics(metrics);
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, o->HintAnimated());
     skin->Apply();

@@ -11,14 +11,9 @@ const TOptionRows& TOptionsSkinButtonsFrame::Rows()
 
 const TOptionRows& TOptionsSkinScrollBarsFrame::Rows()
 {
-    // The arrow buttons of Qt's scroll bars are always there and as long as the bar is
-    // wide: their options are kept and say so.
     static const TOptionRows rows = {
         { .Kind = orGroupBox, .Name = "GroupBoxArrowButtons", .Caption = u"Arrow buttons" },
-        { .Kind = orCheckBox,
-            .Caption = u" Visible",
-            .Key = "ArrowButtonsVisible",
-            .Hint = u"Kept in the settings; scroll bars here always show their arrows." },
+        { .Kind = orCheckBox, .Caption = u" Visible", .Key = "ArrowButtonsVisible" },
         { .Kind = orCheckBox,
             .Caption = u" Default size",
             .Key = "ArrowButtonsDefaultSize",
@@ -28,8 +23,7 @@ const TOptionRows& TOptionsSkinScrollBarsFrame::Rows()
             .Key = "ArrowButtonsSize",
             .Min = 12,
             .Max = 36,
-            .Enabled = "CheckBoxArrowButtonsVisible !CheckBoxArrowButtonsDefaultSize",
-            .Hint = u"Kept in the settings; the arrows here are as long as the scroll bar is wide." },
+            .Enabled = "CheckBoxArrowButtonsVisible !CheckBoxArrowButtonsDefaultSize" },
         { .Kind = orGroupEnd },
         { .Kind = orGroupBox, .Name = "GroupBoxScrollBar", .Caption = u" Scroll bar" },
         { .Kind = orCheckBox, .Caption = u" Default size", .Key = "ScrollBarDefaultSize" },

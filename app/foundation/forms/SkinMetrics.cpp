@@ -1,7 +1,9 @@
 #include "app/foundation/forms/SkinMetrics.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace {
@@ -75,6 +77,93 @@ int TSkinProxyStyle::styleHint(
     if (AHint == SH_ToolTip_FallAsleepDelay && Metrics().ToolTipFallAsleepDelay > 0)
         return Metrics().ToolTipFallAsleepDelay;
     return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+}
+
+QRect TSkinProxyStyle::subControlRect(
+    ComplexControl AControl, const QStyleOptionComplex* AOption, SubControl ASubControl, const QWidget* AWidget) const
+{
+    if (AControl == CC_ScrollBar && Metrics().ScrollBarArrowLength >= 0)
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(AOption))
+            return ScrollBarRect(*bar, ASubControl, AWidget);
+    return QProxyStyle::subControlRect(AControl, AOption, ASubControl, AWidget);
+}
+
+QRect TSkinProxyStyle::ScrollBarRect(
+    const QStyleOptionSlider& ABar, SubControl ASubControl, const QWidget* AWidget) const
+{
+    const bool horizontal = ABar.orientation == Qt::Horizontal;
+    const QRect r = ABar.rect;
+    const int length = horizontal ? r.width() : r.height();
+    const int arrow = qMax(0, qMin(Metrics().ScrollBarArrowLength, length / 2));
+    const int groove = length - 2 * arrow;
+    int slider = groove;
+    if (ABar.maximum != ABar.minimum) {
+        const qint64 range = qint64(ABar.maximum) - ABar.minimum;
+        slider = int(qint64(ABar.pageStep) * groove / (range + ABar.pageStep));
+        const int smallest = proxy()->pixelMetric(PM_ScrollBarSliderMin, &ABar, AWidget);
+        slider = qBound(qMin(smallest, groove), slider, groove);
+    }
+    const int start = arrow
+        + sliderPositionFromValue(ABar.minimum, ABar.maximum, ABar.sliderPosition, groove - slider, ABar.upsideDown);
+    const auto along = [&](int AFrom, int ALength) {
+        return horizontal ? QRect(r.x() + AFrom, r.y(), ALength, r.height())
+                          : QRect(r.x(), r.y() + AFrom, r.width(), ALength);
+    };
+    QRect part;
+    switch (ASubControl) {
+    case SC_ScrollBarSubLine:
+        part = along(0, arrow);
+        break;
+    case SC_ScrollBarAddLine:
+        part = along(length - arrow, arrow);
+        break;
+    case SC_ScrollBarSubPage:
+        part = along(arrow, start - arrow);
+        break;
+    case SC_ScrollBarAddPage:
+        part = along(start + slider, length - arrow - start - slider);
+        break;
+    case SC_ScrollBarGroove:
+        part = along(arrow, groove);
+        break;
+    case SC_ScrollBarSlider:
+        part = along(start, slider);
+        break;
+    default:
+        return QProxyStyle::subControlRect(CC_ScrollBar, &ABar, ASubControl, AWidget);
+    }
+    return visualRect(ABar.direction, r, part);
+}
+
+void TSkinProxyStyle::drawComplexControl(
+    ComplexControl AControl, const QStyleOptionComplex* AOption, QPainter* APainter, const QWidget* AWidget) const
+{
+    if (AControl == CC_ScrollBar && Metrics().ScrollBarArrowLength == 0)
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(AOption)) {
+            QStyleOptionSlider without = *bar;
+            without.subControls &= ~(SC_ScrollBarSubLine | SC_ScrollBarAddLine);
+            QProxyStyle::drawComplexControl(AControl, &without, APainter, AWidget);
+            return;
+        }
+    QProxyStyle::drawComplexControl(AControl, AOption, APainter, AWidget);
+}
+
+void TSkinProxyStyle::drawPrimitive(
+    PrimitiveElement AElement, const QStyleOption* AOption, QPainter* APainter, const QWidget* AWidget) const
+{
+    // Without focus marks a button looks the same whether it has the focus or not.
+    if (!Metrics().ButtonFocusRect && qobject_cast<const QAbstractButton*>(AWidget)) {
+        if (AElement == PE_FrameFocusRect)
+            return;
+        if (AElement == PE_PanelButtonCommand && (AOption->state & State_HasFocus))
+            if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(AOption)) {
+                QStyleOptionButton unfocused = *button;
+                unfocused.state &= ~State_HasFocus;
+                QProxyStyle::drawPrimitive(AElement, &unfocused, APainter, AWidget);
+                return;
+            }
+    }
+    QProxyStyle::drawPrimitive(AElement, AOption, APainter, AWidget);
 }
 
 QString HintTemplateStyleSheet(const QString& ATemplate)

@@ -28,7 +28,8 @@ void UpdateSkinSections(TSkinManager& ASkin, const TOptionsContainer& AOptions)
     const QString sections = GetCommonSkinSections(
         &ASkin, useSkin, AOptions.HighlightActiveTabBackgroundColor(), AOptions.HighlightActiveTabForegroundColor());
     static QString appliedHints;
-    const QString hints = HintTemplateStyleSheet(AOptions.HintTemplate());
+    const QString hints = HintTemplateStyleSheet(AOptions.HintTemplate()) + u'\n'
+        + ControlLookStyleSheet(AOptions.UseCardGroupBoxStyle(), AOptions.UseButtonColors());
     if (sections == ASkin.CommonSections() && hints == appliedHints)
         return;
     appliedHints = hints;
@@ -37,4 +38,25 @@ void UpdateSkinSections(TSkinManager& ASkin, const TOptionsContainer& AOptions)
     const QColor f = useSkin ? ASkin.HighlightFontColor()
                              : OptionColor(AOptions.HighlightActiveTabForegroundColor(), QPalette::HighlightedText);
     ASkin.SetCommonSections(sections, CommonSkinSectionsStyleSheet(l, f) + u'\n' + hints);
+}
+
+QString ControlLookStyleSheet(bool ACardGroupBoxes, bool AButtonColors)
+{
+    QString sheet;
+    if (ACardGroupBoxes)
+        sheet
+            += QStringLiteral("QGroupBox { background-color: palette(alternate-base); border: 1px solid palette(mid); "
+                              "border-radius: 6px; margin-top: 1.5em; padding-top: 0.5em; }\n"
+                              "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; left: 6px; "
+                              "padding: 0 4px; font-weight: bold; }\n");
+    if (AButtonColors)
+        // Dialogs name their closing buttons so; other buttons keep the skin's look.
+        sheet += QStringLiteral(
+            "QPushButton#ButtonOK, QPushButton#ButtonYes { background-color: #3f8f46; color: white; "
+            "border: 1px solid #2d6a33; border-radius: 3px; padding: 3px 14px; }\n"
+            "QPushButton#ButtonCancel, QPushButton#ButtonNo { background-color: #b5443c; color: white; "
+            "border: 1px solid #86302a; border-radius: 3px; padding: 3px 14px; }\n"
+            "QPushButton#ButtonOK:disabled, QPushButton#ButtonYes:disabled, QPushButton#ButtonCancel:disabled, "
+            "QPushButton#ButtonNo:disabled { background-color: palette(button); color: palette(mid); }\n");
+    return sheet;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class TOptionsContainer;
 class TSkinManager;
 
@@ -8,3 +10,8 @@ class TSkinManager;
 // tool-tip style sheet. Run again after each change of skin or tint, as the skin's
 // highlight colour follows the tint. Changes nothing for an inactive skin.
 void UpdateSkinSections(TSkinManager& ASkin, const TOptionsContainer& AOptions);
+
+// The skin's style sheet for two control looks: group boxes as cards (a filled panel
+// with its caption on top), and the buttons that close dialogs coloured, confirming ones
+// green and refusing ones red. Empty when both are off.
+QString ControlLookStyleSheet(bool ACardGroupBoxes, bool AButtonColors);
