@@ -1,6 +1,6 @@
 // The look of the menu bar and the roll-out menu from the options: the roll-out menu's side
-// and kept width, and the button bars' fonts. The skin-only effects (grayed and blended
-// disabled images, reflections) stay stored for the skin; Qt's style draws neither.
+// and kept width, the button bars' fonts and how their disabled images look. Reflections
+// and the blend value stay stored for the skin; Qt's style draws neither.
 #include "app/mainwindow/MainForm.h"
 
 #include <QMenu> // before the bar: its items hold menus by pointer
@@ -46,6 +46,8 @@ void SetMenuBarOptions(const QList<TClickrow*>& ABars)
     SetBarsFont(ABars,
         BarFont(QApplication::font(), o->MenuBarButtonsUseSystemFont(), o->MenuBarFontName(),
             o->MenuBarButtonsUseSystemSize(), o->MenuBarFontSize()));
+    for (TClickrow* bar : ABars)
+        bar->SetDisabledImageLook(o->MenuBarBlended(), o->MenuBarGrayed());
 }
 
 void SetRollOutMenuOptions(const QList<TClickrow*>& ABars)
@@ -54,6 +56,8 @@ void SetRollOutMenuOptions(const QList<TClickrow*>& ABars)
     SetBarsFont(ABars,
         BarFont(QApplication::font(), o->RollOutMenuButtonsUseSystemFont(), o->RollOutMenuFontName(),
             o->RollOutMenuButtonsUseSystemSize(), o->RollOutMenuFontSize()));
+    for (TClickrow* bar : ABars)
+        bar->SetDisabledImageLook(o->RollOutMenuBlended(), o->RollOutMenuGrayed());
 }
 
 void TMainForm::ApplyMenuBarLook()

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QImage>
 #include <QMenu>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -15,6 +17,23 @@ bool ActionHasExecuteHandler(const QAction* AAction); // ClickrowItem.cpp
 
 namespace {
 const char* const EmptyHandlerProperty = "clickrowEmptyHandler";
+
+QPixmap DisabledImage(const QPixmap& AImage, bool ABlended, bool AGrayed)
+{
+    QImage image = AImage.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            QRgb& p = line[x];
+            const int grey = qGray(p);
+            const int alpha = ABlended ? qAlpha(p) / 2 : qAlpha(p);
+            p = AGrayed ? qRgba(grey, grey, grey, alpha) : qRgba(qRed(p), qGreen(p), qBlue(p), alpha);
+        }
+    }
+    QPixmap result = QPixmap::fromImage(image);
+    result.setDevicePixelRatio(AImage.devicePixelRatio());
+    return result;
+}
 } // namespace
 
 TClickrow::TClickrow(QWidget* AParent, Qt::Orientation AOrientation)
@@ -160,6 +179,15 @@ void TClickrow::UpdateButtons(bool AClear)
     DoAutoSize();
 }
 
+void TClickrow::SetDisabledImageLook(bool ABlended, bool AGrayed)
+{
+    if (FDisabledBlended == ABlended && FDisabledGrayed == AGrayed)
+        return;
+    FDisabledBlended = ABlended;
+    FDisabledGrayed = AGrayed;
+    UpdateButtons();
+}
+
 void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
 {
     if (FDestroying || FItems->UpdateCount() > 0)
@@ -218,6 +246,10 @@ void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
         icon = FImages->Icon(AItem->ImageIndex());
     else if (AItem->Action())
         icon = AItem->Action()->icon();
+    if (!icon.isNull()) {
+        const QSize size = FImages ? FImages->Size() : button->iconSize();
+        icon.addPixmap(DisabledImage(icon.pixmap(size), FDisabledBlended, FDisabledGrayed), QIcon::Disabled);
+    }
     button->setIcon(icon);
     if (FImages)
         button->setIconSize(FImages->Size());

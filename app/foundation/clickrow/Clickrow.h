@@ -27,6 +27,11 @@ public:
     void SetImages(TImageList* AValue);
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool AValue);
+    // How the images of disabled buttons look: blended (half transparent), grayed (in
+    // grey tones), both, or neither (as when enabled).
+    void SetDisabledImageLook(bool ABlended, bool AGrayed);
+    bool DisabledImagesBlended() const { return FDisabledBlended; }
+    bool DisabledImagesGrayed() const { return FDisabledGrayed; }
     std::function<void(QObject*)> OnBeforeMenuDropdown;
 
     void Clear();
@@ -54,6 +59,8 @@ private:
     int CaptionWidth(const QString& ACaption) const;
 
     bool FAutoSize = false;
+    bool FDisabledBlended = true;
+    bool FDisabledGrayed = false;
     QWidget* FClickrowPanel;
     QScrollArea* FScroll;
     QToolButton* FBackArrow;
