@@ -1,6 +1,7 @@
 #include "app/mainwindow/ActionStates.h"
 
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/Utils.h"
 #include "app/mainwindow/MainActions.h"
 
 #include <QAction>
@@ -135,8 +136,11 @@ void EditActions(const TStateSetter& S, const TActionStateInputs& I)
         "ActionEditFormatJSON", editable && (I.DocumentKind == 1 || OptionsContainer()->JSONFormatterAlwaysVisible()));
     S.Visible("ActionEditFormatXML", editable && (xmlLike || OptionsContainer()->XMLFormatterAlwaysVisible()));
     S.Visible("ActionEditFormatSQL", editable && (I.DocumentKind == 3 || I.SQLFormatterAlwaysVisible));
-    // Shown whenever the library is there (the HTML cleaner loads at run time).
-    S.Visible("ActionEditTidy", editable && I.TidyLibraryFound);
+    // Shown when the library is there (the HTML cleaner loads at run time), for markup it
+    // cleans, or for every document when the option asks for it.
+    S.Visible("ActionEditTidy",
+        editable && I.TidyLibraryFound
+            && (I.DocumentKind == dkHTML || xmlLike || OptionsContainer()->TidyAlwaysVisible()));
     S.Visible("ActionEditValidateXML", editable && xmlLike);
 }
 
