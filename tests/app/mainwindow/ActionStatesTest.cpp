@@ -114,8 +114,11 @@ TEST_F(ActionStatesTest, StatesByDocumentStateAndKind)
             { "ActionEditFormatXML", "ActionEditValidateXML", "ActionViewXMLTree" }, {} },
         { "Tidy without its library", [](TActionStateInputs&) {}, {}, {}, {}, { "ActionEditTidy" } },
         { "Tidy with its library, HTML",
-            [](TActionStateInputs& in) { in.TidyLibraryFound = true, in.DocumentKind = 5; }, {}, {},
-            { "ActionEditTidy" }, {} },
+            [](TActionStateInputs& in) {
+                in.TidyLibraryFound = true;
+                in.DocumentKind = 5;
+            },
+            {}, {}, { "ActionEditTidy" }, {} },
         { "Tidy with its library, plain text", [](TActionStateInputs& in) { in.TidyLibraryFound = true; }, {}, {}, {},
             { "ActionEditTidy" } },
         { "unnamed document", [](TActionStateInputs& in) { in.FileText.clear(); }, { "ActionFileRenameTab" },
