@@ -12,6 +12,7 @@
 #include "app/search/findinfiles/FindInFilesDialog.h"
 #include "app/search/output/FindInFilesRun.h"
 #include "app/search/output/Output.h"
+#include "app/search/output/OutputTabBar.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/runtime/Exception.h"
 #include "platform/taskbar/TaskbarProgress.h"
@@ -53,7 +54,7 @@ protected:
     {
         if (AEvent->type() == QEvent::MouseButtonRelease && OptionsContainer()->OutputCloseTabByMiddleClick()) {
             auto* mouse = static_cast<QMouseEvent*>(AEvent);
-            const int index = FPages->tabBar()->tabAt(mouse->position().toPoint());
+            const int index = OutputTabAt(FPages->tabBar(), mouse->position().toPoint());
             if (mouse->button() == Qt::MiddleButton && index >= 0 && index < FPages->count() - 1) {
                 FPages->setCurrentIndex(index);
                 FClose();
@@ -78,7 +79,7 @@ TMainFormOutput::TMainFormOutput(TMainForm* AForm)
     FPanelOutput->setObjectName(QStringLiteral("PanelOutput"));
     FPanelOutput->setFeatures(QDockWidget::NoDockWidgetFeatures);
     FPanelOutput->setTitleBarWidget(new QWidget(FPanelOutput)); // a panel, not a floating window
-    FPageControlOutput = new QTabWidget(FPanelOutput);
+    FPageControlOutput = new TOutputPageControl(FPanelOutput); // its tabs wrap into rows on demand
     FPageControlOutput->setObjectName(QStringLiteral("PageControlOutput"));
     FPanelOutput->setWidget(FPageControlOutput);
     const Qt::DockWidgetArea area

@@ -10,6 +10,7 @@
 #include "app/foundation/utils/Utils.h"
 #include "app/search/output/OutputFile.h"
 #include "app/search/output/OutputLoadingWait.h"
+#include "app/search/output/OutputTabBar.h"
 #include "app/search/output/OutputTreeDelegate.h"
 #include "app/search/output/OutputTreeModel.h"
 #include "app/search/output/OutputTreeView.h"
@@ -616,6 +617,9 @@ void TOutput::SetOptions()
     FPageControl->setTabVisible(FPageControl->indexOf(FTabSheetFindInFiles), options->OutputShowFindInFilesButton());
     FPageControl->tabBar()->setExpanding(false);
     FPageControl->setUsesScrollButtons(!options->OutputMultiLine());
+    // The panel's own bar wraps its tabs into rows; a plain one can only drop the buttons.
+    if (auto* rows = qobject_cast<TOutputTabBar*>(FPageControl->tabBar()))
+        rows->SetMultiLine(options->OutputMultiLine());
     ApplyTabBarLook();
     for (int i = 0; i < TabCount(); ++i) {
         TOutputTabSheet* tab = Tab(i);

@@ -1,6 +1,7 @@
 // How the output panel's tab bar looks and answers the mouse, from the options: tab sizes,
 // the active tab's weight and size, the tabs' font and images, and right-click selection.
 #include "app/search/output/Output.h"
+#include "app/search/output/OutputTabBar.h"
 
 #include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -81,7 +82,7 @@ bool TOutput::eventFilter(QObject* AWatched, QEvent* AEvent)
     if (AWatched == FPageControl->tabBar() && AEvent->type() == QEvent::MouseButtonPress
         && OptionsContainer()->OutputRightClickSelect()) {
         auto* mouse = static_cast<QMouseEvent*>(AEvent);
-        const int index = FPageControl->tabBar()->tabAt(mouse->position().toPoint());
+        const int index = OutputTabAt(FPageControl->tabBar(), mouse->position().toPoint());
         if (mouse->button() == Qt::RightButton && index >= 0 && index < TabCount())
             FPageControl->setCurrentIndex(index);
     }
