@@ -262,7 +262,8 @@ bool TEditor::IsDocumentModified(const TsTabSheet* ATabSheet) const
 {
     return ATabSheet
         && ((ATabSheet->FEditor && ATabSheet->FEditor->Modified())
-            || (ATabSheet->FHexEditor && ATabSheet->FHexEditor->Modified()));
+            || (ATabSheet->FHexEditor && ATabSheet->FHexEditor->Modified())
+            || (ATabSheet->FLeafview && ATabSheet->FLeafview->Modified()));
 }
 
 void TEditor::UpdateModifiedEditors()

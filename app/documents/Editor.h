@@ -139,7 +139,7 @@ public:
     QString GetTabCaption(const QString& AFilename) const;
     void UpdateModifiedEditors();
     bool IsAnyModified(bool AIncludeActivePage) const;
-    bool IsDocumentModified(const TsTabSheet* ATabSheet) const; // its text or its hex view
+    bool IsDocumentModified(const TsTabSheet* ATabSheet) const; // its text, its hex view or its PDF form
     bool HasMarkdownPreview(TsTabSheet* ATabSheet) const;
     bool HasRTFPreview(TsTabSheet* ATabSheet) const;
     bool HasSVGPreview(TsTabSheet* ATabSheet) const;

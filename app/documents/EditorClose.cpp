@@ -86,7 +86,12 @@ void TEditor::SaveHotCopies(TEditorBusy& ABusy)
     };
     for (int i = 0; i < DocumentCount(); ++i) {
         TsTabSheet* page = Document(i);
-        if (page && IsDocumentModified(page) && page->FSaveChanges) {
+        if (page && page->FLeafview && IsDocumentModified(page) && page->FSaveChanges) {
+            // A filled-in PDF form has no hot copy: it is saved under a name the user
+            // chooses rather than lost.
+            QString name;
+            SaveTabSheet(page, false, QString(), name);
+        } else if (page && IsDocumentModified(page) && page->FSaveChanges) {
             THotCopy copy;
             if (PrepareHotCopy(page, copy)) {
                 bytes += copy.Bytes.size();

@@ -107,7 +107,14 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
         view->SetZoomMode(TPDFZoomMode(zoom));
     else
         view->Zoom(zoom >= 3 && zoom <= 10 ? PDFZoomPercents[zoom - 3] : view->ZoomPercent());
-    // Form fields show as rendered; the viewer does not edit them.
+    view->SetAllowFormFieldEdit(o->PDFViewAllowFormFieldEdit());
+    // A filled-in form marks the tab; saving asks for a name and writes a new file.
+    QObject::connect(view, &TLeafview::ModifiedChanged, &FSignalContext, [this, ATabSheet](bool AModified) {
+        ApplyCaption(ATabSheet, AModified);
+        FPageControl->update();
+        UpdateModifiedEditors();
+        PostUpdateActions();
+    });
     view->SetSearchHighlightAll(o->PDFViewSearchHighlightAll());
     view->SetSearchMatchCase(o->PDFViewSearchMatchCase());
     view->SetSearchWholeWords(o->PDFViewSearchWholeWords());

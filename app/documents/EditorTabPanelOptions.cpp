@@ -56,6 +56,8 @@ void TEditor::SetTabSheetPanelOptions(TsTabSheet* ATabSheet, bool AFull)
         bar->setVisible(o->PDFViewControlPanelVisible());
     }
     PlaceThumbnails(ATabSheet, o->PDFViewThumbnailsWidth() * ATabSheet->logicalDpiX() / 96);
+    if (ATabSheet->FLeafview)
+        ATabSheet->FLeafview->SetAllowFormFieldEdit(o->PDFViewAllowFormFieldEdit());
     if (QWidget* search = ATabSheet->FPDFSearchPanel) {
         SetSearchBarLayout(search, o->PDFViewSearchBarAlign());
         search->setVisible(o->PDFViewSearchBarVisible());

@@ -6,6 +6,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/AppFileUtils.h"
 #include "app/viewers/hexeditor/HexEditor.h"
+#include "app/viewers/pdf/Leafview.h"
 #include "inkory/addons/spelling/InkorySpellCheck.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
@@ -286,6 +287,14 @@ void TEditor::SelectAll()
     TsTabSheet* page = GetActivePage();
     if (auto* box = qobject_cast<QLineEdit*>(QApplication::focusWidget()); box && page && page->isAncestorOf(box)) {
         box->selectAll();
+        return;
+    }
+    if (TLeafview* view = GetLeafview()) {
+        // A PDF selects the text of its focused form field, else that of its page.
+        if (view->FormFieldFocused())
+            view->SelectAllFormText();
+        else
+            view->SelectAll();
         return;
     }
     if (TInkory* editor = GetFocusedEditor())

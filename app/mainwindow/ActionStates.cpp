@@ -84,6 +84,7 @@ void EditorGroups(const TStateSetter& S, const TActionStateInputs& I)
                   "ActionViewLineNumbers", "ActionViewSpecialChars", "ActionFileInfo", "ActionFileHTMLExport",
                   "ActionFileOpenInBrowser" },
         I.Shown);
+    S.Enabled("ActionEditSelectAll", I.Shown || I.PDFView); // a PDF selects its page or field text
     S.Enabled({ "ActionFileCanClose", "ActionFileReadOnly", "ActionFileReload", "ActionFileReloadAutomatically",
                   "ActionFileTrimTrailingSpaces", "ActionFileMoveCaretAtTheEndAfterReload", "ActionFileAddToFavourites",
                   "ActionViewRuler", "ActionViewHexEditor" },
@@ -122,9 +123,9 @@ void EditActions(const TStateSetter& S, const TActionStateInputs& I)
     const bool xmlLike = I.DocumentKind == 2 || I.DocumentKind == 7;
     S.Enabled("ActionEditUndo", document && I.ControlExists && I.CanUndo);
     S.Enabled("ActionEditRedo", document && I.ControlExists && I.CanRedo);
-    S.Enabled("ActionEditCut", (selection && editable) || I.HexSelection);
-    S.Enabled("ActionEditCopy", selection || I.HexSelection);
-    S.Enabled("ActionEditPaste", (I.HexView || editable) && I.ClipboardHasText);
+    S.Enabled("ActionEditCut", (selection && editable) || I.HexSelection || I.PDFFormFieldFocused);
+    S.Enabled("ActionEditCopy", selection || I.HexSelection || I.PDFFormFieldFocused || I.PDFTextSelected);
+    S.Enabled("ActionEditPaste", (I.HexView || editable || I.PDFFormFieldFocused) && I.ClipboardHasText);
     S.Enabled("ActionEditInsertNull", editable && OptionsContainer()->ShowNullCharacters());
     S.Enabled("ActionEditInsertBlockComment", editable && I.BlockComments);
     S.Enabled("ActionEditInsertLineComment", editable && I.LineComments);

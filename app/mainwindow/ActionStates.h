@@ -62,6 +62,8 @@ struct TActionStateInputs {
     bool PDFHighlightAll = false;
     bool PDFMatchCase = false;
     bool PDFWholeWords = false;
+    bool PDFFormFieldFocused = false; // the PDF's form field takes the clipboard commands
+    bool PDFTextSelected = false;
     bool Speaking = false;
     bool SpeakingPaused = false;
 

@@ -9,6 +9,7 @@
 #include "app/search/directory/Directory.h"
 #include "app/search/replace/ReplaceDialog.h"
 #include "app/viewers/hexeditor/HexEditor.h"
+#include "app/viewers/pdf/Leafview.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -39,8 +40,8 @@ void TMainForm::RegisterClipboardCommands()
     FClipboardMonitor->OnChange = [this](QObject*) { ClipboardMonitorChange(); };
 }
 
-// The directory panel's rename box first, then the hex view of the active page, then
-// the document.
+// The directory panel's rename box first, then the hex view or the PDF of the active
+// page, then the document.
 void TMainForm::RouteClipboard(TEditorCommand ACommand)
 {
     if (FDirectory && FDirectory->Focused()) {
@@ -61,6 +62,20 @@ void TMainForm::RouteClipboard(TEditorCommand ACommand)
             hex->Paste();
         else
             hex->CopyToClipboard();
+        return;
+    }
+    if (TLeafview* view = FEditor->GetLeafview()) {
+        // A PDF: the text of its focused form field, else the text selected on its page.
+        if (!view->FormFieldFocused()) {
+            if (ACommand != ecCut && ACommand != ecPaste && view->IsTextSelected())
+                view->CopyToClipboard();
+        } else if (ACommand == ecCut) {
+            view->CutFormTextToClipboard();
+        } else if (ACommand == ecPaste) {
+            view->PasteFormTextFromClipboard();
+        } else {
+            view->CopyFormTextToClipboard();
+        }
         return;
     }
     switch (ACommand) {

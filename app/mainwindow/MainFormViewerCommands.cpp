@@ -102,6 +102,8 @@ void TMainForm::ReadViewerStateInputs(TActionStateInputs& AInputs) const
         AInputs.PDFZoomPercent = int(view->ZoomPercent());
         AInputs.PDFSearchIndex = view->SearchIndex();
         AInputs.PDFSearchCount = view->SearchCount();
+        AInputs.PDFFormFieldFocused = view->FormFieldFocused();
+        AInputs.PDFTextSelected = view->IsTextSelected();
         AInputs.FileText = view->Filename();
         if (page->FSpeedButtonPDFHighlightAll) {
             AInputs.PDFHighlightAll = page->FSpeedButtonPDFHighlightAll->isChecked();

@@ -40,6 +40,7 @@ TCustomLeafview::TCustomLeafview(QWidget* AParent)
     connect(&FSearcher, &TLeafviewSearcher::WebLinksFound, this, &TCustomLeafview::OnWebLinksFound);
     for (auto* bar : { horizontalScrollBar(), verticalScrollBar() })
         bar->setSingleStep(20);
+    ConnectFormFill();
 }
 
 TCustomLeafview::~TCustomLeafview() = default;
@@ -99,6 +100,10 @@ void TCustomLeafview::LoadFromData(const QByteArray& AData)
 
 void TCustomLeafview::AfterLoadDocument()
 {
+    FFormFill.Reset();
+    FFormFieldFocused = false;
+    FFormStale.clear();
+    SetModified(false);
     ClearSearch();
     ResetWebLinks(FSearcher.SetSource(FRenderFilename, FRenderData, FRenderPassword));
     FCache.clear();
@@ -119,10 +124,15 @@ void TCustomLeafview::SaveToFile(const QString& AFilename)
 {
     if (!FPDFDocument.SaveCopy(AFilename))
         throw EPdfError(tr("The document could not be saved as \"%1\".").arg(AFilename));
+    SetModified(false);
 }
 
 void TCustomLeafview::CloseDocument()
 {
+    FFormFill.Reset();
+    FFormFieldFocused = false;
+    FFormStale.clear();
+    SetModified(false);
     FPDFDocument.Close();
     FGeneration = FRenderer.Close();
     CancelSearch();
@@ -519,6 +529,7 @@ void TCustomLeafview::OnRendered(int AGeneration, int AChannel, const TRenderKey
         return;
     FCache.insert(AKey, new QImage(AImage), std::max<qint64>(1, AImage.sizeInBytes() / 1024));
     FLastRendered.insert(AKey.Page, AKey);
+    FFormStale.remove(AKey.Page);
     if (PageRect(AKey.Page).intersects(viewport()->rect()))
         viewport()->update();
 }
@@ -537,10 +548,14 @@ void TCustomLeafview::DrawPage(QPainter& APainter, int AIndex)
         APainter.drawImage(target, *image);
         return;
     }
-    // Placeholder: the newest image of this page at another zoom, scaled, else a plain page.
+    // Placeholder: the newest image of this page at another zoom, scaled, else the page as
+    // it was before a form change, else a plain page.
     const auto last = FLastRendered.constFind(AIndex);
-    if (last == FLastRendered.cend() || !last->Clip.isEmpty() || last->Rotation != key.Rotation)
+    if (last == FLastRendered.cend() || !last->Clip.isEmpty() || last->Rotation != key.Rotation) {
+        if (const auto stale = FFormStale.constFind(AIndex); stale != FFormStale.cend())
+            APainter.drawImage(QRectF(rect), *stale);
         return;
+    }
     if (const QImage* image = FCache.object(*last))
         APainter.drawImage(QRectF(rect), *image);
 }
@@ -592,6 +607,7 @@ void TCustomLeafview::paintEvent(QPaintEvent*)
             painter.drawRect(info.Rect.adjusted(0, 0, -1, -1));
         }
     }
+    PaintFormField(painter);
     RequestRenders();
     emit Painted();
 }
@@ -1015,6 +1031,10 @@ void TCustomLeafview::FollowLink(const TPdfLink& ALink)
 
 void TCustomLeafview::mousePressEvent(QMouseEvent* AEvent)
 {
+    if (FormMousePress(AEvent)) {
+        setFocus();
+        return;
+    }
     if (AEvent->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(AEvent);
         return;
@@ -1033,6 +1053,8 @@ void TCustomLeafview::mousePressEvent(QMouseEvent* AEvent)
 
 void TCustomLeafview::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
+    if (FormMousePress(AEvent))
+        return;
     if (AEvent->button() != Qt::LeftButton || !FAllowTextSelection || !IsPageIndexValid(FPageIndex))
         return;
     SelectWordAt(CharIndexAt(DeviceToPage(FPageIndex, AEvent->position().toPoint()), 65535));
@@ -1043,6 +1065,8 @@ void TCustomLeafview::mouseMoveEvent(QMouseEvent* AEvent)
 {
     const QPoint point = AEvent->position().toPoint();
     if (!IsPageIndexValid(FPageIndex))
+        return;
+    if ((FFormDrag || !FMousePressed) && FormMouseMove(point, AEvent->buttons() & Qt::LeftButton))
         return;
     if (FMousePressed && FAllowTextSelection) {
         ExtendSelectionTo(point);
@@ -1071,6 +1095,8 @@ void TCustomLeafview::mouseMoveEvent(QMouseEvent* AEvent)
 
 void TCustomLeafview::mouseReleaseEvent(QMouseEvent* AEvent)
 {
+    if ((FFormDrag || !FMousePressed) && FormMouseRelease(AEvent))
+        return;
     if (AEvent->button() != Qt::LeftButton || !FMousePressed)
         return;
     const QPoint point = AEvent->position().toPoint();
@@ -1086,6 +1112,35 @@ void TCustomLeafview::mouseReleaseEvent(QMouseEvent* AEvent)
         const TPdfLink copy = *link;
         FollowLink(copy);
     }
+}
+
+void TCustomLeafview::focusOutEvent(QFocusEvent* AEvent)
+{
+    // A combo box's own list takes the focus while it is open.
+    if (AEvent->reason() != Qt::PopupFocusReason)
+        FFormFill.FormEventKillFocus();
+    QAbstractScrollArea::focusOutEvent(AEvent);
+}
+
+bool TCustomLeafview::event(QEvent* AEvent)
+{
+    // Tab and Shift+Tab move between the fields of a form, not out of the viewer.
+    if (AEvent->type() == QEvent::KeyPress && FFormFieldFocused) {
+        const int key = static_cast<QKeyEvent*>(AEvent)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && FormKeyPress(static_cast<QKeyEvent*>(AEvent)))
+            return true;
+    }
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        const bool copyKeys = FAllowTextSelection && modifiers == Qt::ControlModifier
+            && (key->key() == Qt::Key_C || key->key() == Qt::Key_Insert || key->key() == Qt::Key_A);
+        if (copyKeys || FormTakesShortcut(key)) {
+            AEvent->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(AEvent);
 }
 
 void TCustomLeafview::leaveEvent(QEvent* AEvent)
@@ -1109,6 +1164,8 @@ void TCustomLeafview::wheelEvent(QWheelEvent* AEvent)
 
 void TCustomLeafview::keyPressEvent(QKeyEvent* AEvent)
 {
+    if (FormKeyPress(AEvent))
+        return;
     const auto modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
     if (FAllowTextSelection && modifiers == Qt::ControlModifier) {
         if (AEvent->key() == Qt::Key_C || AEvent->key() == Qt::Key_Insert) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewers/pdf/LeafviewFormFill.h"
 #include "app/viewers/pdf/LeafviewRenderer.h"
 #include "app/viewers/pdf/LeafviewSearcher.h"
 #include "app/viewers/pdf/PdfEngine.h"
@@ -29,9 +30,9 @@ struct TPageInfo {
 };
 
 // Shows a PDF document as a column of pages: zoom, rotation, navigation, search, text
-// selection and links. Pages are rendered on a thread of their own and cached within a
-// memory budget; until a page is ready its place shows a plain page. Form fields show as
-// rendered and are not edited.
+// selection, links and the filling of form fields. Pages are rendered on a thread of their
+// own and cached within a memory budget; until a page is ready its place shows a plain
+// page. A filled-in form changes only the document in memory until it is saved.
 class TCustomLeafview : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -41,6 +42,8 @@ public:
     // Raises EPdfError when the file cannot be opened, or the password was refused.
     void LoadFromFile(const QString& AFilename);
     void LoadFromData(const QByteArray& AData);
+    // Writes the document with its form changes; the file under AFilename is replaced only
+    // once the whole copy is written. Raises EPdfError when it could not be written.
     void SaveToFile(const QString& AFilename);
     void CloseDocument();
 
@@ -109,6 +112,21 @@ public:
     void CopyToClipboard();
     int CharIndexAt(const QPointF& APagePoint, double ATolerance) const;   // -1 when none
 
+    // Form fields: mouse and keys go to the form-fill layer first while this is on.
+    bool AllowFormFieldEdit() const { return FAllowFormFieldEdit; }
+    void SetAllowFormFieldEdit(bool AValue);
+    bool FormFieldFocused() const { return FFormFieldFocused; }
+    TLeafviewFormFill& FormFill() { return FFormFill; }
+    // Text of the focused form field; nothing without a focused field on a valid page.
+    void SelectAllFormText();
+    void CopyFormTextToClipboard();
+    void CutFormTextToClipboard();
+    void PasteFormTextFromClipboard();
+    // The form was changed since the document was loaded or last saved.
+    bool Modified() const { return FModified; }
+    // Asks for the choices of a combo or list box; replaced by tests. Defaults to a menu.
+    std::function<bool(const TPdfFormField& AField, QList<int>& AChoices)> OnChooseFormItems;
+
     bool AllowTextSelection() const { return FAllowTextSelection; }
     void SetAllowTextSelection(bool AValue) { FAllowTextSelection = AValue; }
     int PageMargin() const { return FPageMargin; }
@@ -158,6 +176,9 @@ signals:
     void LinkRefused(const QString& ATarget);
     void SearchProgress(int APagesDone, int APageCount);
     void SearchFinished();
+    void ModifiedChanged(bool AModified);
+    // The render thread's copy took the form changes; images made before are stale.
+    void FormRendered();
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
@@ -170,6 +191,8 @@ protected:
     void wheelEvent(QWheelEvent* AEvent) override;
     void leaveEvent(QEvent* AEvent) override;
     void scrollContentsBy(int ADx, int ADy) override;
+    void focusOutEvent(QFocusEvent* AEvent) override;
+    bool event(QEvent* AEvent) override;
 
 private:
     void AfterLoadDocument();
@@ -201,8 +224,28 @@ private:
     void FollowLink(const TPdfLink& ALink);
     void SetPosition(Qt::Orientation AOrientation, int AValue);
     void RebuildGeometry();
+    // Form-fill layer (LeafviewForms.cpp).
+    void ConnectFormFill();
+    bool FormMousePress(QMouseEvent* AEvent);
+    bool FormMouseMove(const QPoint& APoint, bool AButtonDown);
+    bool FormMouseRelease(QMouseEvent* AEvent);
+    bool FormKeyPress(QKeyEvent* AEvent);
+    bool FormTakesShortcut(const QKeyEvent* AEvent);
+    void DoFormInvalidate(int APage, const QRectF& ARect);
+    void DoFormFieldFocus(bool AFocused);
+    void FormChanged(bool ARendered);
+    void RefreshFormRendering();
+    void SetModified(bool AValue);
+    bool ChooseFormItems(int APage, const TPdfFormField& AField, QList<int>& AChoices);
+    void PaintFormField(QPainter& APainter);
 
+    bool FAllowFormFieldEdit = false;
     bool FAllowTextSelection = true;
+    bool FFormFieldFocused = false;
+    bool FFormDrag = false; // a left-button drag the form-fill layer took
+    bool FFormRenderPending = false;
+    bool FModified = false;
+    QHash<int, QImage> FFormStale; // pages as drawn before the form changed, until redrawn
     bool FChanged = true;
     QString FFilename;
     double FHeight = 0;   // sum of page heights, points
@@ -217,6 +260,7 @@ private:
     std::vector<double> FPageTops;   // sum of heights of the pages before each, points
     int FPageMargin = 6;
     TPdfEngineDocument FPDFDocument;
+    TLeafviewFormFill FFormFill { FPDFDocument };
     QString FPrintJobTitle = QStringLiteral("Print PDF");
     int FSearchCount = 0;
     bool FSearchHighlightAll = false;

@@ -34,6 +34,9 @@ int TLeafviewRenderer::Open(const QString& AFilename, const QByteArray& AData, c
         FReopen = true;
         FPending[0].clear();
         FPending[1].clear();
+        // A page being rendered from the old source is stale: asked again, it must be
+        // rendered again rather than taken as under way.
+        FInProgress[0] = FInProgress[1] = TRenderKey();
         generation = ++FGeneration;
     }
     FWake.notify_all();

@@ -30,6 +30,11 @@ void TCustomLeafviewThumbnails::SetLeafview(TCustomLeafview* AValue)
         FConnections[0] = connect(FLeafview, &TCustomLeafview::PageChanged, this, &TCustomLeafviewThumbnails::LeafviewPageChanged);
         FConnections[1] = connect(FLeafview, &TCustomLeafview::AfterLoad, this, &TCustomLeafviewThumbnails::LeafviewAfterLoad);
         FConnections[2] = connect(&FLeafview->Renderer(), &TLeafviewRenderer::Rendered, this, &TCustomLeafviewThumbnails::OnRendered);
+        // A filled-in form shows in the thumbnails once its pages are drawn again.
+        FConnections[3] = connect(FLeafview, &TCustomLeafview::FormRendered, this, [this] {
+            FCache.clear();
+            viewport()->update();
+        });
         FRow = FLeafview->PageIndex();
     }
     UpdateCellSize();

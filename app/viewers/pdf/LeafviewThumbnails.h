@@ -44,7 +44,7 @@ private:
 
     bool FDefaultSizeSet = false;
     QPointer<TCustomLeafview> FLeafview;
-    QMetaObject::Connection FConnections[3];
+    QMetaObject::Connection FConnections[4];
     int FRowHeight = 24;
     int FColumnWidth = 0;
     int FRow = 0;

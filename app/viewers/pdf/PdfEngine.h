@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/viewers/pdf/PdfFormField.h"
 #include "platform/runtime/Exception.h"
 
 #include <QImage>
@@ -68,8 +69,19 @@ public:
     std::vector<TPdfChar> PageChars(int AIndex) const;
     QList<QRectF> Search(int AIndex, const QString& AText, bool AMatchCase, bool AWholeWords) const;
     std::vector<TPdfLink> Links(int AIndex) const;
-    // Writes a copy of the loaded document; false when the library could not write it.
+    // Writes a copy of the loaded document with its form changes through QSaveFile, so
+    // the file under that name is replaced only once the whole copy is written; false
+    // when the library could not write it.
     bool SaveCopy(const QString& AFilename) const;
+    // The document with its form changes as bytes (for the render thread's copy).
+    QByteArray SaveToData() const;
+
+    // Form fields of a page (PdfEngineForms.cpp). The setters answer false when the field
+    // is missing, of another kind or read-only; they never change a read-only field.
+    std::vector<TPdfFormField> FormFields(int AIndex) const;
+    bool SetFormText(int AIndex, int AId, const QString& AText);
+    bool SetFormChecked(int AIndex, int AId, bool AChecked);
+    bool SetFormChoices(int AIndex, int AId, const QList<int>& AChoices);
 
 private:
     void Prepare();

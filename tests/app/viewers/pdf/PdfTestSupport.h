@@ -1,7 +1,7 @@
 #pragma once
 
 // Test documents made at test time: text pages written with QPdfWriter, a page of link
-// annotations written by hand, and copies encrypted with qpdf.
+// annotations and a page of form fields written by hand, and copies encrypted with qpdf.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -62,34 +62,87 @@ inline QList<TTestPage> LetterPages(const QStringList& ATexts)
     return pages;
 }
 
+// Writes numbered objects (object 1 the catalogue) with their cross-reference table.
+inline bool WritePdfObjects(const QString& APath, const QList<QByteArray>& AObjects)
+{
+    QByteArray out = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < AObjects.size(); ++i) {
+        offsets.append(out.size());
+        out += QByteArray::number(i + 1) + " 0 obj\n" + AObjects[i] + "\nendobj\n";
+    }
+    const int xref = out.size();
+    out += "xref\n0 " + QByteArray::number(AObjects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int offset : offsets)
+        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(AObjects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile file(APath);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
 // A two-page document whose first page carries link annotations (rectangles in PDF points,
 // origin bottom-left): a web link, a file link, a launch action and a jump to page 2.
 inline bool WriteLinkPdf(const QString& APath)
 {
-    QList<QByteArray> objects = {
-        "<< /Type /Catalog /Pages 2 0 R >>",
-        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
-        "<< /Type /Annot /Subtype /Link /Rect [100 700 200 720] /Border [0 0 0] /A << /S /URI /URI (https://example.org/a) >> >>",
-        "<< /Type /Annot /Subtype /Link /Rect [100 600 200 620] /Border [0 0 0] /A << /S /URI /URI (file:///etc/passwd) >> >>",
-        "<< /Type /Annot /Subtype /Link /Rect [100 500 200 520] /Border [0 0 0] /A << /S /Launch /F (/bin/sh) >> >>",
-        "<< /Type /Annot /Subtype /Link /Rect [100 400 200 420] /Border [0 0 0] /Dest [4 0 R /XYZ 0 792 0] >>",
-    };
-    QByteArray out = "%PDF-1.4\n";
-    QList<int> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets.append(out.size());
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const int xref = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (int offset : offsets)
-        out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    QFile file(APath);
-    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+    return WritePdfObjects(APath,
+        {
+            "<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [5 0 R 6 0 R 7 0 R 8 0 R] >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>",
+            "<< /Type /Annot /Subtype /Link /Rect [100 700 200 720] /Border [0 0 0] /A << /S /URI /URI "
+            "(https://example.org/a) >> >>",
+            "<< /Type /Annot /Subtype /Link /Rect [100 600 200 620] /Border [0 0 0] /A << /S /URI /URI "
+            "(file:///etc/passwd) >> >>",
+            "<< /Type /Annot /Subtype /Link /Rect [100 500 200 520] /Border [0 0 0] /A << /S /Launch /F (/bin/sh) >> "
+            ">>",
+            "<< /Type /Annot /Subtype /Link /Rect [100 400 200 420] /Border [0 0 0] /Dest [4 0 R /XYZ 0 792 0] >>",
+        });
+}
+
+// A one-page form (letter size; rectangles in PDF points, origin bottom-left): text field
+// "name" (value "Ann"), read-only text field "fixed" ("Locked"), check box "agree", radio
+// group "size" of two buttons ("S" left, "L" right), combo box "colour" (Red, Green, Blue)
+// and list box "fruit" (Apple, Pear, Plum), all with 12-point text.
+inline bool WriteFormPdf(const QString& APath)
+{
+    const QByteArray border = " /MK << /BC [0 0 0] >> /F 4 /P 3 0 R";
+    const QByteArray mark = " /MK << /BC [0 0 0] /CA (4) >> /DA (/ZaDb 0 Tf 0 g) /F 4 /P 3 0 R";
+    return WritePdfObjects(APath,
+        {
+            "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 5 0 R 6 0 R 7 0 R 10 0 R 11 0 R] "
+            "/DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 12 0 R /ZaDb 15 0 R >> >> >> >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Annots [4 0 R 5 0 R 6 0 R 8 0 R 9 0 R 10 0 R 11 0 "
+            "R] >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /Rect [100 700 300 720] /DA (/Helv 12 Tf 0 g) /V (Ann)"
+                + border + " >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Tx /T (fixed) /Ff 1 /Rect [100 660 300 680] /DA (/Helv 12 Tf 0 g) "
+            "/V (Locked)"
+                + border + " >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Btn /T (agree) /Rect [100 620 115 635] /V /Off /AS /Off "
+            "/AP << /N << /Yes 13 0 R /Off 14 0 R >> >>"
+                + mark + " >>",
+            "<< /FT /Btn /Ff 49152 /T (size) /V /Off /Kids [8 0 R 9 0 R] >>",
+            "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /Rect [100 580 115 595] /AS /Off "
+            "/AP << /N << /S 13 0 R /Off 14 0 R >> >>"
+                + mark + " >>",
+            "<< /Type /Annot /Subtype /Widget /Parent 7 0 R /Rect [140 580 155 595] /AS /Off "
+            "/AP << /N << /L 13 0 R /Off 14 0 R >> >>"
+                + mark + " >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (colour) /Opt [(Red) (Green) (Blue)] "
+            "/Rect [100 540 300 560] /DA (/Helv 12 Tf 0 g)"
+                + border + " >>",
+            "<< /Type /Annot /Subtype /Widget /FT /Ch /T (fruit) /Opt [(Apple) (Pear) (Plum)] /Rect [100 460 300 520] "
+            "/DA (/Helv 12 Tf 0 g)"
+                + border + " >>",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 15 15] /Length 21 >>\nstream\n0 0 0 rg 3 3 9 9 re "
+            "f\nendstream",
+            "<< /Type /XObject /Subtype /Form /BBox [0 0 15 15] /Length 0 >>\nstream\n\nendstream",
+            "<< /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >>",
+        });
 }
 
 inline bool EncryptPdf(const QString& AIn, const QString& AOut, const QString& APassword)
