@@ -104,7 +104,8 @@ void FileActions(const TStateSetter& S, const TActionStateInputs& I)
     S.Enabled("ActionFileCloseActive", I.PDFView || (I.Shown && I.ClosableTab) || I.ImageView);
     S.Enabled("ActionFileCloseModified", close && I.ModifiedEditors);
     S.Enabled("ActionFileSaveAs", (I.ControlExists && document) || I.PDFView);
-    S.Enabled("ActionFileSave", I.ControlExists && (I.Modified || OptionsContainer()->SaveUnmodified()));
+    S.Enabled(
+        "ActionFileSave", (I.ControlExists && (I.Modified || OptionsContainer()->SaveUnmodified())) || I.PDFModified);
     S.Enabled("ActionFileSaveAll", I.ModifiedEditors);
     S.Enabled("ActionFilePrint", (I.ControlExists && document) || I.PDFView || I.ImageView);
     S.Enabled("ActionFilePrintPreview", I.ControlExists && document);

@@ -64,6 +64,7 @@ struct TActionStateInputs {
     bool PDFWholeWords = false;
     bool PDFFormFieldFocused = false; // the PDF's form field takes the clipboard commands
     bool PDFTextSelected = false;
+    bool PDFModified = false; // a filled-in form not saved yet
     bool Speaking = false;
     bool SpeakingPaused = false;
 

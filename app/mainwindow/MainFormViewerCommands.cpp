@@ -104,6 +104,7 @@ void TMainForm::ReadViewerStateInputs(TActionStateInputs& AInputs) const
         AInputs.PDFSearchCount = view->SearchCount();
         AInputs.PDFFormFieldFocused = view->FormFieldFocused();
         AInputs.PDFTextSelected = view->IsTextSelected();
+        AInputs.PDFModified = view->Modified();
         AInputs.FileText = view->Filename();
         if (page->FSpeedButtonPDFHighlightAll) {
             AInputs.PDFHighlightAll = page->FSpeedButtonPDFHighlightAll->isChecked();

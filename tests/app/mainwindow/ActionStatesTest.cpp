@@ -159,8 +159,14 @@ TEST_F(ActionStatesTest, StatesByDocumentStateAndKind)
                 in.PDFSearchCount = 3;
                 in.PDFSearchIndex = 2;
             },
-            { "ActionPDFZoomOut", "ActionPDFNextPage", "ActionSearchFindPrevious" },
-            { "ActionPDFZoomIn", "ActionPDFPreviousPage", "ActionSearchFindNext" } },
+            { "ActionPDFZoomOut", "ActionPDFNextPage", "ActionSearchFindPrevious", "ActionEditSelectAll" },
+            { "ActionPDFZoomIn", "ActionPDFPreviousPage", "ActionSearchFindNext", "ActionEditCut", "ActionEditCopy",
+                "ActionEditPaste", "ActionFileSave" } },
+        { "PDF with text selected on its page", [](TActionStateInputs& in) { in.PDFTextSelected = true; },
+            { "ActionEditCopy" }, { "ActionEditCut", "ActionEditPaste" } },
+        { "PDF form field focused, form changed",
+            [](TActionStateInputs& in) { in.PDFFormFieldFocused = in.PDFModified = in.ClipboardHasText = true; },
+            { "ActionEditCut", "ActionEditCopy", "ActionEditPaste", "ActionEditSelectAll", "ActionFileSave" }, {} },
     };
     for (const StateCase& c : cases)
         Check(c);
