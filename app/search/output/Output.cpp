@@ -616,10 +616,11 @@ void TOutput::SetOptions()
     FPageControl->tabBar()->setTabButton(FPageControl->indexOf(FTabSheetFindInFiles), QTabBar::RightSide, nullptr);
     FPageControl->setTabVisible(FPageControl->indexOf(FTabSheetFindInFiles), options->OutputShowFindInFilesButton());
     FPageControl->tabBar()->setExpanding(false);
-    FPageControl->setUsesScrollButtons(!options->OutputMultiLine());
     // The panel's own bar wraps its tabs into rows; a plain one can only drop the buttons.
     if (auto* rows = qobject_cast<TOutputTabBar*>(FPageControl->tabBar()))
         rows->SetMultiLine(options->OutputMultiLine());
+    else
+        FPageControl->setUsesScrollButtons(!options->OutputMultiLine());
     ApplyTabBarLook();
     for (int i = 0; i < TabCount(); ++i) {
         TOutputTabSheet* tab = Tab(i);

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -22,9 +23,14 @@ void TOutputTabBar::SetMultiLine(bool AValue)
     if (FMultiLine == AValue)
         return;
     FMultiLine = AValue;
-    setUsesScrollButtons(!AValue);
+    // Qt's bar keeps laying its tabs out on one scrolling row at their full size; in rows
+    // each tab is drawn as that row would draw it, moved to its place, and the scroll
+    // buttons stay hidden.
+    setUsesScrollButtons(true);
     if (AValue)
         PlaceButtons();
+    else
+        ShowScrollButtons(true);
     updateGeometry();
     update();
 }
@@ -50,7 +56,8 @@ TOutputTabBar::TRows TOutputTabBar::Layout(int AWidth) const
     for (int i = 0; i < count(); ++i) {
         if (!isTabVisible(i))
             continue;
-        const int width = std::min(tabSizeHint(i).width(), AWidth);
+        const QRect inRow = tabRect(i);
+        const int width = std::min(inRow.isValid() ? inRow.width() : tabSizeHint(i).width(), AWidth);
         if (rows.Count == 0) {
             rows.Count = 1;
         } else if (x + width > AWidth && x > 0) {
@@ -135,8 +142,6 @@ void TOutputTabBar::paintEvent(QPaintEvent* AEvent)
         QStyleOptionTab option;
         initStyleOption(&option, AIndex);
         const QRect rect = rows.Rects[AIndex];
-        option.rect = rect;
-        option.text = tabText(AIndex); // the rows give every tab its whole width
         option.state &= ~QStyle::State_MouseOver;
         if (underMouse() && rect.contains(mapFromGlobal(QCursor::pos())))
             option.state |= QStyle::State_MouseOver;
@@ -152,7 +157,12 @@ void TOutputTabBar::paintEvent(QPaintEvent* AEvent)
             : first                     ? QStyleOptionTab::Beginning
             : last                      ? QStyleOptionTab::End
                                         : QStyleOptionTab::Middle;
+        // Styles (style sheets among them) measure a tab's label against the bar's own
+        // place of the tab, so the tab is drawn there and moved to its row.
+        painter.save();
+        painter.translate(rect.topLeft() - option.rect.topLeft());
         painter.drawControl(QStyle::CE_TabBarTab, option);
+        painter.restore();
     };
     for (int i = 0; i < count(); ++i)
         if (isTabVisible(i) && i != currentIndex())
@@ -225,8 +235,22 @@ void TOutputTabBar::tabLayoutChange()
     update();
 }
 
+void TOutputTabBar::ShowScrollButtons(bool AValue)
+{
+    if (!AValue) {
+        for (QToolButton* button : findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (button->objectName().startsWith(QLatin1String("Scroll")))
+                button->hide();
+        return;
+    }
+    // Qt's own layout decides which of them show.
+    QResizeEvent resize(size(), size());
+    QTabBar::resizeEvent(&resize);
+}
+
 void TOutputTabBar::PlaceButtons()
 {
+    ShowScrollButtons(false);
     const TRows rows = Layout(width());
     for (int i = 0; i < count(); ++i) {
         for (const auto side : { QTabBar::LeftSide, QTabBar::RightSide }) {
@@ -235,13 +259,11 @@ void TOutputTabBar::PlaceButtons()
                 continue;
             QStyleOptionTab option;
             initStyleOption(&option, i);
-            // Styles place tab buttons as if every tab stood at the top: each row is
-            // measured there and moved down.
-            const QRect rect = rows.Rects[i];
-            option.rect = rect.translated(0, -rect.top());
+            // Placed on the tab as Qt's row would place it, then moved with the tab.
+            const QPoint offset = rows.Rects[i].topLeft() - option.rect.topLeft();
             const auto element
                 = side == QTabBar::LeftSide ? QStyle::SE_TabBarTabLeftButton : QStyle::SE_TabBarTabRightButton;
-            button->setGeometry(style()->subElementRect(element, &option, this).translated(0, rect.top()));
+            button->setGeometry(style()->subElementRect(element, &option, this).translated(offset));
         }
     }
 }

@@ -44,6 +44,7 @@ private:
     TRows Layout(int AWidth) const;
     int LayoutWidth() const; // the width the panel gives the bar
     void PlaceButtons();
+    void ShowScrollButtons(bool AValue);
 
     bool FMultiLine = false;
 };

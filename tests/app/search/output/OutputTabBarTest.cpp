@@ -5,6 +5,7 @@
 #include "app/search/output/Output.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -80,6 +81,17 @@ TEST_F(OutputTabRows, TabsWrapIntoRowsInTheirOrder)
             << i;
         EXPECT_TRUE(Bar()->rect().contains(rect)) << i;
         EXPECT_EQ(Bar()->TabIndexAt(rect.center()), i);
+    }
+    // Each tab's caption is drawn on that tab, also on the later rows.
+    const QImage image = Bar()->grab().toImage();
+    for (int i : { 0, last }) {
+        const QRect inner = Bar()->TabRect(i).adjusted(8, 4, -26, -4);
+        const QRgb fill = image.pixel(inner.topLeft());
+        int ink = 0;
+        for (int y = inner.top(); y <= inner.bottom(); ++y)
+            for (int x = inner.left(); x <= inner.right(); ++x)
+                ink += image.pixel(x, y) != fill;
+        EXPECT_GT(ink, 10) << "caption of tab " << i;
     }
     EXPECT_EQ(FPages.tabText(last + 1), QStringLiteral("Find in files"));
     OptionsContainer()->SetOutputShowFindInFilesButton(true);
