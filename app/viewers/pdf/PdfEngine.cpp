@@ -62,19 +62,22 @@ void TPdfEngineDocument::Close() { FDocument.reset(); }
 
 int TPdfEngineDocument::PageCount() const { return Active() ? FDocument->numPages() : 0; }
 
-QSizeF TPdfEngineDocument::PageSize(int AIndex) const
+std::unique_ptr<Poppler::Page> TPdfEngineDocument::PageAt(int AIndex) const
 {
     if (AIndex < 0 || AIndex >= PageCount())
-        return {};
-    auto page = FDocument->page(AIndex);
+        return nullptr;
+    return FDocument->page(AIndex);
+}
+
+QSizeF TPdfEngineDocument::PageSize(int AIndex) const
+{
+    auto page = PageAt(AIndex);
     return page ? page->pageSizeF() : QSizeF();
 }
 
 QImage TPdfEngineDocument::Render(int AIndex, double ADpi, int ARotation) const
 {
-    if (AIndex < 0 || AIndex >= PageCount())
-        return {};
-    auto page = FDocument->page(AIndex);
+    auto page = PageAt(AIndex);
     return page ? page->renderToImage(ADpi, ADpi, -1, -1, -1, -1, ToPoppler(ARotation)) : QImage();
 }
 
@@ -89,9 +92,7 @@ QImage TPdfEngineDocument::RenderClip(int AIndex, double ADpi, int ARotation, co
 
 bool TPdfEngineDocument::RenderToPainter(QPainter& APainter, int AIndex, double ADpi, int ARotation) const
 {
-    if (AIndex < 0 || AIndex >= PageCount())
-        return false;
-    auto page = FDocument->page(AIndex);
+    auto page = PageAt(AIndex);
     if (!page)
         return false;
     // Drawing into a painter keeps text and vectors as they are (a printer gets real text).
@@ -105,9 +106,7 @@ bool TPdfEngineDocument::RenderToPainter(QPainter& APainter, int AIndex, double 
 std::vector<TPdfChar> TPdfEngineDocument::PageChars(int AIndex) const
 {
     std::vector<TPdfChar> result;
-    if (AIndex < 0 || AIndex >= PageCount())
-        return result;
-    auto page = FDocument->page(AIndex);
+    auto page = PageAt(AIndex);
     if (!page)
         return result;
     const auto words = page->textList();
@@ -149,9 +148,7 @@ QList<QRectF> TPdfEngineDocument::Search(int AIndex, const QString& AText, bool 
 std::vector<TPdfLink> TPdfEngineDocument::Links(int AIndex) const
 {
     std::vector<TPdfLink> result;
-    if (AIndex < 0 || AIndex >= PageCount())
-        return result;
-    auto page = FDocument->page(AIndex);
+    auto page = PageAt(AIndex);
     if (!page)
         return result;
     const QSizeF size = page->pageSizeF();

@@ -15,6 +15,7 @@
 
 namespace Poppler {
 class Document;
+class Page;
 }
 class QPainter;
 
@@ -85,6 +86,8 @@ public:
 
 private:
     void Prepare();
+    // The library's page AIndex; null when the document is not open or has no such page.
+    std::unique_ptr<Poppler::Page> PageAt(int AIndex) const;
 
     std::unique_ptr<Poppler::Document> FDocument;
 };

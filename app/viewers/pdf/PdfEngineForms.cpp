@@ -74,9 +74,7 @@ TPdfFormField Describe(const Poppler::FormField& AField, const QSizeF& APageSize
 std::vector<TPdfFormField> TPdfEngineDocument::FormFields(int AIndex) const
 {
     std::vector<TPdfFormField> result;
-    if (AIndex < 0 || AIndex >= PageCount())
-        return result;
-    auto page = FDocument->page(AIndex);
+    auto page = PageAt(AIndex);
     if (!page)
         return result;
     const QSizeF size = page->pageSizeF();
@@ -89,15 +87,12 @@ std::vector<TPdfFormField> TPdfEngineDocument::FormFields(int AIndex) const
 
 namespace {
 
-// Runs AChange on the editable field AId of page AIndex; false when there is none.
-template <typename TChange> bool ChangeField(Poppler::Document* ADocument, int AIndex, int AId, TChange AChange)
+// Runs AChange on the editable field AId of APage; false when there is none.
+template <typename TChange> bool ChangeField(Poppler::Page* APage, int AId, TChange AChange)
 {
-    if (!ADocument || AIndex < 0 || AIndex >= ADocument->numPages())
+    if (!APage)
         return false;
-    auto page = ADocument->page(AIndex);
-    if (!page)
-        return false;
-    for (const auto& field : page->formFields()) {
+    for (const auto& field : APage->formFields()) {
         if (field && field->id() == AId)
             return !field->isReadOnly() && AChange(*field);
     }
@@ -108,7 +103,7 @@ template <typename TChange> bool ChangeField(Poppler::Document* ADocument, int A
 
 bool TPdfEngineDocument::SetFormText(int AIndex, int AId, const QString& AText)
 {
-    return Active() && ChangeField(FDocument.get(), AIndex, AId, [&](Poppler::FormField& AField) {
+    return ChangeField(PageAt(AIndex).get(), AId, [&](Poppler::FormField& AField) {
         if (AField.type() == Poppler::FormField::FormText) {
             auto& text = static_cast<Poppler::FormFieldText&>(AField);
             if (text.textType() == Poppler::FormFieldText::FileSelect)
@@ -129,7 +124,7 @@ bool TPdfEngineDocument::SetFormText(int AIndex, int AId, const QString& AText)
 
 bool TPdfEngineDocument::SetFormChecked(int AIndex, int AId, bool AChecked)
 {
-    return Active() && ChangeField(FDocument.get(), AIndex, AId, [&](Poppler::FormField& AField) {
+    return ChangeField(PageAt(AIndex).get(), AId, [&](Poppler::FormField& AField) {
         if (AField.type() != Poppler::FormField::FormButton)
             return false;
         auto& button = static_cast<Poppler::FormFieldButton&>(AField);
@@ -142,7 +137,7 @@ bool TPdfEngineDocument::SetFormChecked(int AIndex, int AId, bool AChecked)
 
 bool TPdfEngineDocument::SetFormChoices(int AIndex, int AId, const QList<int>& AChoices)
 {
-    return Active() && ChangeField(FDocument.get(), AIndex, AId, [&](Poppler::FormField& AField) {
+    return ChangeField(PageAt(AIndex).get(), AId, [&](Poppler::FormField& AField) {
         if (AField.type() != Poppler::FormField::FormChoice)
             return false;
         auto& choice = static_cast<Poppler::FormFieldChoice&>(AField);

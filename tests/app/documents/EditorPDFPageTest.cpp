@@ -6,6 +6,7 @@
 #include "app/viewers/pdf/LeafviewThumbnails.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -160,3 +161,61 @@ TEST_F(TEditorPDFPageTest, APDFThatFailsToLoadStaysEmptyAndIsNotReopened)
 }
 
 } // namespace
+
+namespace {
+
+QString NameField(const QString& APath)
+{
+    TPdfEngineDocument document;
+    if (document.LoadFromFile(APath) != TPdfEngineDocument::lrOk)
+        return QStringLiteral("<unreadable>");
+    return document.FormFields(0).at(0).Text;
+}
+
+} // namespace
+
+TEST_F(TEditorPDFPageTest, AFilledInFormMarksItsTabAndIsSavedUnderANewName)
+{
+    OptionsContainer()->SetPDFViewAllowFormFieldEdit(true);
+    const QString pdf = Dir.filePath("form.pdf");
+    ASSERT_TRUE(WriteFormPdf(pdf));
+    QFile original(pdf);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    Editor->Open(pdf);
+    TsTabSheet* page = Editor->GetActivePage();
+    ASSERT_TRUE(page && page->FLeafview && WaitFor([page] { return page->FLeafview->PageCount() == 1; }));
+    TLeafview* view = page->FLeafview;
+    ASSERT_TRUE(view->AllowFormFieldEdit());
+    const QString caption = Captions().first();
+    auto fill = [view](const QString& AText) {
+        TLeafviewFormFill& form = view->FormFill();
+        ASSERT_TRUE(form.FocusField(0, form.Fields(0).at(0).Id));
+        form.SelectAllFormText();
+        form.ReplaceFormSelection(AText);
+    };
+
+    fill("Zed");
+    EXPECT_TRUE(Editor->IsDocumentModified(page));
+    EXPECT_NE(Captions().first(), caption) << "the tab is marked";
+
+    // Hot exit keeps no copy of a PDF: the form is offered for saving instead of dropped.
+    SaveNames = { Dir.filePath("kept.pdf") };
+    Editor->SaveAll(true);
+    EXPECT_EQ(SaveDialogs, 1);
+    EXPECT_EQ(NameField(Dir.filePath("kept.pdf")), "Zed");
+    EXPECT_FALSE(Editor->IsDocumentModified(page));
+
+    // Closing asks; Yes saves under the name chosen, and the tab goes.
+    fill("Amy");
+    Answers = { mrYes };
+    SaveNames = { Dir.filePath("closed.pdf") };
+    Editor->Close(-1);
+    EXPECT_EQ(Questions, 1);
+    EXPECT_EQ(NameField(Dir.filePath("closed.pdf")), "Amy");
+    EXPECT_EQ(Editor->DocumentCount(), 0);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes) << "the original is never written";
+    EXPECT_TRUE(Errors.isEmpty());
+}
