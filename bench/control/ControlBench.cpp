@@ -4,8 +4,13 @@
 // and the open are each measured alike: in a fresh child process, best of three, so that
 // neither reuses memory pages the other freed. Word wrap on is measured as a user meets it,
 // on a control that has just opened the file, in a fresh child process, best of five.
+// Then 33 MB of C++ opened with the C++ highlighter against the same file opened as plain
+// text (each in fresh children, best of three), and a jump far into the highlighted file
+// with its frame, right after the open returned and painted its first frame.
+#include "bench/support/BenchCppText.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryRightMargin.h"
@@ -46,6 +51,7 @@ void Frame(TInkory& AEditor)
 int RunChild(const QString& AMode, const QString& AInput)
 {
     double ms = 0;
+    const bool highlighted = AMode.endsWith(QLatin1String("-highlighted"));
     if (AMode == QLatin1String("bare")) {
         auto lines = std::make_unique<TInkoryLines>(nullptr);
         ms = Milliseconds([&] { lines->LoadFromFile(AInput); });
@@ -53,6 +59,8 @@ int RunChild(const QString& AMode, const QString& AInput)
         TInkory editor;
         editor.resize(1000, 700);
         editor.show();
+        if (highlighted)
+            editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_DATA "/Highlighters/C++.json"));
         const auto open = [&] {
             editor.LoadFromFile(AInput);
             Frame(editor);
@@ -60,6 +68,15 @@ int RunChild(const QString& AMode, const QString& AInput)
         if (AMode == QLatin1String("wrap")) {
             open();
             ms = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
+        } else if (AMode == QLatin1String("jump-highlighted")) {
+            open();
+            const int target = editor.Lines()->Count() * 9 / 10;
+            ms = Milliseconds([&] {
+                editor.GoToLineAndSetPosition(target, 1, rpMiddle);
+                Frame(editor);
+            });
+            if (editor.TextPosition().Line != target)
+                std::fprintf(stderr, "jump missed its line\n");
         } else
             ms = Milliseconds(open);
     }
@@ -145,5 +162,22 @@ int main(int argc, char** argv)
     BenchReport("control_jump_to_middle", jump, "ms");
     BenchReport("control_jump_to_middle_ratio", jump / bare, "x");
     BenchReport("control_frame_after_jump", jumpFrame, "ms");
+
+    const QString cpp = BenchGenerateCppText(BenchScratchDir() + "/export-cpp-33mb.cpp");
+    if (cpp.isEmpty()) {
+        std::fprintf(stderr, "no C++ headers under /usr/include/c++ to build the C++ text from\n");
+        return 1;
+    }
+    const double plainOpen = ChildMilliseconds(QStringLiteral("open-plain"), cpp);
+    const double highlightedOpen = ChildMilliseconds(QStringLiteral("open-highlighted"), cpp);
+    const double highlightedJump = ChildMilliseconds(QStringLiteral("jump-highlighted"), cpp);
+    if (plainOpen < 0 || highlightedOpen < 0 || highlightedJump < 0) {
+        std::fprintf(stderr, "a child measurement failed\n");
+        return 1;
+    }
+    BenchReport("control_open_plain_cpp_33mb", plainOpen, "ms");
+    BenchReport("control_open_highlighted_cpp_33mb", highlightedOpen, "ms");
+    BenchReport("control_open_highlighted_vs_plain", highlightedOpen / plainOpen, "x");
+    BenchReport("control_jump_highlighted_frame_ms", highlightedJump, "ms");
     return 0;
 }

@@ -2,12 +2,12 @@
 // repeated up to the size) with the C++ definition, against kate-syntax-highlighter
 // writing HTML of the same file. Both sides are timed from reading the file to the
 // written document, best of a few runs; the anchor runs as a program.
+#include "bench/support/BenchCppText.h"
 #include "bench/support/BenchReport.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -19,32 +19,6 @@
 #include <limits>
 
 namespace {
-
-constexpr qint64 SampleBytes = 33 * 1000 * 1000;
-
-QString GenerateSample(const QString& AFileName)
-{
-    if (QFileInfo(AFileName).size() >= SampleBytes)
-        return AFileName;
-    QStringList headers;
-    QDirIterator it(QStringLiteral("/usr/include/c++"), QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        headers << it.next();
-    headers.sort();
-    QFile out(AFileName);
-    if (headers.isEmpty() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return QString();
-    qint64 written = 0;
-    while (written < SampleBytes)
-        for (const QString& header : headers) {
-            QFile in(header);
-            if (in.open(QIODevice::ReadOnly))
-                written += out.write(in.readAll());
-            if (written >= SampleBytes)
-                break;
-        }
-    return AFileName;
-}
 
 template <typename F> double Best(int ARuns, F AMeasure)
 {
@@ -89,7 +63,7 @@ double KateSeconds(const QString& AProgram, const QString& AInput, const QString
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString input = GenerateSample(BenchScratchDir() + "/export-cpp-33mb.cpp");
+    const QString input = BenchGenerateCppText(BenchScratchDir() + "/export-cpp-33mb.cpp");
     if (input.isEmpty()) {
         std::fprintf(stderr, "no C++ headers under /usr/include/c++ to build the sample from\n");
         return 1;
