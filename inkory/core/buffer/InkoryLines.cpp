@@ -240,7 +240,18 @@ void TInkoryLines::SetLineStates(int AIndexFrom, int AIndexTo, TInkoryLineState 
 
 void* TInkoryLines::Ranges(int AIndex) const
 {
-    return Valid(AIndex) ? FItems[AIndex].Range : nullptr;
+    if (!Valid(AIndex))
+        return nullptr;
+    if (AIndex >= FRangesKnown && OnRangesWanted)
+        OnRangesWanted(AIndex);
+    return FItems[AIndex].Range;
+}
+
+void TInkoryLines::FillRanges(int AIndex, int ACount, void* ARange)
+{
+    const int end = qMin(FCount, AIndex + ACount);
+    for (int i = qMax(0, AIndex); i < end; ++i)
+        FItems[i].Range = ARange;
 }
 
 void TInkoryLines::SetRanges(int AIndex, void* ARange)

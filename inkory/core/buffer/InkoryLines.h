@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <climits>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -105,8 +106,18 @@ public:
     TInkoryLineState LineState(int AIndex) const;
     void SetLineState(int AIndex, TInkoryLineState AValue);
     void SetLineStates(int AIndexFrom, int AIndexTo, TInkoryLineState ALineState);
+    // The highlighter state stored with a line. A line at or past RangesKnown has none yet:
+    // asking for it calls OnRangesWanted first, which stores it.
     void* Ranges(int AIndex) const;
     void SetRanges(int AIndex, void* ARange);
+    // The same state for lines AIndex .. AIndex + ACount - 1.
+    void FillRanges(int AIndex, int ACount, void* ARange);
+    // The stored state as it is, also when not yet known.
+    void* StoredRanges(int AIndex) const { return Valid(AIndex) ? FItems[AIndex].Range : nullptr; }
+    // Lines before this index hold their highlighter state; the owner of the states keeps
+    // it as lines come and go. INT_MAX (the default): every line does.
+    int RangesKnown() const { return FRangesKnown; }
+    void SetRangesKnown(int AValue) { FRangesKnown = AValue; }
     QString GetLineBreak(int AIndex) const;
     int LineBreakLength(int AIndex) const;
     QString DefaultLineBreak() const;
@@ -231,6 +242,8 @@ public:
     TStringListChangeEvent OnPutted;
     // Called with a null sender each time the load progress advances.
     TNotifyEvent PaintProgress;
+    // Asked to store the states of the lines up to AIndex (see Ranges).
+    std::function<void(int AIndex)> OnRangesWanted;
 
 private:
     friend class TInkoryLinesLoader;
@@ -302,4 +315,5 @@ private:
     bool FTrailingLineBreak = false;
     bool FTrimTrailingSpaces = false;
     int FUpdateCount = 0;
+    int FRangesKnown = INT_MAX;
 };

@@ -190,6 +190,7 @@ void TCustomInkory::HookSubObjects()
     HookChange(FSpecialChars.get(), [this](QObject* ASender) { SpecialCharsChanged(ASender); });
     HookChange(FCaret.get(), [this](QObject* ASender) { CaretSettingsChanged(ASender); });
     ShowDocument(FOwnDocument.get());
+    FOwnDocument->Lines()->OnRangesWanted = [this](int AIndex) { ScanRangesUpTo(AIndex); };
     HookChange(FUnknownChars.get(), [this](QObject* ASender) { UnknownCharsChanged(ASender); });
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
         FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = [this](QObject* ASender) { FontChanged(ASender); };

@@ -20,6 +20,7 @@
 #include <optional>
 #include <vector>
 
+class QTimer;
 class TInkoryActiveLine;
 class TInkoryCaret;
 class TInkoryCodeFolding;
@@ -725,6 +726,18 @@ protected:
     virtual bool FoldRangeMatchingPair(TInkoryMatchingPair& APair);
 
 private:
+    // Highlighter states and fold ranges of a large text are worked out after the open
+    // returns: the states of the lines shown (or asked for) at once, the rest in idle
+    // slices (CustomInkoryBackgroundScans.cpp).
+    void ForgetHighlighterRanges(); // every line's state unknown from here on
+    void ScanRangesUpTo(int AIndex); // the states of lines up to AIndex stored
+    int ScanRanges(int AUntil, qint64 ABudgetNs); // from the first unknown line; answers it
+    void RangesLinesInserted(int AIndex, int ACount);
+    void RangesLinesDeleted(int AIndex, int ACount);
+    void DeferCodeFolding(); // the fold scan of InitCodeFolding in an idle slice
+    void RunWaitingFoldScan(); // a fold command needs the ranges now
+    void BackgroundScanTick();
+    void StartBackgroundScans();
     // A load of AStream's text, or the adoption of ALoaded (read from AStream's file).
     void LoadText(
         QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded, bool ADetectWhenInvalid = false);
@@ -1174,6 +1187,9 @@ private:
     bool FRescanCancelled = false;
     bool FScansWaiting = false;
     bool FScansWaitWhileHidden = false;
+    QTimer* FBackgroundScanTimer = nullptr; // owned (Qt parent), made on first use
+    bool FFoldScanWaiting = false; // InitCodeFolding waits for an idle slice
+    bool FScanningRanges = false;
     bool FHorizontalExtentWaiting = false; // the horizontal bar was left as it was (HorizontalExtentWaits)
     std::optional<TInkoryResultPosition> FCaretPlaceWaiting; // a GoTo's placing of the caret line, until shown
     bool FUpdatingScrollBars = false;

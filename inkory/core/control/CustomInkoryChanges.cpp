@@ -9,6 +9,7 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryLineStateScanner.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
@@ -25,14 +26,13 @@ bool TCustomInkory::StoresRanges() const
 
 int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
 {
-    const int count = FLines->Count();
-    if (count < AIndex)
+    // Lines whose states are not known yet are left to the background scan.
+    const int count = qMin(FLines->Count(), FLines->RangesKnown());
+    if (count <= AIndex)
         return AIndex;
-    void* previous = AIndex > 0 ? FLines->Ranges(AIndex - 1) : nullptr;
-    if (previous)
-        FHighlighter->SetRange(static_cast<TInkoryRange*>(previous));
-    else
-        FHighlighter->ResetRange();
+    auto* state = AIndex > 0 ? static_cast<TInkoryRange*>(FLines->StoredRanges(AIndex - 1)) : nullptr;
+    // Lines that cannot change the range are not tokenized.
+    TInkoryLineStateScanner scanner(FHighlighter.get());
 
     const bool progress = FLines->ShowProgress();
     const int step = qMax(1, count / 100);
@@ -42,12 +42,10 @@ int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
         FLines->SetProgressType(ptProcessing);
     }
     for (int line = AIndex; line < count; ++line) {
-        FHighlighter->SetLine(FLines->TextLines(line));
-        FHighlighter->NextToEndOfLine();
-        void* range = FHighlighter->Range();
-        if (range == FLines->Ranges(line))
+        state = scanner.EndRange(state, FLines->TextLines(line));
+        if (state == FLines->StoredRanges(line))
             return line;
-        FLines->SetRanges(line, range);
+        FLines->SetRanges(line, state);
         if (progress && (line - AIndex + 1) % step == 0) {
             FLines->SetProgressPosition(std::uint8_t(qMin(100, FLines->ProgressPosition() + increment)));
             bool cancelled = false;
@@ -64,14 +62,12 @@ int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
     return count - 1;
 }
 
+// Every state is worked out again: those asked for at once, the rest in idle slices.
 void TCustomInkory::RescanHighlighterRanges()
 {
     if (FScansWaiting || FSimpleMode || !FHighlighter->Loaded() || FDocument != FOwnDocument.get())
         return;
-    const int count = FLines->Count();
-    FRescanCancelled = false;
-    for (int index = 0; index < count && !FRescanCancelled;)
-        index = qMax(RescanHighlighterRangesFrom(index), index) + 1;
+    ForgetHighlighterRanges();
     FViewModel->ResetRows();
 }
 
@@ -88,7 +84,7 @@ void TCustomInkory::RunWaitingScans()
     if (!std::exchange(FScansWaiting, false))
         return;
     RescanHighlighterRanges();
-    InitCodeFolding();
+    DeferCodeFolding();
     Invalidate();
 }
 
@@ -98,7 +94,9 @@ int TCustomInkory::RescanChangedLines(int AIndex, int ACount)
 {
     if (FScansWaiting || !StoresRanges() || FLines->Count() == 0)
         return AIndex - 1;
-    const int last = qMin(AIndex + ACount, FLines->Count()) - 1;
+    const int last = qMin(AIndex + ACount, qMin(FLines->Count(), FLines->RangesKnown())) - 1;
+    if (last < AIndex)
+        return AIndex - 1;
     FRescanCancelled = false;
     int index = AIndex;
     do
@@ -157,6 +155,7 @@ void TCustomInkory::LinesDeleted(QObject*, int AIndex, int ACount)
         FEvents.OnLinesDeleted(this, AIndex, ACount);
     FViewModel->ResetRows();
     FViewModel->LinesDeleted(AIndex, ACount);
+    RangesLinesDeleted(AIndex, ACount);
     ClearMinimapBuffer();
     // The errors move with their lines also inside an update bracket.
     SpellCheckLinesChanged(AIndex, -ACount);
@@ -184,6 +183,7 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
         FEvents.OnLinesInserted(this, AIndex, ACount);
     FViewModel->ResetRows();
     FViewModel->LinesInserted(AIndex, ACount);
+    RangesLinesInserted(AIndex, ACount);
     ClearMinimapBuffer();
     if (!FLines->Streaming())
         SpellCheckLinesChanged(AIndex, ACount);

@@ -18,6 +18,7 @@ void TCustomInkory::InitCodeFolding()
 {
     if (FLines->Updating())
         return;
+    FFoldScanWaiting = false; // this scan is the one that waited
     ClearCodeFolding();
     if (FScansWaiting || !FoldingActive())
         return;
@@ -192,6 +193,7 @@ bool TCustomInkory::FoldTreeLineAt(int ALine) const
 
 void TCustomInkory::CollapseAll(int AFromLineNumber, int AToLineNumber)
 {
+    RunWaitingFoldScan();
     const int count = FLines->Count();
     const int from = AFromLineNumber == -1 ? 1 : AFromLineNumber;
     const int to = AToLineNumber == -1 ? count : AToLineNumber;
@@ -210,6 +212,7 @@ void TCustomInkory::CollapseAll(int AFromLineNumber, int AToLineNumber)
 
 void TCustomInkory::ExpandAll(int AFromLineNumber, int AToLineNumber)
 {
+    RunWaitingFoldScan();
     const int from = AFromLineNumber == -1 ? 0 : AFromLineNumber;
     const int to = AToLineNumber == -1 ? FLines->Count() : AToLineNumber;
     ClearMatchingPair();

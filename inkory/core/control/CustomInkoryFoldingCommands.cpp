@@ -76,6 +76,7 @@ bool TokenAt(const QString& AText, int APos, const QString& AToken)
 
 void TCustomInkory::CollapseAllByLevel(int AFromLevel, int AToLevel)
 {
+    RunWaitingFoldScan();
     if (!FoldingActive())
         return;
     const TInkoryTextPosition caret = TextPosition();
@@ -108,6 +109,7 @@ void TCustomInkory::CollapseAllByLevel(int AFromLevel, int AToLevel)
 
 void TCustomInkory::ExpandAllByLevel(int AFromLevel, int AToLevel)
 {
+    RunWaitingFoldScan();
     if (!FoldingActive() || FCodeFoldings.RangeFromLine.empty())
         return;
     int first = 1;
@@ -140,6 +142,7 @@ void TCustomInkory::ExpandAllByLevel(int AFromLevel, int AToLevel)
 
 void TCustomInkory::FoldingCollapseLine()
 {
+    RunWaitingFoldScan();
     if (!FoldingActive() || FLines->Count() == 0)
         return;
     if (TInkoryCodeFoldingRange* range = GetCollapsableFoldRangeForLine(TextPosition().Line + 1)) {
@@ -153,6 +156,7 @@ void TCustomInkory::FoldingCollapseLine()
 
 void TCustomInkory::FoldingExpandLine()
 {
+    RunWaitingFoldScan();
     if (!FoldingActive() || FLines->Count() == 0)
         return;
     if (TInkoryCodeFoldingRange* range = GetCollapsableFoldRangeForLine(TextPosition().Line + 1)) {
@@ -167,6 +171,7 @@ void TCustomInkory::FoldingExpandLine()
 
 void TCustomInkory::FoldingGoToNext()
 {
+    RunWaitingFoldScan();
     if (!FoldingActive() || FLines->Count() == 0)
         return;
     const TInkoryTextPosition caret = TextPosition();
@@ -182,6 +187,7 @@ void TCustomInkory::FoldingGoToNext()
 
 void TCustomInkory::FoldingGoToPrevious()
 {
+    RunWaitingFoldScan();
     if (!FoldingActive() || FLines->Count() == 0)
         return;
     const TInkoryTextPosition caret = TextPosition();

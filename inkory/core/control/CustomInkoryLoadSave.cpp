@@ -127,6 +127,8 @@ void TCustomInkory::LoadText(
         FEvents.OnAfterLoadFromStream(this, AStream, AEncoding);
     // Only the owner of the text stores its ranges; a view of another's text never waits.
     FScansWaiting = FScansWaitWhileHidden && !isVisible() && FDocument == FOwnDocument.get();
+    // The states are worked out when lines are shown or asked for, the rest in idle slices.
+    ForgetHighlighterRanges();
     if (FLines->OnInserted)
         FLines->OnInserted(FLines, 0, FLines->Count());
     if (FLines->OnChange)
@@ -134,7 +136,7 @@ void TCustomInkory::LoadText(
     if (FLines->Count() == 0)
         FDocument->AddLine(QString());
 
-    InitCodeFolding();
+    DeferCodeFolding();
     FLoading = false;
     if (wordWrap && !progress && !FSimpleMode)
         FWordWrap->SetActive(true);

@@ -20,6 +20,7 @@
 
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 #include "inkory/addons/highlighter/InkoryHighlighterExportJSON.h"
+#include "inkory/addons/highlighter/InkoryLineStateScanner.h"
 #include "inkory/core/options/InkoryColors.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -246,6 +248,44 @@ TEST_P(DefinitionFile, CommentSymbolsOpenCommentsInTheRules)
                 << line.toStdString() << ": " << token.Text.toStdString() << " is " << token.Element.toStdString();
         }
         EXPECT_EQ(end, Highlighter.MainRules()) << line.toStdString() << " leaves the comment open";
+    }
+}
+
+// The states that the line-state scanner gives lines, with and without the first look at
+// which lines may change them, are those of tokenizing every line; over the sample, the
+// snippet and comments left open across lines, in both orders of the lines.
+TEST_P(DefinitionFile, LineStateScannerAgreesWithTokenizing)
+{
+    QString sample = Highlighter.Sample;
+    sample.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lines = sample.split(u'\n');
+    lines += ReadTokenTable(TableDir + "/" + GetParam() + ".tokens").Snippet;
+    const TInkoryHighlighterComments& comments = Highlighter.Comments();
+    for (int i = 0; i + 1 < comments.BlockComments.size(); i += 2)
+        lines << QStringLiteral("a ") + comments.BlockComments[i] + QStringLiteral(" open")
+              << QStringLiteral("\"quoted\" and 'q' inside")
+              << QStringLiteral("x ") + comments.BlockComments[i + 1] + QStringLiteral(" y");
+    QStringList reversed = lines;
+    std::reverse(reversed.begin(), reversed.end());
+    lines += reversed;
+
+    std::vector<TInkoryRange*> exact;
+    TInkoryRange* range = nullptr;
+    for (const QString& line : lines) {
+        Tokenize(Highlighter, line, range, &range);
+        exact.push_back(range);
+    }
+    for (const bool firstLook : { false, true }) {
+        SCOPED_TRACE(firstLook ? "with the first look" : "line by line");
+        TInkoryLineStateScanner scanner(&Highlighter);
+        TInkoryRange* state = nullptr;
+        bool looks = false;
+        for (int i = 0; i < lines.size(); ++i) {
+            state = scanner.EndRange(state, lines[i], !looks || scanner.MayExit(lines[i]));
+            if (firstLook && i == 0)
+                looks = scanner.PrepareMayExit();
+            ASSERT_EQ(state, exact[std::size_t(i)]) << "line " << i + 1 << ": " << lines[i].toStdString();
+        }
     }
 }
 

@@ -1,0 +1,186 @@
+// Highlighter states and fold ranges of a text after it is opened: an open does not wait
+// for the whole text. The buffer knows the states of its lines up to RangesKnown; a line
+// past it asked for (by painting, a jump, an export ...) has the states up to it worked
+// out on the spot with the line-state scanner, which tokenizes only the lines that can
+// change the state, so the colours of any line are right at once. The rest, and then the
+// fold scan, run in idle slices of the event loop. Edits keep the known part exact by
+// rescanning from the changed line as before; lines past it wait for the slices.
+#include "inkory/core/control/CustomInkory.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryLineStateScanner.h"
+#include "inkory/core/buffer/InkoryLines.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A slice of the background work, short enough that input is handled without delay.
+constexpr qint64 SliceNs = 6'000'000;
+// Lines asked for one at a time (an export, a search) are worked out this many ahead.
+constexpr int LinesAhead = 2048;
+
+// Spans at least this long are first looked at on several threads.
+constexpr int ParallelLines = 65536;
+
+// Whether each of lines AFrom..AUntil - 1 may leave the range it starts in, worked out on
+// all cores: the text is only read, and nothing changes it while the caller waits.
+std::vector<std::uint8_t> MarkLinesThatMayExit(
+    const TInkoryLineStateScanner& AScanner, const TInkoryLines* ALines, int AFrom, int AUntil)
+{
+    std::vector<std::uint8_t> marks(std::size_t(AUntil - AFrom));
+    const int threads = qBound(1, int(std::thread::hardware_concurrency()), 8);
+    const int step = (AUntil - AFrom + threads - 1) / threads;
+    const TInkoryStringRecord* records = ALines->Items();
+    const auto mark = [&](int AStart) {
+        const int end = qMin(AUntil, AStart + step);
+        for (int line = AStart; line < end; ++line)
+            marks[std::size_t(line - AFrom)] = AScanner.MayExit(records[line].TextLine);
+    };
+    std::vector<std::thread> helpers;
+    for (int start = AFrom + step; start < AUntil; start += step)
+        helpers.emplace_back(mark, start);
+    mark(AFrom);
+    for (std::thread& helper : helpers)
+        helper.join();
+    return marks;
+}
+
+} // namespace
+
+void TCustomInkory::ForgetHighlighterRanges()
+{
+    if (FDocument != FOwnDocument.get())
+        return;
+    if (!StoresRanges() || FScansWaiting) {
+        FLines->SetRangesKnown(INT_MAX);
+        return;
+    }
+    FLines->SetRangesKnown(0);
+    StartBackgroundScans();
+}
+
+void TCustomInkory::StartBackgroundScans()
+{
+    if (!FBackgroundScanTimer) {
+        FBackgroundScanTimer = new QTimer(this);
+        FBackgroundScanTimer->setInterval(0);
+        connect(FBackgroundScanTimer, &QTimer::timeout, this, [this] { BackgroundScanTick(); });
+    }
+    FBackgroundScanTimer->start();
+}
+
+void TCustomInkory::ScanRangesUpTo(int AIndex)
+{
+    if (FDestroying || FScanningRanges || FScansWaiting || FDocument != FOwnDocument.get())
+        return;
+    const int known = FLines->RangesKnown();
+    if (AIndex < known)
+        return;
+    ScanRanges(qMax(AIndex + 1, known + LinesAhead), -1);
+}
+
+int TCustomInkory::ScanRanges(int AUntil, qint64 ABudgetNs)
+{
+    const int count = FLines->Count();
+    int line = qMin(FLines->RangesKnown(), count);
+    if (FDocument != FOwnDocument.get()) // the states are the shown document's owner's
+        return line;
+    if (!StoresRanges()) {
+        FLines->SetRangesKnown(INT_MAX); // nothing to store: never asked again
+        return count;
+    }
+    FScanningRanges = true;
+    QElapsedTimer timer;
+    timer.start();
+    TInkoryLineStateScanner scanner(FHighlighter.get());
+    auto* state = line > 0 ? static_cast<TInkoryRange*>(FLines->StoredRanges(line - 1)) : nullptr;
+    const int until = qMin(AUntil, count);
+    if (line < until) { // the first line prepares the rules
+        state = scanner.EndRange(state, FLines->TextLines(line));
+        FLines->SetRanges(line++, state);
+    }
+    // A long way at once (a jump far ahead): the lines that may change the state are
+    // picked out side by side first, reading the text only.
+    std::vector<std::uint8_t> mayExit;
+    const int first = line;
+    if (ABudgetNs < 0 && until - line >= ParallelLines && scanner.PrepareMayExit())
+        mayExit = MarkLinesThatMayExit(scanner, FLines, first, until);
+    while (line < until) {
+        if (!mayExit.empty() && !mayExit[std::size_t(line - first)] && scanner.Keeps(state)) {
+            // A run of lines that keep the state.
+            const auto* marks = mayExit.data() + (line - first);
+            const auto* next = static_cast<const std::uint8_t*>(std::memchr(marks, 1, std::size_t(until - line)));
+            const int end = next ? line + int(next - marks) : until;
+            FLines->FillRanges(line, end - line, state ? state : FHighlighter->MainRules());
+            line = end;
+            continue;
+        }
+        state = scanner.EndRange(state, FLines->TextLines(line));
+        FLines->SetRanges(line++, state);
+        if (ABudgetNs >= 0 && line % 1024 == 0 && timer.nsecsElapsed() > ABudgetNs)
+            break;
+    }
+    FLines->SetRangesKnown(line >= count ? INT_MAX : line);
+    FScanningRanges = false;
+    return line;
+}
+
+// Only the owner of the states keeps their count: views of its text hear the same events.
+void TCustomInkory::RangesLinesInserted(int AIndex, int ACount)
+{
+    if (FDocument != FOwnDocument.get())
+        return;
+    const int known = FLines->RangesKnown();
+    if (known != INT_MAX && AIndex < known)
+        FLines->SetRangesKnown(known + ACount);
+}
+
+void TCustomInkory::RangesLinesDeleted(int AIndex, int ACount)
+{
+    if (FDocument != FOwnDocument.get())
+        return;
+    const int known = FLines->RangesKnown();
+    if (known == INT_MAX || known <= AIndex)
+        return;
+    FLines->SetRangesKnown(known >= AIndex + ACount ? known - ACount : AIndex);
+}
+
+void TCustomInkory::DeferCodeFolding()
+{
+    ClearCodeFolding();
+    if (FScansWaiting || !FoldingActive())
+        return;
+    FFoldScanWaiting = true;
+    StartBackgroundScans();
+}
+
+void TCustomInkory::RunWaitingFoldScan()
+{
+    if (std::exchange(FFoldScanWaiting, false)) {
+        InitCodeFolding();
+        Invalidate();
+    }
+}
+
+// The states first: they decide colours; then the fold ranges in one go.
+void TCustomInkory::BackgroundScanTick()
+{
+    if (FDestroying || FScansWaiting) {
+        FBackgroundScanTimer->stop();
+        return;
+    }
+    if (FLines->RangesKnown() < FLines->Count() && FDocument == FOwnDocument.get()) {
+        ScanRanges(INT_MAX, SliceNs);
+        return;
+    }
+    FBackgroundScanTimer->stop();
+    RunWaitingFoldScan();
+}
