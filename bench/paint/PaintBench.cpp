@@ -4,9 +4,11 @@
 // cost the same wherever it is: only the visible rows may be touched. A steady frame in
 // the middle, painted as a paint event paints it, is set against the floor of drawing the
 // same rows' text bare: QPainter::drawText in the same font, one call per run of tokens
-// that look alike, no caches; both sides the mean of the same number of frames.
+// that look alike, no caches; each side the mean of 20 frames, in alternating rounds, best
+// round of each.
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
+#include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterAttribute.h"
 #include "inkory/addons/highlighter/InkoryHighlighterRules.h"
@@ -22,7 +24,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,7 +115,7 @@ std::vector<TBareRun> BareRuns(TBenchInkory& AEditor, const QFont& AFont)
 }
 
 // The bare floor of a frame: the background filled, then one drawText a run.
-double BareTextMilliseconds(TBenchInkory& AEditor, QImage& AImage)
+std::function<void()> BareTextFrame(TBenchInkory& AEditor, QImage& AImage)
 {
     const QFont base = AEditor.Fonts()->Text()->Font();
     std::vector<QFont> fonts(4, base);
@@ -120,7 +125,7 @@ double BareTextMilliseconds(TBenchInkory& AEditor, QImage& AImage)
     }
     const std::vector<TBareRun> runs = BareRuns(AEditor, base);
     const QColor background = TColorToQColor(AEditor.Colors()->EditorBackground());
-    return MeanFrameMilliseconds([&] {
+    return [&AImage, fonts, runs, background] {
         QPainter painter(&AImage);
         painter.fillRect(AImage.rect(), background);
         int style = -1;
@@ -132,13 +137,20 @@ double BareTextMilliseconds(TBenchInkory& AEditor, QImage& AImage)
             painter.setPen(run.Color);
             painter.drawText(run.Baseline, run.Text);
         }
-    });
+    };
 }
 
-// A frame as a paint event of the shown control draws it.
-double PaintEventMilliseconds(TBenchInkory& AEditor, QImage& AImage)
+// Two kinds of frame measured alike on a busy machine: rounds that alternate between
+// them, the best round of each.
+std::pair<double, double> BestOfRounds(const std::function<void()>& AFirst, const std::function<void()>& ASecond)
 {
-    return MeanFrameMilliseconds([&] { AEditor.viewport()->render(&AImage); });
+    double first = 1e30;
+    double second = 1e30;
+    for (int round = 0; round < 7; ++round) {
+        first = std::min(first, MeanFrameMilliseconds(AFirst));
+        second = std::min(second, MeanFrameMilliseconds(ASecond));
+    }
+    return { first, second };
 }
 
 } // namespace
@@ -156,6 +168,12 @@ int main(int argc, char** argv)
 
     editor.LoadFromFile(BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt"));
     editor.SizeOrFontChanged(false);
+    // Frames of a settled view: the states and fold ranges that follow the open are in.
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 60000
+        && (editor.Lines()->RangesKnown() != INT_MAX || editor.AllCodeFoldingRanges()->AllCount() == 0))
+        QCoreApplication::processEvents();
     const int lines = editor.Lines()->Count();
     editor.SetTopLine(1);
     if (editor.TopLine() != 1 || editor.VisibleLineCount() < 50)
@@ -163,8 +181,8 @@ int main(int argc, char** argv)
     BenchReport("paint_frame_2m_lines_top", FrameMilliseconds(editor, image), "ms");
     editor.SetTopLine(lines / 2);
     BenchReport("paint_frame_2m_lines_middle", FrameMilliseconds(editor, image), "ms");
-    const double steady = PaintEventMilliseconds(editor, image);
-    const double bare = BareTextMilliseconds(editor, image);
+    // A steady frame as a paint event of the shown control draws it.
+    const auto [steady, bare] = BestOfRounds([&] { editor.viewport()->render(&image); }, BareTextFrame(editor, image));
     BenchReport("paint_steady_frame_middle", steady, "ms");
     BenchReport("paint_bare_text_middle", bare, "ms");
     BenchReport("paint_frame_vs_bare_text", steady / bare, "x");

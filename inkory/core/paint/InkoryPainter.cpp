@@ -135,7 +135,8 @@ QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, 
 {
     const QSize pixels = (QSizeF(ASize) * ADevicePixelRatio).toSize().expandedTo(QSize(1, 1));
     if (FBackBuffer.size() != pixels || FBackBuffer.devicePixelRatio() != ADevicePixelRatio) {
-        FBackBuffer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        // Opaque: copying it to the window is a plain copy, not a blend.
+        FBackBuffer = QImage(pixels, QImage::Format_RGB32);
         FBackBufferDrawn = false;
         FBackBuffer.setDevicePixelRatio(ADevicePixelRatio);
         FBackBuffer.fill(AFill);

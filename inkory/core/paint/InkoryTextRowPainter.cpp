@@ -468,6 +468,14 @@ void TInkoryTextRowPainter::StartRow(int ALineIndex)
     FBatchEmpty = true;
     FHiddenStyle = -1;
     FLeft = FTextRect.left();
+    FRowStartColor = c->PaintHelper()->Color();
+    // One fill for the row; batches in its colour draw only their text.
+    FRowFilled = false;
+    if (!FMinimap) {
+        FRowFill = RowColor();
+        FCanvas->fillRect(FRowRect, FRowFill);
+        FRowFilled = true;
+    }
     FEndOfLineRect = FRowRect;
     if (!text.isEmpty())
         FEndOfLineRect.setLeft(-100);
@@ -825,7 +833,6 @@ void TInkoryTextRowPainter::PaintTokenBuffer(bool AFill)
 {
     TInkoryPaintSource* c = FSource;
     TInkoryPaintHelper* helper = c->PaintHelper();
-    const TColor savedColor = helper->Color();
     bool lastSelected = false;
     int batchEnd = 0;
     if (!FBatchEmpty) {
@@ -868,9 +875,11 @@ void TInkoryTextRowPainter::PaintTokenBuffer(bool AFill)
         }
         FBatchEmpty = true;
     }
-    if (AFill)
+    if (AFill) {
         FillRow(FLeft, lastSelected);
-    helper->SetForegroundColor(savedColor);
+        // The pen the row started with, for what is drawn after the row's batches.
+        helper->SetForegroundColor(FRowStartColor);
+    }
 }
 
 // Draws the characters AFrom..AFrom+ACount of a batch from ALeft, which moves to their
@@ -926,7 +935,7 @@ void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int 
     FItalicOffset = 0;
     if (!visible || ARect.left() > FRightEdge)
         return;
-    FCanvas->fillRect(fill, background);
+    FillRect(fill, background);
     const TInkorySpecialChars* specialChars = c->SpecialChars();
     const QString text = ABatch.Text.mid(AFrom, ACount);
     switch (ABatch.Kind) {
@@ -955,7 +964,8 @@ void TInkoryTextRowPainter::PaintTokenText(const TBatch& ABatch, int AFrom, int 
         break;
     }
     default:
-        FCanvas->setPen(foreground);
+        if (FCanvas->pen().color() != foreground || FCanvas->pen().style() != Qt::SolidLine)
+            FCanvas->setPen(foreground);
         if (FMinimap)
             FCanvas->drawText(QPointF(ARect.left(), ARect.top() + FAscent), text);
         else // shaped once, drawn again in every later frame that shows it
@@ -1024,16 +1034,27 @@ void TInkoryTextRowPainter::PaintUnderline(const QRectF& ARect, TInkoryUnderline
     FCanvas->restore();
 }
 
+QColor TInkoryTextRowPainter::RowColor() const
+{
+    TColor background = MinimapRowBackground(GetLineBackgroundColor());
+    if (FCustomLineColors && FCustomBackground != clNone)
+        background = FCustomBackground;
+    return TColorToQColor(background);
+}
+
+void TInkoryTextRowPainter::FillRect(const QRectF& ARect, const QColor& AColor)
+{
+    if (!FRowFilled || AColor != FRowFill)
+        FCanvas->fillRect(ARect, AColor);
+}
+
 void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
 {
     TInkoryPaintSource* c = FSource;
     const qreal right = FRowRect.right();
     if (ALeft >= right)
         return;
-    TColor background = MinimapRowBackground(GetLineBackgroundColor());
-    if (FCustomLineColors && FCustomBackground != clNone)
-        background = FCustomBackground;
-    const QColor rowColor = TColorToQColor(background);
+    const QColor rowColor = RowColor();
     const QColor selectionColor = TColorToQColor(
         FWidget->hasFocus() ? c->Colors()->SelectionBackground() : c->Colors()->SelectionBackgroundUnfocused());
     if (c->Selection()->Mode() == smNormal) {
@@ -1041,8 +1062,7 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
             && ((!FLinePartlySelected) || ALastBatchSelected
                 || (FLineSelectionStart <= FLineLength + 1 && FLineSelectionEnd > FLineLength + 1 && FBatchEmpty
                     && FLineLength == 0));
-        FCanvas->fillRect(
-            QRectF(ALeft, FRowRect.top(), right - ALeft, FRowRect.height()), selected ? selectionColor : rowColor);
+        FillRect(QRectF(ALeft, FRowRect.top(), right - ALeft, FRowRect.height()), selected ? selectionColor : rowColor);
         return;
     }
     // Column selection: the selected columns past the text are drawn too.
@@ -1053,9 +1073,9 @@ void TInkoryTextRowPainter::FillRow(qreal ALeft, bool ALastBatchSelected)
         from = qBound(ALeft, FTextRect.left() + (FLineSelectionStart - 1) * w, right);
         to = qBound(from, FTextRect.left() + (FLineSelectionEnd - 1) * w, right);
     }
-    FCanvas->fillRect(QRectF(ALeft, FRowRect.top(), from - ALeft, FRowRect.height()), rowColor);
-    FCanvas->fillRect(QRectF(from, FRowRect.top(), to - from, FRowRect.height()), selectionColor);
-    FCanvas->fillRect(QRectF(to, FRowRect.top(), right - to, FRowRect.height()), rowColor);
+    FillRect(QRectF(ALeft, FRowRect.top(), from - ALeft, FRowRect.height()), rowColor);
+    FillRect(QRectF(from, FRowRect.top(), to - from, FRowRect.height()), selectionColor);
+    FillRect(QRectF(to, FRowRect.top(), right - to, FRowRect.height()), rowColor);
 }
 
 // In the minimap without blending, the rows the text area shows are marked, except

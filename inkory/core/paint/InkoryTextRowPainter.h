@@ -83,6 +83,8 @@ private:
     void PaintBatchPart(const TBatch& ABatch, int AFrom, int ACount, qreal& ALeft, bool ASelected);
     void SetDrawingColors(bool ASelected, TColor AForeground, TColor ABackground);
     void FillRow(qreal ALeft, bool ALastBatchSelected);
+    QColor RowColor() const; // the background of the row where no batch lies
+    void FillRect(const QRectF& ARect, const QColor& AColor); // unless the row fill shows it
     TColor GetLineBackgroundColor() const;
     TColor MinimapRowBackground(TColor ABackground) const;
     void PaintSpaceDots(const QRectF& ARect, int ACount);
@@ -130,6 +132,11 @@ private:
     bool FCustomLineColors = false;
     TColor FCustomForeground = clNone;
     TColor FCustomBackground = clNone;
+    // The colour the row was filled with before its batches (text area only): a batch or
+    // the rest of the row in that colour needs no fill of its own.
+    QColor FRowFill;
+    bool FRowFilled = false;
+    TColor FRowStartColor = clNone; // the paint helper's colour when the row began
     int FColumn = 0;
     TBatch FBatch;
     bool FBatchEmpty = true;

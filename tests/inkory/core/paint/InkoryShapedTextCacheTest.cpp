@@ -1,5 +1,6 @@
 // Text drawn from the shaped-run cache looks exactly as when it is shaped and drawn
-// at once, in every style and also after the font changed under a cached run.
+// at once, in every style and also after the font changed under a cached run, and runs
+// taken over from the older generation when the newer one filled up still do.
 #include "inkory/core/paint/InkoryShapedTextCache.h"
 
 #include <QFontMetricsF>
@@ -43,6 +44,24 @@ TEST(InkoryShapedTextCache, DrawsLikeDrawTextInEveryStyleAndFont)
                     EXPECT_EQ(cached, expected) << family << " style " << style << " " << qPrintable(text);
                 }
         }
+}
+
+TEST(InkoryShapedTextCache, RunsKeptAcrossAGenerationTurnDrawAsBefore)
+{
+    TInkoryShapedTextCache cache;
+    const QFont font(QStringLiteral("DejaVu Sans Mono"), 11);
+    const QString kept = QStringLiteral("kept across the turn");
+    const auto draw = [&](const QString& AText) {
+        return Drawn(font, [&](QPainter& APainter, QPointF AAt) { cache.Draw(&APainter, font, 0, AAt, AText); });
+    };
+    const QImage first = draw(kept);
+    QImage scratch(8, 8, QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    for (int i = 0; i < TInkoryShapedTextCache::Capacity; ++i) // a page of other runs, and more
+        cache.Draw(&painter, font, 0, QPointF(0, 6), QString::number(i));
+    EXPECT_LT(cache.Count(), TInkoryShapedTextCache::Capacity) << "the newer generation never turned";
+    EXPECT_EQ(draw(kept), first);
+    EXPECT_EQ(draw(kept), first) << "drawn again from the newer generation";
 }
 
 } // namespace
