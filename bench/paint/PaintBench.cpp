@@ -4,8 +4,8 @@
 // cost the same wherever it is: only the visible rows may be touched. A steady frame in
 // the middle, painted as a paint event paints it, is set against the floor of drawing the
 // same rows' text bare: QPainter::drawText in the same font, one call per run of tokens
-// that look alike, no caches; each side the mean of 20 frames, in alternating rounds, best
-// round of each.
+// that look alike, no caches; each side the processor time of 20 frames, in alternating
+// rounds, best round of each.
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -140,15 +141,32 @@ std::function<void()> BareTextFrame(TBenchInkory& AEditor, QImage& AImage)
     };
 }
 
-// Two kinds of frame measured alike on a busy machine: rounds that alternate between
-// them, the best round of each.
+// Milliseconds of this thread's processor time per frame, the mean of several frames:
+// on a machine busy with other work, time spent waiting for a processor is not counted.
+double MeanFrameCpuMilliseconds(const std::function<void()>& AFrame)
+{
+    const auto now = [] {
+        timespec time {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6;
+    };
+    AFrame();
+    constexpr int Frames = 20;
+    const double start = now();
+    for (int i = 0; i < Frames; ++i)
+        AFrame();
+    return (now() - start) / Frames;
+}
+
+// Two kinds of frame measured alike: rounds that alternate between them, the best round
+// of each.
 std::pair<double, double> BestOfRounds(const std::function<void()>& AFirst, const std::function<void()>& ASecond)
 {
     double first = 1e30;
     double second = 1e30;
     for (int round = 0; round < 7; ++round) {
-        first = std::min(first, MeanFrameMilliseconds(AFirst));
-        second = std::min(second, MeanFrameMilliseconds(ASecond));
+        first = std::min(first, MeanFrameCpuMilliseconds(AFirst));
+        second = std::min(second, MeanFrameCpuMilliseconds(ASecond));
     }
     return { first, second };
 }
