@@ -5,11 +5,13 @@
 // neither reuses memory pages the other freed. Word wrap on is measured as a user meets it,
 // on a control that has just opened the file, in a fresh child process, best of five.
 // Then 33 MB of C++ opened with the C++ highlighter against the same file opened as plain
-// text (each in fresh children, best of three), and a jump far into the highlighted file
-// with its frame, right after the open returned and painted its first frame.
+// text (each in fresh children, best of three), a jump far into the highlighted file with
+// its frame, right after the open returned and painted its first frame and again once the
+// idle slices that follow the open are done, and how long those take.
 #include "bench/support/BenchCppText.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
+#include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -23,6 +25,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -68,8 +71,20 @@ int RunChild(const QString& AMode, const QString& AInput)
         if (AMode == QLatin1String("wrap")) {
             open();
             ms = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
-        } else if (AMode == QLatin1String("jump-highlighted")) {
+        } else if (AMode == QLatin1String("settle-highlighted")) {
             open();
+            // The idle slices that work out the remaining states and the fold ranges.
+            QElapsedTimer settle;
+            settle.start();
+            while (settle.elapsed() < 60000
+                && (editor.Lines()->RangesKnown() != INT_MAX || editor.AllCodeFoldingRanges()->AllCount() == 0))
+                QCoreApplication::processEvents();
+            ms = double(settle.nsecsElapsed()) / 1e6;
+        } else if (AMode.startsWith(QLatin1String("jump-"))) {
+            open();
+            if (AMode == QLatin1String("jump-settled-highlighted"))
+                while (editor.Lines()->RangesKnown() != INT_MAX)
+                    QCoreApplication::processEvents();
             const int target = editor.Lines()->Count() * 9 / 10;
             ms = Milliseconds([&] {
                 editor.GoToLineAndSetPosition(target, 1, rpMiddle);
@@ -171,7 +186,9 @@ int main(int argc, char** argv)
     const double plainOpen = ChildMilliseconds(QStringLiteral("open-plain"), cpp);
     const double highlightedOpen = ChildMilliseconds(QStringLiteral("open-highlighted"), cpp);
     const double highlightedJump = ChildMilliseconds(QStringLiteral("jump-highlighted"), cpp);
-    if (plainOpen < 0 || highlightedOpen < 0 || highlightedJump < 0) {
+    const double settledJump = ChildMilliseconds(QStringLiteral("jump-settled-highlighted"), cpp);
+    const double settle = ChildMilliseconds(QStringLiteral("settle-highlighted"), cpp);
+    if (plainOpen < 0 || highlightedOpen < 0 || highlightedJump < 0 || settledJump < 0 || settle < 0) {
         std::fprintf(stderr, "a child measurement failed\n");
         return 1;
     }
@@ -179,5 +196,7 @@ int main(int argc, char** argv)
     BenchReport("control_open_highlighted_cpp_33mb", highlightedOpen, "ms");
     BenchReport("control_open_highlighted_vs_plain", highlightedOpen / plainOpen, "x");
     BenchReport("control_jump_highlighted_frame_ms", highlightedJump, "ms");
+    BenchReport("control_highlight_idle_work_after_open", settle, "ms");
+    BenchReport("control_jump_highlighted_settled_frame_ms", settledJump, "ms");
     return 0;
 }
