@@ -17,6 +17,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -45,8 +46,14 @@ std::vector<std::uint8_t> MarkLinesThatMayExit(
             marks[std::size_t(line - AFrom)] = AScanner.MayExit(records[line].TextLine);
     };
     std::vector<std::thread> helpers;
-    for (int start = AFrom + step; start < AUntil; start += step)
-        helpers.emplace_back(mark, start);
+    int start = AFrom + step;
+    try {
+        for (; start < AUntil; start += step)
+            helpers.emplace_back(mark, start);
+    } catch (const std::system_error&) { // no thread to be had: the rest is done here
+        for (; start < AUntil; start += step)
+            mark(start);
+    }
     mark(AFrom);
     for (std::thread& helper : helpers)
         helper.join();
