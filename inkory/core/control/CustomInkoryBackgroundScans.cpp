@@ -1,5 +1,5 @@
-// Highlighter states and fold ranges of a text after it is opened: an open does not wait
-// for the whole text. The buffer knows the states of its lines up to RangesKnown; a line
+// Highlighter states and fold ranges of a text after it is opened: an open of a large text
+// does not wait for the whole of it. The buffer knows the states of its lines up to RangesKnown; a line
 // past it asked for (by painting, a jump, an export ...) has the states up to it worked
 // out on the spot with the line-state scanner, which tokenizes only the lines that can
 // change the state, so the colours of any line are right at once. The rest, and then the
@@ -27,6 +27,9 @@ namespace {
 constexpr qint64 SliceNs = 6'000'000;
 // Lines asked for one at a time (an export, a search) are worked out this many ahead.
 constexpr int LinesAhead = 2048;
+// A text of at most this many lines is scanned at once: it costs less than a frame, and
+// its folds and colours are there with the first one.
+constexpr int LinesScannedAtOnce = 20000;
 
 // Spans at least this long are first looked at on several threads.
 constexpr int ParallelLines = 65536;
@@ -71,7 +74,10 @@ void TCustomInkory::ForgetHighlighterRanges()
         return;
     }
     FLines->SetRangesKnown(0);
-    StartBackgroundScans();
+    if (FLines->Count() <= LinesScannedAtOnce)
+        ScanRanges(INT_MAX, -1);
+    else
+        StartBackgroundScans();
 }
 
 void TCustomInkory::StartBackgroundScans()
@@ -165,6 +171,10 @@ void TCustomInkory::DeferCodeFolding()
     ClearCodeFolding();
     if (FScansWaiting || !FoldingActive())
         return;
+    if (FLines->Count() <= LinesScannedAtOnce) {
+        InitCodeFolding();
+        return;
+    }
     FFoldScanWaiting = true;
     StartBackgroundScans();
 }
