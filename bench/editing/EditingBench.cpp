@@ -1,6 +1,7 @@
 // Editing cost against document size: one typed character in the middle of a text,
 // with the change handling it triggers (no painting), and the undo and redo of
 // 100,000 replacements made in one undo block.
+#include "bench/editing/ReplaceAllBench.h"
 #include "bench/support/BenchReport.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -89,5 +90,10 @@ int main(int argc, char** argv)
     BenchReport("editing_undo_100k_hits", undo, "ms");
     BenchReport("editing_redo_100k_hits", redo, "ms");
     delete editor;
-    return undone && redone ? 0 : 1;
+
+    QWidget window; // replace all in a shown control, as a user runs it
+    window.resize(800, 600);
+    window.show();
+    const bool replaced = RunReplaceAllBench(window);
+    return undone && redone && replaced ? 0 : 1;
 }

@@ -1,0 +1,138 @@
+// Replace all against bare line edits: both sides start from the same loaded text,
+// find the same 100,000 hits and write the same replacements; the control's side also
+// keeps its undo history and brings rows, carets and marks up to date. Best of a few
+// rounds, each on a freshly loaded text.
+#include "bench/editing/ReplaceAllBench.h"
+
+#include "bench/support/BenchReport.h"
+#include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+namespace {
+
+constexpr int LineCount = 200000; // 48 bytes a line with its break: 9.6 MB
+constexpr int LineLength = 47;
+constexpr int Rounds = 3;
+const QString Needle = QStringLiteral("needle");
+const QString Replacement = QStringLiteral("pin");
+
+// Every other line holds the needle once: 100,000 hits.
+QStringList MakeLines()
+{
+    QStringList lines;
+    lines.reserve(LineCount);
+    for (int i = 0; i < LineCount; ++i) {
+        QString line = QStringLiteral("    int %1%2 = counter + offset; //")
+                           .arg(i % 2 == 0 ? Needle : QStringLiteral("handle"))
+                           .arg(i, 6, 10, QChar(u'0'));
+        line += QString(LineLength - line.size(), QChar(u'x'));
+        lines.append(line);
+    }
+    return lines;
+}
+
+double ElapsedMs(const QElapsedTimer& ATimer)
+{
+    return double(ATimer.nsecsElapsed()) / 1e6;
+}
+
+// The same edits on a bare buffer: every line searched, each hit replaced in place.
+double ReplaceOnLines(const QStringList& ALines, int& AHits)
+{
+    TInkoryLines lines(nullptr);
+    lines.LoadFromStrings(ALines);
+    QElapsedTimer timer;
+    timer.start();
+    AHits = 0;
+    lines.BeginUpdate();
+    for (int i = 0; i < lines.Count(); ++i) {
+        const QString& text = lines.TextLines(i);
+        qsizetype at = text.indexOf(Needle);
+        if (at < 0)
+            continue;
+        QString changed = text;
+        while (at >= 0) {
+            changed.replace(at, Needle.size(), Replacement);
+            ++AHits;
+            at = changed.indexOf(Needle, at + Replacement.size());
+        }
+        lines.SetStrings(i, changed);
+    }
+    lines.EndUpdate();
+    return ElapsedMs(timer);
+}
+
+struct TControlTimes {
+    double Replace = std::numeric_limits<double>::max();
+    double Undo = std::numeric_limits<double>::max();
+    double Redo = std::numeric_limits<double>::max();
+    bool Restored = true;
+    int Hits = 0;
+};
+
+void ReplaceInControl(QWidget& AParent, const QStringList& ALines, TControlTimes& ATimes)
+{
+    auto* editor = new TInkory(&AParent);
+    editor->resize(AParent.size());
+    editor->show();
+    editor->Lines()->LoadFromStrings(ALines);
+    editor->SetTextPosition({ 1, LineCount / 2 });
+    editor->Replace()->SetOptions({ roEntireScope, roReplaceAll, roCaseSensitive });
+    QApplication::processEvents(); // painted once: the warm state a user starts from
+    const QString before = editor->Lines()->Text();
+
+    QElapsedTimer timer;
+    timer.start();
+    const int hits = editor->ReplaceText(Needle, Replacement, 0, true);
+    ATimes.Replace = std::min(ATimes.Replace, ElapsedMs(timer));
+    ATimes.Hits = hits;
+    QApplication::processEvents();
+
+    timer.restart();
+    editor->DoUndo();
+    ATimes.Undo = std::min(ATimes.Undo, ElapsedMs(timer));
+    ATimes.Restored = ATimes.Restored && editor->Lines()->Text() == before;
+    QApplication::processEvents();
+
+    timer.restart();
+    editor->DoRedo();
+    ATimes.Redo = std::min(ATimes.Redo, ElapsedMs(timer));
+    ATimes.Restored = ATimes.Restored && editor->Lines()->Strings(0).startsWith(QStringLiteral("    int pin"));
+    delete editor;
+}
+
+} // namespace
+
+bool RunReplaceAllBench(QWidget& AParent)
+{
+    const QStringList lines = MakeLines();
+    double bare = std::numeric_limits<double>::max();
+    int bareHits = 0;
+    TControlTimes control;
+    // Alternating rounds, so that a busy moment of the machine falls on both sides alike.
+    for (int round = 0; round < Rounds; ++round) {
+        bare = std::min(bare, ReplaceOnLines(lines, bareHits));
+        ReplaceInControl(AParent, lines, control);
+    }
+    if (bareHits != control.Hits)
+        std::fprintf(stderr, "replace all: %d hits against %d on the bare buffer\n", control.Hits, bareHits);
+    if (!control.Restored)
+        std::fprintf(stderr, "replace all: undo or redo did not give the text back\n");
+    BenchReport("editing_replace_100k_vs_lines", control.Replace / bare, "x");
+    BenchReport("editing_undo_100k_vs_replace", control.Undo / control.Replace, "x");
+    BenchReport("editing_replace_all_100k_ms", control.Replace, "ms");
+    BenchReport("editing_replace_all_lines_100k_ms", bare, "ms");
+    BenchReport("editing_undo_replace_all_100k_ms", control.Undo, "ms");
+    BenchReport("editing_redo_replace_all_100k_ms", control.Redo, "ms");
+    return control.Restored && bareHits == control.Hits;
+}
