@@ -915,6 +915,7 @@ private:
         const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd, const QString& AText) override;
     void UndoCountCharacters(const QString& AText, bool AInserted) override;
     TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) override;
+    TInkoryLinePuts UndoPutLines(const TInkoryLinePuts& ALines) override;
     int CountReplacedCharacters(const QStringList& ARemoved, int AFirst, int AAdded) const;
     TInkoryTextPosition UndoCaret() override;
     void UndoPlaceCaret(const TInkoryTextPosition& APosition) override;
@@ -1005,6 +1006,11 @@ private:
     QString ExpandReplacement(const QString& AReplaceText, const QString& ASearchText);
     int ReplaceAllHits(const QString& ASearchText, const QString& AReplaceText, const TInkoryTextPosition& AFrom,
         TInkoryReplaceOptions AOptions, bool ABackwards);
+    // Replace all as one edit of whole lines with one undo record (CustomInkoryReplaceAll.cpp),
+    // when every chosen hit (indexes into AItems, ascending) lies within one line and no
+    // replacement breaks a line; false, with nothing done, when that does not hold.
+    bool ReplaceHitsInLines(const std::vector<TInkorySearchItem>& AItems, const std::vector<int>& AChosen,
+        const std::function<const QString&(int)>& AReplacement);
     void FinishReplace(bool AWrapAround, bool APrompt);
     // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
     int VisibleRowIndexAt(int Y) const;

@@ -632,12 +632,27 @@ int TCustomInkory::ReplaceAllHits(const QString& ASearchText, const QString& ARe
             replacements.push_back(replacement);
         }
     }
+    const auto skipped = [&](const TInkorySearchItem& AItem) {
+        return skipBeforeCaret
+            && (ABackwards ? Before(AFrom, AItem.BeginTextPosition) : Before(AItem.BeginTextPosition, AFrom));
+    };
+    if (FReplace->Action() == rtaReplace) {
+        std::vector<int> chosen;
+        chosen.reserve(items.size());
+        for (int i = 0; i < int(items.size()); ++i)
+            if (!skipped(items[size_t(i)]))
+                chosen.push_back(i);
+        const QString fixed = regex ? QString() : ExpandReplacement(AReplaceText, ASearchText);
+        const auto replacement
+            = [&](int AIndex) -> const QString& { return regex ? replacements[size_t(AIndex)] : fixed; };
+        if (ReplaceHitsInLines(items, chosen, replacement))
+            return int(chosen.size());
+    }
     int replaced = 0;
     int previousLine = -1;
     for (int i = int(items.size()) - 1; i >= 0; --i) {
         const TInkorySearchItem& item = items[size_t(i)];
-        if (skipBeforeCaret
-            && (ABackwards ? Before(AFrom, item.BeginTextPosition) : Before(item.BeginTextPosition, AFrom)))
+        if (skipped(item))
             continue;
         if (FReplace->Action() == rtaDeleteLine && item.BeginTextPosition.Line == previousLine)
             continue;

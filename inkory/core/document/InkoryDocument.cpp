@@ -351,6 +351,30 @@ TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, const TIn
     return FLines->ReplaceLines(AIndex, ACount, ALines);
 }
 
+TInkoryLinePuts TInkoryDocument::PutLines(const TInkoryLinePuts& ALines)
+{
+    TInkoryLinePuts taken;
+    const std::size_t count = std::min(ALines.Indexes.size(), std::size_t(ALines.Texts.size()));
+    taken.Indexes.reserve(count);
+    taken.Texts.reserve(qsizetype(count));
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            const int index = ALines.Indexes[i];
+            if (index < 0 || index >= FLines->Count())
+                continue;
+            QString old = FLines->TextLines(index); // shared, not copied
+            FLines->SetStrings(index, ALines.Texts.at(qsizetype(i)));
+            taken.Texts.append(std::move(old));
+            taken.Indexes.push_back(index);
+        }
+    } catch (...) {
+        for (std::size_t i = 0; i < taken.Indexes.size(); ++i)
+            FLines->SetStrings(taken.Indexes[i], taken.Texts.at(qsizetype(i)));
+        throw;
+    }
+    return taken;
+}
+
 // Undo and redo
 
 namespace {

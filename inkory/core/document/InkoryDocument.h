@@ -12,6 +12,7 @@
 
 class TInkoryDocumentWatcher;
 struct TInkoryLineBlock;
+struct TInkoryLinePuts;
 class TInkoryLines;
 class TInkoryUndoList;
 class TInkoryUndoTarget;
@@ -75,6 +76,10 @@ public:
     // ALines in place of ACount whole lines from AIndex, as TInkoryLines::ReplaceLines.
     TInkoryLineBlock ReplaceLines(int AIndex, int ACount, TInkoryLineBlock&& ALines);
     TInkoryLineBlock ReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines);
+    // Each text of ALines in place of the line it names (lines past the last are left out);
+    // answers the texts taken out with their indexes. When putting a line raises, the
+    // lines put before it get their texts back.
+    TInkoryLinePuts PutLines(const TInkoryLinePuts& ALines);
 
     // Undoes (AUndo) or redoes the newest record of the undo (redo) list in ATarget, the
     // view it was asked in, and with AGrouped the records after it of the same group.

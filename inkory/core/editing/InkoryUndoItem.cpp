@@ -16,6 +16,7 @@ void TInkoryUndoItem::Assign(TPersistent* ASource)
     FChangeSelectionMode = source->FChangeSelectionMode;
     FChangeString = source->FChangeString;
     FChangeLines = source->FChangeLines;
+    FChangePutLines = source->FChangePutLines;
     FOrigin.reset();
     if (source->FOrigin) {
         FOrigin = std::make_unique<TInkoryUndoItem>();

@@ -6,9 +6,11 @@
 #include "platform/runtime/Persistent.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class TInkoryUndoList;
 class TInkoryUndoTarget;
@@ -30,14 +32,33 @@ enum TInkoryChangeReason : std::uint8_t {
     // Whole lines replaced in one step: ChangeLines go in place of the lines from
     // ChangeBeginPosition.Line to ChangeEndPosition.Line (none when End is above Begin).
     // Last, so that the stored values of the others stay.
-    crReplaceLines
+    crReplaceLines,
+    // Single lines given other texts in one step (replace all): ChangePutLines' texts go in
+    // place of the lines it names; the record's positions place caret and selection after.
+    crPutLines
 };
 
-// Whether a record of this reason changed the text (crInsert..crUnindent, crReplaceLines).
+// Whether a record of this reason changed the text (crInsert..crUnindent, crReplaceLines,
+// crPutLines).
 constexpr bool IsModifyingChange(TInkoryChangeReason AReason)
 {
-    return AReason <= crUnindent || AReason == crReplaceLines;
+    return AReason <= crUnindent || AReason == crReplaceLines || AReason == crPutLines;
 }
+
+// Where a record leaves the caret and the selection.
+struct TInkoryCaretPlace {
+    TInkoryTextPosition Caret;
+    TInkoryTextPosition SelectionBegin;
+    TInkoryTextPosition SelectionEnd;
+};
+
+// The lines of a crPutLines record: Texts[i] is the text of line Indexes[i] (from 0,
+// ascending). Reverse says where the record that undoes this one leaves the caret.
+struct TInkoryLinePuts {
+    std::vector<int> Indexes;
+    QStringList Texts;
+    TInkoryCaretPlace Reverse;
+};
 
 // One change record of the undo or redo list.
 class TInkoryUndoItem : public TPersistent {
@@ -79,6 +100,12 @@ public:
     {
         FChangeLines = std::make_shared<const TInkoryLineBlock>(std::move(AValue));
     }
+    // The lines of a crPutLines record (null for other reasons); shared as ChangeLines is.
+    const TInkoryLinePuts* ChangePutLines() const { return FChangePutLines.get(); }
+    void SetChangePutLines(TInkoryLinePuts AValue)
+    {
+        FChangePutLines = std::make_shared<const TInkoryLinePuts>(std::move(AValue));
+    }
 
     // The record that applying this one was derived from: undo makes a redo record from
     // an undo record (and redo the reverse). Applying this record brings the text back
@@ -99,5 +126,6 @@ private:
     TInkorySelectionMode FChangeSelectionMode = smNormal;
     QString FChangeString;
     std::shared_ptr<const TInkoryLineBlock> FChangeLines;
+    std::shared_ptr<const TInkoryLinePuts> FChangePutLines;
     std::unique_ptr<TInkoryUndoItem> FOrigin;
 };

@@ -335,6 +335,35 @@ private:
     }
 };
 
+// Single lines given other texts (replace all): both directions swap the record's texts
+// with the lines' texts now, and the record written on the other list holds the texts
+// taken out and places the caret where this record's reverse says.
+class TPutLinesKind : public TUndoKind {
+public:
+    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+    {
+        Swap(AItem, ATarget, AOther);
+    }
+    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+    {
+        Swap(AItem, ATarget, AOther);
+    }
+
+private:
+    static void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther)
+    {
+        const TRecord r(AItem);
+        const TInkoryLinePuts* puts = AItem.ChangePutLines();
+        if (!puts)
+            return;
+        TInkoryLinePuts taken = ATarget.UndoPutLines(*puts);
+        taken.Reverse = { r.Caret, r.Begin, r.End };
+        AOther.AddPutLinesChange(puts->Reverse, std::move(taken), r.Block);
+        ATarget.UndoSetCaretAndSelection(r.Caret, r.Begin, r.End);
+        ATarget.UndoShowCaret();
+    }
+};
+
 // Markers (crNothing, crGroupBreak) change nothing.
 class TMarkerKind : public TUndoKind {
 public:
@@ -354,6 +383,7 @@ const TUndoKind& KindOf(TInkoryChangeReason AReason)
     static const TSelectionKind selection;
     static const TMarkerKind marker;
     static const TReplaceLinesKind replaceLines;
+    static const TPutLinesKind putLines;
     switch (AReason) {
     case crInsert:
     case crPaste:
@@ -375,6 +405,8 @@ const TUndoKind& KindOf(TInkoryChangeReason AReason)
         return selection;
     case crReplaceLines:
         return replaceLines;
+    case crPutLines:
+        return putLines;
     case crNothing:
     case crGroupBreak:
         break;

@@ -71,6 +71,24 @@ void TInkoryUndoList::AddLinesChange(
     AddItem(std::move(item));
 }
 
+void TInkoryUndoList::AddPutLinesChange(const TInkoryCaretPlace& APlace, TInkoryLinePuts ALines, int AChangeBlockNumber)
+{
+    if (FLockCount > 0)
+        return;
+    auto item = std::make_unique<TInkoryUndoItem>();
+    if (AChangeBlockNumber != 0)
+        item->SetChangeBlockNumber(AChangeBlockNumber);
+    else if (FInsideUndoBlock)
+        item->SetChangeBlockNumber(FChangeBlockNumber);
+    item->SetChangeReason(crPutLines);
+    item->SetChangeSelectionMode(smNormal);
+    item->SetChangeCaretPosition(APlace.Caret);
+    item->SetChangeBeginPosition(APlace.SelectionBegin);
+    item->SetChangeEndPosition(APlace.SelectionEnd);
+    item->SetChangePutLines(std::move(ALines));
+    AddItem(std::move(item));
+}
+
 void TInkoryUndoList::AddItem(std::unique_ptr<TInkoryUndoItem> AItem)
 {
     if (FLockCount > 0 || !AItem)

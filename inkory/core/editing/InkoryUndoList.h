@@ -34,6 +34,9 @@ public:
     // ALine when it is applied.
     void AddLinesChange(const TInkoryTextPosition& ACaretPosition, int ALine, int ACount, TInkoryLineBlock ALines,
         int AChangeBlockNumber = 0);
+    // Records a crPutLines record: ALines' texts go back in place of the lines they name
+    // when it is applied, and caret and selection to APlace.
+    void AddPutLinesChange(const TInkoryCaretPlace& APlace, TInkoryLinePuts ALines, int AChangeBlockNumber = 0);
     // Records a whole record, counted as AddChange counts one.
     void AddItem(std::unique_ptr<TInkoryUndoItem> AItem);
     // Puts AItem in place of the records above the first ACount; the changed flag keeps

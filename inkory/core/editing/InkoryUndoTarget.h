@@ -7,6 +7,7 @@
 
 class TInkoryLines;
 struct TInkoryLineBlock;
+struct TInkoryLinePuts;
 class TInkoryUndoItem;
 class TInkoryUndoList;
 
@@ -37,6 +38,9 @@ public:
     // and answers the lines taken out, which know what putting them back changes in the
     // character count; keeps that count current and records nothing.
     virtual TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) = 0;
+    // Puts each text of ALines in place of its line and answers the texts taken out (same
+    // indexes, Reverse left empty); keeps the character count current and records nothing.
+    virtual TInkoryLinePuts UndoPutLines(const TInkoryLinePuts& ALines) = 0;
     // Keeps the whole-text character count current.
     virtual void UndoCountCharacters(const QString& AText, bool AInserted) = 0;
 
