@@ -22,7 +22,7 @@ namespace {
 
 constexpr int LineCount = 200000; // 48 bytes a line with its break: 9.6 MB
 constexpr int LineLength = 47;
-constexpr int Rounds = 3;
+constexpr int Rounds = 5;
 const QString Needle = QStringLiteral("needle");
 const QString Replacement = QStringLiteral("pin");
 

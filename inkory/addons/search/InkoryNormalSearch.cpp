@@ -1,5 +1,6 @@
 #include "inkory/addons/search/InkoryNormalSearch.h"
 
+#include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/util/InkoryUtils.h"
 
 #include <algorithm>
@@ -181,6 +182,74 @@ int TInkoryNormalSearch::Next()
         FRun += FShift[FWindow[FRun - FWindowStart].unicode() & 0xFF] - 1;
     }
     return 0;
+}
+
+bool TInkoryNormalSearch::IsWholeWordInLine(QStringView ALine, qsizetype AStart) const
+{
+    if (AStart > 0 && !IsSearchWordBreak(ALine.at(AStart - 1)))
+        return false;
+    const qsizetype after = AStart + FPatternLength;
+    return after >= ALine.size() || IsSearchWordBreak(ALine.at(after));
+}
+
+// The shift-table scan of Next over one line: lines are short, and a scan without
+// windows and bounds checks per step is what makes searching line by line pay.
+qsizetype TInkoryNormalSearch::FindInLine(QStringView ALine, qsizetype AFrom) const
+{
+    const auto* text = reinterpret_cast<const char16_t*>(ALine.data());
+    const auto* pattern = reinterpret_cast<const char16_t*>(FPattern.constData());
+    const qsizetype size = ALine.size();
+    const qsizetype last = FPatternLength - 1;
+    const char16_t lastChar = pattern[last];
+    for (qsizetype run = AFrom + last; run < size;) {
+        if (text[run] == lastChar && std::equal(pattern, pattern + last, text + run - last))
+            return run - last;
+        if (run + 1 >= size)
+            break;
+        run += FShift[text[run + 1] & 0xFF];
+    }
+    return -1;
+}
+
+int TInkoryNormalSearch::SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk)
+{
+    if (FPattern.contains(u'\n') || FPattern.contains(u'\r'))
+        return TInkorySearchBase::SearchAll(ALines, AWalk);
+    FStatus.clear();
+    Clear();
+    FCount = 0;
+    if (!FShiftInitialized)
+        InitShiftTable();
+    if (FPatternLength == 0) {
+        FStatus = QStringLiteral("Pattern is empty");
+        return 0;
+    }
+    QString folded; // reused: one line folded at a time, as the joined text would be
+    qint64 offset = 0; // of the line in the joined text
+    const int count = ALines->Count();
+    for (int i = 0; i < count; ++i) {
+        const QString& text = ALines->TextLines(i);
+        QStringView line = text;
+        if (!FCaseSensitive && !text.isEmpty()) {
+            if (folded.size() < text.size())
+                folded.resize(text.size());
+            FoldUnits(reinterpret_cast<const char16_t*>(text.constData()), reinterpret_cast<char16_t*>(folded.data()),
+                text.size());
+            line = QStringView(folded).left(text.size());
+        }
+        for (qsizetype at = FindInLine(line, 0); at >= 0; at = FindInLine(line, at)) {
+            if (FWholeWordsOnly && !IsWholeWordInLine(line, at)) {
+                ++at;
+                continue;
+            }
+            FResults.push_back(int(offset + at + 1));
+            FResultLines.push_back({ int(at) + 1, i });
+            ++FCount;
+            at += FPatternLength;
+        }
+        offset += text.size() + ALines->LineBreakLength(i);
+    }
+    return int(FResults.size());
 }
 
 int TInkoryNormalSearch::SearchAll(const QString& AText, TInkorySearchWalk)

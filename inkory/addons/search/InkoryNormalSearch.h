@@ -18,6 +18,9 @@ public:
     void SetPattern(const QString& AValue) override;
     using TInkorySearchBase::SearchAll;
     int SearchAll(const QString& AText, TInkorySearchWalk AWalk = TInkorySearchWalk()) override;
+    // A pattern without a line break is searched line by line, with the results the
+    // joined text would give, so the lines are never joined into one text.
+    int SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk = TInkorySearchWalk()) override;
 
     // Stepwise search over AText: each returns the 1-based index of the next match, 0 when
     // none. AText must stay alive and unchanged until the last Next.
@@ -37,6 +40,9 @@ protected:
 private:
     void InitShiftTable();
     bool IsWholeWord(int AStart) const;
+    // The same within one line, whose ends are word breaks (a line break or the text's end).
+    bool IsWholeWordInLine(QStringView ALine, qsizetype AStart) const;
+    qsizetype FindInLine(QStringView ALine, qsizetype AFrom) const; // from 0; -1: none
     QChar At(int AIndex) const; // a NUL past the end; AIndex must lie in the window
     // Makes the window hold the units a step at FRun reads: from the unit before a match
     // that ends there to the unit after it.

@@ -2,6 +2,8 @@
 
 #include "inkory/core/buffer/InkoryLines.h"
 
+#include <algorithm>
+
 int TInkorySearchBase::GetResult(int AIndex) const
 {
     return AIndex >= 0 && AIndex < int(FResults.size()) ? FResults[size_t(AIndex)] : 0;
@@ -18,18 +20,22 @@ int TInkorySearchBase::SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk)
     return SearchAll(SearchText(ALines), AWalk);
 }
 
+// Sized once and copied into: a big text has millions of lines.
 QString TInkorySearchBase::SearchText(TInkoryLines* ALines)
 {
     qsizetype length = 0;
     const int count = ALines->Count();
     for (int i = 0; i < count; ++i)
         length += ALines->StringLength(i) + ALines->LineBreakLength(i);
-    QString result;
-    result.reserve(length);
+    QString result(length, Qt::Uninitialized);
+    QChar* out = result.data();
+    const auto copy = [&out](QStringView APiece) {
+        std::copy_n(APiece.data(), APiece.size(), out);
+        out += APiece.size();
+    };
     for (int i = 0; i < count; ++i) {
-        result.append(ALines->TextLines(i));
-        if (ALines->LineBreakLength(i) > 0)
-            result.append(ALines->GetLineBreak(i));
+        copy(ALines->TextLines(i));
+        copy(ALines->LineBreakView(i));
     }
     return result;
 }

@@ -21,9 +21,16 @@ public:
     int GetResultCount() const { return int(FResults.size()); }
     virtual void SetPattern(const QString& AValue) { FPattern = AValue; }
     // Finds all matches; returns their number. Never throws: problems go to Status.
-    int SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk = TInkorySearchWalk());
+    virtual int SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk = TInkorySearchWalk());
     virtual int SearchAll(const QString& AText, TInkorySearchWalk AWalk = TInkorySearchWalk()) = 0;
-    virtual void Clear() { FResults.clear(); }
+    virtual void Clear()
+    {
+        FResults.clear();
+        FResultLines.clear();
+    }
+    // Where each result starts (Char from 1, Line from 0) when the engine searched the
+    // buffer line by line; empty otherwise. A result found so never spans lines.
+    const std::vector<TInkoryTextPosition>& ResultLines() const { return FResultLines; }
     // The text a buffer is searched in: the lines as stored (a NUL of the file is the
     // placeholder character), each followed by its own line break.
     static QString SearchText(TInkoryLines* ALines);
@@ -46,6 +53,7 @@ protected:
     bool FCaseSensitive = false;
     QString FPattern;
     std::vector<int> FResults;
+    std::vector<TInkoryTextPosition> FResultLines;
     QString FStatus;
     bool FWholeWordsOnly = false;
 };

@@ -159,8 +159,13 @@ void TInkoryLines::SetStrings(int AIndex, const QString& AValue)
         IncludeFlag(index, sfLineStateModified);
         return;
     }
+    ExchangeStrings(AIndex, QString(AValue));
+}
+
+QString TInkoryLines::ExchangeStrings(int AIndex, QString&& AValue)
+{
     if (!Valid(AIndex))
-        return;
+        return std::move(AValue);
     if (OnBeforePutted)
         OnBeforePutted(this, AIndex, 1);
     TInkoryStringRecord& record = FItems[AIndex];
@@ -168,11 +173,12 @@ void TInkoryLines::SetStrings(int AIndex, const QString& AValue)
     flags -= sfEmptyLine;
     flags.Include(sfLineStateModified);
     RemapNulKinds(record, AValue);
-    record.TextLine = AValue;
+    QString old = std::exchange(record.TextLine, std::move(AValue));
     record.Stamp = NewStamp();
     record.SetStringFlags(flags);
     if (OnPutted)
         OnPutted(this, AIndex, 1);
+    return old;
 }
 
 int TInkoryLines::StringLength(int AIndex) const
@@ -267,9 +273,14 @@ QString TInkoryLines::GetLineBreak(int AIndex) const
 
 int TInkoryLines::LineBreakLength(int AIndex) const
 {
+    return int(LineBreakView(AIndex).size());
+}
+
+QStringView TInkoryLines::LineBreakView(int AIndex) const
+{
     if (!Valid(AIndex) || !HasBreakWhenJoined(AIndex))
-        return 0;
-    return int(BreakView(FItems[AIndex].StringFlags(), FLineBreak).size());
+        return {};
+    return BreakView(FItems[AIndex].StringFlags(), FLineBreak);
 }
 
 // With TrailingLineBreak the last line ends with a break, unless it is the empty line

@@ -97,6 +97,9 @@ public:
     // The line with its NUL placeholders given back as NUL (genuine SUBs stay).
     QString RestoredStrings(int AIndex) const;
     void SetStrings(int AIndex, const QString& AValue);
+    // As SetStrings for a line that exists, the new text moved in and the old one answered
+    // (moved out, not copied); an index out of range changes nothing and answers AValue.
+    QString ExchangeStrings(int AIndex, QString&& AValue);
     int StringLength(int AIndex) const;
     // The line's change stamp (see TInkoryStringRecord::Stamp); 0 out of range.
     std::uint32_t Stamp(int AIndex) const;
@@ -120,6 +123,8 @@ public:
     void SetRangesKnown(int AValue) { FRangesKnown = AValue; }
     QString GetLineBreak(int AIndex) const;
     int LineBreakLength(int AIndex) const;
+    // The line's break as the lines are joined (empty when it has none there); no copy.
+    QStringView LineBreakView(int AIndex) const;
     QString DefaultLineBreak() const;
     qint64 GetTextLength();
     bool Updating() const { return FUpdateCount > 0; }

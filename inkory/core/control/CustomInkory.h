@@ -1012,6 +1012,8 @@ private:
     bool ReplaceHitsInLines(const std::vector<TInkorySearchItem>& AItems, const std::vector<int>& AChosen,
         const std::function<const QString&(int)>& AReplacement);
     void FinishReplace(bool AWrapAround, bool APrompt);
+    void DeferCaretShow() { ++FCaretShowDeferred; }
+    void ShowDeferredCaret(); // ends one DeferCaretShow; the outermost scrolls if one waits
     // Mouse input (inkory/core/input/CustomInkoryMouse.cpp).
     int VisibleRowIndexAt(int Y) const;
     bool LinkAtPixels(int X, int Y, QString& ALink); // a web or mail link token under the pointer
@@ -1198,6 +1200,11 @@ private:
     bool FScanningRanges = false;
     bool FHorizontalExtentWaiting = false; // the horizontal bar was left as it was (HorizontalExtentWaits)
     std::optional<TInkoryResultPosition> FCaretPlaceWaiting; // a GoTo's placing of the caret line, until shown
+    // Inside a command that edits many places (replace all, undo, redo) the caret is
+    // scrolled into view once at its end, not at every place: a depth and whether a
+    // scroll waits.
+    int FCaretShowDeferred = 0;
+    bool FCaretShowWaiting = false;
     bool FUpdatingScrollBars = false;
     bool FZoomScaling = false;
     bool FUndoPastEndOfLine = false; // an undo step turned soPastEndOfLine on for itself

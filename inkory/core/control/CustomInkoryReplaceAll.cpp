@@ -11,6 +11,10 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/util/InkoryUtils.h"
 
+#include <QScopeGuard>
+
+#include <algorithm>
+
 namespace {
 
 bool BreaksLine(const QString& AText)
@@ -27,6 +31,7 @@ bool TCustomInkory::ReplaceHitsInLines(const std::vector<TInkorySearchItem>& AIt
     if (AChosen.empty() || FMaxLength > 0 || FSelection->ActiveMode() != smNormal)
         return false;
     const TInkorySearchItem* previous = nullptr;
+    const QString* checked = nullptr; // one replacement for all hits is looked at once
     for (const int index : AChosen) {
         const TInkorySearchItem& item = AItems[std::size_t(index)];
         const TInkoryTextPosition& begin = item.BeginTextPosition;
@@ -38,32 +43,53 @@ bool TCustomInkory::ReplaceHitsInLines(const std::vector<TInkorySearchItem>& AIt
             && (previous->EndTextPosition.Line > begin.Line
                 || (previous->EndTextPosition.Line == begin.Line && previous->EndTextPosition.Char > begin.Char)))
             return false;
-        if (BreaksLine(AReplacement(index)))
+        const QString& replacement = AReplacement(index);
+        if (&replacement != checked && BreaksLine(replacement))
             return false;
+        checked = &replacement;
         previous = &item;
     }
 
-    // The new text of each line with hits, built from its pieces between the hits.
+    // The new text of each line with hits, sized first and filled from its pieces between
+    // the hits: one allocation a line.
     TInkoryLinePuts puts;
+    puts.Indexes.reserve(AChosen.size());
+    puts.Texts.reserve(qsizetype(AChosen.size()));
     bool removedText = false;
+    const auto hit = [&](std::size_t AChosenIndex) -> const TInkorySearchItem& {
+        return AItems[std::size_t(AChosen[AChosenIndex])];
+    };
     for (std::size_t k = 0; k < AChosen.size();) {
-        const int line = AItems[std::size_t(AChosen[k])].BeginTextPosition.Line;
+        const int line = hit(k).BeginTextPosition.Line;
         const QString& old = FLines->TextLines(line);
-        QString text;
-        text.reserve(old.size());
+        std::size_t next = k;
+        qsizetype size = old.size();
+        for (; next < AChosen.size() && hit(next).BeginTextPosition.Line == line; ++next)
+            size += AReplacement(AChosen[next]).size()
+                - (hit(next).EndTextPosition.Char - hit(next).BeginTextPosition.Char);
+        QString text(size, Qt::Uninitialized);
+        QChar* out = text.data();
+        const auto copy = [&out](QStringView APiece) { out = std::copy_n(APiece.data(), APiece.size(), out); };
         int at = 0; // characters of the old text taken so far
-        for (; k < AChosen.size() && AItems[std::size_t(AChosen[k])].BeginTextPosition.Line == line; ++k) {
-            const TInkorySearchItem& item = AItems[std::size_t(AChosen[k])];
-            text += QStringView(old).mid(at, item.BeginTextPosition.Char - 1 - at);
-            text += AReplacement(AChosen[k]);
+        for (; k < next; ++k) {
+            const TInkorySearchItem& item = hit(k);
+            copy(QStringView(old).mid(at, item.BeginTextPosition.Char - 1 - at));
+            copy(AReplacement(AChosen[k]));
             removedText = removedText || item.EndTextPosition.Char > item.BeginTextPosition.Char;
             at = item.EndTextPosition.Char - 1;
         }
-        text += QStringView(old).mid(at);
+        copy(QStringView(old).mid(at));
         puts.Indexes.push_back(line);
         puts.Texts.append(std::move(text));
     }
-    TInkoryLinePuts taken = FDocument->PutLines(puts);
+    // In an update bracket also when the replacing began with a prompt: the views catch
+    // up once, not once a line.
+    BeginUpdate();
+    TInkoryLinePuts taken;
+    {
+        auto closing = qScopeGuard([this] { EndUpdate(); });
+        taken = FDocument->PutLines(std::move(puts));
+    }
     ResetCharacterCount();
 
     // Undone, the last hit is selected with the caret at its end; done again, the caret

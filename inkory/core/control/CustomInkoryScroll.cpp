@@ -34,6 +34,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -600,6 +601,10 @@ void TCustomInkory::EnsureCursorPositionVisible(bool AForceToMiddle, bool AEvenI
 {
     if (FScrollHelper.PageWidth <= 0)
         return;
+    if (FCaretShowDeferred > 0 && !AForceToMiddle && !AEvenIfVisible) {
+        FCaretShowWaiting = true;
+        return;
+    }
     IncPaintLock();
     const QPoint point = ViewPositionToPixels(FViewPosition);
     const int leftArea = LeftAreaWidth();
@@ -628,6 +633,12 @@ void TCustomInkory::EnsureCursorPositionVisible(bool AForceToMiddle, bool AEvenI
         SetHorizontalScrollPosition(qBound(0, position, FScrollHelper.HorizontalScrollMax));
     }
     DecPaintLock();
+}
+
+void TCustomInkory::ShowDeferredCaret()
+{
+    if (FCaretShowDeferred > 0 && --FCaretShowDeferred == 0 && std::exchange(FCaretShowWaiting, false))
+        EnsureCursorPositionVisible(false, false);
 }
 
 // The caret

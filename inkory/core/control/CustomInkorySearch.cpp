@@ -11,9 +11,9 @@
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/paint/InkoryPainter.h"
+#include "inkory/core/util/InkoryMessageDialog.h"
 #include "inkory/core/util/InkoryTexts.h"
 #include "inkory/core/util/InkoryUtils.h"
-#include "inkory/core/util/InkoryMessageDialog.h"
 #include "platform/regex/Regex.h"
 
 #include <QApplication>
@@ -217,21 +217,33 @@ void TCustomInkory::MapSearchResults(const std::vector<TInkoryCommentRange>& ACo
     qint64 before = 0; // characters of the lines before `line`
     int line = 0;
     size_t comment = 0;
+    qint64 lineSpan = lineCount > 0 ? span(0) : 0; // of `line`
+    // An engine that searched line by line says where each hit is.
+    const std::vector<TInkoryTextPosition>& known = FSearchEngine->ResultLines();
+    const bool placed = int(known.size()) == FSearchEngine->ResultCount();
+    FSearch->Items.reserve(std::size_t(FSearchEngine->ResultCount()));
     for (int i = 0; i < FSearchEngine->ResultCount(); ++i) {
-        const qint64 result = FSearchEngine->Results(i);
-        while (line < lineCount - 1 && before + span(line) < result) {
-            before += span(line);
-            ++line;
-        }
         TInkorySearchItem item;
-        item.BeginTextPosition = { int(result - before), line };
-        int endChar = item.BeginTextPosition.Char + FSearchEngine->Lengths(i);
-        int endLine = line;
-        while (endLine < lineCount - 1 && endChar > span(endLine)) {
-            endChar -= span(endLine);
-            ++endLine;
+        if (placed) {
+            item.BeginTextPosition = known[std::size_t(i)];
+            item.EndTextPosition = item.BeginTextPosition;
+            item.EndTextPosition.Char += FSearchEngine->Lengths(i);
+        } else {
+            const qint64 result = FSearchEngine->Results(i);
+            while (line < lineCount - 1 && before + lineSpan < result) {
+                before += lineSpan;
+                lineSpan = span(++line);
+            }
+            item.BeginTextPosition = { int(result - before), line };
+            int endChar = item.BeginTextPosition.Char + FSearchEngine->Lengths(i);
+            int endLine = line;
+            while (endLine < lineCount - 1 && endChar > span(endLine)) {
+                endChar -= span(endLine);
+                ++endLine;
+            }
+            item.EndTextPosition = { endChar, endLine };
         }
-        item.EndTextPosition = { endChar, endLine };
+        const int endLine = item.EndTextPosition.Line;
         if (inSelection->Active()) {
             const TInkoryTextPosition& start = inSelection->SelectionStartPosition;
             const TInkoryTextPosition& end = inSelection->SelectionEndPosition;
@@ -574,8 +586,10 @@ int TCustomInkory::ReplaceText(
         PlaceCaret(start);
         FPosition.SelectionStart = FPosition.SelectionEnd = start;
     }
-    if (!prompt)
+    if (!prompt) {
         BeginUpdate();
+        DeferCaretShow();
+    }
     TInkoryReplaceAction action = AReplaceAll ? raReplaceAll : raReplace;
     if (prompt)
         count = 0;
@@ -671,8 +685,10 @@ int TCustomInkory::ReplaceAllHits(const QString& ASearchText, const QString& ARe
 void TCustomInkory::FinishReplace(bool AWrapAround, bool APrompt)
 {
     FReplaceScope = {};
-    if (!APrompt)
+    if (!APrompt) {
         EndUpdate();
+        ShowDeferredCaret();
+    }
     FSearch->ClearItems();
     FSearch->SetOption(soWrapAround, AWrapAround);
     EndUndoBlock();

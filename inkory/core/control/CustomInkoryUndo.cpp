@@ -107,10 +107,12 @@ void TCustomInkory::UndoOrRedo(bool AUndo)
     const bool trim = FOptions.Contains(eoTrimTrailingSpaces);
     FOptions.Exclude(eoTrimTrailingSpaces);
     BeginUpdate();
+    DeferCaretShow();
     auto closing = qScopeGuard([this, trim] {
         if (trim)
             FOptions.Include(eoTrimTrailingSpaces);
         EndUpdate();
+        ShowDeferredCaret();
     });
     IAutoCursor busy;
     if ((AUndo ? FUndoList : FRedoList)->CanUndo())

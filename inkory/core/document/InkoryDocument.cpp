@@ -353,18 +353,27 @@ TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, const TIn
 
 TInkoryLinePuts TInkoryDocument::PutLines(const TInkoryLinePuts& ALines)
 {
+    return PutLinesFrom(ALines.Indexes, [&ALines](qsizetype AIndex) { return ALines.Texts.at(AIndex); });
+}
+
+TInkoryLinePuts TInkoryDocument::PutLines(TInkoryLinePuts&& ALines)
+{
+    QStringList& texts = ALines.Texts;
+    return PutLinesFrom(ALines.Indexes, [&texts](qsizetype AIndex) { return std::move(texts[AIndex]); });
+}
+
+TInkoryLinePuts TInkoryDocument::PutLinesFrom(
+    const std::vector<int>& AIndexes, const std::function<QString(qsizetype)>& AText)
+{
     TInkoryLinePuts taken;
-    const std::size_t count = std::min(ALines.Indexes.size(), std::size_t(ALines.Texts.size()));
-    taken.Indexes.reserve(count);
-    taken.Texts.reserve(qsizetype(count));
+    taken.Indexes.reserve(AIndexes.size());
+    taken.Texts.reserve(qsizetype(AIndexes.size()));
     try {
-        for (std::size_t i = 0; i < count; ++i) {
-            const int index = ALines.Indexes[i];
+        for (std::size_t i = 0; i < AIndexes.size(); ++i) {
+            const int index = AIndexes[i];
             if (index < 0 || index >= FLines->Count())
                 continue;
-            QString old = FLines->TextLines(index); // shared, not copied
-            FLines->SetStrings(index, ALines.Texts.at(qsizetype(i)));
-            taken.Texts.append(std::move(old));
+            taken.Texts.append(FLines->ExchangeStrings(index, AText(qsizetype(i))));
             taken.Indexes.push_back(index);
         }
     } catch (...) {

@@ -80,6 +80,7 @@ public:
     // answers the texts taken out with their indexes. When putting a line raises, the
     // lines put before it get their texts back.
     TInkoryLinePuts PutLines(const TInkoryLinePuts& ALines);
+    TInkoryLinePuts PutLines(TInkoryLinePuts&& ALines); // the texts moved in
 
     // Undoes (AUndo) or redoes the newest record of the undo (redo) list in ATarget, the
     // view it was asked in, and with AGrouped the records after it of the same group.
@@ -96,6 +97,8 @@ private:
     void Unhook();
     void EnsurePosition(const TInkoryTextPosition& APosition);
     void ApplyUndoStep(bool AUndo, TInkoryUndoTarget& ATarget);
+    // AText(i): the text for line AIndexes[i] (a line index past the last: left out).
+    TInkoryLinePuts PutLinesFrom(const std::vector<int>& AIndexes, const std::function<QString(qsizetype)>& AText);
 
     std::unique_ptr<TInkoryLines> FOwnLines;
     std::unique_ptr<TInkoryUndoList> FOwnUndoList;

@@ -64,6 +64,9 @@ TEST(TInkorySearchEngineTest, FindsAllHitsInTextOrder)
         { "shared low byte in the shift table", seNormal, u"\u0161b", u"ab\u0161b", true, false, { { 3, 2 } } },
         { "whole words", seNormal, u"foo", u"foo ,foo foo_ foo1 (foo)", false, true,
             { { 1, 3 }, { 6, 3 }, { 21, 3 } } },
+        { "whole words at line ends", seNormal, u"foo", u"foo\nxfoo\r\nfoo", false, true, { { 1, 3 }, { 11, 3 } } },
+        { "caseless over lines", seNormal, u"\u00C9t\u00E9", u"\u00E9T\u00C9\n\u00C9t\u00E9", false, false,
+            { { 1, 3 }, { 5, 3 } } },
         { "extended tab", seExtended, u"a\\tb", u"ab a\tb", false, false, { { 4, 3 } } },
         { "extended doubled backslash keeps a backslash", seExtended, u"a\\\\tb", u"a\\\tb", false, false,
             { { 1, 4 } } },
@@ -88,6 +91,11 @@ TEST(TInkorySearchEngineTest, FindsAllHitsInTextOrder)
         EXPECT_EQ(engine->SearchAll(QString::fromUtf16(c.Text)), int(c.Expected.size()));
         EXPECT_EQ(Hits(*engine), c.Expected);
         EXPECT_EQ(engine->Status(), QString());
+        // The same text held as lines, which an engine may search line by line.
+        TInkoryLines lines(nullptr);
+        lines.SetText(QString::fromUtf16(c.Text));
+        EXPECT_EQ(engine->SearchAll(&lines), int(c.Expected.size())) << "as lines";
+        EXPECT_EQ(Hits(*engine), c.Expected) << "as lines";
     }
 }
 
