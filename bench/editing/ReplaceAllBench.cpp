@@ -1,7 +1,9 @@
 // Replace all against bare line edits: both sides start from the same loaded text,
 // find the same 100,000 hits and write the same replacements; the control's side also
 // keeps its undo history and brings rows, carets and marks up to date. Best of a few
-// rounds, each on a freshly loaded text.
+// rounds, each on a freshly loaded text. Times are the thread's processor time, so that
+// other work on the machine, which takes the processor away now and then, weighs on
+// neither side.
 #include "bench/editing/ReplaceAllBench.h"
 
 #include "bench/support/BenchReport.h"
@@ -10,12 +12,12 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 namespace {
@@ -41,18 +43,29 @@ QStringList MakeLines()
     return lines;
 }
 
-double ElapsedMs(const QElapsedTimer& ATimer)
-{
-    return double(ATimer.nsecsElapsed()) / 1e6;
-}
+// Processor time of this thread, user and system (page faults included).
+class TThreadTimer {
+public:
+    TThreadTimer() { Restart(); }
+    void Restart() { FStart = Now(); }
+    double ElapsedMs() const { return (Now() - FStart) / 1e6; }
+
+private:
+    static double Now()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e9 + double(now.tv_nsec);
+    }
+    double FStart = 0;
+};
 
 // The same edits on a bare buffer: every line searched, each hit replaced in place.
 double ReplaceOnLines(const QStringList& ALines, int& AHits)
 {
     TInkoryLines lines(nullptr);
     lines.LoadFromStrings(ALines);
-    QElapsedTimer timer;
-    timer.start();
+    TThreadTimer timer;
     AHits = 0;
     lines.BeginUpdate();
     for (int i = 0; i < lines.Count(); ++i) {
@@ -69,7 +82,7 @@ double ReplaceOnLines(const QStringList& ALines, int& AHits)
         lines.SetStrings(i, changed);
     }
     lines.EndUpdate();
-    return ElapsedMs(timer);
+    return timer.ElapsedMs();
 }
 
 struct TControlTimes {
@@ -91,22 +104,21 @@ void ReplaceInControl(QWidget& AParent, const QStringList& ALines, TControlTimes
     QApplication::processEvents(); // painted once: the warm state a user starts from
     const QString before = editor->Lines()->Text();
 
-    QElapsedTimer timer;
-    timer.start();
+    TThreadTimer timer;
     const int hits = editor->ReplaceText(Needle, Replacement, 0, true);
-    ATimes.Replace = std::min(ATimes.Replace, ElapsedMs(timer));
+    ATimes.Replace = std::min(ATimes.Replace, timer.ElapsedMs());
     ATimes.Hits = hits;
     QApplication::processEvents();
 
-    timer.restart();
+    timer.Restart();
     editor->DoUndo();
-    ATimes.Undo = std::min(ATimes.Undo, ElapsedMs(timer));
+    ATimes.Undo = std::min(ATimes.Undo, timer.ElapsedMs());
     ATimes.Restored = ATimes.Restored && editor->Lines()->Text() == before;
     QApplication::processEvents();
 
-    timer.restart();
+    timer.Restart();
     editor->DoRedo();
-    ATimes.Redo = std::min(ATimes.Redo, ElapsedMs(timer));
+    ATimes.Redo = std::min(ATimes.Redo, timer.ElapsedMs());
     ATimes.Restored = ATimes.Restored && editor->Lines()->Strings(0).startsWith(QStringLiteral("    int pin"));
     delete editor;
 }
