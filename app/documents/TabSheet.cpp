@@ -2,6 +2,7 @@
 
 #include "app/documents/BookmarksFile.h"
 #include "app/documents/DocumentPaths.h"
+#include "app/viewers/pdf/Leafview.h"
 #include "inkory/core/control/CustomInkory.h"
 
 #include <QTabWidget>
@@ -98,4 +99,15 @@ void TsTabSheet::SaveBookmarks()
 {
     if (FEditor)
         ::SaveBookmarks(FEditor);
+}
+
+QString TsTabSheet::DocumentFilename() const
+{
+    if (FEditor)
+        return FEditor->FullFilename();
+    if (FLeafview)
+        return FLeafview->Filename();
+    if (FImage32)
+        return FBitmap32Filename;
+    return QString();
 }

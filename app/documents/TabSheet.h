@@ -70,6 +70,9 @@ public:
     // Tells DocumentPathOf what AFilename's path is, worked out already by the caller.
     void SetDocumentPath(const QString& AFilename, const QString& APath);
 
+    // The full name of the file the page shows, whatever its kind; empty for a new text.
+    QString DocumentFilename() const;
+
     // Writes the document's bookmarks to the bookmarks file (after a save, when the tab goes).
     void SaveBookmarks();
 

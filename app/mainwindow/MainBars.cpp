@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -75,6 +76,19 @@ TMainBars::TMainBars(QWidget* AOwner, TMainActions& AActions)
     }
     rollOutLayout->addStretch(1);
     FPageControlMenuBar->setCurrentIndex(1);
+    connect(FPageControlMenuBar, &QTabWidget::currentChanged, this, [this](int AIndex) {
+        if (AIndex != 0) {
+            FLastPage = AIndex;
+            return;
+        }
+        // The menu tab's page is empty: the page shown stays, and the tab opens its menu.
+        const bool chosen = FPageControlMenuBar->isTabVisible(0);
+        FPageControlMenuBar->setCurrentIndex(FLastPage);
+        if (chosen && OnMenuTab) {
+            const QTabBar* tabs = FPageControlMenuBar->tabBar();
+            OnMenuTab(tabs->mapToGlobal(tabs->tabRect(0).bottomLeft()));
+        }
+    });
     FPanelToolbar = new QToolBar(AOwner);
     FPanelToolbar->setObjectName(QStringLiteral("PanelToolbar"));
     FPanelToolbar->setMovable(false);

@@ -7,7 +7,10 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
 class QMenu;
+class QPoint;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -52,6 +55,10 @@ public:
     // Opens a menu-bar page or expands one roll-out group and collapses the others.
     void ActivatePage(QObject* APageOrPanel);
 
+    // The menu bar's first tab, "≡" (shown per MenuBarTabsShowMenu), has no page of its
+    // own: choosing it keeps the page shown and calls this with the screen point under it.
+    std::function<void(const QPoint& AAt)> OnMenuTab;
+
 private:
     bool ReadFlagsAndItems(const QString& ASection, bool AForce, QStringList& AItems);
     void FillBar(TClickrow* ABar, const QStringList& AActions, bool ASkipHidden);
@@ -63,4 +70,5 @@ private:
     QList<TClickrow*> FMenuBarPages;
     QList<TRollOutPanel*> FRollOutPanels;
     QPointer<QAbstractButton> FSpeedButtonSearchSearch;
+    int FLastPage = 1; // the page shown before the menu tab was chosen
 };

@@ -174,6 +174,7 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     editor->ShowTextInsertDialog = [this](TInkory* ATarget) { ShowTextInsertDialog(ATarget); };
     connect(APageControl, &QTabWidget::currentChanged, this, [this, raw] {
         SetActiveEditor(raw);
+        ActivePageChanged();
         PostUpdateActions();
     });
     connect(APageControl, &QTabWidget::tabCloseRequested, this, [raw](int AIndex) { raw->Close(AIndex); });
@@ -181,7 +182,11 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
     ConnectPageControlPopup(raw, APageControl);
     editor->FPopupMenuXMLTree = FPopupMenuXMLTree;
     connect(APageControl, &QTabWidget::tabBarClicked, this, [this, raw, APageControl](int AIndex) {
+        // A click on the tab already shown in another column changes no page, only the column.
+        const bool otherColumn = FEditor != raw;
         SetActiveEditor(raw);
+        if (otherColumn)
+            ActivePageChanged();
         if (AIndex == APageControl->count() - 1)
             raw->New(); // the "+" tab
     });

@@ -284,6 +284,7 @@ private:
     void SetDocumentLineBreak(TInkoryLineBreak ABreak);
     void OpenReopenFile(QObject* AItem);
     void SetActiveEditor(TEditor* AEditor);
+    void ActivePageChanged();
     void MoveDocuments(TEditor* AFrom, TEditor* ATo);
     void RemoveColumn(std::unique_ptr<TEditor>& AEditor, TMyPageControl*& APageControl);
     bool IsMacroRecording() const;

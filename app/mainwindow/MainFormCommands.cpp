@@ -51,6 +51,15 @@ void TMainForm::CreateActions()
     FActions = new TMainActions(this, FDispatcher);
     FActions->IsMacroRecording = [this] { return IsMacroRecording(); };
     FBars = new TMainBars(this, *FActions);
+    // The menu tab offers the main menu's groups as they are now, whether the main menu
+    // shows or not.
+    FBars->OnMenuTab = [this](const QPoint& AAt) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("MenuTabMenu"));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addActions(menuBar()->actions());
+        menu->popup(AAt);
+    };
     if (AppParams.UseIni) {
         QString ini;
         GetDataFilename(dfIni, QString(), ini);

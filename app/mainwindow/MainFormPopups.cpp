@@ -18,7 +18,6 @@
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/TimerActive.h"
-#include "app/viewers/pdf/Leafview.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
@@ -111,13 +110,7 @@ void TMainForm::CreatePopups()
             auto* page = qobject_cast<TsTabSheet*>(pages->widget(i));
             if (!page)
                 continue;
-            QString name;
-            if (page->FEditor)
-                name = page->FEditor->FullFilename().isEmpty() ? page->BaseCaption() : page->FEditor->FullFilename();
-            else if (page->FLeafview)
-                name = page->FLeafview->Filename();
-            else if (page->FImage32)
-                name = page->FBitmap32Filename;
+            QString name = page->DocumentFilename();
             if (name.isEmpty())
                 name = page->BaseCaption();
             AFiles.append({ name, i });

@@ -92,11 +92,8 @@ void TMainForm::ApplyMenuBarLook()
     QTabWidget* pages = FBars->PageControlMenuBar();
     if (QWidget* button = pages->findChild<QWidget*>(QStringLiteral("TabSheetButton"))) {
         const int index = pages->indexOf(button);
-        if (index >= 0 && pages->isTabVisible(index) != o->MenuBarTabsShowMenu()) {
-            pages->setTabVisible(index, o->MenuBarTabsShowMenu());
-            if (!o->MenuBarTabsShowMenu() && pages->currentIndex() == index)
-                pages->setCurrentIndex(index + 1);
-        }
+        if (index >= 0 && pages->isTabVisible(index) != o->MenuBarTabsShowMenu())
+            pages->setTabVisible(index, o->MenuBarTabsShowMenu()); // never the current page: it opens a menu
     }
 }
 

@@ -3,6 +3,7 @@
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/StatusBarPanels.h"
+#include "app/mainwindow/TitleBar.h"
 
 #include "app/documents/Editor.h"
 #include "app/foundation/FileUtils.h"
@@ -289,6 +290,8 @@ void TMainForm::ExitSizeMove()
     // one refresh that a finished move or resize asks for.
     if (FTimer->isActive())
         UpdateActionStates();
+    if (FTitleBar)
+        SetTitleBarFilename(FTitleBar->Filename()); // the room for the name changed
 }
 
 void TMainForm::PlaceStatusBar()

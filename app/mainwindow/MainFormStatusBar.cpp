@@ -110,6 +110,20 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
         FDirectory->CancelEdit();
 }
 
+// A tab switch (click, Ctrl+Tab, the open-files picker, a command) changes the document
+// that the title bar, the pickers, the bookmark menus and the status bar speak of.
+void TMainForm::ActivePageChanged()
+{
+    if (!FTitleBar || !FStatusBarPanels)
+        return; // still being made, or going
+    SetTitleBarMenuCaptions();
+    SetBookmarks();
+    if (TInkory* editor = FEditor ? FEditor->GetActiveEditor() : nullptr)
+        EditorCaretChanged(editor);
+    else
+        StatusBarAllTabsClosed(); // a PDF or image page: no caret, counts or text state
+}
+
 void TMainForm::StatusBarAllTabsClosed()
 {
     FSelectionInfo->Cancel();

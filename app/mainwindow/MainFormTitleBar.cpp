@@ -20,6 +20,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 void TMainForm::CreateTitleBar()
@@ -55,7 +58,8 @@ void TMainForm::SetTitleBarMenuCaptions()
     TTitleBar::SetItemText(
         FTitleBar->FTitleBarItemEditorTheme, options->ShowHighlighterColorSelection() ? theme : QString());
     SetStatusBarDocumentButtons(encoding, highlighter, theme);
-    const QString file = editor ? editor->FullFilename() : QString();
+    const TsTabSheet* page = FEditor ? FEditor->GetActivePage() : nullptr;
+    const QString file = page ? page->DocumentFilename() : QString();
     SetTitleBarFilename(options->TitlebarFilenameVisible() ? file : QString());
     SetFavouriteState(file);
     FTitleBar->FTitleBarItemFavourite->setVisible(options->TitlebarFavouriteVisible());
@@ -67,12 +71,23 @@ void TMainForm::SetTitleBarMenuCaptions()
 
 void TMainForm::SetTitleBarFilename(const QString& AFilename)
 {
-    // Never wider than the room left of the pickers: a third of the window at most.
-    const int pickers = FTitleBar->FTitleBarItemEncoding->sizeHint().width()
-        + FTitleBar->FTitleBarItemHighlighter->sizeHint().width()
-        + FTitleBar->FTitleBarItemEditorTheme->sizeHint().width();
-    const int room = qMax(120, qMin(width() / 3, width() - pickers - 300));
-    FTitleBar->SetFilename(AFilename, room);
+    // The title bar shares its row with the menu bar's tabs (or the main menu), which
+    // come first: the name gets what they and the other title-bar items leave, a third
+    // of the window at most. A fixed reserve was too little once the tabs grew with the
+    // font, and hid Tools and Help behind scroll arrows.
+    QTabWidget* pages = FBars->PageControlMenuBar();
+    int menus = 0;
+    if (pages->cornerWidget(Qt::TopRightCorner) == FTitleBar)
+        menus = pages->tabBar()->sizeHint().width();
+    else
+        for (QAction* menu : menuBar()->actions())
+            if (menu->isVisible())
+                menus += menuBar()->actionGeometry(menu).width();
+    QToolButton* name = FTitleBar->FTitleBarItemFilename;
+    const int items = FTitleBar->sizeHint().width() - (name->isHidden() ? 0 : name->sizeHint().width());
+    const int frame = name->sizeHint().width() - name->fontMetrics().horizontalAdvance(name->text());
+    const int spare = 2 * style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing);
+    FTitleBar->SetFilename(AFilename, qMin(width() / 3, width() - menus - items - frame - spare));
 }
 
 void TMainForm::SetFavouriteState(const QString& AFilename)

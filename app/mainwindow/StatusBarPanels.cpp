@@ -143,6 +143,7 @@ void TStatusBarPanels::ClearDocumentFields()
     SetField(SpeedButtonStatusBarCaretPosition, QString());
     SetField(LabelStatusBarCharacterCount, QString());
     SetField(LabelStatusBarLineCount, QString());
+    SetField(LabelStatusBarModifiedInfo, QString());
     SetHint(QString());
     for (QToolButton* button : { SpeedButtonStatusBarEditorTheme, SpeedButtonStatusBarEncoding,
              SpeedButtonStatusBarHighlighter, SpeedButtonStatusBarLineBreak })

@@ -2,15 +2,19 @@
 
 // Files that tests write into a scratch folder and whose bytes they read back.
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+// AName may hold sub-folders; they are made first.
 inline QString WriteTestFile(const QTemporaryDir& ADir, const QString& AName, const QByteArray& AContent)
 {
     const QString path = ADir.filePath(AName);
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath())) << path.toStdString();
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
     file.write(AContent);

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
@@ -201,6 +202,11 @@ void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
         });
     }
     TClickrowControl* button = AItem->FButton;
+    // Captions are measured with the bar's font (CaptionWidth), so the buttons paint with
+    // it too: inheritance alone does not reach them through the scroll area once the
+    // application has a style sheet, and they painted larger than they were measured.
+    if (button->font() != font())
+        button->setFont(font());
     const bool horizontal = FOrientation == Qt::Horizontal;
     const bool showCaptions = FOptions & opShowCaptions;
     button->setCursor(AItem->Cursor());
@@ -380,6 +386,14 @@ void TClickrow::ScrollBy(int ASteps)
 {
     QScrollBar* bar = FOrientation == Qt::Horizontal ? FScroll->horizontalScrollBar() : FScroll->verticalScrollBar();
     bar->setValue(bar->value() + ASteps * Scaled(FDefaults.ButtonSize()));
+}
+
+void TClickrow::changeEvent(QEvent* AEvent)
+{
+    QWidget::changeEvent(AEvent);
+    // The buttons take the bar's new font and are measured again for it.
+    if (AEvent->type() == QEvent::FontChange && !FDestroying && FItems && FItems->Count() > 0)
+        UpdateButtons();
 }
 
 void TClickrow::resizeEvent(QResizeEvent* AEvent)

@@ -51,6 +51,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
 
 private:
     void DoAutoSize();

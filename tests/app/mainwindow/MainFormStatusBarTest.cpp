@@ -1,4 +1,5 @@
 // The status bar, title bar, list menus and selectors of the main window, on real files.
+#include "app/dialogs/PopupPickers.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
@@ -14,6 +15,9 @@
 #include "app/foundation/encodings/Encodings.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/foundation/utils/Utils.h"
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkorySelection.h"
@@ -24,12 +28,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +173,86 @@ TEST_F(MainFormStatusBarTest, TitleBarShowsNamesEscapedAndThePathShortened)
     bar->FTitleBarItemFavourite->click();
     EXPECT_TRUE(OptionsContainer()->FavouriteFileStrings.isEmpty());
     EXPECT_FALSE(bar->IsFavourite());
+}
+
+// Whatever changes the page (a click on a tab, Ctrl+Tab, a click on the tab shown in another
+// column), the title bar, the pickers and the status bar speak of the document now shown,
+// an image page included.
+TEST_F(MainFormStatusBarTest, ATabSwitchUpdatesEveryFieldOfTheActiveDocument)
+{
+    const QString a = File(QStringLiteral("a.txt"), "one\ntwo\n");
+    const QString b = File(QStringLiteral("b.json"), "\xEF\xBB\xBF{\n  \"k\": 1\n}\n");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString c = Dir.filePath(QStringLiteral("c.png"));
+    ASSERT_TRUE(image.save(c));
+    auto form = Make({ a, b, c });
+    OptionsContainer()->SetShowHighlighterColorSelection(true); // read from the settings by the window
+    QTabWidget* pages = form->FEditor1->PageControl();
+    ASSERT_EQ(form->FEditor1->DocumentCount(), 3);
+    pages->setCurrentIndex(1);
+    TInkory* json = form->FEditor1->GetActiveEditor();
+    SetHighlighterColors(json, QStringLiteral("Monokai"));
+    json->SetTextPosition({ 3, 1 });
+    pages->setCurrentIndex(0);
+    TInkory* text = form->FEditor1->GetActiveEditor();
+    text->SetTextPosition({ 2, 0 });
+    text->InsertText(QStringLiteral("x"));
+    form->SetLayout(1); // a second column, with a new document of its own
+    ASSERT_NE(form->FEditor2, nullptr);
+    TInkory* fresh = form->FEditor2->GetActiveEditor();
+    ASSERT_NE(fresh, nullptr);
+    form->FEditor1->PageControl()->setCurrentIndex(1);
+    QApplication::processEvents();
+
+    const auto click = [](QTabWidget* APages, int AIndex) {
+        QTabBar* tabs = APages->tabBar();
+        const QPointF at = tabs->tabRect(AIndex).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, tabs->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(tabs, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, tabs->mapToGlobal(at), Qt::LeftButton, {}, {});
+        QApplication::sendEvent(tabs, &release);
+    };
+    QAction* nextPage = form->Actions()->Action(QStringLiteral("ActionViewNextPage")); // Ctrl+Tab
+    ASSERT_NE(nextPage, nullptr);
+    TTitleBar* bar = form->TitleBar();
+    TStatusBarPanels* p = form->StatusBarPanels();
+    const QString jsonEncoding = GetEncodingName(json->Lines()->Encoding());
+    const QString textTheme = text->Highlighter()->Colors()->Name();
+    const struct {
+        QTabWidget* Pages;
+        int Tab; // -1: the next-page command
+        QString File, Encoding, Highlighter, Theme, Caret, Modified;
+    } shown[] = {
+        { pages, 0, a, GetEncodingName(text->Lines()->Encoding()), "Text", textTheme, "1: 3", "Modified" },
+        { pages, -1, b, jsonEncoding, "JSON", "Monokai", "2: 3", "" },
+        { pages, -1, c, "", "", "", "", "" },
+        { pages, 1, b, jsonEncoding, "JSON", "Monokai", "2: 3", "" },
+        { form->FEditor2->PageControl(), 0, "", GetEncodingName(fresh->Lines()->Encoding()), "Text",
+            fresh->Highlighter()->Colors()->Name(), "1: 1", "" },
+        { pages, 1, b, jsonEncoding, "JSON", "Monokai", "2: 3", "" },
+    };
+    ASSERT_NE(shown[0].Encoding, shown[1].Encoding);
+    ASSERT_NE(shown[0].Theme, shown[1].Theme);
+    for (const auto& s : shown) {
+        SCOPED_TRACE(s.File.toStdString() + " " + std::to_string(s.Tab));
+        if (s.Tab < 0)
+            nextPage->trigger();
+        else
+            click(s.Pages, s.Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(bar->Filename().toStdString(), s.File.toStdString());
+        EXPECT_EQ(TTitleBar::ItemText(bar->FTitleBarItemEncoding).toStdString(), s.Encoding.toStdString());
+        EXPECT_EQ(TTitleBar::ItemText(bar->FTitleBarItemHighlighter).toStdString(), s.Highlighter.toStdString());
+        EXPECT_EQ(TTitleBar::ItemText(bar->FTitleBarItemEditorTheme).toStdString(), s.Theme.toStdString());
+        EXPECT_EQ(p->SpeedButtonStatusBarCaretPosition->text().toStdString(), s.Caret.toStdString());
+        EXPECT_EQ(p->LabelStatusBarModifiedInfo->text().toStdString(), s.Modified.toStdString());
+    }
+    // The picker preselects the shown document's entry.
+    bar->FTitleBarItemHighlighter->click();
+    ASSERT_NE(form->FPopupHighlighterDialog->Tree()->currentItem(), nullptr);
+    EXPECT_EQ(form->FPopupHighlighterDialog->Tree()->currentItem()->text(0), QStringLiteral("JSON"));
+    form->FPopupHighlighterDialog->hide();
 }
 
 TEST_F(MainFormStatusBarTest, ListMenusAreBuiltWithoutASettingsFileAndKeepTheirFiles)

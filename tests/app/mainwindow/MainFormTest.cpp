@@ -370,13 +370,13 @@ TEST_F(MainFormTest, BarsExcludeOneAnotherAndPageKeysNeedAVisibleSurface)
 
     form->ProcessCommand(ecToggleMenuBar);
     QTabWidget* pages = bars->PageControlMenuBar();
-    pages->setCurrentIndex(0);
+    pages->setCurrentIndex(2);
     PressKey(form.get(), Qt::Key_V, Qt::AltModifier);
     EXPECT_EQ(pages->currentWidget()->objectName(), QStringLiteral("TabSheetView"));
     form->ProcessCommand(ecToggleMenuBar);
-    pages->setCurrentIndex(0);
+    pages->setCurrentIndex(2);
     form->Actions()->Action(QStringLiteral("ActionMenuFile"))->trigger();
-    EXPECT_EQ(pages->currentIndex(), 0); // both surfaces hidden: Alt+F does nothing
+    EXPECT_EQ(pages->currentIndex(), 2); // both surfaces hidden: Alt+F does nothing
 }
 
 TEST_F(MainFormTest, ActionsRunTheirCommandsThroughMenusAndShiftedKeys)

@@ -1,0 +1,117 @@
+// How the main window lays out what it shows: the menu bar's tabs and buttons, and the
+// menu tab.
+#include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/TitleBar.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
+
+#include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/clickrow/ClickrowControl.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "tests/support/TestFiles.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainFormDisplayTest : public TMainFormSettingsTest {
+protected:
+    std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
+    {
+        auto form = std::make_unique<TMainForm>(AArguments);
+        form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        form->FEditor1->Prompts().ShowError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+
+    QStringList Errors;
+};
+
+} // namespace
+
+// A caption is measured with the font it is painted with: every letter shows, in the bar's
+// font whether that is the system's or one chosen smaller or larger.
+TEST_F(MainFormDisplayTest, MenuBarButtonCaptionsFitTheirButtons)
+{
+    auto form = Make();
+    QTabWidget* pages = form->Bars()->PageControlMenuBar();
+    const int system = QApplication::font().pointSize();
+    for (const int size : { 0, 7, 12 }) {
+        SCOPED_TRACE(size);
+        OptionsContainer()->SetMenuBarButtonsUseSystemSize(size == 0);
+        OptionsContainer()->SetMenuBarFontSize(size);
+        form->ApplyOptions();
+        int checked = 0;
+        for (int page = 1; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (TClickrowControl* button : pages->widget(page)->findChildren<TClickrowControl*>()) {
+                if (!button->isVisible() || button->text().isEmpty())
+                    continue;
+                const std::string name = pages->tabText(page).toStdString() + ": " + button->text().toStdString();
+                EXPECT_EQ(button->font().pointSize(), size == 0 ? system : size) << name;
+                // The style draws the caption inside a frame of 3 pixels on each side.
+                EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 6, button->width()) << name;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 30);
+    }
+}
+
+// At 1.5x a 1,600 pixel screen is 1,067 pixels wide to the window; the fonts keep their
+// size in those pixels, so the test lays the window out at that width.
+TEST_F(MainFormDisplayTest, MenuBarTabsFitBesideTheTitleBarInA1600PixelWindowAt150Percent)
+{
+    const QString name = WriteTestFile(
+        Dir, QStringLiteral("a rather long folder name for the title bar/and a long file name too.txt"), "text\n");
+    ASSERT_TRUE(QFileInfo::exists(name)); // a missing file would stop the start at a message box
+    auto form = Make({ name });
+    OptionsContainer()->SetShowHighlighterColorSelection(true); // read from the settings by the window
+    form->resize(1067, 700);
+    QApplication::processEvents();
+    form->SetTitleBarMenuCaptions();
+    QApplication::processEvents();
+    QTabBar* tabs = form->Bars()->PageControlMenuBar()->tabBar();
+    const int last = tabs->count() - 1;
+    EXPECT_LE(tabs->tabRect(last).right(), tabs->width()) << "Help lies behind the scroll arrows";
+    EXPECT_GE(tabs->tabRect(1).left(), 0);
+    EXPECT_EQ(form->TitleBar()->Filename(), name);
+    EXPECT_FALSE(form->TitleBar()->FTitleBarItemFilename->text().isEmpty());
+}
+
+// The "≡" tab has no page: it shows only with its option, and then opens the main menu.
+TEST_F(MainFormDisplayTest, MenuTabShowsOnlyWithItsOptionAndOpensTheMenu)
+{
+    auto form = Make();
+    QTabWidget* pages = form->Bars()->PageControlMenuBar();
+    ASSERT_FALSE(OptionsContainer()->MenuBarTabsShowMenu());
+    EXPECT_FALSE(pages->isTabVisible(0));
+    EXPECT_NE(pages->currentIndex(), 0);
+
+    OptionsContainer()->SetMenuBarTabsShowMenu(true);
+    form->ApplyOptions();
+    EXPECT_TRUE(pages->isTabVisible(0));
+    pages->setCurrentIndex(3);
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(pages->currentIndex(), 3) << "the menu tab shows no empty page";
+    auto* menu = form->findChild<QMenu*>(QStringLiteral("MenuTabMenu"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_FALSE(menu->actions().isEmpty());
+    menu->hide();
+    OptionsContainer()->SetMenuBarTabsShowMenu(false);
+}
