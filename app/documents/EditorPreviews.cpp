@@ -332,7 +332,10 @@ void TEditor::SetMarkdownPreviewText(TsTabSheet* ATabSheet)
     if (!page || !page->FEditor || !page->FMarkdownPreviewPanel || !OptionsContainer()->MarkdownPreviewVisible())
         return;
     RevealPanel(page->FMarkdownPreviewPanel);
-    SchedulePreview(page->FMarkdownPreviewPanel, page->FEditor, [page] { RenderMarkdown(page); });
+    SchedulePreview(page->FMarkdownPreviewPanel, page->FEditor, [page] {
+        FitAutoSizedPreview(page); // for the page as shown now; later layouts follow by themselves
+        RenderMarkdown(page);
+    });
 }
 
 // RTF
@@ -391,7 +394,10 @@ void TEditor::SetRTFPreviewText(TsTabSheet* ATabSheet)
     if (!page || !page->FEditor || !page->FRTFPreviewPanel || !OptionsContainer()->RTFPreviewVisible())
         return;
     RevealPanel(page->FRTFPreviewPanel);
-    SchedulePreview(page->FRTFPreviewPanel, page->FEditor, [page] { RenderRTF(page); });
+    SchedulePreview(page->FRTFPreviewPanel, page->FEditor, [page] {
+        FitAutoSizedPreview(page); // for the page as shown now; later layouts follow by themselves
+        RenderRTF(page);
+    });
 }
 
 // SVG
@@ -451,5 +457,8 @@ void TEditor::SetSVGPreviewText(TsTabSheet* ATabSheet)
     if (!page || !page->FEditor || !page->FSVGPreviewPanel || !OptionsContainer()->SVGPreviewVisible())
         return;
     RevealPanel(page->FSVGPreviewPanel);
-    SchedulePreview(page->FSVGPreviewPanel, page->FEditor, [page] { RenderSVG(page); });
+    SchedulePreview(page->FSVGPreviewPanel, page->FEditor, [page] {
+        FitAutoSizedPreview(page); // for the page as shown now; later layouts follow by themselves
+        RenderSVG(page);
+    });
 }

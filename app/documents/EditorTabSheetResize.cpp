@@ -14,11 +14,13 @@
 
 namespace {
 
+// Watches a tab and the splitter of its body: the body is laid out after the tab, and
+// sizes worked out from the tab's new width alone would be spread again over the body's
+// old one.
 class TTabSheetResizeFilter : public QObject {
 public:
-    TTabSheetResizeFilter(TEditor* AEditor, TsTabSheet* ATabSheet)
+    explicit TTabSheetResizeFilter(TsTabSheet* ATabSheet)
         : QObject(ATabSheet)
-        , FEditor(AEditor)
         , FTabSheet(ATabSheet)
     {
         setObjectName(QStringLiteral("TabSheetResizeFilter"));
@@ -27,14 +29,23 @@ public:
 protected:
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override
     {
-        if (AWatched == FTabSheet && AEvent->type() == QEvent::Resize)
-            FEditor->TabSheetResize(FTabSheet);
+        if (AEvent->type() != QEvent::Resize)
+            return false;
+        if (AWatched == FTabSheet) {
+            // The body is made with the first side panel: watched from then on.
+            if (QSplitter* body = FindBodySplitter(FTabSheet); body && body != FBody) {
+                body->installEventFilter(this);
+                FBody = body;
+            }
+        }
+        if (AWatched == FTabSheet || AWatched == FBody)
+            FitAutoSizedPreview(FTabSheet);
         return false;
     }
 
 private:
-    TEditor* FEditor;
     TsTabSheet* FTabSheet;
+    QSplitter* FBody = nullptr;
 };
 
 // The width of a splitter's handle next to AWidget, 0 when there is none or it is hidden.
@@ -50,16 +61,31 @@ int HandleWidth(QSplitter* ASplitter, QWidget* AWidget)
     return handle && !handle->isHidden() ? ASplitter->handleWidth() : 0;
 }
 
+// The width the body's parts share: the body's own less its shown handles.
+int PartsWidth(QSplitter* ABody)
+{
+    int width = ABody->contentsRect().width();
+    for (int i = 1; i < ABody->count(); ++i)
+        if (!ABody->widget(i)->isHidden() && !ABody->handle(i)->isHidden())
+            width -= ABody->handleWidth();
+    return width;
+}
+
 } // namespace
 
 void TEditor::WatchTabSheetResize(TsTabSheet* ATabSheet)
 {
     if (ATabSheet
         && !ATabSheet->findChild<QObject*>(QStringLiteral("TabSheetResizeFilter"), Qt::FindDirectChildrenOnly))
-        ATabSheet->installEventFilter(new TTabSheetResizeFilter(this, ATabSheet));
+        ATabSheet->installEventFilter(new TTabSheetResizeFilter(ATabSheet));
 }
 
 void TEditor::TabSheetResize(TsTabSheet* ATabSheet)
+{
+    FitAutoSizedPreview(ATabSheet);
+}
+
+void FitAutoSizedPreview(TsTabSheet* ATabSheet)
 {
     if (!ATabSheet || !ATabSheet->FEditor)
         return;
@@ -87,13 +113,18 @@ void TEditor::TabSheetResize(TsTabSheet* ATabSheet)
             occupied += list->width() + HandleWidth(ATabSheet->FSplitterBookmarkListBox, list);
         const int width = qMax(30, (ATabSheet->width() - occupied) / preview.Divisor);
         QList<int> sizes = body->sizes();
-        // The editor area (the largest other part) gives or takes the difference.
+        // The editor area (the largest other part) takes what the others leave of the
+        // body's width as it is now, not of the sizes it had before.
         int area = -1;
+        int others = 0;
         for (int i = 0; i < sizes.size(); ++i)
             if (i != index && (area < 0 || sizes[i] > sizes[area]))
                 area = i;
+        for (int i = 0; i < sizes.size(); ++i)
+            if (i != index && i != area)
+                others += sizes[i];
         if (area >= 0)
-            sizes[area] = qMax(30, sizes[area] + sizes[index] - width);
+            sizes[area] = qMax(30, PartsWidth(body) - width - others);
         sizes[index] = width;
         body->setSizes(sizes);
         return;

@@ -8,10 +8,15 @@
 
 static const char* BodyName = "BodySplitter";
 
+QSplitter* FindBodySplitter(TsTabSheet* ATabSheet)
+{
+    return ATabSheet->PanelContent()->findChild<QSplitter*>(QLatin1String(BodyName), Qt::FindDirectChildrenOnly);
+}
+
 QSplitter* BodySplitter(TsTabSheet* ATabSheet)
 {
     QWidget* content = ATabSheet->PanelContent();
-    if (auto* body = content->findChild<QSplitter*>(QLatin1String(BodyName), Qt::FindDirectChildrenOnly))
+    if (auto* body = FindBodySplitter(ATabSheet))
         return body;
     auto* body = new QSplitter(Qt::Horizontal, content);
     body->setObjectName(QLatin1String(BodyName));
@@ -59,6 +64,9 @@ void PlaceSidePanel(TsTabSheet* ATabSheet, QWidget* APanel, bool ARight, int AWi
     if (area >= 0)
         sizes[area] = qMax(30, total - AWidth - others);
     body->setSizes(sizes);
+    // Space the body gains or loses later goes to the editor: the panel keeps its width.
+    for (int i = 0; i < body->count(); ++i)
+        body->setStretchFactor(i, i == area ? 1 : 0);
 }
 
 bool IsRightOfEditor(TsTabSheet* ATabSheet, QWidget* APanel)

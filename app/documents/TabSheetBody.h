@@ -9,6 +9,8 @@ class TsTabSheet;
 // editor area is the editor, or the splitter of a split view holding both editors.
 
 QSplitter* BodySplitter(TsTabSheet* ATabSheet);
+// The body when it has been made, else nullptr.
+QSplitter* FindBodySplitter(TsTabSheet* ATabSheet);
 // The editor or the split view's splitter, whichever sits in the body.
 QWidget* EditorArea(TsTabSheet* ATabSheet);
 // Puts APanel at the left or right end of the body, AWidth pixels wide (the editor area
@@ -16,3 +18,7 @@ QWidget* EditorArea(TsTabSheet* ATabSheet);
 void PlaceSidePanel(TsTabSheet* ATabSheet, QWidget* APanel, bool ARight, int AWidth, int ASplitterSize);
 // Whether APanel sits right of the editor area.
 bool IsRightOfEditor(TsTabSheet* ATabSheet, QWidget* APanel);
+// A preview that sizes itself (the first shown one) takes its share of the tab's width:
+// half for Markdown and RTF, a quarter for SVG. Run when the tab or its body changes size
+// and before a preview is drawn.
+void FitAutoSizedPreview(TsTabSheet* ATabSheet);

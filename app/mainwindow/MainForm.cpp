@@ -264,6 +264,7 @@ void TMainForm::FormShow()
     ApplyRollOutMenuOptions(); // its kept width, now that the window has its size
     FProcessingEventHandler = false;
     FEditor = FEditor1.get();
+    ActivePageChanged(); // what the window shows for the page the start left in front
     if (TInkory* text = FEditor->GetActiveEditor())
         text->setFocus();
     UpdateActionStates();

@@ -116,6 +116,13 @@ void TMainForm::ActivePageChanged()
 {
     if (!FTitleBar || !FStatusBarPanels)
         return; // still being made, or going
+    if (FEditor) {
+        // A preview owed since the page was opened (documents of the last run, a batch)
+        // shows now; each acts only where its panel exists.
+        FEditor->SetMarkdownPreviewText(nullptr);
+        FEditor->SetRTFPreviewText(nullptr);
+        FEditor->SetSVGPreviewText(nullptr);
+    }
     SetTitleBarMenuCaptions();
     SetBookmarks();
     if (TInkory* editor = FEditor ? FEditor->GetActiveEditor() : nullptr)

@@ -6,9 +6,12 @@
 #include "tests/app/mainwindow/MainFormTestSupport.h"
 
 #include "app/documents/Editor.h"
+#include "app/documents/MarkdownPreview.h"
 #include "app/documents/TabSheet.h"
+#include "app/documents/TabSheetBody.h"
 #include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/clickrow/ClickrowControl.h"
+#include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "tests/support/TestFiles.h"
 
@@ -114,4 +117,39 @@ TEST_F(MainFormDisplayTest, MenuTabShowsOnlyWithItsOptionAndOpensTheMenu)
     EXPECT_FALSE(menu->actions().isEmpty());
     menu->hide();
     OptionsContainer()->SetMenuBarTabsShowMenu(false);
+}
+
+// A Markdown preview shows beside its document as soon as the page is shown, at start and
+// after opening, and takes half of the page's width: the source keeps the other half.
+TEST_F(MainFormDisplayTest, AMarkdownPreviewTakesHalfOfItsPage)
+{
+    const QString started = WriteTestFile(Dir, QStringLiteral("started.md"), "# Started\n\ntext\n");
+    const QString plain = WriteTestFile(Dir, QStringLiteral("plain.txt"), "plain\n");
+    const QString opened = WriteTestFile(Dir, QStringLiteral("opened.md"), "# Opened\n");
+    auto form = Make({ plain, started });
+    form->resize(1200, 800);
+    QApplication::processEvents();
+    const auto expectHalf = [&](const char* AWhen) {
+        SCOPED_TRACE(AWhen);
+        QApplication::processEvents();
+        TsTabSheet* page = form->FEditor1->GetActivePage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_NE(page->FMarkdownPreviewPanel, nullptr);
+        EXPECT_TRUE(page->FMarkdownPreviewPanel->isVisible());
+        EXPECT_FALSE(page->FMarkdownPreviewPanel->PreviewHtml().isEmpty());
+        const int preview = page->FMarkdownPreviewPanel->width();
+        const int source = EditorArea(page)->width();
+        EXPECT_GT(page->width(), 800);
+        EXPECT_NEAR(preview, source, 12) << "preview " << preview << ", source " << source;
+    };
+    expectHalf("at start");
+    form->FEditor1->PageControl()->setCurrentIndex(0);
+    form->FEditor1->PageControl()->setCurrentIndex(1);
+    expectHalf("after a tab switch");
+    TEditorOpenParams params = TEditorOpenParams::New();
+    params.Filename = opened;
+    form->FEditor1->Open(params);
+    expectHalf("after opening");
+    form->resize(900, 800);
+    expectHalf("after a resize");
 }
