@@ -144,6 +144,10 @@ void TEditor::OpenCore(TEditorOpenParams AParams)
         OpenWithDialog(AParams);
         return;
     }
+    // A document keeps its full name: one relative to the working folder has no folder to
+    // show in the lists and names another file once that folder changes.
+    if (QFileInfo(AParams.Filename).isRelative())
+        AParams.Filename = QDir::cleanPath(QDir::current().absoluteFilePath(AParams.Filename));
     // A file gone since its hot copy was made comes back from the copy.
     const bool hotCopy = !AParams.HotFilename.isEmpty() && QFileInfo(AParams.HotFilename).isFile();
     if (!QFileInfo(AParams.Filename).isFile() && !hotCopy) {

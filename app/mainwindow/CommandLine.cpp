@@ -55,19 +55,19 @@ QStringList HandOverTexts(const QStringList& AArguments, const QString& ACurrent
     return texts;
 }
 
-TParamFiles ParamFiles(const QStringList& AArguments)
+TParamFiles ParamFiles(const QStringList& AArguments, const QString& ACurrentDir)
 {
     TParamFiles result;
     bool afterTarget = false;
     for (int i = 0; i < AArguments.size(); ++i) {
         const QString& argument = AArguments[i];
         if (IsCombineSwitch(argument) && i + 1 < AArguments.size() && !AArguments[i + 1].startsWith(u'-')) {
-            result.Target = AArguments[++i]; // a later request replaces the target
+            result.Target = Absolute(AArguments[++i], ACurrentDir); // a later request replaces the target
             afterTarget = true;
         } else if (IsRunCommandFileSwitch(argument) || IsRunCommandSwitch(argument))
             ++i; // its value is a command or a command file
         else if (afterTarget && !argument.isEmpty() && !argument.startsWith(u'-'))
-            result.Sources.append(argument);
+            result.Sources.append(Absolute(argument, ACurrentDir));
     }
     result.Combine = !result.Target.isEmpty() && !result.Sources.isEmpty();
     if (result.Combine)
@@ -81,7 +81,7 @@ TParamFiles ParamFiles(const QStringList& AArguments)
             continue;
         }
         if (!argument.isEmpty() && !argument.startsWith(u'-'))
-            result.Files.append(argument);
+            result.Files.append(Absolute(argument, ACurrentDir));
     }
     return result;
 }

@@ -24,8 +24,9 @@ struct TParamFiles {
 };
 
 // A switch never becomes a file: values of "-rc"/"-rcf" are commands, not documents, and
-// switches after a combine target are not sources.
-TParamFiles ParamFiles(const QStringList& AArguments);
+// switches after a combine target are not sources. Names are made absolute against
+// ACurrentDir: a document keeps its full name, whatever folder the program is in later.
+TParamFiles ParamFiles(const QStringList& AArguments, const QString& ACurrentDir);
 
 // The font files of "-addfont='path'"/"-af='path'" (prefix without regard to case). The
 // quotes are optional; an empty name is skipped.

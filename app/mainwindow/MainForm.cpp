@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFontDatabase>
 #include <QMenuBar>
 #include <QSplitter>
@@ -223,7 +224,7 @@ QList<TEditor*> TMainForm::Editors() const
 
 bool TMainForm::OpenParamFiles()
 {
-    const TParamFiles files = ParamFiles(FArguments);
+    const TParamFiles files = ParamFiles(FArguments, QDir::currentPath());
     if (files.Combine) {
         try {
             FEditor->CombineFiles(files.Target, files.Sources);

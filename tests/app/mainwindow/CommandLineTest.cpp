@@ -66,13 +66,22 @@ TEST(CommandLine, ParamFiles)
             Args({ "s1", "s2" }), {} },
         { "run command values are never opened", Args({ "-rc", "FileNew", "-rcf", "cmds", "doc" }), false, {}, {},
             Args({ "doc" }) },
+        { "names are taken in the working folder", Args({ "sub/../x", "/abs/y", "../z" }), false, {}, {},
+            Args({ "x", "/abs/y", "/work/z" }) },
+    };
+    // The names above are relative to the working folder "/work/dir".
+    const auto inDir = [](QStringList ANames) {
+        for (QString& name : ANames)
+            if (!name.startsWith(u'/'))
+                name.prepend(QLatin1String("/work/dir/"));
+        return ANames;
     };
     for (const Case& c : cases) {
-        const TParamFiles result = ParamFiles(c.Arguments);
+        const TParamFiles result = ParamFiles(c.Arguments, QStringLiteral("/work/dir"));
         EXPECT_EQ(result.Combine, c.Combine) << c.Name;
-        EXPECT_EQ(result.Target, c.Target) << c.Name;
-        EXPECT_EQ(result.Sources, c.Sources) << c.Name;
-        EXPECT_EQ(result.Files, c.Files) << c.Name;
+        EXPECT_EQ(result.Target, c.Target.isEmpty() ? QString() : inDir({ c.Target }).first()) << c.Name;
+        EXPECT_EQ(result.Sources, inDir(c.Sources)) << c.Name;
+        EXPECT_EQ(result.Files, inDir(c.Files)) << c.Name;
     }
 }
 

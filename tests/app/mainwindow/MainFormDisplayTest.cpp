@@ -1,5 +1,6 @@
-// How the main window lays out what it shows: the menu bar's tabs and buttons, and the
-// menu tab.
+// How the main window lays out what it shows: the menu bar's tabs and buttons, the menu
+// tab, previews beside their documents and the list of files changed on disk.
+#include "app/dialogs/ChangedFilesDialog.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/TitleBar.h"
@@ -16,11 +17,16 @@
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -152,4 +158,63 @@ TEST_F(MainFormDisplayTest, AMarkdownPreviewTakesHalfOfItsPage)
     expectHalf("after opening");
     form->resize(900, 800);
     expectHalf("after a resize");
+}
+
+// The reload question lists each changed file with its folder, whether it was named on the
+// command line in the working folder, below it, beside it or through a link, and still
+// does once the program's working folder is another.
+TEST_F(MainFormDisplayTest, TheReloadListShowsTheFolderOfEveryChangedFile)
+{
+    const QString top = WriteTestFile(Dir, QStringLiteral("work/top.txt"), "top\n");
+    const QString code = WriteTestFile(Dir, QStringLiteral("work/src/code.c"), "code\n");
+    const QString note = WriteTestFile(Dir, QStringLiteral("other/note.md"), "note\n");
+    const QString real = WriteTestFile(Dir, QStringLiteral("other/real.txt"), "real\n");
+    ASSERT_TRUE(QFile::link(real, Dir.filePath(QStringLiteral("work/alias.txt"))));
+    const QString saved = QDir::currentPath();
+    const auto restore = qScopeGuard([&saved] { QDir::setCurrent(saved); });
+    ASSERT_TRUE(QDir::setCurrent(Dir.filePath(QStringLiteral("work"))));
+    auto form = Make({ QStringLiteral("top.txt"), QStringLiteral("src/code.c"), QStringLiteral("../other/note.md"),
+        QStringLiteral("alias.txt") });
+    ASSERT_EQ(form->FEditor1->DocumentCount(), 4);
+    const QString dir = QDir(Dir.path()).canonicalPath();
+    const QStringList expected = { "top.txt|" + dir + "/work/", "code.c|" + dir + "/work/src/",
+        "note.md|" + dir + "/other/", "alias.txt|" + dir + "/work/" };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "in the folder of the start" : "in another folder");
+        if (round == 1)
+            QDir::setCurrent(saved);
+        for (const QString& file : { top, code, note, real }) {
+            const QDateTime old = QFileInfo(file).lastModified();
+            QFile changed(file);
+            ASSERT_TRUE(changed.open(QIODevice::Append));
+            changed.write("changed\n");
+            ASSERT_TRUE(changed.setFileTime(old.addSecs(5), QFileDevice::FileModificationTime));
+        }
+        // Looks for the question until it shows (and cancels it), so that it never waits
+        // for a user.
+        QStringList rows;
+        int pathWidth = 0;
+        QTimer look;
+        int looks = 0;
+        look.setInterval(10);
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<TChangedFilesDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (++looks > 500)
+                    look.stop();
+                return;
+            }
+            look.stop();
+            QTreeWidget* tree = dialog->Tree();
+            for (int row = 0; row < dialog->RowCount(); ++row)
+                rows.append(tree->topLevelItem(row)->text(0) + u'|' + tree->topLevelItem(row)->text(1));
+            pathWidth = tree->visualRect(tree->model()->index(0, 1)).intersected(tree->viewport()->rect()).width();
+            dialog->reject();
+        });
+        look.start();
+        form->FEditor1->CheckFileDateTimes();
+        EXPECT_EQ(rows.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+        EXPECT_GT(pathWidth, 200) << "the Path column is on the screen";
+    }
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
 }
