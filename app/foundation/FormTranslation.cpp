@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -30,6 +32,7 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -38,8 +41,11 @@ namespace {
 const QString NotFound = QStringLiteral("%!#NF");
 const char* const LanguageShortcutsProperty = "languageSecondaryShortcuts";
 
-// The language file of a pass, or nullptr when there is none to read.
-std::unique_ptr<TIniFile> OpenLanguageFile(const QString& ALanguage, const QString& AExtension)
+// The language file of a pass, or nullptr when there is none to read. Translations only
+// read it; the parsed file is kept while the file on disk stays the same, since a window
+// of many parts (the options pages) translates each part on its own and parsing the whole
+// file every time was most of the cost.
+std::shared_ptr<TIniFile> OpenLanguageFile(const QString& ALanguage, const QString& AExtension)
 {
     QString language = ALanguage;
     if (language.isEmpty() && FormTranslationOptions().Language)
@@ -49,7 +55,42 @@ std::unique_ptr<TIniFile> OpenLanguageFile(const QString& ALanguage, const QStri
     const QString fileName = FindLanguageFile(language, AExtension);
     if (fileName.isEmpty())
         return nullptr;
-    return std::make_unique<TIniFile>(fileName, TEncoding::Unicode());
+    struct TParsed {
+        QDateTime Modified;
+        QDateTime Changed;
+        qint64 Size = -1;
+        QByteArray Bytes; // kept while the times are too recent to tell two writes apart
+        std::shared_ptr<TIniFile> File;
+    };
+    static QHash<QString, TParsed> parsed;
+    const QFileInfo info(fileName);
+    TParsed& entry = parsed[fileName];
+    const QDateTime modified = info.lastModified();
+    const QDateTime changed = info.metadataChangeTime();
+    // Times have millisecond steps: a file written twice within one step keeps them, so a
+    // file parsed that new is compared by its bytes too, until once after it has aged.
+    const bool recent = std::max(modified, changed).msecsTo(QDateTime::currentDateTime()) < 2000;
+    QByteArray bytes;
+    const bool compare = recent || !entry.Bytes.isEmpty();
+    if (compare) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    }
+    if (!entry.File || entry.Modified != modified || entry.Changed != changed || entry.Size != info.size()
+        || (compare && entry.Bytes != bytes)) {
+        entry = { modified, changed, info.size(), recent ? bytes : QByteArray(),
+            std::make_shared<TIniFile>(fileName, TEncoding::Unicode()) };
+    } else if (!recent) {
+        entry.Bytes.clear();
+    }
+    return entry.File;
+}
+
+QString GroupBoxStyleSheet(bool ACard)
+{
+    return ACard ? QStringLiteral("QGroupBox::title { margin: 0px; padding: 0px; }")
+                 : QStringLiteral("QGroupBox::title { padding: 2px 4px 2px 4px; }");
 }
 
 class TFormTranslator {
@@ -216,13 +257,10 @@ private:
         const bool card = FSkinData && FSkinData->SkinActive && FSkinData->CardGroupBoxes;
         const QString text = AValue.trimmed();
         AGroup->setProperty("groupBoxStyle", card ? QStringLiteral("card") : QStringLiteral("panel"));
-        if (card) {
-            AGroup->setTitle(text);
-            AGroup->setStyleSheet(QStringLiteral("QGroupBox::title { margin: 0px; padding: 0px; }"));
-        } else {
-            AGroup->setTitle(u' ' + text + u' ');
-            AGroup->setStyleSheet(QStringLiteral("QGroupBox::title { padding: 2px 4px 2px 4px; }"));
-        }
+        AGroup->setTitle(card ? text : u' ' + text + u' ');
+        // Setting a style sheet re-styles every child, even with the same sheet.
+        if (const QString sheet = GroupBoxStyleSheet(card); AGroup->styleSheet() != sheet)
+            AGroup->setStyleSheet(sheet);
     }
 
     bool TranslateTabSheet(const QString& ASection, QWidget* AWidget)
@@ -375,7 +413,7 @@ void UpdateLanguage(
 {
     if (!AComponent)
         return;
-    std::unique_ptr<TIniFile> file = OpenLanguageFile(ALanguage, AExtension);
+    const std::shared_ptr<TIniFile> file = OpenLanguageFile(ALanguage, AExtension);
     if (!file)
         return;
     TFormTranslator(*file, ASkinData).Translate(AComponent);
@@ -390,7 +428,7 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
     if (AExtension == QLatin1String(".lng"))
         for (QAction* action : actions)
             DropLanguageShortcuts(action);
-    std::unique_ptr<TIniFile> file = OpenLanguageFile(ALanguage, AExtension);
+    const std::shared_ptr<TIniFile> file = OpenLanguageFile(ALanguage, AExtension);
     if (!file)
         return;
     const QString section = AControl->objectName();
@@ -440,4 +478,13 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
         }
         applyHint();
     }
+}
+
+QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName)
+{
+    for (const QString& extension : { QStringLiteral(".lng"), QStringLiteral(".override") })
+        if (const std::shared_ptr<TIniFile> file = OpenLanguageFile(ALanguage, extension))
+            if (!file->ReadString(ASection, AName, QString()).isEmpty())
+                return GroupBoxStyleSheet(false);
+    return QString();
 }

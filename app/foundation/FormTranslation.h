@@ -37,3 +37,9 @@ void UpdateLanguage(
 // texts are appended to the hints. Secondary shortcuts added by an earlier language
 // are dropped at the start of each ".lng" pass.
 void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const QString& ALanguage, bool AShowShortcuts);
+
+// The style sheet that UpdateLanguage gives the group box AName of section ASection
+// (its title's padding), or empty when neither the ".lng" nor the ".override" file of
+// ALanguage has a caption for it. A form that sets it on a new group box before making
+// the box's children spares the re-styling of every child when the translation sets it.
+QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName);

@@ -157,6 +157,21 @@ TEST_F(FormTranslationTest, TheUsersOwnLanguageFileComesFirst)
         FindLanguageFile(QStringLiteral("Suomi"), QStringLiteral(".lng")), ProgramFolder() + "Languages/Suomi.lng");
 }
 
+TEST_F(FormTranslationTest, ARewrittenLanguageFileIsReadAgain)
+{
+    // The parsed file is kept between passes; a new text of the same length written at
+    // once (within the same file-time step) must still be seen, as must a longer one.
+    WriteLanguageFile(QStringLiteral("Suomi.lng"), Suomi);
+    Translate(QStringLiteral("Suomi"));
+    ASSERT_EQ(F.Save->text(), QStringLiteral("Tallenna"));
+    for (const QString& save : { QStringLiteral("Talletus"), QStringLiteral("Tallenna kaikki") }) {
+        WriteLanguageFile(
+            QStringLiteral("Suomi.lng"), QString(Suomi).replace(QStringLiteral("=Tallenna"), u'=' + save));
+        Translate(QStringLiteral("Suomi"));
+        EXPECT_EQ(F.Save->text(), save);
+    }
+}
+
 TEST_F(FormTranslationTest, NothingChangesWithoutAUsableFile)
 {
     WriteLanguageFile(QStringLiteral("Suomi.lng"), Suomi);
