@@ -13,8 +13,21 @@ TMyScrollBox::TMyScrollBox(QWidget* AParent)
     setFrameShape(QFrame::NoFrame);
 }
 
+namespace {
+
+// The widget inside the owner's scroll box that holds the pages. A page placed there from
+// the start builds its controls in their final place: moving a finished page into a
+// styled window later re-styles every control of it a second time.
+QWidget* PageHost(QDialog* AOwner)
+{
+    const auto* box = AOwner ? AOwner->findChild<TMyScrollBox*>() : nullptr;
+    return box ? box->widget() : nullptr;
+}
+
+} // namespace
+
 TMyOptionsBaseFrame::TMyOptionsBaseFrame(QDialog* AOwner)
-    : QWidget(nullptr)
+    : QWidget(PageHost(AOwner))
     , FOwnerForm(AOwner)
 {
     setContentsMargins(5, 0, 0, 5);

@@ -1,6 +1,7 @@
 #include "app/dialogs/options/OptionsRowPage.h"
 
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyColorComboBox.h"
 #include "app/foundation/controls/MyComboBox.h"
@@ -221,6 +222,10 @@ void TOptionsRowPage::Build()
         if (row.Kind == orGroupBox) {
             auto* group = new QGroupBox(QString::fromUtf16(row.Caption), parents.back());
             group->setObjectName(name);
+            // The look the translation gives it, set while the box is still empty.
+            if (const QString sheet = TranslatedGroupBoxStyleSheet(OptionsContainer()->Language(), objectName(), name);
+                !sheet.isEmpty())
+                group->setStyleSheet(sheet);
             FControls.insert(name, group);
             form->addRow(group);
             forms.push_back(new QFormLayout(group));
@@ -241,8 +246,8 @@ void TOptionsRowPage::Build()
             }
             continue;
         }
-        QWidget* control = MakeControl(row, name);
-        control->setParent(parents.back());
+        // Made inside its parent: a control moved into a styled page later is styled twice.
+        QWidget* control = MakeControl(row, parents.back());
         control->setObjectName(name);
         if (row.Hint)
             control->setToolTip(QString::fromUtf16(row.Hint));
@@ -284,14 +289,14 @@ void TOptionsRowPage::Build()
                 box->addItems(row.Items());
 }
 
-QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, const QString& AName)
+QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, QWidget* AParent)
 {
     const QString caption = QString::fromUtf16(ARow.Caption);
     switch (ARow.Kind) {
     case orCheckBox:
-        return new QCheckBox(caption);
+        return new QCheckBox(caption, AParent);
     case orRadio: {
-        auto* radio = new QRadioButton(caption);
+        auto* radio = new QRadioButton(caption, AParent);
         RadioGroup(ARow)->addButton(radio, ARow.Value);
         if (ARow.Otherwise)
             FOtherwise.insert(QString::fromLatin1(ARow.Group ? ARow.Group : ARow.Key), { ARow.Key, ARow.Value });
@@ -300,14 +305,14 @@ QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, const QString& ANa
     case orComboIndex:
     case orComboText:
     case orComboEdit: {
-        auto* box = new QComboBox;
+        auto* box = new QComboBox(AParent);
         box->setEditable(ARow.Kind == orComboEdit);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        FitToItems(box);
         TakeWheelOnlyWhenFocused(box);
         return box;
     }
     case orSpinEdit: {
-        auto* spin = new TMySpinEdit;
+        auto* spin = new TMySpinEdit(AParent);
         spin->SetMinValue(ARow.Min);
         spin->SetMaxValue(ARow.Max);
         if (ARow.MaxLength > 0)
@@ -316,30 +321,30 @@ QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, const QString& ANa
         return spin;
     }
     case orEdit: {
-        auto* edit = new QLineEdit;
+        auto* edit = new QLineEdit(AParent);
         if (ARow.MaxLength > 0)
             edit->setMaxLength(ARow.MaxLength);
         return edit;
     }
     case orColorBox: {
-        auto* box = new TMyColorComboBox(nullptr, ARow.WithNone);
+        auto* box = new TMyColorComboBox(AParent, ARow.WithNone);
         TakeWheelOnlyWhenFocused(box);
         return box;
     }
     case orFontBox: {
-        auto* box = new TMyFontComboBox;
+        auto* box = new TMyFontComboBox(AParent);
         TakeWheelOnlyWhenFocused(box);
         return box;
     }
     case orTrackBar: {
-        auto* slider = new QSlider(Qt::Horizontal);
+        auto* slider = new QSlider(Qt::Horizontal, AParent);
         slider->setRange(ARow.Min, ARow.Max);
         slider->setPageStep(1);
         TakeWheelOnlyWhenFocused(slider);
         return slider;
     }
     case orLabel: {
-        auto* label = new QLabel(caption);
+        auto* label = new QLabel(caption, AParent);
         label->setWordWrap(true);
         return label;
     }
@@ -350,8 +355,23 @@ QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, const QString& ANa
         break;
     }
     Q_UNREACHABLE();
-    Q_UNUSED(AName);
     return nullptr;
+}
+
+void TOptionsRowPage::FitToItems(QComboBox* ABox)
+{
+    // The box fits its items. Until it is first shown the default policy does so (it
+    // measures at the first show); a box whose items change after that follows them.
+    // Asking for that at once would make every box's pop-up list now, most never opened.
+    auto follow = [this, ABox] {
+        if ((ABox->isVisible() || FInitialized) && ABox->sizeAdjustPolicy() != QComboBox::AdjustToContents)
+            ABox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    };
+    QAbstractItemModel* model = ABox->model();
+    connect(model, &QAbstractItemModel::rowsInserted, ABox, follow);
+    connect(model, &QAbstractItemModel::rowsRemoved, ABox, follow);
+    connect(model, &QAbstractItemModel::dataChanged, ABox, follow);
+    connect(model, &QAbstractItemModel::modelReset, ABox, follow);
 }
 
 QButtonGroup* TOptionsRowPage::RadioGroup(const TOptionRow& ARow)

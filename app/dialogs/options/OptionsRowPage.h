@@ -51,6 +51,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QComboBox;
 class QLabel;
 struct TIniValue;
 
@@ -141,7 +142,8 @@ protected:
 
 private:
     void Build();
-    QWidget* MakeControl(const TOptionRow& ARow, const QString& AName);
+    QWidget* MakeControl(const TOptionRow& ARow, QWidget* AParent);
+    void FitToItems(QComboBox* ABox);
     void Watch(QWidget* AControl);
     bool RuleHolds(const char* ARule) const;
     QButtonGroup* RadioGroup(const TOptionRow& ARow);

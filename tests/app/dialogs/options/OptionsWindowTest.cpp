@@ -397,3 +397,17 @@ TEST_F(OptionsWindow, PrintPlaceCodesLoadAndStore)
     EXPECT_EQ(OptionsContainer()->PrintPageNumber(), 3);
     EXPECT_EQ(OptionsContainer()->PrintFilename(), 0);
 }
+
+TEST_F(OptionsWindow, ComboBoxesFitItemsAddedAfterTheyAreShown)
+{
+    // Boxes measure their items once shown; a list that grows later must widen them.
+    TOptionsForm form;
+    form.show();
+    form.ChangeFrame(40, false);
+    auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboBoxHexEditorCaretStyle"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    const int before = box->sizeHint().width();
+    box->addItem(QString(60, u'W'));
+    EXPECT_GT(box->sizeHint().width(), before + box->fontMetrics().horizontalAdvance(QString(30, u'W')));
+}
