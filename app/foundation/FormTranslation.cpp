@@ -67,9 +67,10 @@ std::shared_ptr<TIniFile> OpenLanguageFile(const QString& ALanguage, const QStri
     TParsed& entry = parsed[fileName];
     const QDateTime modified = info.lastModified();
     const QDateTime changed = info.metadataChangeTime();
-    // Times have millisecond steps: a file written twice within one step keeps them, so a
-    // file parsed that new is compared by its bytes too, until once after it has aged.
-    const bool recent = std::max(modified, changed).msecsTo(QDateTime::currentDateTime()) < 2000;
+    // File times move in coarse steps (a few milliseconds): a file written twice within one
+    // step keeps them, so a file parsed that new is compared by its bytes too, until once
+    // after it has aged.
+    const bool recent = std::max(modified, changed).msecsTo(QDateTime::currentDateTime()) < 50;
     QByteArray bytes;
     const bool compare = recent || !entry.Bytes.isEmpty();
     if (compare) {
