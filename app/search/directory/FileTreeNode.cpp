@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStorageInfo>
+#include <QThreadPool>
 #include <QtConcurrentMap>
 #include <QtConcurrentRun>
 
@@ -106,6 +107,15 @@ void AppendExtensionKey(QByteArray& AKey, QStringView AExtension)
     AKey.append(*found);
 }
 
+// The pool that shares out the work of a large listing. Not the global one: the raster
+// painter fills and draws large areas with helpers from the global pool and waits for
+// them, so a listing queued there would hold up every repaint of the window.
+QThreadPool& ListingPool()
+{
+    static QThreadPool pool;
+    return pool;
+}
+
 } // namespace
 
 QByteArray NaturalSortKey(const QString& AText)
@@ -185,7 +195,7 @@ std::vector<int> SortedOrder(const std::vector<TListedEntry>& AEntries)
     } else {
         // Two halves at once, then merged.
         const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
-        QFuture<void> first = QtConcurrent::run([&keys, middle] { std::sort(keys.begin(), middle); });
+        QFuture<void> first = QtConcurrent::run(&ListingPool(), [&keys, middle] { std::sort(keys.begin(), middle); });
         std::sort(middle, keys.end());
         first.waitForFinished();
         std::inplace_merge(keys.begin(), middle, keys.end());
@@ -225,7 +235,7 @@ void AddSortKeys(std::vector<TListedEntry>& ABatch)
     std::vector<size_t> starts;
     for (size_t start = 0; start < ABatch.size(); start += Chunk)
         starts.push_back(start);
-    QtConcurrent::blockingMap(starts, [&ABatch, &add](size_t AStart) {
+    QtConcurrent::blockingMap(&ListingPool(), starts, [&ABatch, &add](size_t AStart) {
         const size_t end = std::min(ABatch.size(), AStart + Chunk);
         for (size_t i = AStart; i < end; ++i)
             add(ABatch[i]);

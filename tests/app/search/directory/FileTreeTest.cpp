@@ -209,6 +209,31 @@ TEST_F(FileTree, FoldersListOnFirstFetchOnTheWorkerInBatches)
     EXPECT_EQ(first.data().toString(), model.index(first.row(), 0, sub).data().toString());
 }
 
+// A folder listed again while its first listing still runs: the late answers of the first
+// one add nothing, and the level holds every entry once, sorted.
+TEST_F(FileTree, AFolderListedAgainWhileItLoadsHoldsEachEntryOnce)
+{
+    QStringList entries { "sub/" }, expected;
+    for (int i = 1; i <= 300; ++i)
+        entries << QStringLiteral("sub/f%1.txt").arg(301 - i);
+    for (int i = 1; i <= 300; ++i)
+        expected << QStringLiteral("f%1.txt").arg(i);
+    Make(entries);
+    TFileTreeModel model;
+    model.SetBatchSize(16);
+    model.BuildTopLevel(Root(), true);
+    const QModelIndex sub = model.index(0, 0);
+    model.fetchMore(sub);
+    model.ListNow(sub); // at once, while the worker lists
+    EXPECT_EQ(Names(model, sub), expected);
+    QElapsedTimer clock; // the worker's answers arrive and are dropped
+    clock.start();
+    while (clock.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(Names(model, sub), expected);
+    EXPECT_FALSE(model.IsListing());
+}
+
 TEST_F(FileTree, LinkToAParentListsOneLevelPerExpansion)
 {
     Make({ "a/", "a/x.txt" });
