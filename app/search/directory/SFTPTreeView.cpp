@@ -14,21 +14,103 @@
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
-// Folders first, then the natural order of the names.
+// One remote entry. Its kind and sort key are kept as plain members, so that sorting a
+// level of many thousand entries compares bytes, not variants; its icon is looked up when
+// the row is first shown, since a type lookup for every entry of a large folder would
+// hold up the window while the folder arrives.
 class TSFTPItem : public QStandardItem {
 public:
-    using QStandardItem::QStandardItem;
+    TSFTPItem(const QString& AName, bool AFolder, const QByteArray& ASortKey)
+        : QStandardItem(AName)
+        , FFolder(AFolder)
+        , FSortKey(ASortKey)
+    {
+    }
+    static constexpr int ItemType = QStandardItem::UserType + 1;
+
+    int type() const override { return ItemType; }
+    QVariant data(int ARole) const override
+    {
+        switch (ARole) {
+        case TMySFTPTreeView::FileTypeRole:
+            return int(FFolder ? TMyFileType::ftDirectory : TMyFileType::ftFile);
+        case TMySFTPTreeView::SortKeyRole:
+            return FSortKey;
+        case Qt::DecorationRole:
+            return Icon();
+        default:
+            return QStandardItem::data(ARole);
+        }
+    }
+    void multiData(QModelRoleDataSpan ARoleDataSpan) const override
+    {
+        for (QModelRoleData& roleData : ARoleDataSpan)
+            roleData.setData(data(roleData.role()));
+    }
+    void setData(const QVariant& AValue, int ARole) override
+    {
+        switch (ARole) {
+        case TMySFTPTreeView::FileTypeRole:
+            FFolder = AValue.toInt() == int(TMyFileType::ftDirectory);
+            break;
+        case TMySFTPTreeView::SortKeyRole:
+            FSortKey = AValue.toByteArray();
+            Arrival = -1; // the listing's place no longer fits the name
+            break;
+        case Qt::DecorationRole:
+            FIcon = AValue.value<QIcon>();
+            FIconKnown = true;
+            break;
+        default:
+            QStandardItem::setData(AValue, ARole);
+            return;
+        }
+        emitDataChanged();
+    }
+    // Folders first, then the natural order of the names; while a listing sorts its level,
+    // the places it worked out give that order.
     bool operator<(const QStandardItem& AOther) const override
     {
-        const bool folder = data(TMySFTPTreeView::FileTypeRole).toInt() == int(TMyFileType::ftDirectory);
-        const bool otherFolder = AOther.data(TMySFTPTreeView::FileTypeRole).toInt() == int(TMyFileType::ftDirectory);
-        if (folder != otherFolder)
-            return folder;
-        return data(TMySFTPTreeView::SortKeyRole).toByteArray()
-            < AOther.data(TMySFTPTreeView::SortKeyRole).toByteArray();
+        if (AOther.type() != ItemType)
+            return QStandardItem::operator<(AOther);
+        const auto& other = static_cast<const TSFTPItem&>(AOther);
+        if (Place >= 0 && other.Place >= 0)
+            return Place < other.Place;
+        if (FFolder != other.FFolder)
+            return FFolder;
+        return FSortKey < other.FSortKey;
     }
+    // Takes this entry's place from APlaces (by arrival); false when it has none there.
+    bool TakePlace(const std::vector<int>& APlaces)
+    {
+        Place = Arrival >= 0 && Arrival < int(APlaces.size()) ? APlaces[Arrival] : -1;
+        return Place >= 0;
+    }
+
+    quint64 Listing = 0; // the listing of this folder's entries whose answers count
+    int Arrival = -1; // the position in which the entry arrived in its listing
+    int Place = -1; // the sorted place, while its level is sorted
+
+private:
+    QIcon Icon() const
+    {
+        if (!FIconKnown) {
+            static const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
+            FIcon = FFolder ? folderIcon : FileIcon(GetIconIndex(text()));
+            FIconKnown = true;
+        }
+        return FIcon;
+    }
+
+    bool FFolder;
+    QByteArray FSortKey;
+    mutable QIcon FIcon;
+    mutable bool FIconKnown = false;
 };
 
 // Edits of a name go through the tree's rename (with its checks and question).
@@ -158,10 +240,12 @@ void TMySFTPTreeView::OpenPath(const QString& AServer, int APort, const QString&
     FConnecting = true;
     FConnected = false;
     const quint64 generation = ++FGeneration;
+    const quint64 listing = FTopListing = ++FNextListing;
     ++FListing;
     QPointer<TMySFTPTreeView> self(this);
     auto error = std::make_shared<QString>();
     auto folder = std::make_shared<QString>();
+    auto order = std::make_shared<TListingOrder>();
     FWorker->Post(
         [=, this](TSftpSession& ASession) {
             ASession.HostName = AServer;
@@ -174,38 +258,20 @@ void TMySFTPTreeView::OpenPath(const QString& AServer, int APort, const QString&
             if (!ASession.Connect(*error))
                 return;
             *folder = ARootDirectory.isEmpty() ? QString::fromUtf8(ASession.HomeFolder()) : ARootDirectory;
-            const QString listed = WithSlash(*folder);
-            ASession.ListDir(
-                Remote(listed),
-                [=, this](std::vector<TSftpEntry>&& ABatch) {
-                    QMetaObject::invokeMethod(
-                        self,
-                        [=, this, batch = TNamedBatch(std::move(ABatch))]() mutable {
-                            if (self && FGeneration == generation)
-                                AddEntries({}, listed, std::move(batch));
-                        },
-                        Qt::QueuedConnection);
-                },
-                *error);
+            ListOnSession(ASession, WithSlash(*folder), {}, true, generation, listing, *order, *error);
         },
         [=, this] {
             if (!self || FGeneration != generation)
                 return;
-            --FListing;
             FConnecting = false;
             FConnected = error->isEmpty() || !folder->isEmpty();
-            FModel->sort(0);
-            if (!error->isEmpty()) {
-                if (FShowOutput && OnMessage)
-                    OnMessage(*error + u'\n');
-                if (OnError)
-                    OnError(*error);
-            }
-            emit Listed();
+            if (!error->isEmpty() && FShowOutput && OnMessage)
+                OnMessage(*error + u'\n');
+            FinishListing({}, true, listing, *order, *error);
         });
 }
 
-TMySFTPTreeView::TNamedBatch::TNamedBatch(std::vector<TSftpEntry>&& AEntries)
+TMySFTPTreeView::TNamedBatch::TNamedBatch(std::vector<TSftpEntry>&& AEntries, TListingOrder& AOrder)
 {
     // Made on the session's thread: names and collation keys cost the window nothing.
     Entries.reserve(AEntries.size());
@@ -215,31 +281,115 @@ TMySFTPTreeView::TNamedBatch::TNamedBatch(std::vector<TSftpEntry>&& AEntries)
         name = name.mid(name.lastIndexOf(u'/') + 1);
         if (name.isEmpty() || name == u"." || name == u"..")
             continue;
-        Entries.push_back({ std::move(entry), name, NaturalSortKey(name) });
+        QByteArray key = NaturalSortKey(name);
+        const int arrival = AOrder.Add(entry.IsFolder(), key);
+        Entries.push_back({ std::move(entry), name, std::move(key), arrival });
     }
 }
 
-void TMySFTPTreeView::AddEntries(const QModelIndex& AParent, const QString& AFolder, TNamedBatch&& ABatch)
+int TMySFTPTreeView::TListingOrder::Add(bool AFolder, const QByteArray& AKey)
+{
+    Keys.push_back({ AFolder, AKey });
+    return int(Keys.size()) - 1;
+}
+
+void TMySFTPTreeView::TListingOrder::Finish()
+{
+    std::vector<int> order(Keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int A, int B) {
+        if (Keys[A].first != Keys[B].first)
+            return Keys[A].first;
+        return Keys[A].second < Keys[B].second;
+    });
+    Places.resize(order.size());
+    for (int place = 0; place < int(order.size()); ++place)
+        Places[order[place]] = place;
+}
+
+void TMySFTPTreeView::ListOnSession(TSftpSession& ASession, const QString& AFolder,
+    const QPersistentModelIndex& AParent, bool ATop, quint64 AGeneration, quint64 AListing, TListingOrder& AOrder,
+    QString& AError)
+{
+    ASession.ListDir(
+        Remote(AFolder),
+        [&](std::vector<TSftpEntry>&& ABatch) {
+            QMetaObject::invokeMethod(
+                this,
+                [=, this, batch = TNamedBatch(std::move(ABatch), AOrder)]() mutable {
+                    if (FGeneration == AGeneration && (AParent.isValid() || ATop))
+                        AddEntries(AParent, AFolder, AListing, std::move(batch));
+                },
+                Qt::QueuedConnection);
+        },
+        AError);
+    AOrder.Finish();
+}
+
+quint64& TMySFTPTreeView::ListingOf(QStandardItem* AOwner)
+{
+    if (AOwner == FModel->invisibleRootItem() || AOwner->type() != TSFTPItem::ItemType)
+        return FTopListing;
+    return static_cast<TSFTPItem*>(AOwner)->Listing;
+}
+
+void TMySFTPTreeView::AddEntries(
+    const QModelIndex& AParent, const QString& AFolder, quint64 AListing, TNamedBatch&& ABatch)
 {
     QStandardItem* parent = AParent.isValid() ? FModel->itemFromIndex(AParent) : FModel->invisibleRootItem();
-    if (!parent)
+    // A batch of an earlier listing of this level (listed again meanwhile) would add its
+    // entries twice.
+    if (!parent || ListingOf(parent) != AListing)
         return;
-    static const QIcon folderIcon = QFileIconProvider().icon(QFileIconProvider::Folder);
     QList<QStandardItem*> rows;
     rows.reserve(qsizetype(ABatch.Entries.size()));
     for (const TNamedEntry& named : ABatch.Entries) {
-        auto* item = new TSFTPItem(named.Name);
         const bool folder = named.Entry.IsFolder();
-        item->setData(int(folder ? TMyFileType::ftDirectory : TMyFileType::ftFile), FileTypeRole);
+        auto* item = new TSFTPItem(named.Name, folder, named.SortKey);
+        item->Arrival = named.Arrival;
         item->setData(AFolder, FilePathRole);
         item->setData(named.Name, FilenameRole);
-        item->setData(named.SortKey, SortKeyRole);
-        item->setIcon(folder ? folderIcon : FileIcon(GetIconIndex(named.Name)));
         if (folder)
             item->appendRow(Placeholder());
         rows << item;
     }
     parent->appendRows(rows); // one insertion for the view, not one per row
+}
+
+void TMySFTPTreeView::FinishListing(const QPersistentModelIndex& AParent, bool ATop, quint64 AListing,
+    const TListingOrder& AOrder, const QString& AError)
+{
+    --FListing;
+    QStandardItem* owner = ATop ? FModel->invisibleRootItem() : ItemOf(AParent);
+    if (owner && ListingOf(owner) == AListing)
+        SortLevel(owner, AOrder);
+    if (!AError.isEmpty() && OnError)
+        OnError(AError);
+    emit Listed();
+}
+
+void TMySFTPTreeView::SortLevel(QStandardItem* AOwner, const TListingOrder& AOrder)
+{
+    // The places were worked out on the session's thread; the sort here only compares
+    // them. A row that did not arrive with this listing (renamed meanwhile) has none, and
+    // the level is sorted by its keys instead.
+    const int count = AOwner->rowCount();
+    bool placed = true;
+    for (int row = 0; row < count && placed; ++row) {
+        QStandardItem* child = AOwner->child(row);
+        placed = child && child->type() == TSFTPItem::ItemType;
+        if (placed)
+            placed = static_cast<TSFTPItem*>(child)->TakePlace(AOrder.Places);
+    }
+    const auto forgetPlaces = [AOwner, count] {
+        for (int row = 0; row < count; ++row)
+            if (QStandardItem* child = AOwner->child(row); child && child->type() == TSFTPItem::ItemType)
+                static_cast<TSFTPItem*>(child)->Place = -1;
+    };
+    if (!placed)
+        forgetPlaces();
+    AOwner->sortChildren(0);
+    forgetPlaces();
 }
 
 void TMySFTPTreeView::ListFolder(const QModelIndex& AIndex)
@@ -257,34 +407,20 @@ void TMySFTPTreeView::ListFolder(const QModelIndex& AIndex)
         FModel->removeRows(0, FModel->rowCount());
     }
     const quint64 generation = FGeneration;
+    const quint64 listing = ListingOf(item ? item : FModel->invisibleRootItem()) = ++FNextListing;
+    const bool top = !item;
     QPersistentModelIndex parent(AIndex);
     QPointer<TMySFTPTreeView> self(this);
     auto error = std::make_shared<QString>();
+    auto order = std::make_shared<TListingOrder>();
     ++FListing;
     FWorker->Post(
         [=, this](TSftpSession& ASession) {
-            ASession.ListDir(
-                Remote(folder),
-                [=, this](std::vector<TSftpEntry>&& ABatch) {
-                    QMetaObject::invokeMethod(
-                        self,
-                        [=, this, batch = TNamedBatch(std::move(ABatch))]() mutable {
-                            if (self && FGeneration == generation && (parent.isValid() || !AIndex.isValid()))
-                                AddEntries(parent, folder, std::move(batch));
-                        },
-                        Qt::QueuedConnection);
-                },
-                *error);
+            ListOnSession(ASession, folder, parent, top, generation, listing, *order, *error);
         },
         [=, this] {
-            if (!self || FGeneration != generation)
-                return;
-            --FListing;
-            if (QStandardItem* owner = parent.isValid() ? FModel->itemFromIndex(parent) : FModel->invisibleRootItem())
-                owner->sortChildren(0);
-            if (!error->isEmpty() && OnError)
-                OnError(*error);
-            emit Listed();
+            if (self && FGeneration == generation)
+                FinishListing(parent, top, listing, *order, *error);
         });
 }
 

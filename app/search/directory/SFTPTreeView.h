@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class QIODevice;
 class TSFTPWorker;
@@ -77,13 +79,31 @@ private:
         TSftpEntry Entry;
         QString Name; // the last path component
         QByteArray SortKey;
+        int Arrival; // the entry's position in its listing
+    };
+    // The keys of one listing in the order they arrived and, once it is complete, the sorted
+    // place of each: worked out on the session's thread, so that the window sorts a large
+    // level by comparing numbers. Used by one thread at a time, the session's until the
+    // listing ends.
+    struct TListingOrder {
+        std::vector<std::pair<bool, QByteArray>> Keys; // folder, sort key
+        std::vector<int> Places; // by arrival
+        int Add(bool AFolder, const QByteArray& AKey); // the entry's arrival
+        void Finish();
     };
     // A listed batch with its shown names and sort keys; "." and ".." left out.
     struct TNamedBatch {
-        explicit TNamedBatch(std::vector<TSftpEntry>&& AEntries);
+        TNamedBatch(std::vector<TSftpEntry>&& AEntries, TListingOrder& AOrder);
         std::vector<TNamedEntry> Entries;
     };
-    void AddEntries(const QModelIndex& AParent, const QString& AFolder, TNamedBatch&& ABatch);
+    // Runs on the session's thread: lists AFolder into the level of AParent (or the top).
+    void ListOnSession(TSftpSession& ASession, const QString& AFolder, const QPersistentModelIndex& AParent, bool ATop,
+        quint64 AGeneration, quint64 AListing, TListingOrder& AOrder, QString& AError);
+    void AddEntries(const QModelIndex& AParent, const QString& AFolder, quint64 AListing, TNamedBatch&& ABatch);
+    void FinishListing(const QPersistentModelIndex& AParent, bool ATop, quint64 AListing, const TListingOrder& AOrder,
+        const QString& AError);
+    void SortLevel(QStandardItem* AOwner, const TListingOrder& AOrder);
+    quint64& ListingOf(QStandardItem* AOwner); // the listing whose answers count for the level
     QStandardItem* ItemOf(const QModelIndex& AIndex) const;
     QModelIndex SelectedIndex() const;
     static QByteArray Remote(const QString& APath) { return APath.toUtf8(); }
@@ -102,6 +122,8 @@ private:
     bool FConnected = false;
     int FListing = 0;
     quint64 FGeneration = 0; // answers of an earlier connection are dropped
+    quint64 FNextListing = 0;
+    quint64 FTopListing = 0;
 };
 
 // The known-hosts file of the program (never the user's own).

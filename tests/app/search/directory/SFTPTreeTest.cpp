@@ -1,3 +1,4 @@
+#include "app/foundation/text/ControlUtils.h"
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/SFTPTreeView.h"
 #include "platform/sftp/SftpSession.h"
@@ -8,6 +9,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -116,6 +118,39 @@ TEST_F(SFTPTree, ConnectsAfterTheHostKeyQuestionAndListsFoldersFirst)
     TMySFTPTreeView again; // the accepted key is not asked about again
     Open(again);
     EXPECT_EQ(FQuestions.size(), 1);
+}
+
+// A level of many batches ends folders first in natural order, each icon that of its
+// kind; listing a level again while it still arrives shows each entry once.
+TEST_F(SFTPTree, ALevelListedAgainWhileItArrivesShowsEachEntryOnceInOrder)
+{
+    QStringList expected;
+    for (int i = 1; i <= 12; ++i) {
+        ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("big/d%1").arg(i)));
+        expected << QStringLiteral("d%1").arg(i);
+    }
+    for (int i = 1; i <= 1200; ++i)
+        expected << QStringLiteral("f%1.txt").arg(i);
+    for (int i = 1200; i >= 1; --i)
+        Write(Root() + QStringLiteral("big/f%1.txt").arg(i), "");
+
+    TMySFTPTreeView tree;
+    Open(tree);
+    tree.ListFolder({}); // the top level twice more, back to back
+    tree.ListFolder({});
+    ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsListing(); }));
+    ASSERT_EQ(Names(tree), QStringList({ "big", "sub", QString::fromUtf8("Übung 2.txt") }));
+
+    const QModelIndex big = tree.Model()->index(0, 0);
+    tree.expand(big); // lists it
+    tree.ListFolder(big);
+    ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsListing(); }));
+    EXPECT_EQ(Names(tree, big), expected);
+
+    const auto image = [](const QVariant& AIcon) { return AIcon.value<QIcon>().pixmap(16, 16).toImage(); };
+    EXPECT_EQ(image(tree.Model()->index(0, 0, big).data(Qt::DecorationRole)),
+        QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16).toImage());
+    EXPECT_EQ(image(tree.Model()->index(12, 0, big).data(Qt::DecorationRole)), image(FileIcon(GetIconIndex("f1.txt"))));
 }
 
 TEST_F(SFTPTree, OpensSavesBackRenamesAndDeletesUnderTheListedName)
