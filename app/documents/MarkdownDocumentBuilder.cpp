@@ -1,5 +1,6 @@
 #include "app/documents/MarkdownDocumentBuilder.h"
 
+#include <QHash>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -151,6 +152,55 @@ bool CodeSupported(cmark_node* ACode)
     const char* literal = cmark_node_get_literal(ACode);
     return literal && *literal && !std::strchr(literal, '\r') && !HasOtherSpace(literal);
 }
+
+// The text lists of one long numbered list. A number N is written P d 0...0, d being its
+// last digit that is not 0; the items sharing P and the count of zeros are one text list
+// of at most nine, numbered d = 1..9 in order, with P as its prefix and the zeros before
+// its suffix. Every item shows its own number, and no text list grows past nine items
+// (each block joining a text list marks every block of that list changed).
+class TNumberedLists {
+public:
+    explicit TNumberedLists(const QTextListFormat& AFormat)
+        : FFormat(AFormat)
+    {
+    }
+
+    // The list the item numbered ANumber (from 1) belongs to; null until it is made.
+    QTextList* ListOf(int ANumber) const { return FLists.value(KeyOf(Split(ANumber))); }
+    void Add(int ANumber, QTextList* AList) { FLists.insert(KeyOf(Split(ANumber)), AList); }
+    QTextListFormat FormatOf(int ANumber) const
+    {
+        const TSplit split = Split(ANumber);
+        QTextListFormat format = FFormat;
+        if (split.Prefix > 0)
+            format.setNumberPrefix(QString::number(split.Prefix));
+        if (split.Zeros > 0)
+            format.setNumberSuffix(QString(split.Zeros, u'0') + Suffix());
+        return format;
+    }
+
+private:
+    struct TSplit {
+        int Prefix; // P, 0 for none
+        int Zeros;
+    };
+    static TSplit Split(int ANumber)
+    {
+        int zeros = 0;
+        for (; ANumber % 10 == 0; ANumber /= 10)
+            ++zeros;
+        return { ANumber / 10, zeros };
+    }
+    // A list without a suffix of its own shows a full stop after the number.
+    QString Suffix() const
+    {
+        return FFormat.hasProperty(QTextFormat::ListNumberSuffix) ? FFormat.numberSuffix() : QStringLiteral(".");
+    }
+    static qint64 KeyOf(TSplit ASplit) { return (qint64(ASplit.Prefix) << 8) | ASplit.Zeros; }
+
+    QTextListFormat FFormat;
+    QHash<qint64, QTextList*> FLists;
+};
 
 class TBuilder {
 public:
@@ -323,12 +373,18 @@ private:
         format.setIndent(ADepth);
         // Each block joining a text list marks every block of that list changed, so one
         // list of n items costs n squared. Bullets carry no number: a long bulleted list
-        // is held as lists of a bounded length in a row, which look the same.
+        // is held as lists of a bounded length in a row, which look the same; a numbered
+        // one as TNumberedLists splits it.
         const bool numbered = format.style() == QTextListFormat::ListDecimal;
         int itemsInList = 0;
         QTextList* list = nullptr;
+        TNumberedLists numberedLists(format);
+        int number = 0;
         for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
-            if (!numbered && itemsInList == MaxBulletsPerList) {
+            if (numbered) {
+                list = numberedLists.ListOf(++number);
+                format = numberedLists.FormatOf(number);
+            } else if (itemsInList == MaxBulletsPerList) {
                 list = nullptr;
                 itemsInList = 0;
             }
@@ -346,8 +402,11 @@ private:
             else if (FFirst && FStartsDocument)
                 blockFormat.setIndent(0); // the importer marks a list that opens the document so
             Start(blockFormat, block.Char);
-            if (!list)
+            if (!list) {
                 list = FCursor.createList(format);
+                if (numbered)
+                    numberedLists.Add(number, list);
+            }
             cmark_node* child = cmark_node_first_child(item);
             Inlines(child, block.Char);
             if (cmark_node* nested = cmark_node_next(child)) {
@@ -485,8 +544,8 @@ void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, 
     BuildMarkdownPiece(cmark_node_first_child(ARoot), nullptr, true, AFormats, ADocument);
 }
 
-void BuildMarkdownPiece(
-    cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats, QTextDocument* ADocument)
+void BuildMarkdownPiece(cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats,
+    QTextDocument* ADocument)
 {
     const bool undo = ADocument->isUndoRedoEnabled();
     ADocument->setUndoRedoEnabled(false);

@@ -105,19 +105,21 @@ QString MarkdownFile()
     return path;
 }
 
-// One bulleted list of 15,000 items, about 1 MB: a list is one block of the preview, so
-// its items are the text that has to be built and laid out together.
-QString MarkdownListFile()
+// One list of 15,000 items, about 1 MB, bulleted or numbered: a list is one block of the
+// preview, so its items are the text that has to be built and laid out together.
+QString MarkdownListFile(bool ANumbered)
 {
-    const QString path = BenchScratchDir() + QStringLiteral("/pages-1mb-list.md");
+    const QString path = BenchScratchDir()
+        + (ANumbered ? QStringLiteral("/pages-1mb-numbered-list.md") : QStringLiteral("/pages-1mb-list.md"));
     if (QFileInfo(path).size() > 1'000'000)
         return path;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return QString();
     for (int i = 0; i < 15000; ++i)
-        file.write(QStringLiteral("- item %1 with *some* words and `code` in it, long enough for the list\n")
-                       .arg(i, 5, 10, QLatin1Char('0'))
+        file.write(((ANumbered ? QStringLiteral("%1. ").arg(i + 1) : QStringLiteral("- "))
+            + QStringLiteral("item %1 with *some* words and `code` in it, long enough for the list\n")
+                  .arg(i, 5, 10, QLatin1Char('0')))
                        .toUtf8());
     return path;
 }
@@ -198,18 +200,21 @@ void MarkdownFigures()
     BenchReport("markdown_preview_1mb_layout", layout * 1000, "ms");
     const double anchor = Best([&] { return AnchorSeconds(QStringLiteral("cmark"), { file }); });
     BenchReport("markdown_preview_1mb", ours * 1000, "ms");
-    const QString list = MarkdownListFile();
-    const double listOurs = Best([&] {
-        preview.SetPreviewHtml(QString());
-        QElapsedTimer timer;
-        timer.start();
-        preview.SetPreviewMarkdown(style, ReadText(list), mdCommonMark);
-        return preview.ContentHeight() > 0 ? timer.nsecsElapsed() / 1e9 : -1;
-    });
-    const double listAnchor = Best([&] { return AnchorSeconds(QStringLiteral("cmark"), { list }); });
-    BenchReport("markdown_preview_1mb_list", listOurs * 1000, "ms");
-    if (listAnchor > 0)
-        BenchReport("markdown_preview_1mb_list_vs_cmark", listOurs / listAnchor, "x");
+    for (const bool numbered : { false, true }) {
+        const QString list = MarkdownListFile(numbered);
+        const double listOurs = Best([&] {
+            preview.SetPreviewHtml(QString());
+            QElapsedTimer timer;
+            timer.start();
+            preview.SetPreviewMarkdown(style, ReadText(list), mdCommonMark);
+            return preview.ContentHeight() > 0 ? timer.nsecsElapsed() / 1e9 : -1;
+        });
+        const double listAnchor = Best([&] { return AnchorSeconds(QStringLiteral("cmark"), { list }); });
+        const QByteArray name = numbered ? "markdown_preview_1mb_numbered_list" : "markdown_preview_1mb_list";
+        BenchReport(name.constData(), listOurs * 1000, "ms");
+        if (listAnchor > 0)
+            BenchReport((name + "_vs_cmark").constData(), listOurs / listAnchor, "x");
+    }
     if (anchor > 0) {
         BenchReport("cmark_1mb", anchor * 1000, "ms");
         BenchReport("markdown_preview_vs_cmark", ours / anchor, "x");

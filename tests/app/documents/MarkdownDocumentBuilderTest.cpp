@@ -159,6 +159,27 @@ TEST_F(MarkdownDocumentBuilderTest, LongListsDrawAsImported)
     }
 }
 
+// Past nine items a numbered list is held as several text lists: each item still shows
+// the number the importer's single list gives it, through 10, 100 and 1000, nested or not.
+TEST_F(MarkdownDocumentBuilderTest, LongNumberedListsCountOn)
+{
+    QString markdown;
+    for (int i = 1; i <= 1010; ++i)
+        markdown += QStringLiteral("%1. item\n").arg(i)
+            + (i == 3 ? QStringLiteral("   1. nested\n   2. nested\n") : QString());
+    ASSERT_TRUE(BuildBoth(markdown));
+    const auto numbers = [](QTextDocument& ADocument) {
+        QStringList result;
+        for (QTextBlock block = ADocument.begin(); block.isValid(); block = block.next())
+            result.append(block.textList() ? block.textList()->itemText(block) : QStringLiteral("-"));
+        return result;
+    };
+    const QStringList built = numbers(FBuilt);
+    EXPECT_EQ(built, numbers(FImported));
+    for (const char* shown : { "9.", "10.", "11.", "100.", "101.", "110.", "999.", "1000.", "1010." })
+        EXPECT_TRUE(built.contains(QString::fromLatin1(shown))) << shown;
+}
+
 TEST_F(MarkdownDocumentBuilderTest, NeighboursDoNotChangeHowABlockLooks)
 {
     // Every kind of block after every other: margins the importer might merge between
