@@ -2,6 +2,7 @@
 
 #include "app/documents/EditorBusy.h"
 #include "app/documents/ImageView.h"
+#include "app/documents/PagePreparer.h"
 #include "app/documents/ReplaceDialogView.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -235,6 +236,7 @@ void TEditor::PageShown(TsTabSheet* ATabSheet)
     // Nothing is made for a page the user cannot see yet (pages opened in a batch).
     if (!ATabSheet || !ATabSheet->updatesEnabled())
         return;
+    ATabSheet->setProperty("Prepared", true); // nothing left for PreparePage
     if (ATabSheet->FEditor)
         ATabSheet->FEditor->RunWaitingScans();
     if (ATabSheet->FSearchPanelWanted && !ATabSheet->FPanelSearch)

@@ -22,6 +22,7 @@ struct THotCopy;
 class TEditorBusy;
 class TEditorPrefetch;
 class TInkoryLinesPrefetch;
+class TPagePreparer;
 class QIODevice;
 class QProgressDialog;
 class QUrl;
@@ -627,6 +628,9 @@ private:
     TsTabSheet* TabSheetOf(QObject* AControl) const;
     // ATabSheet became the page the user sees: it gets what was left for that moment.
     void PageShown(TsTabSheet* ATabSheet);
+    // Gives a page out of sight, in the background, what PageShown would give it, and lays
+    // it out and paints it once off screen, so that its first show costs a switch.
+    void PreparePage(TsTabSheet* ATabSheet);
     // The page control's current page changed: see FShownPage.
     void CurrentPageChanged();
     void ApplyCaption(TsTabSheet* ATabSheet, bool AModified);
@@ -635,8 +639,8 @@ private:
     void AfterLastTabClosed();
     void OpenCore(TEditorOpenParams AParams);
     template <typename TView, typename TNameOf>
-    TView* FindOpenView(const QString& AFilename, const QString& ADocumentPath, TView* TsTabSheet::*AViewOf,
-        TNameOf ANameOf);
+    TView* FindOpenView(
+        const QString& AFilename, const QString& ADocumentPath, TView* TsTabSheet::*AViewOf, TNameOf ANameOf);
     void OpenWithDialog(const TEditorOpenParams& AParams);
     // Enters ATabSheet under the document path of each file its views show, while a batch
     // of files is opened (FBatchPaths).
@@ -717,6 +721,7 @@ private:
     std::unique_ptr<QMultiHash<QString, QPointer<TsTabSheet>>> FBatchPaths;
     QPointer<TsTabSheet> FBatchActivePage; // made active when the batch ends
     std::unique_ptr<TInkoryLinesPrefetch> FPrefetch; // texts of the batch read ahead (TEditorPrefetch)
+    std::unique_ptr<TPagePreparer> FPagePreparer; // pages opened out of sight, readied one by one
     std::unique_ptr<QFileSystemWatcher> FFileWatcher;
     QHash<QString, QStringList> FAdditionalKeywords; // by highlighter name
     std::unique_ptr<QProgressDialog> FProgressDialog;

@@ -6,6 +6,7 @@
 #include "app/documents/EditorPrefetch.h"
 #include "app/documents/FileStamp.h"
 #include "app/documents/ImageView.h"
+#include "app/documents/PagePreparer.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -362,8 +363,13 @@ void TEditor::InsertPage(TsTabSheet* ATabSheet)
     // Text and icon come with the tab: each later change lays out every tab again.
     FPageControl->insertTab(at, ATabSheet, ATabSheet->ImageIndex() >= 0 ? FileIcon(ATabSheet->ImageIndex()) : QIcon(),
         ATabSheet->TabText());
-    if (FPageControl->currentWidget() != ATabSheet)
+    if (FPageControl->currentWidget() != ATabSheet) {
         ATabSheet->setUpdatesEnabled(false); // until it is shown (FShownPage)
+        if (!FPagePreparer)
+            FPagePreparer = std::make_unique<TPagePreparer>(
+                [this] { return !FProcessing; }, [this](TsTabSheet* APage) { PreparePage(APage); });
+        FPagePreparer->Add(ATabSheet);
+    }
     WatchTabSheetResize(ATabSheet);
     const int last = FPageControl->count() - 1;
     const int newTab = FTabSheetNew ? FPageControl->indexOf(FTabSheetNew) : -1;

@@ -139,14 +139,10 @@ double ChildResidentGrowth(const char* AMode)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-// An edit in every document, then the pause a user leaves before saving or quitting:
-// the work an edit schedules for later (fold rescans after a short delay) is done by then.
-void TypeInEach(TEditor* AEditor)
+// Lets the event loop run until it has nothing left to do (a round of it comes back at
+// once), at least half a second: the pause a user leaves. Returns how long that took.
+double SettleMs()
 {
-    for (int i = 0; i < AEditor->DocumentCount(); ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QApplication::sendEvent(AEditor->Document(i)->FEditor, &press);
-    }
     QElapsedTimer pause;
     pause.start();
     for (qint64 round = 1000; pause.elapsed() < 500 || round > 5;) {
@@ -155,6 +151,18 @@ void TypeInEach(TEditor* AEditor)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         round = t.elapsed();
     }
+    return Ms(pause);
+}
+
+// An edit in every document, then the pause a user leaves before saving or quitting:
+// the work an edit schedules for later (fold rescans after a short delay) is done by then.
+void TypeInEach(TEditor* AEditor)
+{
+    for (int i = 0; i < AEditor->DocumentCount(); ++i) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QApplication::sendEvent(AEditor->Document(i)->FEditor, &press);
+    }
+    SettleMs();
 }
 
 } // namespace
@@ -222,19 +230,29 @@ int main(int argc, char** argv)
     }
 
     if (runs("switch")) {
-        // Each switch includes the paint of the window: the tab bar and the page shown.
+        // The batch has been open for a moment, as when a user goes to a tab after opening
+        // many: what the program does in the background after the batch is done by then.
+        const double settle = SettleMs();
+        BenchReport("documents_settle_after_batch", settle, "ms");
+        // Each visit includes the paint of the window: the tab bar and the page shown. The
+        // first round is every tab's first show; the later ones are switches.
         QImage canvas(window->Window.size(), QImage::Format_ARGB32_Premultiplied);
-        double bestSwitch = 1e30;
-        for (int run = 0; run < 3; ++run) {
+        const auto visitAll = [&] {
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < editor->DocumentCount(); ++i) {
                 editor->SetActivePage(editor->Document(i));
                 window->Window.render(&canvas);
             }
-            bestSwitch = std::min(bestSwitch, Ms(t) / editor->DocumentCount());
-        }
+            return Ms(t) / editor->DocumentCount();
+        };
+        const double firstVisit = visitAll();
+        double bestSwitch = 1e30;
+        for (int run = 0; run < 3; ++run)
+            bestSwitch = std::min(bestSwitch, visitAll());
+        BenchReport("documents_first_visit", firstVisit, "ms");
         BenchReport("documents_tab_switch", bestSwitch, "ms");
+        BenchReport("documents_first_visit_vs_switch", firstVisit / bestSwitch, "x");
     }
     if (only == QLatin1String("switch"))
         return 0;
