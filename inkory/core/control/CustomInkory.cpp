@@ -578,6 +578,11 @@ void TCustomInkory::SetSimpleMode(bool AValue)
             InitCodeFolding();
         }
     }
+    // The folding column and the ruler come and go with simple mode: the text area moves.
+    if (FPaintHelper) {
+        UpdateLeftMarginWidth();
+        SizeOrFontChanged(false);
+    }
     Invalidate();
 }
 

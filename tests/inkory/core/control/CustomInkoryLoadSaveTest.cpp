@@ -1,7 +1,9 @@
 // Loading, saving and text access.
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/buffer/InkoryLinesPrefetch.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryUndo.h"
 #include "inkory/core/options/InkoryWordWrap.h"
@@ -12,6 +14,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -63,6 +66,34 @@ TEST_F(LoadSave, ProgressTurnsWordWrapOffForLargeFiles)
     FEditor.LoadFromFile(Write("large.txt", QByteArray(20000, 'b').replace(50, 1, "\n")));
     EXPECT_FALSE(FEditor.WordWrap()->Active());
     EXPECT_FALSE(FEditor.Lines()->ShowProgress()) << "progress ends with the load";
+}
+
+// A large text opened in simple mode and switched out of it gets the colours and the
+// folding column of a text opened without it, also past the lines scanned at once.
+TEST_F(LoadSave, LeavingSimpleModeAfterALargeLoadHighlightsTheText)
+{
+    QByteArray content;
+    for (int i = 0; i < 30000; ++i)
+        content += "/* block " + QByteArray::number(i) + " */ int f(int x) { return x; } // tail\n";
+    const QString path = Write("large.cpp", content);
+    const auto frame = [this] {
+        QImage image(FEditor.viewport()->size(), QImage::Format_RGB32);
+        FEditor.viewport()->render(&image);
+        return image;
+    };
+    FEditor.Caret()->SetVisible(false);
+    FEditor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+    FEditor.LoadFromFile(path);
+    FEditor.GoToLineAndSetPosition(25000, 1, rpMiddle);
+    const QImage highlighted = frame();
+
+    FEditor.Events().OnAfterLoadFromStream = [this](QObject*, QIODevice*, TEncoding*) { FEditor.SetSimpleMode(true); };
+    FEditor.LoadFromFile(path);
+    FEditor.GoToLineAndSetPosition(25000, 1, rpMiddle);
+    const QImage plain = frame();
+    ASSERT_NE(plain, highlighted) << "simple mode kept the colours";
+    FEditor.SetSimpleMode(false);
+    EXPECT_EQ(frame(), highlighted) << "leaving simple mode does not paint as an open without it";
 }
 
 // A text read ahead is taken over as the load of the file would give it; the file is
