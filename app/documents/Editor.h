@@ -212,6 +212,8 @@ public:
     // Options reaching the page control and every document control (EditorOptions.cpp).
     bool Options(); // the options dialog, then SetOptions; true when confirmed
     void SetOptions();
+    // The tab bar's part of SetOptions alone: tab metrics, font, close and new-file buttons.
+    void SetPageControlOptions();
     // AFull false: the reduced form used while a tab is being made.
     void SetTabSheetOptions(TsTabSheet* ATabSheet, bool AFull);
     // The panels' part of it (EditorTabPanelOptions.cpp).

@@ -96,6 +96,31 @@ void TEditor::SetOptions()
 {
     if (!FPageControl)
         return;
+    SetPageControlOptions();
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (!page)
+            continue;
+        SetTabSheetOptions(page, true);
+        QString name;
+        if (page->FEditor)
+            name = page->FEditor->FullFilename();
+        else if (page->FImage32)
+            name = page->FBitmap32Filename;
+        if (!name.isEmpty())
+            page->SetCaption(
+                GetDocumentCaption(GetTabCaption(name), false), page->FEditor && page->FEditor->Modified());
+    }
+    HighlightActiveTabSheet();
+    AddAdditionalKeywords(false);
+}
+
+// The tab bar's look: run at start and after every options dialog through the main
+// window's ApplyOptions, so a window whose options did not change keeps its look.
+void TEditor::SetPageControlOptions()
+{
+    if (!FPageControl)
+        return;
     const TOptionsContainer* o = OptionsContainer();
     QTabBar* tabs = FPageControl->tabBar();
     // Several rows of tabs are not a tab bar's way: it scrolls instead.
@@ -113,7 +138,9 @@ void TEditor::SetOptions()
         sheet += QStringLiteral(" QTabBar::tab:!selected { margin-top: 3px; }"
                                 " QTabBar::tab:selected { padding-left: %1px; padding-right: %1px; }")
                      .arg(std::max(o->DocTabMargin(), 0) + 3);
-    tabs->setStyleSheet(sheet);
+    // Setting a sheet polishes the bar again and lays out every tab: only on a change.
+    if (tabs->styleSheet() != sheet)
+        tabs->setStyleSheet(sheet);
     FPageControl->SetRightClickSelect(o->DocRightClickSelect());
     if (FTabSheetNew) {
         const int index = FPageControl->indexOf(FTabSheetNew);
@@ -127,25 +154,13 @@ void TEditor::SetOptions()
         font.setFamily(o->DocFontName());
     if (!o->DocUseSystemFontSize() && o->DocFontSize() > 0)
         font.setPointSize(o->DocFontSize());
-    tabs->setFont(font);
-    FPageControl->setTabsClosable(o->DocShowCloseButton());
-
-    for (int i = 0; i < DocumentCount(); ++i) {
-        TsTabSheet* page = Document(i);
-        if (!page)
-            continue;
-        SetTabSheetOptions(page, true);
-        QString name;
-        if (page->FEditor)
-            name = page->FEditor->FullFilename();
-        else if (page->FImage32)
-            name = page->FBitmap32Filename;
-        if (!name.isEmpty())
-            page->SetCaption(
-                GetDocumentCaption(GetTabCaption(name), false), page->FEditor && page->FEditor->Modified());
+    if (tabs->font() != font)
+        tabs->setFont(font);
+    if (FPageControl->tabsClosable() != bool(o->DocShowCloseButton())) {
+        // The bar makes new close buttons: each document's own rule hides its button again.
+        FPageControl->setTabsClosable(o->DocShowCloseButton());
+        ShowCloseButtons();
     }
-    HighlightActiveTabSheet();
-    AddAdditionalKeywords(false);
 }
 
 // 0 is the plain "+" caption; 1 to 3 show images 0 to 2 of the shared 16-pixel list.

@@ -1,8 +1,10 @@
-// The menu bar's, the documents' and the output panel's page controls take the look the
-// options choose: highlighted active tab or a simple flat bar (the directory panel sets
-// its own). The output panel then takes its own tab options.
+// The menu bar's, the documents', the output panel's and the directory panel's page controls
+// take the look the options choose: tab metrics and fonts, highlighted active tab or a
+// simple flat bar. ApplyOptions runs this at start and after every options dialog, so the
+// window looks the same for the same options whichever way it got them.
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/MainFormDirectory.h"
 
 #include "app/documents/Editor.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -20,6 +22,11 @@ void TMainForm::ApplyPageControlLooks()
         ApplyPageControlLook(FOutput->PageControl(), o->HighlightActiveTabOutput(), o->SimplePageControlOutput());
         FOutput->SetOptions();
     }
-    for (TEditor* editor : Editors())
+    for (TEditor* editor : Editors()) {
+        editor->SetPageControlOptions();
         ApplyPageControlLook(editor->PageControl(), o->HighlightActiveTabFiles(), o->SimplePageControlFiles());
+    }
+    // The directory panel's own page control, its options and its side.
+    if (FDirectoryPanel)
+        FDirectoryPanel->SetOptions();
 }

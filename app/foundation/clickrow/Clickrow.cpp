@@ -238,10 +238,12 @@ void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
                 ? (horizontal ? TClickrowControlStyle::csVerticalDivider : TClickrowControlStyle::csHorizontalDivider)
                 : TClickrowControlStyle::csSpace);
         button->setEnabled(false);
+        // As tall (or wide) as the buttons: the panel itself is empty while a bar is
+        // refilled, and a divider sized from it would stay invisible until the bar resizes.
         if (horizontal)
-            button->resize(Scaled(FDefaults.DividerSize()), FClickrowPanel->height());
+            button->resize(Scaled(FDefaults.DividerSize()), std::max(FClickrowPanel->height(), height()));
         else
-            button->resize(FClickrowPanel->width(), Scaled(FDefaults.DividerSize()));
+            button->resize(std::max(FClickrowPanel->width(), width()), Scaled(FDefaults.DividerSize()));
         return;
     }
 

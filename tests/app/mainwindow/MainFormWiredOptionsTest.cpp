@@ -20,6 +20,7 @@
 #include "app/mainwindow/StatusBarPanels.h"
 #include "app/mainwindow/TidyDriver.h"
 #include "app/mainwindow/TitleBar.h"
+#include "app/search/directory/Directory.h"
 #include "app/search/output/Output.h"
 #include "app/search/output/OutputTreeView.h"
 
@@ -229,6 +230,16 @@ TEST_F(MainFormWiredOptionsTest, EachOptionShowsOnTheWindowAfterOK)
                 bar.setRange(0, 100);
                 bar.resize(14, 300);
                 EXPECT_TRUE(ArrowButton(&bar).isEmpty());
+            } },
+        { "DirTabHeight, DirBoldActiveTab",
+            [](TOptionsForm* W) {
+                Type(W, 7, "SpinEditDirTabHeight", QStringLiteral("31"));
+                Tick(W, 7, "CheckBoxDirBoldActiveTab", true);
+            },
+            [](TMainForm& F) {
+                const QString sheet = F.FDirectory->PageControl()->tabBar()->styleSheet();
+                EXPECT_TRUE(sheet.contains(QStringLiteral("min-height: 31px"))) << sheet.toStdString();
+                EXPECT_TRUE(sheet.contains(QStringLiteral("font-weight: bold")));
             } },
         { "ShowButtonFocusRect", [](TOptionsForm* W) { Tick(W, 58, "CheckBoxShowButtonFocusRect", true); },
             [](TMainForm&) { EXPECT_TRUE(SkinMetrics().ButtonFocusRect); } },
