@@ -170,6 +170,38 @@ TEST_F(BackgroundScans, EditsDuringTheScanLeaveTheStatesOfAScanFromTheTop)
     }
 }
 
+// A jump far ahead right after the open works out the states before it: edits made
+// between the open and the jump count, not what the lines held when the open returned.
+TEST_F(BackgroundScans, EditsRightAfterTheOpenCountForAJump)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(TInkoryLines*)> Edit;
+    };
+    const std::vector<TCase> cases = {
+        { "comment opened before", [](TInkoryLines* ALines) { ALines->SetStrings(5, "/* opened"); } },
+        { "lines inserted before", [](TInkoryLines* ALines) { ALines->InsertText(3, "/* a\nb\nc"); } },
+        { "comment opening deleted", [](TInkoryLines* ALines) { ALines->DeleteLines(CommentOpen - 2, 5); } },
+        { "plain line now closes the comment",
+            [](TInkoryLines* ALines) { ALines->SetStrings(Target - 5, "x */ int y;"); } },
+    };
+    for (const TCase& edit : cases) {
+        SCOPED_TRACE(edit.Name);
+        FEditor.GoToLineAndSetPosition(1, 1, rpMiddle); // the open keeps the place of the last case
+        FEditor.LoadFromFile(FFile);
+        Frame(FEditor);
+        ASSERT_LT(Lines()->RangesKnown(), Target - 100);
+        edit.Edit(Lines());
+        FEditor.GoToLineAndSetPosition(Target, 1, rpMiddle);
+        Frame(FEditor);
+        const int known = Lines()->RangesKnown();
+        ASSERT_GT(known, Target);
+        const std::vector<void*> exact = ExactStates(FEditor);
+        for (int i = 0; i < known && i < Lines()->Count(); ++i)
+            ASSERT_EQ(Lines()->StoredRanges(i), exact[std::size_t(i)]) << "line " << i;
+    }
+}
+
 TEST_F(BackgroundScans, FoldRangesFollowInIdleTimeOrAtOnceForAFoldCommand)
 {
     EXPECT_EQ(FEditor.AllCodeFoldingRanges()->AllCount(), 0) << "the open waited for the fold scan";
