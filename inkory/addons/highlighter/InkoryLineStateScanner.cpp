@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A symbol that a plain search finds wherever the tokenizer could match it: ASCII other
@@ -194,6 +198,17 @@ qsizetype TInkoryLineStateScanner::FindAny(
     constexpr std::uint64_t Ones = 0x0001000100010001ULL;
     constexpr std::uint64_t Highs = 0x8000800080008000ULL;
     qsizetype at = AFrom;
+#if defined(__SSE2__)
+    // Eight characters a step where the processor compares them side by side.
+    for (; at + 8 <= ASize; at += 8) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(AText + at));
+        __m128i hits = _mm_setzero_si128();
+        for (const char16_t c : AChars)
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi16(block, _mm_set1_epi16(short(c))));
+        if (const int mask = _mm_movemask_epi8(hits))
+            return at + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
     for (; at + 4 <= ASize; at += 4) {
         std::uint64_t block;
         std::memcpy(&block, AText + at, sizeof block);
