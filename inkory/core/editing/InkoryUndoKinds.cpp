@@ -38,6 +38,23 @@ public:
     virtual void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const = 0;
 };
 
+// A record whose undo and redo are the same exchange: the text now in place goes to the
+// other list and the record's text comes back.
+class TSwapKind : public TUndoKind {
+public:
+    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+    {
+        Swap(AItem, ATarget, AOther);
+    }
+    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+    {
+        Swap(AItem, ATarget, AOther);
+    }
+
+protected:
+    virtual void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const = 0;
+};
+
 // Inserted text (typed, pasted or dropped), which may have replaced a selection: the
 // record's string is the text to put back in place of the range it names.
 class TInsertKind : public TUndoKind {
@@ -308,19 +325,9 @@ public:
 // Whole lines replaced in one step (a reshaping command): both directions swap the
 // record's lines with the lines now in their place, and the record written on the other
 // list holds the lines taken out. The caret goes back where the record says.
-class TReplaceLinesKind : public TUndoKind {
-public:
-    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Swap(AItem, ATarget, AOther);
-    }
-    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Swap(AItem, ATarget, AOther);
-    }
-
+class TReplaceLinesKind : public TSwapKind {
 private:
-    static void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther)
+    void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
     {
         const TRecord r(AItem);
         const TInkoryLineBlock* block = AItem.ChangeLines();
@@ -338,19 +345,9 @@ private:
 // Single lines given other texts (replace all): both directions swap the record's texts
 // with the lines' texts now, and the record written on the other list holds the texts
 // taken out and places the caret where this record's reverse says.
-class TPutLinesKind : public TUndoKind {
-public:
-    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Swap(AItem, ATarget, AOther);
-    }
-    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Swap(AItem, ATarget, AOther);
-    }
-
+class TPutLinesKind : public TSwapKind {
 private:
-    static void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther)
+    void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
     {
         const TRecord r(AItem);
         const TInkoryLinePuts* puts = AItem.ChangePutLines();

@@ -32,12 +32,11 @@ void TInkoryUndoList::Assign(TPersistent* ASource)
     FInsideRedo = source->FInsideRedo;
 }
 
-void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPosition& ACaretPosition,
-    const TInkoryTextPosition& ASelectionStartPosition, const TInkoryTextPosition& ASelectionEndPosition,
-    const QString& AChangeText, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber)
+std::unique_ptr<TInkoryUndoItem> TInkoryUndoList::NewItem(
+    TInkoryChangeReason AReason, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber) const
 {
     if (FLockCount > 0)
-        return;
+        return nullptr;
     auto item = std::make_unique<TInkoryUndoItem>();
     if (AChangeBlockNumber != 0)
         item->SetChangeBlockNumber(AChangeBlockNumber);
@@ -45,6 +44,16 @@ void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPo
         item->SetChangeBlockNumber(FChangeBlockNumber);
     item->SetChangeReason(AReason);
     item->SetChangeSelectionMode(ASelectionMode);
+    return item;
+}
+
+void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPosition& ACaretPosition,
+    const TInkoryTextPosition& ASelectionStartPosition, const TInkoryTextPosition& ASelectionEndPosition,
+    const QString& AChangeText, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber)
+{
+    auto item = NewItem(AReason, ASelectionMode, AChangeBlockNumber);
+    if (!item)
+        return;
     item->SetChangeCaretPosition(ACaretPosition);
     item->SetChangeBeginPosition(ASelectionStartPosition);
     item->SetChangeEndPosition(ASelectionEndPosition);
@@ -55,15 +64,9 @@ void TInkoryUndoList::AddChange(TInkoryChangeReason AReason, const TInkoryTextPo
 void TInkoryUndoList::AddLinesChange(
     const TInkoryTextPosition& ACaretPosition, int ALine, int ACount, TInkoryLineBlock ALines, int AChangeBlockNumber)
 {
-    if (FLockCount > 0)
+    auto item = NewItem(crReplaceLines, smNormal, AChangeBlockNumber);
+    if (!item)
         return;
-    auto item = std::make_unique<TInkoryUndoItem>();
-    if (AChangeBlockNumber != 0)
-        item->SetChangeBlockNumber(AChangeBlockNumber);
-    else if (FInsideUndoBlock)
-        item->SetChangeBlockNumber(FChangeBlockNumber);
-    item->SetChangeReason(crReplaceLines);
-    item->SetChangeSelectionMode(smNormal);
     item->SetChangeCaretPosition(ACaretPosition);
     item->SetChangeBeginPosition({ 1, ALine });
     item->SetChangeEndPosition({ 1, ALine + ACount - 1 });
@@ -73,15 +76,9 @@ void TInkoryUndoList::AddLinesChange(
 
 void TInkoryUndoList::AddPutLinesChange(const TInkoryCaretPlace& APlace, TInkoryLinePuts ALines, int AChangeBlockNumber)
 {
-    if (FLockCount > 0)
+    auto item = NewItem(crPutLines, smNormal, AChangeBlockNumber);
+    if (!item)
         return;
-    auto item = std::make_unique<TInkoryUndoItem>();
-    if (AChangeBlockNumber != 0)
-        item->SetChangeBlockNumber(AChangeBlockNumber);
-    else if (FInsideUndoBlock)
-        item->SetChangeBlockNumber(FChangeBlockNumber);
-    item->SetChangeReason(crPutLines);
-    item->SetChangeSelectionMode(smNormal);
     item->SetChangeCaretPosition(APlace.Caret);
     item->SetChangeBeginPosition(APlace.SelectionBegin);
     item->SetChangeEndPosition(APlace.SelectionEnd);

@@ -83,6 +83,10 @@ public:
     TNotifyEvent OnAddedUndo; // sender: the list
 
 private:
+    // A new record in the block it belongs to, or null while the list is locked.
+    std::unique_ptr<TInkoryUndoItem> NewItem(
+        TInkoryChangeReason AReason, TInkorySelectionMode ASelectionMode, int AChangeBlockNumber) const;
+
     int FBlockCount = 0;
     int FBlockNumber = 10; // the last number handed out; never reset
     int FChangeBlockNumber = 0;
