@@ -3,6 +3,9 @@
 // and a regular expression both read alike, with one worker and with one per core. The
 // hit-line counts of both are checked against each other. Then 1,000,000 hits are
 // streamed into an offscreen result tab and the longest stall of the event loop printed.
+// grep writes its lines to a file: with its output on /dev/null it stops reading each
+// file at the first hit and prints nothing, far less than listing every hit. The rounds
+// alternate the three runs, so that a change of load meets all of them alike.
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/output/FindInFilesRun.h"
@@ -155,40 +158,40 @@ TOurRun RunOurs(const QString& ARoot, const QString& AFindWhat, TInkorySearchEng
     return result;
 }
 
-TOurRun BestOurs(const QString& ARoot, const QString& AFindWhat, TInkorySearchEngine AEngine, int AThreads)
+constexpr int Rounds = 5;
+
+// Outside the searched tree, so that grep never reads its own output.
+QString GrepOutputFile()
 {
-    TOurRun best;
-    for (int i = 0; i < 3; ++i) {
-        const TOurRun run = RunOurs(ARoot, AFindWhat, AEngine, AThreads);
-        if (i == 0 || run.Seconds < best.Seconds)
-            best = run;
-    }
-    return best;
+    return BenchScratchDir() + QStringLiteral("/findinfiles-grep.out");
 }
 
-double BestGrep(const QStringList& AArguments)
+// Seconds of one grep run, its lines written to the file.
+double GrepOnce(const QStringList& AArguments)
 {
-    double best = 0;
-    for (int i = 0; i < 3; ++i) {
-        QProcess grep;
-        grep.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        grep.start(QStringLiteral("grep"), AArguments);
-        grep.waitForFinished(-1);
-        const double seconds = double(timer.nsecsElapsed()) / 1e9;
-        if (i == 0 || seconds < best)
-            best = seconds;
-    }
-    return best;
+    QProcess grep;
+    grep.setStandardOutputFile(GrepOutputFile(), QIODevice::Truncate);
+    QElapsedTimer timer;
+    timer.start();
+    grep.start(QStringLiteral("grep"), AArguments);
+    grep.waitForFinished(-1);
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 qint64 GrepLines(const QStringList& AArguments)
 {
-    QProcess grep;
-    grep.start(QStringLiteral("grep"), AArguments);
-    grep.waitForFinished(-1);
-    return grep.readAllStandardOutput().count('\n');
+    GrepOnce(AArguments);
+    QFile file(GrepOutputFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readAll().count('\n');
+}
+
+void PrintLoad()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (file.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", file.readAll().constData());
 }
 
 bool Compare(const char* AName, const QString& ARoot, const QString& AFindWhat, TInkorySearchEngine AEngine,
@@ -196,9 +199,21 @@ bool Compare(const char* AName, const QString& ARoot, const QString& AFindWhat, 
 {
     const QStringList grepArguments { QStringLiteral("-rn"), AGrepSwitch, AFindWhat, ARoot };
     const int cores = QThread::idealThreadCount();
-    const TOurRun one = BestOurs(ARoot, AFindWhat, AEngine, 1);
-    const TOurRun all = BestOurs(ARoot, AFindWhat, AEngine, cores);
-    const double grep = BestGrep(grepArguments);
+    TOurRun one;
+    TOurRun all;
+    double grep = 0;
+    for (int i = 0; i < Rounds; ++i) {
+        const TOurRun oneRun = RunOurs(ARoot, AFindWhat, AEngine, 1);
+        const TOurRun allRun = RunOurs(ARoot, AFindWhat, AEngine, cores);
+        const double grepRun = GrepOnce(grepArguments);
+        if (i == 0 || oneRun.Seconds < one.Seconds)
+            one = oneRun;
+        if (i == 0 || allRun.Seconds < all.Seconds)
+            all = allRun;
+        if (i == 0 || grepRun < grep)
+            grep = grepRun;
+    }
+    PrintLoad();
     const qint64 grepLines = GrepLines(grepArguments);
     std::printf("%s: %lld hit lines, grep %lld: %s\n", AName, one.HitLines, grepLines,
         one.HitLines == grepLines && all.HitLines == grepLines ? "counts agree" : "COUNTS DIFFER");
@@ -246,12 +261,14 @@ int main(int argc, char** argv)
         return 0;
     }
     BenchReport("find_in_files_cores", QThread::idealThreadCount(), "cores");
+    PrintLoad();
     // Warm-up: the tree in the page cache for both tools.
     GrepLines({ QStringLiteral("-rn"), QStringLiteral("-F"), QString::fromLatin1(Literal), tree });
     RunOurs(tree, QString::fromLatin1(Literal), seNormal, QThread::idealThreadCount());
 
     bool agree = Compare("literal", tree, QString::fromLatin1(Literal), seNormal, QStringLiteral("-F"));
     agree = Compare("regex", tree, QString::fromLatin1(Expression), seRegularExpression, QStringLiteral("-E")) && agree;
+    QFile::remove(GrepOutputFile());
 
     const TOurRun hits = RunOurs(HitTree(), QStringLiteral("hit"), seNormal, QThread::idealThreadCount());
     std::printf("streamed %lld hit lines in %.2f s\n", hits.HitLines, hits.Seconds);
