@@ -12,6 +12,8 @@
 
 #include <algorithm>
 
+#include <pthread.h>
+
 namespace {
 
 // Lines handed over per queued call: enough to keep the calls few, small enough that
@@ -91,6 +93,14 @@ void TFindInFilesThread::AddName(const QString& AName)
         PublishNames();
 }
 
+void TFindInFilesThread::AddNames(std::vector<QString>& ANames)
+{
+    // A folder's files at once: the folders are read on several threads, and the names
+    // of one wait for nothing more.
+    FWalked.insert(FWalked.end(), std::make_move_iterator(ANames.begin()), std::make_move_iterator(ANames.end()));
+    PublishNames();
+}
+
 void TFindInFilesThread::PublishNames()
 {
     FLastPublish = FSinceStart.nsecsElapsed();
@@ -107,6 +117,7 @@ void TFindInFilesThread::PublishNames()
 
 void TFindInFilesThread::Walk()
 {
+    pthread_setname_np(pthread_self(), "find-walk");
     if (FOptions.UseFileList) {
         for (const QString& name : FOptions.Files) {
             if (FCancel.load())
@@ -123,15 +134,16 @@ void TFindInFilesThread::Walk()
                 break;
             if (folder.trimmed().isEmpty())
                 continue;
+            TFolderWalkOptions walk;
+            walk.Recursive = FOptions.IncludeSubdirectories;
+            walk.Threads = FThreadCount;
+            if (!masks.isEmpty())
+                walk.Accept = [&masks](const QString& AName) {
+                    return std::any_of(
+                        masks.begin(), masks.end(), [&](const QString& AMask) { return MatchesMask(AName, AMask); });
+                };
             WalkFolderFiles(
-                folder.trimmed(), FOptions.IncludeSubdirectories,
-                [&](const QString& APath, const QString& AName) {
-                    if (masks.isEmpty() || std::any_of(masks.begin(), masks.end(), [&](const QString& m) {
-                            return MatchesMask(AName, m);
-                        }))
-                        AddName(APath);
-                },
-                FCancel);
+                folder.trimmed(), walk, [this](std::vector<QString>& APaths) { AddNames(APaths); }, FCancel);
         }
     }
     PublishNames();
@@ -145,6 +157,7 @@ void TFindInFilesThread::Walk()
 
 void TFindInFilesThread::Work()
 {
+    pthread_setname_np(pthread_self(), "find-search");
     TFindInFilesSearcher searcher(FOptions, FFileAccessError, FHighlighters);
     for (;;) {
         QString name;

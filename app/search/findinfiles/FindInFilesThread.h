@@ -16,8 +16,8 @@
 
 class TCommentHighlighterSource;
 
-// One find-in-files run. A walker thread lists the files (the given list, or the folder
-// walk) and a pool of workers searches them side by side; the results reach the
+// One find-in-files run. Walker threads list the files (the given list, or the folder
+// walk, as many threads as workers) and a pool of workers searches them side by side; the results reach the
 // user-interface thread in batches by queued calls, in walk order, so that a result tab
 // reads the same whatever the number of threads. Lives on the user-interface thread;
 // every event except OnCancelSearch is called there. An event handler must not delete
@@ -62,6 +62,7 @@ private:
     void Work();
     bool IsSearchCancelled();
     void AddName(const QString& AName);
+    void AddNames(std::vector<QString>& ANames);
     void PublishNames();
     void WorkerEnded();
     void ResultStored(size_t ALines);
@@ -82,8 +83,8 @@ private:
         std::atomic<bool> Done { false };
     };
 
-    // Names walked and not yet handed to the workers (walker thread only): handed over
-    // in small batches, as a lock taken per file by ten threads made them queue.
+    // Names walked and not yet handed to the workers (one walking thread at a time):
+    // handed over in small batches, as a lock taken per file by ten threads made them queue.
     std::vector<QString> FWalked;
     size_t FPublishSize = 1;
     qint64 FLastPublish = 0;

@@ -24,12 +24,29 @@ void Link(const QString& ATarget, const QString& APath)
     ASSERT_EQ(symlink(QFile::encodeName(ATarget).constData(), QFile::encodeName(APath).constData()), 0);
 }
 
-QStringList Walked(const QString& AFolder, bool ARecursive)
+QStringList Walked(const QString& AFolder, bool ARecursive, int AThreads = 1, const QString& ASuffix = QString())
 {
     QStringList files;
     std::atomic<bool> cancel { false };
+    TFolderWalkOptions options;
+    options.Recursive = ARecursive;
+    options.Threads = AThreads;
+    if (!ASuffix.isEmpty())
+        options.Accept = [&](const QString& AName) { return AName.endsWith(ASuffix); };
     WalkFolderFiles(
-        AFolder, ARecursive, [&](const QString& APath, const QString&) { files.append(APath); }, cancel);
+        AFolder, options,
+        [&](std::vector<QString>& APaths) { files.append(QStringList(APaths.begin(), APaths.end())); }, cancel);
+    for (QString& path : files)
+        path = QDir::cleanPath(path);
+    return files;
+}
+
+QStringList Listed(const QString& AFolder, bool ARecursive, const QString& AMasks = QString())
+{
+    QStringList files;
+    GetFiles(AFolder, AMasks, ARecursive, files);
+    for (QString& path : files)
+        path = QDir::cleanPath(path);
     return files;
 }
 
@@ -53,20 +70,39 @@ TEST(FolderWalk, ListsWhatTheStatusBasedWalkLists)
     Link(QStringLiteral("missing.txt"), root + QStringLiteral("/sub/broken.txt"));
     Link(root + QStringLiteral("/a.txt"), root + QStringLiteral("/sub/deeper/linked.txt"));
 
+    // Both may write the folder's own part differently; the names below it count.
     for (const QString& folder : { root, root + u'/', root + QStringLiteral("/sub"), root + QStringLiteral("/alias") })
-        for (bool recursive : { true, false }) {
-            QStringList expected;
-            GetFiles(folder, QString(), recursive, expected);
-            QStringList walked = Walked(folder, recursive);
-            // Both may write the folder's own part differently; the names below it count.
-            for (QString& path : expected)
-                path = QDir::cleanPath(path);
-            for (QString& path : walked)
-                path = QDir::cleanPath(path);
-            EXPECT_EQ(walked, expected) << qPrintable(folder) << " recursive " << recursive;
+        for (bool recursive : { true, false })
+            for (int threads : { 1, 4 })
+                EXPECT_EQ(Walked(folder, recursive, threads), Listed(folder, recursive))
+                    << qPrintable(folder) << " recursive " << recursive << " threads " << threads;
+    EXPECT_TRUE(Walked(root + QStringLiteral("/none"), true, 4).isEmpty());
+    EXPECT_TRUE(Walked(root + QStringLiteral("/a.txt"), true, 4).isEmpty());
+}
+
+// Folders read side by side still give the one order: in particular a folder reached
+// both through a link and directly stays at the place the walk reaches first, while
+// the reading threads may well have met it first at the other place.
+TEST(FolderWalk, SeveralThreadsKeepTheOrderOfOne)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = dir.path();
+    for (int folder = 0; folder < 24; ++folder)
+        for (const char* name : { "x.txt", "y.cpp", "deep/z.txt" })
+            Write(root + QStringLiteral("/d%1/").arg(folder) + QString::fromLatin1(name));
+    for (int folder = 0; folder < 24; folder += 3)
+        Link(root + QStringLiteral("/d%1").arg((folder + 13) % 24), root + QStringLiteral("/d%1/link").arg(folder));
+    Link(root + QStringLiteral("/d5/deep"), root + QStringLiteral("/d20/deep/inner"));
+
+    const QStringList all = Listed(root, true);
+    const QStringList texts = Listed(root, true, QStringLiteral("*.txt"));
+    ASSERT_EQ(all.size(), 72); // each real folder once
+    for (int round = 0; round < 10; ++round)
+        for (int threads : { 2, 8 }) {
+            EXPECT_EQ(Walked(root, true, threads), all) << "threads " << threads;
+            EXPECT_EQ(Walked(root, true, threads, QStringLiteral(".txt")), texts) << "threads " << threads;
         }
-    EXPECT_TRUE(Walked(root + QStringLiteral("/none"), true).isEmpty());
-    EXPECT_TRUE(Walked(root + QStringLiteral("/a.txt"), true).isEmpty());
 }
 
 TEST(FolderWalk, StopsWhenCancelled)
@@ -74,15 +110,17 @@ TEST(FolderWalk, StopsWhenCancelled)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     for (int i = 0; i < 20; ++i)
-        Write(dir.filePath(QStringLiteral("f%1.txt").arg(i)));
+        Write(dir.filePath(QStringLiteral("f%1/f.txt").arg(i)));
     std::atomic<bool> cancel { false };
-    int seen = 0;
+    int calls = 0;
+    TFolderWalkOptions options;
+    options.Threads = 4;
     WalkFolderFiles(
-        dir.path(), true,
-        [&](const QString&, const QString&) {
-            if (++seen == 3)
-                cancel = true;
+        dir.path(), options,
+        [&](std::vector<QString>&) {
+            ++calls;
+            cancel = true;
         },
         cancel);
-    EXPECT_EQ(seen, 3);
+    EXPECT_EQ(calls, 1);
 }
