@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-bool Utf8Body(const QByteArray& ABytes, const char*& AData, qsizetype& ASize)
+bool Utf8BodyUnchecked(const QByteArray& ABytes, const char*& AData, qsizetype& ASize)
 {
     qsizetype mark = 0;
     if (ABytes.startsWith("\xEF\xBB\xBF"))
@@ -17,17 +17,31 @@ bool Utf8Body(const QByteArray& ABytes, const char*& AData, qsizetype& ASize)
         return false; // UTF-16
     AData = ABytes.constData() + mark;
     ASize = ABytes.size() - mark;
-    return IsStrictUtf8(AData, ASize);
+    return true;
 }
 
-void DecodeUtf8Line(const char* AData, qsizetype ASize, QString& AText)
+bool Utf8Body(const QByteArray& ABytes, const char*& AData, qsizetype& ASize)
+{
+    return Utf8BodyUnchecked(ABytes, AData, ASize) && IsStrictUtf8(AData, ASize);
+}
+
+bool DecodeUtf8Line(const char* AData, qsizetype ASize, QString& AText)
 {
     AText.resize(ASize);
+    char16_t* out = reinterpret_cast<char16_t*>(AText.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(AData);
+    // Most lines are ASCII: widened unit by unit, without the decoder's set-up.
+    qsizetype i = 0;
+    for (; i < ASize && in[i] < 0x80; ++i)
+        out[i] = in[i] ? char16_t(in[i]) : char16_t(0x1A);
+    if (i == ASize)
+        return true;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QChar* end = decoder.appendToBuffer(AText.data(), QByteArrayView(AData, ASize));
+    QChar* end = decoder.appendToBuffer(AText.data() + i, QByteArrayView(AData + i, ASize - i));
     AText.resize(end - AText.constData());
-    if (std::memchr(AData, 0, size_t(ASize)))
+    if (std::memchr(AData + i, 0, size_t(ASize - i)))
         AText.replace(QChar(0), QChar(0x1A));
+    return false;
 }
 
 void TByteLines::AdvanceTo(qsizetype AOffset)

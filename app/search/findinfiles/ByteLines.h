@@ -11,10 +11,12 @@
 // The text part of a file that is strict UTF-8 (with or without its byte-order mark),
 // else false: the caller decodes the file its own way then.
 bool Utf8Body(const QByteArray& ABytes, const char*& AData, qsizetype& ASize);
+// The same without the check of the bytes: false only for a UTF-16 byte-order mark.
+bool Utf8BodyUnchecked(const QByteArray& ABytes, const char*& AData, qsizetype& ASize);
 
 // Decodes valid UTF-8 into a buffer kept from line to line; a NUL becomes #26, as in
-// the loaded text.
-void DecodeUtf8Line(const char* AData, qsizetype ASize, QString& AText);
+// the loaded text. Answers whether the line was plain ASCII (one unit per byte).
+bool DecodeUtf8Line(const char* AData, qsizetype ASize, QString& AText);
 
 // Line numbers and columns of byte offsets, asked in byte order. Line breaks are CR, LF
 // or CR LF, as in the decoded text: the LF of a CR LF belongs to the CR's line.

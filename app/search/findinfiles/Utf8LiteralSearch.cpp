@@ -5,8 +5,38 @@
 #include "app/search/findinfiles/FindInFilesSearcher.h"
 #include "inkory/addons/search/InkoryNormalSearch.h"
 #include "inkory/addons/search/InkorySearchBase.h"
+#include "platform/encoding/Encoding.h"
 
 #include <cstring>
+
+namespace {
+
+bool IsAscii(const QByteArray& ABytes)
+{
+    for (char c : ABytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Whether the ANSI code page gives each byte below 0x80 as itself and no other byte as
+// an ASCII character: then text decoded by it holds an ASCII pattern only where its
+// bytes do.
+bool AnsiKeepsAscii()
+{
+    TEncoding* ansi = TEncoding::ANSI();
+    if (!ansi)
+        return false;
+    for (int byte = 1; byte < 256; ++byte) {
+        const char c = char(byte);
+        const QString text = ansi->GetString(&c, 1);
+        if (text.size() != 1 || (byte < 0x80 ? text[0].unicode() != byte : text[0].unicode() < 0x80))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool TUtf8LiteralSearch::Applies(const TFindInFilesOptions& AOptions)
 {
@@ -34,6 +64,7 @@ TUtf8LiteralSearch::TUtf8LiteralSearch(const TFindInFilesOptions& AOptions)
     , FFinder(FBytes)
     , FWholeWords(AOptions.WholeWords)
     , FShowOnlyResult(AOptions.ShowOnlyResult)
+    , FCheckOnlyWithHits(IsAscii(FBytes) && AnsiKeepsAscii())
 {
 }
 
@@ -41,25 +72,33 @@ bool TUtf8LiteralSearch::Search(const QString& AFilename, const QByteArray& AByt
 {
     const char* data = nullptr;
     qsizetype size = 0;
-    if (!Utf8Body(ABytes, data, size))
+    if (!Utf8BodyUnchecked(ABytes, data, size))
+        return false;
+    // Most files of a search hold no hit. When neither decoding could find the pattern
+    // where the bytes do not hold it, such a file needs no check of its encoding.
+    const char* first = FFinder.Find(data, size_t(size));
+    if (!first && FCheckOnlyWithHits)
+        return true;
+    if (!IsStrictUtf8(data, size))
         return false;
     const qsizetype patternSize = FBytes.size();
     const int length = int(FPattern.size());
     TByteLines lines(data, size);
     int textLine = -1;
+    bool asciiLine = false;
     QString& text = FLine;
     qsizetype from = 0;
-    while (from + patternSize <= size) {
-        const char* found = FFinder.Find(data + from, size_t(size - from));
+    while (first && from + patternSize <= size) {
+        const char* found = from == 0 ? first : FFinder.Find(data + from, size_t(size - from));
         if (!found)
             break;
         const qsizetype at = found - data;
         lines.AdvanceTo(at);
         if (lines.Line() != textLine) {
             textLine = lines.Line();
-            DecodeUtf8Line(data + lines.LineStart(), lines.LineEnd(at) - lines.LineStart(), text);
+            asciiLine = DecodeUtf8Line(data + lines.LineStart(), lines.LineEnd(at) - lines.LineStart(), text);
         }
-        const int character = lines.Column(at);
+        const int character = asciiLine ? int(at - lines.LineStart()) + 1 : lines.Column(at);
         if (FWholeWords) {
             const qsizetype before = character - 2;
             const qsizetype after = character - 1 + length;

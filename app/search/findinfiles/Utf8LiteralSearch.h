@@ -25,5 +25,6 @@ private:
     TFindBytes FFinder;
     bool FWholeWords;
     bool FShowOnlyResult;
+    bool FCheckOnlyWithHits; // a file without a hit needs no check of its encoding
     QString FLine; // the text of the line in hand, kept from search to search
 };
