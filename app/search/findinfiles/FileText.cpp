@@ -7,18 +7,24 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
+namespace {
+
+// Reads a whole file into memory that AReserve(size, bytes to keep) gives, answering
+// its size. Straight system calls into the caller's buffer: a search reads thousands of
+// files, and a fresh buffer and the file class's extra status calls for each cost more
+// than the reading. One read asks for a byte more than the size: getting the size alone
+// tells the end without a further call.
+template <typename TReserve> qsizetype ReadWholeFile(const QString& AFileName, TReserve AReserve)
 {
-    // Straight system calls into the caller's buffer: a search reads thousands of files,
-    // and a fresh buffer and the file class's extra status calls for each cost more than
-    // the reading. One read asks for a byte more than the size: getting the size alone tells
-    // the end without a further call.
     auto fail = [&](int AError) {
         throw Exception(
             QStringLiteral("%1: %2").arg(AFileName, QString::fromStdString(std::generic_category().message(AError))));
@@ -43,25 +49,74 @@ void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
         fail(ENODEV);
     qsizetype size = 0;
     // Files of the system's own folders may tell a size of 0 and still hold text.
-    qsizetype wanted = qMax(S_ISREG(status.st_mode) ? qsizetype(status.st_size) + 1 : 0, qsizetype(64 * 1024));
-    ABytes.resize(wanted);
+    qsizetype wanted = qMax(qsizetype(status.st_size) + 1, qsizetype(64 * 1024));
+    char* data = AReserve(wanted, 0);
     for (;;) {
-        const ssize_t read = ::read(fd, ABytes.data() + size, size_t(wanted - size));
+        const ssize_t read = ::read(fd, data + size, size_t(wanted - size));
         if (read < 0) {
             if (errno == EINTR)
                 continue;
             fail(errno);
         }
         size += qsizetype(read);
-        if (read == 0 || (S_ISREG(status.st_mode) && size == qsizetype(status.st_size)))
+        if (read == 0 || size == qsizetype(status.st_size))
             break; // the end, or the whole size with the extra byte not there
         if (size == wanted) {
             // The file grew meanwhile, or its size is unknown: more room.
             wanted *= 2;
-            ABytes.resize(wanted);
+            data = AReserve(wanted, size);
         }
     }
+    return size;
+}
+
+} // namespace
+
+void ReadFileBytes(const QString& AFileName, QByteArray& ABytes)
+{
+    const qsizetype size = ReadWholeFile(AFileName, [&](qsizetype ASize, qsizetype) {
+        ABytes.resize(ASize);
+        return ABytes.data();
+    });
     ABytes.resize(size);
+}
+
+namespace {
+
+constexpr qsizetype FileBytesAlignment = 64;
+
+} // namespace
+
+TFileBytes::~TFileBytes()
+{
+    std::free(FData);
+}
+
+char* TFileBytes::Reserve(qsizetype ASize, qsizetype AKeep)
+{
+    // Room for the NUL after the end, rounded up as the aligned allocation wants it.
+    const qsizetype needed = (ASize + 1 + FileBytesAlignment - 1) / FileBytesAlignment * FileBytesAlignment;
+    if (needed <= FCapacity)
+        return FData;
+    auto* data = static_cast<char*>(std::aligned_alloc(size_t(FileBytesAlignment), size_t(needed)));
+    if (!data)
+        throw std::bad_alloc();
+    if (AKeep > 0)
+        std::memcpy(data, FData, size_t(AKeep));
+    std::free(FData);
+    FData = data;
+    FCapacity = needed;
+    return FData;
+}
+
+const QByteArray& TFileBytes::Read(const QString& AFileName)
+{
+    FBytes = QByteArray(); // lets go of the memory before it changes
+    const qsizetype size
+        = ReadWholeFile(AFileName, [this](qsizetype ASize, qsizetype AKeep) { return Reserve(ASize, AKeep); });
+    FData[size] = 0;
+    FBytes = QByteArray::fromRawData(FData, size);
+    return FBytes;
 }
 
 namespace {

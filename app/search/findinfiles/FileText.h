@@ -18,6 +18,29 @@ void LoadFileText(const QString& AFileName, TEncoding* AEncoding, QByteArray& AB
 // The steps of the above apart: the bytes (raising Exception when the file cannot be
 // read), then their text as above.
 void ReadFileBytes(const QString& AFileName, QByteArray& ABytes);
+
+// The bytes of one file after another in memory kept from file to file, at an address
+// the system copies to at full speed: a byte array's data sits 16 bytes after its
+// header, wherever the allocator put that, and a read to 16 bytes past a 64-byte
+// boundary took twice as long as to the boundary.
+class TFileBytes {
+public:
+    TFileBytes() = default;
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
+    ~TFileBytes();
+
+    // As ReadFileBytes; the array shares the memory (NUL after the end) and stays valid
+    // until the next Read.
+    const QByteArray& Read(const QString& AFileName);
+
+private:
+    char* Reserve(qsizetype ASize, qsizetype AKeep);
+
+    char* FData = nullptr;
+    qsizetype FCapacity = 0;
+    QByteArray FBytes;
+};
 void DecodeFileBytes(const QByteArray& ABytes, TEncoding* AEncoding, QString& AText);
 void DecodeFileBytesWithRetry(const QByteArray& ABytes, QString& AText);
 

@@ -273,14 +273,14 @@ QString TFindInFilesSearcher::FileAccessErrorText(const QString& AFilename) cons
 TFindInFilesFileResult TFindInFilesSearcher::SearchFile(const QString& AFilename)
 {
     try {
-        ReadFileBytes(AFilename, FBytes);
+        const QByteArray& bytes = FBytes.Read(AFilename);
         // Most files are UTF-8: a literal is found in their bytes without decoding them.
         TFindInFilesFileResult result;
-        if (FLiteral && FLiteral->Search(AFilename, FBytes, result))
+        if (FLiteral && FLiteral->Search(AFilename, bytes, result))
             return result;
-        if (FRegexBytes && FRegexBytes->Search(AFilename, FBytes, result))
+        if (FRegexBytes && FRegexBytes->Search(AFilename, bytes, result))
             return result;
-        DecodeFileBytesWithRetry(FBytes, FText);
+        DecodeFileBytesWithRetry(bytes, FText);
         return SearchText(AFilename, FText);
     } catch (const std::exception&) {
         TFindInFilesFileResult result;

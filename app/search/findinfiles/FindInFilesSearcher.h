@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/search/findinfiles/FileText.h"
 #include "app/search/findinfiles/FindInFilesTypes.h"
 
 #include <memory>
@@ -35,7 +36,7 @@ private:
     std::unique_ptr<TCommentHighlighters> FHighlighters;
     std::unique_ptr<TUtf8LiteralSearch> FLiteral; // the byte searches, where they apply
     std::unique_ptr<TUtf8RegexSearch> FRegexBytes;
-    QByteArray FBytes; // kept from file to file
+    TFileBytes FBytes; // kept from file to file
     QString FText;
 };
 

@@ -9,9 +9,12 @@
 #include "platform/runtime/Exception.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -107,32 +110,51 @@ TEST(FindInFilesSearcher, FileThatCannotBeReadGivesOneMessageAndNoCount)
     EXPECT_EQ(result.Count, 0);
 }
 
-// A worker reads every file into one buffer it keeps; what it gets must be the file alone.
+// A worker reads every file into memory it keeps; what it gets must be the file alone,
+// after a bigger one too, whichever of the two readers.
 TEST(FindInFilesSearcher, FileBytesComeWholeIntoAKeptBuffer)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    QByteArray buffer;
     const QByteArray big = QByteArray("0123456789").repeated(20000);
     WriteBytes(dir.filePath("big.txt"), big);
     WriteBytes(dir.filePath("small.txt"), "abc");
     WriteBytes(dir.filePath("empty.txt"), "");
-    ReadFileBytes(dir.filePath("big.txt"), buffer);
-    EXPECT_EQ(buffer, big);
-    ReadFileBytes(dir.filePath("small.txt"), buffer);
-    EXPECT_EQ(buffer, "abc");
-    ReadFileBytes(dir.filePath("empty.txt"), buffer);
-    EXPECT_TRUE(buffer.isEmpty());
-    // A size of 0 that still holds text, as the system's own files do.
-    ReadFileBytes(QStringLiteral("/proc/self/status"), buffer);
-    EXPECT_TRUE(buffer.startsWith("Name:")) << buffer.left(40).constData();
-    EXPECT_THROW(ReadFileBytes(dir.path(), buffer), Exception);
-    EXPECT_THROW(ReadFileBytes(dir.filePath("missing.txt"), buffer), Exception);
-    // A pipe without a writer and an endless device are refused, not waited on or read
-    // until memory runs out.
     ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
-    EXPECT_THROW(ReadFileBytes(dir.filePath("pipe"), buffer), Exception);
-    EXPECT_THROW(ReadFileBytes(QStringLiteral("/dev/zero"), buffer), Exception);
+    QByteArray buffer;
+    TFileBytes kept;
+    const std::function<QByteArray(const QString&)> readers[] = {
+        [&](const QString& AName) {
+            ReadFileBytes(AName, buffer);
+            return buffer;
+        },
+        [&](const QString& AName) {
+            const QByteArray& bytes = kept.Read(AName);
+            EXPECT_EQ(bytes.constData()[bytes.size()], 0);
+            return QByteArray(bytes.constData(), bytes.size());
+        },
+    };
+    for (const auto& read : readers) {
+        EXPECT_EQ(read(dir.filePath("big.txt")), big);
+        EXPECT_EQ(read(dir.filePath("small.txt")), "abc");
+        EXPECT_TRUE(read(dir.filePath("empty.txt")).isEmpty());
+        // A size of 0 that still holds text, as the system's own files do.
+        const QByteArray status = read(QStringLiteral("/proc/self/status"));
+        EXPECT_TRUE(status.startsWith("Name:")) << status.left(40).constData();
+        // One that outgrows the first room: what was read before stays.
+        const QByteArray maps = read(QStringLiteral("/proc/self/smaps"));
+        EXPECT_GT(maps.size(), 64 * 1024);
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9a-f]+-[0-9a-f]+ "))
+                        .match(QString::fromLatin1(maps.left(40)))
+                        .hasMatch());
+        EXPECT_TRUE(maps.endsWith('\n'));
+        EXPECT_THROW(read(dir.path()), Exception);
+        EXPECT_THROW(read(dir.filePath("missing.txt")), Exception);
+        // A pipe without a writer and an endless device are refused, not waited on or
+        // read until memory runs out.
+        EXPECT_THROW(read(dir.filePath("pipe")), Exception);
+        EXPECT_THROW(read(QStringLiteral("/dev/zero")), Exception);
+    }
 }
 
 TEST(FindInFilesSearcher, FilesAreDecodedByTheirMarkOrRetriedAsAnsi)
