@@ -135,8 +135,9 @@ TEST_F(FindInFilesTree, TheEveryFileMasksTakeNamesWithoutAnExtension)
 
 TEST_F(FindInFilesTree, OneThreadAndManyGiveTheSameTab)
 {
+    // Spread over folders, which the walk reads side by side with several threads.
     for (int i = 0; i < 40; ++i)
-        Write(Path(QStringLiteral("many/f%1.txt").arg(i, 2, 10, QLatin1Char('0'))),
+        Write(Path(QStringLiteral("many/g%1/d%2/f%2.txt").arg(i % 5).arg(i, 2, 10, QLatin1Char('0'))),
             QByteArray("x\n").repeated(i) + "needle\n");
     const TRun one = Run(Options(), 1);
     const TRun many = Run(Options(), 6);
