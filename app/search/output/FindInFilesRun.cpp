@@ -7,9 +7,10 @@
 #include "app/search/FileListing.h"
 #include "app/search/findinfiles/FindInFilesSearcher.h"
 #include "app/search/findinfiles/FindInFilesThread.h"
+#include "app/search/findinfiles/FolderWalk.h"
 #include "app/search/output/Output.h"
 
-#include <QFileInfo>
+#include <QThread>
 #include <QTreeView>
 
 #include <algorithm>
@@ -79,31 +80,29 @@ int TFindInFilesRun::FileCount(const TFindInFilesOptions& AOptions, const std::a
 {
     if (AOptions.UseFileList)
         return int(AOptions.Files.size());
-    // The walk the workers make: the same masks, the same folders, the same links.
+    // The walk the workers make, on as many threads: it runs beside the search, and one
+    // thread asking every entry's status took longer than the search's own walk.
     QStringList masks;
     for (const QString& mask : AOptions.FileType.split(u';', Qt::SkipEmptyParts))
         if (!mask.trimmed().isEmpty())
             masks.append(mask.trimmed());
+    TFolderWalkOptions walk;
+    walk.Recursive = AOptions.IncludeSubdirectories;
+    walk.Threads = qMax(1, QThread::idealThreadCount());
+    if (!masks.isEmpty())
+        walk.Accept = [&masks](const QString& AName) {
+            return std::any_of(masks.begin(), masks.end(), [&](const QString& m) { return MatchesMask(AName, m); });
+        };
+    const std::atomic<bool> never { false };
+    const std::atomic<bool>& cancel = ACancel ? *ACancel : never;
     int count = 0;
     for (const QString& folder : AOptions.Directories.split(u';', Qt::SkipEmptyParts)) {
+        if (cancel.load())
+            break;
         if (folder.trimmed().isEmpty())
             continue;
-        const bool done = FindFilesRecursive(
-            folder.trimmed(), QStringLiteral("*"),
-            [&](const QString&, const QFileInfo& AEntry) {
-                if (ACancel && ACancel->load())
-                    return true;
-                if (AEntry.isDir())
-                    return false;
-                const QString name = AEntry.fileName();
-                if (masks.isEmpty()
-                    || std::any_of(masks.begin(), masks.end(), [&](const QString& m) { return MatchesMask(name, m); }))
-                    ++count;
-                return false;
-            },
-            AOptions.IncludeSubdirectories);
-        if (!done)
-            break;
+        WalkFolderFiles(
+            folder.trimmed(), walk, [&count](std::vector<QString>& APaths) { count += int(APaths.size()); }, cancel);
     }
     return count;
 }

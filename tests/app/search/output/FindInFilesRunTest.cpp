@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -139,4 +140,46 @@ TEST_F(FindInFilesRunTest, OpenFilesWithNoNamedDocumentSearchNoFolderAlsoOnRefre
     const TFindInFilesOptions again = TFindInFilesRun::OptionsOf(FOutput->Tab(0)->Search);
     EXPECT_TRUE(again.UseFileList);
     EXPECT_TRUE(again.Files.isEmpty());
+}
+
+// The progress bar's end is counted beside the search: it must be the number of files
+// the run takes up, whatever the masks, folders and links.
+TEST_F(FindInFilesRunTest, FileCountIsTheNumberOfFilesTheRunTakesUp)
+{
+    for (const char* name : { "sub/a.cpp", "sub/b.txt", "sub/deeper/c.txt", "sub/deeper/d.h", "other/e.txt" }) {
+        const QString path = FDir.filePath(QString::fromLatin1(name));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("needle\n");
+    }
+    ASSERT_TRUE(QFile::link(FDir.path(), FDir.filePath("sub/loop")));
+    ASSERT_TRUE(QFile::link(FDir.filePath("other"), FDir.filePath("alias")));
+    int steps = 0;
+    FRun->OnProgressStep = [&](int ASteps) { steps += ASteps; };
+    // Each folder of the list is walked on its own: "alias" again after "sub" led back
+    // to the root and on to "other".
+    struct Case {
+        const char* Masks;
+        bool Recursive;
+        QString Directories;
+        int Expected;
+    } cases[] = {
+        { "*.txt", true, FDir.path(), 33 },
+        { "*.*", true, FDir.path(), 35 },
+        { "*.cpp;*.h", true, FDir.path(), 2 },
+        { "*.txt", false, FDir.path(), 30 },
+        { "*.txt", true, FDir.filePath("sub") + u';' + FDir.filePath("alias"), 34 },
+    };
+    for (const Case& c : cases) {
+        TFindInFilesOptions options = Options("needle");
+        options.FileType = QString::fromLatin1(c.Masks);
+        options.IncludeSubdirectories = c.Recursive;
+        options.Directories = c.Directories;
+        steps = 0;
+        ASSERT_TRUE(FRun->Start(options));
+        WaitForEnd();
+        EXPECT_EQ(steps, c.Expected) << c.Masks << " " << qPrintable(c.Directories);
+        EXPECT_EQ(TFindInFilesRun::FileCount(options), steps) << c.Masks << " " << qPrintable(c.Directories);
+    }
 }
