@@ -18,7 +18,11 @@
 namespace {
 
 constexpr int FlushIntervalMs = 100;
-constexpr size_t MaxPendingLines = 20000; // one insertion stays short
+// Each insertion costs the shown tree a layout and a repaint, whatever its size, while
+// adding the lines to the model costs little per line: a cap of 20,000 made a stream of
+// a million lines fifty insertions and three times as slow. The cap keeps one insertion
+// from holding a flood of lines to the end.
+constexpr size_t MaxPendingLines = 250000;
 
 QString Text(const QString& AText, const QString& AEnglish)
 {

@@ -183,3 +183,43 @@ TEST_F(FindInFilesRunTest, FileCountIsTheNumberOfFilesTheRunTakesUp)
         EXPECT_EQ(TFindInFilesRun::FileCount(options), steps) << c.Masks << " " << qPrintable(c.Directories);
     }
 }
+
+// A search with many hits, through the workers and the gathering of their lines, reaches
+// the tab whole and in the list's order, grouped under its files or one line a row.
+TEST_F(FindInFilesRunTest, LargeSearchOfAFileListReachesItsTabWholeAndInOrder)
+{
+    constexpr int Files = 12;
+    constexpr int Lines = 4000;
+    QStringList names;
+    for (int f = 0; f < Files; ++f) {
+        // Listed against their names' order, which the tab must keep.
+        const QString path = FDir.filePath(QStringLiteral("big/%1.log").arg((f * 7) % Files));
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int l = 0; l < Lines; ++l)
+            file.write(QByteArray::number(l) + " needle\n");
+        names.append(path);
+    }
+    for (bool grouped : { true, false }) {
+        OptionsContainer()->SetOutputGroupResultsByFile(grouped);
+        TFindInFilesOptions options = Options("needle");
+        options.UseFileList = true;
+        options.Files = names;
+        ASSERT_TRUE(FRun->Start(options, false, QString(), QString(), FOutput->AddTreeView({}, true)));
+        WaitForEnd();
+        const TOutputTreeModel* model = FOutput->Tab(FOutput->TabCount() - 1)->Model;
+        ASSERT_EQ(model->LineCount(), Files * Lines) << "grouped " << grouped;
+        int at = 0;
+        for (int r = 0; r < model->RootCount() && at < Files * Lines; ++r) {
+            const int children = grouped ? model->ChildCount(r) : 1;
+            for (int c = 0; c < children; ++c, ++at) {
+                const TOutputRec rec = grouped ? model->ChildRec(r, c) : model->RootRec(r);
+                ASSERT_EQ(rec.Filename, names[at / Lines]) << "grouped " << grouped << " line " << at;
+                ASSERT_EQ(rec.Line, at % Lines) << "grouped " << grouped;
+                ASSERT_EQ(rec.Text, QString::number(at % Lines) + QStringLiteral(" needle"));
+            }
+        }
+        EXPECT_EQ(at, Files * Lines);
+    }
+}
