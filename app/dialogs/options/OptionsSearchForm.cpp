@@ -1,22 +1,21 @@
 #include "app/dialogs/options/OptionsSearchForm.h"
 
+#include "app/dialogs/options/OptionsSearchModel.h"
+
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/images/ImageList.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
-
-constexpr int IndexRole = Qt::UserRole;
-constexpr int ControlRole = Qt::UserRole + 1;
 
 // Only the letters A to Z are lowered: the search text is compared with the texts
 // lowered by the full rules.
@@ -35,7 +34,7 @@ TOptionsSearchForm::TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit)
     : QFrame(AOwner)
     , FEdit(AEdit)
     , FView(new QTableView(this))
-    , FModel(new QStandardItemModel(this))
+    , FModel(new TOptionsSearchModel(this))
 {
     setObjectName(QStringLiteral("OptionsSearchForm"));
     setFrameShape(QFrame::StyledPanel);
@@ -50,6 +49,7 @@ TOptionsSearchForm::TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit)
     FView->setMouseTracking(true);
     FView->horizontalHeader()->hide();
     FView->verticalHeader()->hide();
+    // Rows of one height: a new result list needs no measuring of rows.
     FView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FView->setWordWrap(false);
     FView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,9 +57,9 @@ TOptionsSearchForm::TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit)
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(FView);
     connect(FView, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
-        const QModelIndex text = FModel->index(AIndex.row(), 1);
-        const TSearchItem item { QString(), text.data(ControlRole).toString(), text.data(IndexRole).toInt(),
-            text.data().toString() };
+        if (AIndex.row() < 0 || AIndex.row() >= FFilterList.size())
+            return;
+        const TSearchItem item = FFilterList[AIndex.row()];
         hide();
         if (OnClickResult)
             OnClickResult(item);
@@ -67,9 +67,19 @@ TOptionsSearchForm::TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit)
     hide();
 }
 
+void TOptionsSearchForm::SetImages(const TImageList* AImages)
+{
+    FImages = AImages;
+    FModel->SetImages(AImages);
+}
+
 void TOptionsSearchForm::GetData(const TSearchSource& ASource)
 {
+    FModel->SetResults(nullptr);
+    FFilterList.clear();
     FSearchList.clear();
+    FEntries.clear();
+    FPages.clear();
     std::unique_ptr<TIniFile> file;
     const QString language = OptionsContainer()->Language();
     if (IsPlainDataName(language))
@@ -77,6 +87,8 @@ void TOptionsSearchForm::GetData(const TSearchSource& ASource)
             file = std::make_unique<TIniFile>(filename, TEncoding::Unicode());
     for (int page : ASource.Pages) {
         const QString caption = ASource.PagePath(page);
+        const int image = ASource.PageImage ? ASource.PageImage(page) : -1;
+        const qsizetype first = FSearchList.size();
         if (file) {
             QStringList lines;
             file->ReadSectionValues(ASource.PageSection(page), lines);
@@ -87,34 +99,53 @@ void TOptionsSearchForm::GetData(const TSearchSource& ASource)
                 const qsizetype equals = line.indexOf(u'=');
                 if (equals < 0)
                     continue;
-                FSearchList.append({ caption, line.left(equals), page, line.mid(equals + 1) });
+                FSearchList.append({ caption, line.left(equals), page, line.mid(equals + 1), image });
             }
         } else {
             for (const auto& [name, text] : ASource.BuiltinTexts(page))
-                FSearchList.append({ caption, name, page, text });
+                FSearchList.append({ caption, name, page, text, image });
         }
+        if (FSearchList.size() > first)
+            FPages.append({ first, FSearchList.size() - first, caption.toLower() });
     }
+    FEntries.reserve(FSearchList.size());
+    for (const TSearchItem& item : std::as_const(FSearchList))
+        FEntries.append({ item.Text.toLower(), item.Text.startsWith(u'<') });
 }
 
 bool TOptionsSearchForm::Filter()
 {
+    // The view reads the result list straight: it must not see the list change under it.
+    FModel->SetResults(nullptr);
     FFilterList.clear();
     FTextWidth = 0;
     FCaptionWidth = 0;
     const QString search = SearchText(FEdit->text());
     if (search.isEmpty())
         return false;
-    const QFontMetrics metrics(FView->font());
-    for (const TSearchItem& item : std::as_const(FSearchList)) {
-        // A text written as markup (a link) is never a result.
-        if (item.Text.startsWith(u'<'))
-            continue;
-        if (!item.Text.toLower().contains(search) && !item.Caption.toLower().contains(search))
-            continue;
-        FFilterList.append(item);
-        FTextWidth = std::max(FTextWidth, metrics.horizontalAdvance(u' ' + item.Text));
-        FCaptionWidth = std::max(FCaptionWidth, metrics.horizontalAdvance(item.Caption));
+    // Measuring every result exactly on each keystroke cost more than the rest of the
+    // search; the widths are found with few texts shaped, and kept.
+    FTextWidths.Prepare(FSearchList.size(), FView->font());
+    FCaptionWidths.Prepare(FPages.size(), FView->font());
+    FTextWidths.Begin();
+    FCaptionWidths.Begin();
+    for (qsizetype p = 0; p < FPages.size(); ++p) {
+        const TSearchPage& page = FPages[p];
+        // A page whose path holds the text lists all its texts.
+        const bool pathMatches = page.LowerCaption.contains(search);
+        const qsizetype resultsBefore = FFilterList.size();
+        for (qsizetype i = page.First; i < page.First + page.Count; ++i) {
+            const TSearchEntry& entry = FEntries[i];
+            if (entry.Markup || (!pathMatches && !entry.LowerText.contains(search)))
+                continue;
+            FFilterList.append(FSearchList[i]);
+            FTextWidths.Add(i, u' ' + FSearchList[i].Text);
+        }
+        if (FFilterList.size() > resultsBefore)
+            FCaptionWidths.Add(p, FSearchList[page.First].Caption);
     }
+    FTextWidth = FTextWidths.Widest();
+    FCaptionWidth = FCaptionWidths.Widest();
     return !FFilterList.isEmpty();
 }
 
@@ -134,26 +165,14 @@ void TOptionsSearchForm::Execute()
 void TOptionsSearchForm::CreateItems()
 {
     FView->setUpdatesEnabled(false);
-    FModel->clear();
-    FModel->setColumnCount(2);
-    FModel->setRowCount(int(FFilterList.size()));
-    const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
-    // One run of rows per page: its path on the first row, its texts beside.
-    for (int row = 0; row < FFilterList.size(); ++row) {
-        const TSearchItem& item = FFilterList[row];
-        if (row == 0 || FFilterList[row - 1].Index != item.Index) {
-            auto* caption = new QStandardItem(item.Caption);
-            caption->setForeground(grey);
-            FModel->setItem(row, 0, caption);
-        }
-        auto* text = new QStandardItem(u' ' + item.Text);
-        text->setData(item.Index, IndexRole);
-        text->setData(item.ControlName, ControlRole);
-        FModel->setItem(row, 1, text);
-    }
+    FModel->SetCaptionColor(palette().color(QPalette::Disabled, QPalette::Text));
+    FModel->SetResults(&FFilterList);
     const int margin = 2 * FView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FView) + 8;
-    FView->setColumnWidth(0, FCaptionWidth + margin);
+    // The path column holds the page's image before the path.
+    const int image = FImages ? 2 * FImages->Width() : 0;
+    FView->setColumnWidth(0, image + FCaptionWidth + margin);
     FView->setColumnWidth(1, FTextWidth + margin);
+    FView->scrollToTop();
     FView->setUpdatesEnabled(true);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/dialogs/options/WidestText.h"
+
 #include <QFrame>
 #include <QList>
 #include <QString>
@@ -7,8 +9,9 @@
 #include <functional>
 
 class QLineEdit;
-class QStandardItemModel;
 class QTableView;
+class TImageList;
+class TOptionsSearchModel;
 
 // One searchable text of an option page.
 struct TSearchItem {
@@ -16,6 +19,7 @@ struct TSearchItem {
     QString ControlName; // the key in the language file, normally a control's name
     int Index = 0; // page index
     QString Text;
+    int ImageIndex = -1; // the page's image in the 16-pixel image list
 };
 
 // Where the texts of a page come from.
@@ -24,6 +28,7 @@ struct TSearchSource {
     std::function<QString(int)> PagePath; // tree path
     std::function<QString(int)> PageSection; // section in the language file
     std::function<QList<QPair<QString, QString>>(int)> BuiltinTexts; // control name, text
+    std::function<int(int)> PageImage; // image index; may be empty
 };
 
 // The results of the options window's search box: a frameless panel inside the window,
@@ -40,6 +45,9 @@ public:
     void Execute();
     bool Filter();
 
+    // The images of the pages' rows (the options window's 16-pixel list). Not owned.
+    void SetImages(const TImageList* AImages);
+
     const QList<TSearchItem>& SearchList() const { return FSearchList; }
     const QList<TSearchItem>& FilterList() const { return FFilterList; }
     QTableView* View() const { return FView; }
@@ -47,13 +55,30 @@ public:
     std::function<void(const TSearchItem&)> OnClickResult;
 
 private:
+    // What every search would otherwise work out again for each text.
+    struct TSearchEntry {
+        QString LowerText;
+        bool Markup = false; // a link written as markup: never a result
+    };
+    // One page's run of FSearchList; its texts share the path.
+    struct TSearchPage {
+        qsizetype First = 0;
+        qsizetype Count = 0;
+        QString LowerCaption;
+    };
+
     void CreateItems();
     void SetPosition();
 
     QLineEdit* FEdit; // not owned: the options window's search box
     QTableView* FView;
-    QStandardItemModel* FModel;
+    TOptionsSearchModel* FModel;
+    const TImageList* FImages = nullptr; // not owned
     QList<TSearchItem> FSearchList;
+    QList<TSearchEntry> FEntries; // one per FSearchList item
+    QList<TSearchPage> FPages;
+    TWidestText FTextWidths; // by FSearchList index
+    TWidestText FCaptionWidths; // by FPages index
     QList<TSearchItem> FFilterList;
     int FTextWidth = 0;
     int FCaptionWidth = 0;
