@@ -3,6 +3,7 @@
 #include "app/dialogs/DialogCommon.h"
 #include "app/dialogs/options/OptionsBarItemsFrame.h"
 #include "app/dialogs/options/OptionsBaseFrame.h"
+#include "app/dialogs/options/OptionsPageImages.h"
 #include "app/dialogs/options/OptionsRowPage.h"
 #include "app/dialogs/options/OptionsSearchForm.h"
 #include "app/dialogs/options/OptionsSnapshot.h"
@@ -12,6 +13,7 @@
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/Messages.h"
+#include "app/foundation/images/SettingsImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/OptionalLibraries.h"
 #include "app/viewers/sqlformatter/SQLFormatterOptions.h"
@@ -238,6 +240,7 @@ void TOptionsForm::CreateTree()
         QTreeWidgetItem* parent = bar < 0 ? nullptr : nodes.value(path.left(bar));
         auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(FTree);
         node->setText(0, path.mid(bar + 1));
+        node->setIcon(0, OptionsPageIcon(row.Index));
         node->setData(0, IndexRole, row.Index);
         nodes.insert(path, node);
     }
@@ -381,7 +384,9 @@ void TOptionsForm::TimerSearchTimer()
             return QString();
         };
         source.BuiltinTexts = [this](int AIndex) { return PageTexts(AIndex); };
+        source.PageImage = OptionsPageImage;
         FSearchForm->GetData(source);
+        FSearchForm->SetImages(&SettingsImageList16());
     }
     FSearchForm->Execute();
     FSearching = false;

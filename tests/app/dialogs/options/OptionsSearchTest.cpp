@@ -1,4 +1,5 @@
 #include "app/dialogs/options/OptionsForm.h"
+#include "app/dialogs/options/OptionsPageImages.h"
 #include "app/dialogs/options/OptionsSearchForm.h"
 #include "app/foundation/FileUtils.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTreeWidget>
@@ -121,4 +123,34 @@ TEST_F(OptionsSearch, LanguageFileSectionsGiveTheTexts)
     EXPECT_EQ(
         Search(form, QStringLiteral("selbst")), QStringList("Hex editor|CheckBoxHexEditorAutosize|Selbstgroesse"));
     EXPECT_EQ(Search(form, QStringLiteral("endungen")), QStringList("File Types|EditExtensions|Endungen"));
+}
+
+TEST_F(OptionsSearch, PagesShowTheirTopNodesImageInTheTreeAndTheResults)
+{
+    TOptionsForm form;
+    QSet<int> topImages;
+    for (QTreeWidgetItemIterator it(form.Tree()); *it; ++it) {
+        const QTreeWidgetItem* top = *it;
+        while (top->parent())
+            top = top->parent();
+        const int index = (*it)->data(0, Qt::UserRole).toInt();
+        const int topIndex = top->data(0, Qt::UserRole).toInt();
+        EXPECT_FALSE((*it)->icon(0).isNull()) << (*it)->text(0).toStdString();
+        EXPECT_EQ(OptionsPageImage(index), OptionsPageImage(topIndex)) << (*it)->text(0).toStdString();
+        if (top == *it)
+            topImages.insert(OptionsPageImage(index));
+    }
+    // Each top-level node is told apart by its image.
+    EXPECT_EQ(topImages.size(), form.Tree()->topLevelItemCount());
+
+    const QStringList results = Search(form, QStringLiteral("tab"));
+    ASSERT_FALSE(results.isEmpty());
+    const QList<TSearchItem>& found = form.SearchForm()->FilterList();
+    const QAbstractItemModel* model = form.SearchForm()->View()->model();
+    for (int row = 0; row < found.size(); ++row) {
+        EXPECT_EQ(found[row].ImageIndex, OptionsPageImage(found[row].Index)) << row;
+        // The image stands beside the path, on the first row of each page's run.
+        const bool first = row == 0 || found[row - 1].Index != found[row].Index;
+        EXPECT_EQ(model->index(row, 0).data(Qt::DecorationRole).isValid(), first) << row;
+    }
 }
