@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -40,13 +41,15 @@ double Ms(const QElapsedTimer& ATimer)
     return ATimer.nsecsElapsed() / 1e6;
 }
 
-// A language file with a section for every page: its rows' texts, translated by a mark.
-void WriteLanguageFile(const QString& AName)
+using TPageTexts = std::function<QList<QPair<QString, QString>>(int)>;
+
+// A language file with a section for every page: the page's texts, translated by a mark.
+void WriteLanguageFile(const QString& AName, const TPageTexts& ATexts = TOptionsForm::PageRowTexts)
 {
     QString text;
     for (const TOptionsPageRow& row : TOptionsForm::PageTable()) {
         text += u'[' + QString::fromLatin1(row.Name) + QStringLiteral("]\r\n");
-        for (const auto& [name, caption] : TOptionsForm::PageRowTexts(row.Index))
+        for (const auto& [name, caption] : ATexts(row.Index))
             text += name + u'=' + caption + QStringLiteral(" (b)\r\n");
         text += QStringLiteral("Caption:h=hint\r\n");
     }
@@ -106,6 +109,12 @@ void MeasureOpen()
 
 void MeasureSearch()
 {
+    // The search reads the texts of every page, also of those not told as rows (their
+    // named controls), as a full language file has them.
+    {
+        TOptionsForm pages;
+        WriteLanguageFile(OptionsContainer()->Language(), [&pages](int AIndex) { return pages.PageTexts(AIndex); });
+    }
     TOptionsForm form;
     form.show();
     QApplication::processEvents();
