@@ -1,5 +1,6 @@
 #include "app/dialogs/options/OptionsSearchForm.h"
 
+#include "app/dialogs/options/OptionsSearchDelegate.h"
 #include "app/dialogs/options/OptionsSearchModel.h"
 
 #include "app/foundation/FileUtils.h"
@@ -42,6 +43,7 @@ TOptionsSearchForm::TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit)
     setFocusPolicy(Qt::NoFocus);
     FView->setObjectName(QStringLiteral("ScrollBox"));
     FView->setModel(FModel);
+    FView->setItemDelegate(new TOptionsSearchDelegate(FView));
     FView->setFocusPolicy(Qt::NoFocus);
     FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FView->setSelectionMode(QAbstractItemView::NoSelection);
