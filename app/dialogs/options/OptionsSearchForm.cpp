@@ -82,6 +82,9 @@ void TOptionsSearchForm::GetData(const TSearchSource& ASource)
     FSearchList.clear();
     FEntries.clear();
     FPages.clear();
+    // Widths are kept by position in the lists just emptied.
+    FTextWidths = TWidestText();
+    FCaptionWidths = TWidestText();
     std::unique_ptr<TIniFile> file;
     const QString language = OptionsContainer()->Language();
     if (IsPlainDataName(language))
