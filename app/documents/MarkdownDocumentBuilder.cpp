@@ -129,11 +129,13 @@ bool ShowsText(cmark_node* AParent)
     return false;
 }
 
-bool ListSupported(cmark_node* AList, int ADepth = 0)
+// The items of AList from AFirstItem (null: its first) up to AEndItem (null: to its last).
+bool ListSupported(cmark_node* AList, int ADepth = 0, cmark_node* AFirstItem = nullptr, cmark_node* AEndItem = nullptr)
 {
     if (ADepth > MaxDepth || !cmark_node_get_list_tight(AList))
         return false;
-    for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
+    for (cmark_node* item = AFirstItem ? AFirstItem : cmark_node_first_child(AList); item && item != AEndItem;
+         item = cmark_node_next(item)) {
         cmark_node* child = cmark_node_first_child(item);
         if (!child || cmark_node_get_type(child) != CMARK_NODE_PARAGRAPH || !InlinesSupported(child)
             || !ShowsText(child))
@@ -216,12 +218,25 @@ public:
     {
         for (cmark_node* n = AFirst; n && n != AEnd; n = cmark_node_next(n))
             Block(n);
+        Finish(AEndsDocument);
+    }
+
+    // The items of the top-level list AList from AFirstItem up to AEndItem (null: to its
+    // last), as they show in the whole list.
+    void Items(cmark_node* AList, cmark_node* AFirstItem, cmark_node* AEndItem, bool AEndsDocument)
+    {
+        List(AList, 1, AFirstItem, AEndItem);
+        Finish(AEndsDocument);
+    }
+
+private:
+    void Finish(bool AEndsDocument)
+    {
         if (AEndsDocument)
             Text(QStringLiteral(" ")); // the importer keeps the line break that ends the HTML
         Flush();
     }
 
-private:
     void Block(cmark_node* ANode)
     {
         switch (cmark_node_get_type(ANode)) {
@@ -365,7 +380,8 @@ private:
         }
     }
 
-    void List(cmark_node* AList, int ADepth)
+    // The items from AFirstItem (null: the first) up to AEndItem (null: to the last).
+    void List(cmark_node* AList, int ADepth, cmark_node* AFirstItem = nullptr, cmark_node* AEndItem = nullptr)
     {
         QTextListFormat format;
         format.setStyle(cmark_node_get_list_type(AList) == CMARK_ORDERED_LIST ? QTextListFormat::ListDecimal
@@ -380,7 +396,8 @@ private:
         QTextList* list = nullptr;
         TNumberedLists numberedLists(format);
         int number = 0;
-        for (cmark_node* item = cmark_node_first_child(AList); item; item = cmark_node_next(item)) {
+        for (cmark_node* item = AFirstItem ? AFirstItem : cmark_node_first_child(AList); item && item != AEndItem;
+             item = cmark_node_next(item)) {
             if (numbered) {
                 list = numberedLists.ListOf(++number);
                 format = numberedLists.FormatOf(number);
@@ -544,8 +561,10 @@ void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, 
     BuildMarkdownPiece(cmark_node_first_child(ARoot), nullptr, true, AFormats, ADocument);
 }
 
-void BuildMarkdownPiece(cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats,
-    QTextDocument* ADocument)
+namespace {
+
+// Replaces ADocument's content by what ABuild builds, as one edit without undo.
+template <typename F> void Rebuild(QTextDocument* ADocument, F ABuild)
 {
     const bool undo = ADocument->isUndoRedoEnabled();
     ADocument->setUndoRedoEnabled(false);
@@ -556,7 +575,27 @@ void BuildMarkdownPiece(cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocume
     const QTextFrameFormat frame = ADocument->rootFrame()->frameFormat();
     ADocument->clear(); // also forgets the resources loaded for the old text
     ADocument->rootFrame()->setFrameFormat(frame); // the margins the caller chose
-    TBuilder(AFormats, ADocument, AStartsDocument || !AFirst).Blocks(AFirst, AEnd, !AEnd);
+    ABuild();
     edit.endEditBlock();
     ADocument->setUndoRedoEnabled(undo);
+}
+
+} // namespace
+
+void BuildMarkdownPiece(cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats,
+    QTextDocument* ADocument)
+{
+    Rebuild(ADocument, [&] { TBuilder(AFormats, ADocument, AStartsDocument || !AFirst).Blocks(AFirst, AEnd, !AEnd); });
+}
+
+bool CanBuildMarkdownItems(cmark_node* AList, cmark_node* AFirstItem, cmark_node* AEndItem)
+{
+    return ListSupported(AList, 0, AFirstItem, AEndItem);
+}
+
+void BuildMarkdownItems(cmark_node* AList, cmark_node* AFirstItem, cmark_node* AEndItem, bool AStartsDocument,
+    bool AEndsDocument, const TMarkdownFormats& AFormats, QTextDocument* ADocument)
+{
+    Rebuild(ADocument,
+        [&] { TBuilder(AFormats, ADocument, AStartsDocument).Items(AList, AFirstItem, AEndItem, AEndsDocument); });
 }

@@ -50,5 +50,11 @@ void BuildMarkdownDocument(cmark_node* ARoot, const TMarkdownFormats& AFormats, 
 // The same for the top-level blocks from AFirst up to AEnd (null: to the last) alone, as
 // they show in the whole document; AStartsDocument tells whether AFirst is its first block.
 // Reads the tree only, so pieces of one tree can be built on several threads at once.
-void BuildMarkdownPiece(
-    cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats, QTextDocument* ADocument);
+void BuildMarkdownPiece(cmark_node* AFirst, cmark_node* AEnd, bool AStartsDocument, const TMarkdownFormats& AFormats,
+    QTextDocument* ADocument);
+// The same for the items of the top-level bulleted list AList from AFirstItem up to
+// AEndItem (null: to its last) alone, as they show in the whole list: a long list is
+// built in several pieces. AEndsDocument tells whether nothing follows them.
+bool CanBuildMarkdownItems(cmark_node* AList, cmark_node* AFirstItem, cmark_node* AEndItem);
+void BuildMarkdownItems(cmark_node* AList, cmark_node* AFirstItem, cmark_node* AEndItem, bool AStartsDocument,
+    bool AEndsDocument, const TMarkdownFormats& AFormats, QTextDocument* ADocument);

@@ -22,11 +22,18 @@ namespace {
 // Small enough that the threads share the work evenly, large enough that a piece's own
 // cost (its document, its format table) stays small against its text.
 constexpr int BlocksPerPiece = 200;
+// A bulleted list longer than this is built in pieces of this many items: one list can
+// be the whole text. (A numbered list is not split: its items count from the first.)
+constexpr int ItemsPerPiece = 200;
 
+// A run of top-level blocks, or some items of one top-level list alone.
 struct TPieceRange {
-    cmark_node* First = nullptr;
-    cmark_node* End = nullptr; // null: to the last block
+    cmark_node* First = nullptr; // the first block, or the list the items are of
+    cmark_node* End = nullptr; // the block after the range; null: to the last
+    cmark_node* FirstItem = nullptr; // set for items: the first of them
+    cmark_node* EndItem = nullptr; // the item after them; null: to the list's last
     bool IsFirst = false;
+    bool IsLast() const { return !End && !EndItem; }
 };
 
 QThreadPool* PieceWorkers()
@@ -42,20 +49,61 @@ QThreadPool* PieceWorkers()
     return pool;
 }
 
+bool IsLongBulletedList(cmark_node* ANode)
+{
+    if (cmark_node_get_type(ANode) != CMARK_NODE_LIST || cmark_node_get_list_type(ANode) != CMARK_BULLET_LIST)
+        return false;
+    int items = 0;
+    for (cmark_node* item = cmark_node_first_child(ANode); item; item = cmark_node_next(item))
+        if (++items > ItemsPerPiece)
+            return true;
+    return false;
+}
+
 QList<TPieceRange> PieceRanges(cmark_node* ARoot)
 {
     QList<TPieceRange> ranges;
-    int blocks = 0;
+    int blocks = 0; // in the last range, when it is one of blocks
     for (cmark_node* n = cmark_node_first_child(ARoot); n; n = cmark_node_next(n)) {
-        if (blocks++ % BlocksPerPiece)
-            continue;
-        if (!ranges.isEmpty())
+        const bool longList = IsLongBulletedList(n);
+        if (!ranges.isEmpty() && !ranges.last().FirstItem && !ranges.last().End
+            && (blocks == BlocksPerPiece || longList))
             ranges.last().End = n;
-        ranges.append({ n, nullptr, ranges.isEmpty() });
+        if (longList) {
+            int items = 0;
+            for (cmark_node* item = cmark_node_first_child(n); item; item = cmark_node_next(item)) {
+                if (items++ % ItemsPerPiece)
+                    continue;
+                if (!ranges.isEmpty() && ranges.last().First == n)
+                    ranges.last().EndItem = item;
+                ranges.append({ n, cmark_node_next(n), item, nullptr, ranges.isEmpty() });
+            }
+            continue;
+        }
+        if (ranges.isEmpty() || ranges.last().End) {
+            ranges.append({ n, nullptr, nullptr, nullptr, ranges.isEmpty() });
+            blocks = 0;
+        }
+        ++blocks;
     }
     if (ranges.isEmpty())
-        ranges.append({ nullptr, nullptr, true });
+        ranges.append({ nullptr, nullptr, nullptr, nullptr, true });
     return ranges;
+}
+
+bool CanBuild(const TPieceRange& ARange)
+{
+    return ARange.FirstItem ? CanBuildMarkdownItems(ARange.First, ARange.FirstItem, ARange.EndItem)
+                            : CanBuildMarkdownBlocks(ARange.First, ARange.End);
+}
+
+void Build(const TPieceRange& ARange, const TMarkdownFormats& AFormats, QTextDocument* APiece)
+{
+    if (ARange.FirstItem)
+        BuildMarkdownItems(
+            ARange.First, ARange.FirstItem, ARange.EndItem, ARange.IsFirst, ARange.IsLast(), AFormats, APiece);
+    else
+        BuildMarkdownPiece(ARange.First, ARange.End, ARange.IsFirst, AFormats, APiece);
 }
 
 // A copy of AFont that shares nothing with it: copies share a cache of font engines,
@@ -97,7 +145,7 @@ std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
     const QList<TPieceRange> ranges = PieceRanges(ARoot);
     std::atomic<bool> refused = false;
     auto build = [&](const TPieceRange& ARange) -> QTextDocument* {
-        if (refused || !CanBuildMarkdownBlocks(ARange.First, ARange.End)) {
+        if (refused || !CanBuild(ARange)) {
             refused = true;
             return nullptr;
         }
@@ -107,9 +155,9 @@ std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
         piece->documentLayout();
         piece->setUndoRedoEnabled(false);
         piece->setDefaultFont(Unshared(AFont));
-        TStackedDocumentView::PreparePiece(piece, ARange.IsFirst, !ARange.End);
+        TStackedDocumentView::PreparePiece(piece, ARange.IsFirst, ARange.IsLast());
         piece->setTextWidth(AWidth);
-        BuildMarkdownPiece(ARange.First, ARange.End, ARange.IsFirst, AFormats.Unshared(), piece);
+        Build(ARange, AFormats.Unshared(), piece);
         piece->documentLayout()->documentSize(); // lays it out whole, here rather than when drawn
         FireTimers(piece->documentLayout());
         if (piece->thread() != AOwner)

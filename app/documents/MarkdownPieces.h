@@ -11,9 +11,9 @@ class QTextDocument;
 class QThread;
 class TMarkdownFormats;
 
-// The CommonMark tree ARoot as pieces of a few hundred top-level blocks each, built and
-// laid out at AWidth on several threads at once, ready for a TStackedDocumentView; they
-// are handed to AOwner's thread. Blocks until all are done. None when the tree holds what
+// The CommonMark tree ARoot as pieces of a few hundred top-level blocks (or items of one
+// long bulleted list) each, built and laid out at AWidth on several threads at once, ready
+// for a TStackedDocumentView; they are handed to AOwner's thread. Blocks until all are done. None when the tree holds what
 // the builder leaves to the HTML importer (CanBuildMarkdownDocument).
 std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
     cmark_node* ARoot, const TMarkdownFormats& AFormats, const QFont& AFont, qreal AWidth, QThread* AOwner);

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTimer>
 
 namespace {
@@ -261,36 +262,72 @@ QString LongMarkdown(int ASections)
     return text;
 }
 
+// A bulleted list long enough to be built in several pieces, between AOpening and
+// AClosing: inline formats, nested lists and a nested list's own long run.
+QString LongList(const QString& AOpening, const QString& AMarker, int AItems, const QString& AClosing)
+{
+    QString text = AOpening;
+    for (int i = 0; i < AItems; ++i) {
+        text += AMarker + QStringLiteral("item %1 with *em*, `code` and [a link](https://example.org/%1)\n").arg(i);
+        if (i % 97 == 5)
+            text += QStringLiteral("  - nested %1\n    - deeper %1\n  - nested again\n").arg(i);
+        if (i == 300)
+            for (int j = 0; j < 250; ++j)
+                text += QStringLiteral("  - long nested run %1\n").arg(j);
+    }
+    return text + AClosing;
+}
+
 TEST(MarkdownPreviewTest, ALongTextInPiecesShowsAsItsImportedHtmlWould)
 {
     const QString style = GetMarkdownPreviewStyle("#000080", "#112233", "#C0C0C0", "#445566");
-    const QString text = LongMarkdown(150);
-    TMarkdownPreview pieces, whole;
-    for (TMarkdownPreview* view : { &pieces, &whole }) {
-        view->resize(400, 300);
-        view->show();
-    }
-    pieces.SetPreviewMarkdown(style, text, mdCommonMark);
-    whole.SetPreviewHtml(style + MarkdownToHTML(text, mdCommonMark));
-    ASSERT_GT(pieces.PieceCount(), 2);
-    ASSERT_EQ(whole.PieceCount(), 1);
-    QTextDocument* imported = whole.Piece(0);
-    QTextBlock expected = imported->begin();
-    for (int p = 0; p < pieces.PieceCount(); ++p) {
-        QTextDocument* piece = pieces.Piece(p);
-        for (QTextBlock block = piece->begin(); block.isValid(); block = block.next(), expected = expected.next()) {
-            ASSERT_TRUE(expected.isValid());
-            ASSERT_EQ(block.text(), expected.text()) << p;
-            EXPECT_EQ(block.blockFormat().indent(), expected.blockFormat().indent()) << block.text().toStdString();
-            EXPECT_EQ(bool(block.textList()), bool(expected.textList())) << block.text().toStdString();
-            ASSERT_NEAR(pieces.PieceTop(p) + piece->documentLayout()->blockBoundingRect(block).top(),
-                imported->documentLayout()->blockBoundingRect(expected).top(), 0.5)
-                << block.text().toStdString();
+    const QString texts[] = {
+        LongMarkdown(150),
+        LongList(QStringLiteral("# Before\n\nA paragraph.\n\n"), QStringLiteral("- "), 900,
+            QStringLiteral("\nafter the list\n")),
+        // Opening and closing the text, and two long lists in a row.
+        LongList(QString(), QStringLiteral("- "), 450, QString())
+            + LongList(QString(), QStringLiteral("* "), 420, QString()),
+    };
+    for (const QString& text : texts) {
+        TMarkdownPreview pieces, whole;
+        for (TMarkdownPreview* view : { &pieces, &whole }) {
+            view->resize(400, 300);
+            view->show();
+        }
+        pieces.SetPreviewMarkdown(style, text, mdCommonMark);
+        whole.SetPreviewHtml(style + MarkdownToHTML(text, mdCommonMark));
+        ASSERT_GT(pieces.PieceCount(), 2);
+        ASSERT_EQ(whole.PieceCount(), 1);
+        QTextDocument* imported = whole.Piece(0);
+        QTextBlock expected = imported->begin();
+        for (int p = 0; p < pieces.PieceCount(); ++p) {
+            QTextDocument* piece = pieces.Piece(p);
+            for (QTextBlock block = piece->begin(); block.isValid(); block = block.next(), expected = expected.next()) {
+                ASSERT_TRUE(expected.isValid());
+                ASSERT_EQ(block.text(), expected.text()) << p;
+                EXPECT_EQ(block.blockFormat().indent(), expected.blockFormat().indent()) << block.text().toStdString();
+                ASSERT_EQ(bool(block.textList()), bool(expected.textList())) << block.text().toStdString();
+                if (block.textList()) {
+                    EXPECT_EQ(block.textList()->format().indent(), expected.textList()->format().indent())
+                        << block.text().toStdString();
+                }
+                ASSERT_NEAR(pieces.PieceTop(p) + piece->documentLayout()->blockBoundingRect(block).top(),
+                    imported->documentLayout()->blockBoundingRect(expected).top(), 0.5)
+                    << block.text().toStdString();
+            }
+        }
+        EXPECT_FALSE(expected.isValid());
+        EXPECT_NEAR(pieces.ContentHeight(), whole.ContentHeight(), 0.5);
+        EXPECT_EQ(pieces.toPlainText(), imported->toPlainText());
+        // Bullets, indents and text drawn alike where pieces meet.
+        for (int p = 1; p < pieces.PieceCount(); p += 3) {
+            for (TMarkdownPreview* view : { &pieces, &whole })
+                view->verticalScrollBar()->setValue(int(pieces.PieceTop(p)) - 150);
+            ASSERT_EQ(pieces.verticalScrollBar()->value(), whole.verticalScrollBar()->value());
+            EXPECT_TRUE(pieces.viewport()->grab().toImage() == whole.viewport()->grab().toImage()) << p;
         }
     }
-    EXPECT_FALSE(expected.isValid());
-    EXPECT_NEAR(pieces.ContentHeight(), whole.ContentHeight(), 0.5);
-    EXPECT_EQ(pieces.toPlainText(), imported->toPlainText());
 }
 
 TEST(MarkdownPreviewTest, ALongTextKeepsItsPlaceWhenTypedInAndResized)
