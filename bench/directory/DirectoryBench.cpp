@@ -2,7 +2,8 @@
 // painted, and the complete sorted level) against "ls -f" listing the same folder, and an
 // SFTP tab on 10,000 files of a private sshd (connect and list) against the OpenSSH sftp
 // client running "ls -1" there. Best of three warm runs each; the longest time the
-// user-interface thread did not answer while our listings ran is reported too.
+// user-interface thread did not answer while our listings (and a refresh of the local
+// tab) ran is reported too.
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/FileTreeView.h"
 #include "app/search/directory/SFTPTreeView.h"
@@ -21,13 +22,19 @@
 
 namespace {
 
-// Measures the longest gap between turns of the event loop while it runs.
+// Measures the longest time the event loop did not answer while it runs: a precise
+// timer asks every millisecond, and the longest gap between two answers counts. Between
+// answers the loop sleeps as it does in the program; a timer of no interval would keep
+// the thread busy all the time, which slows the listing threads and lets the scheduler
+// hold the thread back as a busy one would be under load.
 class TStallMeter {
 public:
     TStallMeter()
     {
+        FTimer.setTimerType(Qt::PreciseTimer);
+        FTimer.setInterval(1);
         QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            const qint64 now = FClock.elapsed();
+            const qint64 now = FClock.nsecsElapsed();
             FWorst = std::max(FWorst, now - FLast);
             FLast = now;
         });
@@ -36,22 +43,23 @@ public:
     {
         FClock.start();
         FLast = 0;
-        FTimer.start(0);
+        FTimer.start();
     }
     void Stop() { FTimer.stop(); }
-    qint64 Worst() const { return FWorst; }
+    double WorstMs() const { return double(FWorst) / 1e6; }
 
 private:
     QTimer FTimer;
     QElapsedTimer FClock;
-    qint64 FLast = 0;
+    qint64 FLast = 0; // nanoseconds
     qint64 FWorst = 0;
 };
 
+// Runs the event loop, sleeping while nothing arrives, until ADone.
 void WaitUntil(const std::function<bool()>& ADone)
 {
     while (!ADone())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 QString MakeFolder(const QString& APath, int ACount)
@@ -105,6 +113,10 @@ void LocalBench(TStallMeter& AStalls)
         const double firstMs = double(clock.nsecsElapsed()) / 1e6;
         WaitUntil([&listed] { return listed; });
         const double completeMs = double(clock.nsecsElapsed()) / 1e6;
+        // A refresh drops the listed tree and lists the folder again: its stalls count too.
+        listed = false;
+        tree.OpenPath(folder, QString(), true, true, true);
+        WaitUntil([&listed] { return listed; });
         AStalls.Stop();
         if (run > 0) {
             first = std::min(first, firstMs);
@@ -176,6 +188,6 @@ int main(int argc, char** argv)
         LocalBench(stalls);
     if (only != "local")
         SftpBench(stalls);
-    BenchReport("dir_worst_stall", double(stalls.Worst()), "ms");
+    BenchReport("dir_worst_stall", stalls.WorstMs(), "ms");
     return 0;
 }

@@ -34,6 +34,18 @@ TFileTreeModel::TFileTreeModel(QObject* AParent)
 TFileTreeModel::~TFileTreeModel()
 {
     StopWorkers();
+    std::vector<std::unique_ptr<TNode>> tree;
+    tree.push_back(std::move(FRoot));
+    FreeLater(std::move(tree));
+}
+
+void TFileTreeModel::FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes)
+{
+    if (ANodes.empty())
+        return;
+    // Shared, since the pool copies its jobs; the last copy goes on the worker.
+    auto nodes = std::make_shared<std::vector<std::unique_ptr<TNode>>>(std::move(ANodes));
+    QThreadPool::globalInstance()->start([nodes] { nodes->clear(); });
 }
 
 void TFileTreeModel::StopWorkers()
@@ -59,12 +71,15 @@ void TFileTreeModel::BuildTopLevel(const QString& AFolder, bool AWait)
     FCancel->store(true); // workers of the old tree stop early; their answers are ignored
     FCancel = std::make_shared<std::atomic_bool>(false);
     FListing.clear();
+    std::vector<std::unique_ptr<TNode>> old;
+    old.push_back(std::move(FRoot));
     FRoot = std::make_unique<TNode>();
     FRoot->Serial = FNextSerial++;
     FTopFolder = AFolder;
     FRoot->Entry.Record.FileType = TMyFileType::ftDirectory;
     FRoot->Entry.Record.FullPath = AFolder;
     endResetModel();
+    FreeLater(std::move(old));
     StartListing(FRoot.get(), AWait);
 }
 
@@ -99,8 +114,10 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait)
             beginRemoveRows(IndexOf(ANode), 0, int(ANode->Children.size()) - 1);
             for (auto& child : ANode->Children)
                 Forget(child.get());
+            std::vector<std::unique_ptr<TNode>> old = std::move(ANode->Children);
             ANode->Children.clear();
             endRemoveRows();
+            FreeLater(std::move(old));
         }
         std::vector<TListedEntry> all;
         QString error;
@@ -242,16 +259,18 @@ void TFileTreeModel::PlaceRest(TNode* ANode, const QModelIndex& AParentIndex, TF
         return;
     }
     emit layoutAboutToBeChanged({ QPersistentModelIndex(AParentIndex) });
+    // The rest knows its final rows already (the worker set them): only the rows shown
+    // first move here, and no other node is touched.
     std::vector<std::unique_ptr<TNode>> sorted(total);
-    for (int row = 0; row < first; ++row)
+    for (int row = 0; row < first; ++row) {
         sorted[ALevel.FirstRows[row]] = std::move(ANode->Children[row]);
+        sorted[ALevel.FirstRows[row]]->Row = ALevel.FirstRows[row];
+    }
     int next = first;
     for (auto& slot : sorted)
         if (!slot)
             slot = std::move(ANode->Children[next++]);
     ANode->Children = std::move(sorted);
-    for (int row = 0; row < total; ++row)
-        ANode->Children[row]->Row = row;
     QModelIndexList from, to;
     for (const QModelIndex& old : persistentIndexList()) {
         if (old.internalPointer() == nullptr || static_cast<TNode*>(old.internalPointer())->Parent != ANode)
@@ -302,10 +321,13 @@ void TFileTreeModel::RemoveNode(const QModelIndex& AIndex)
     const int row = node->Row;
     beginRemoveRows(AIndex.parent(), row, row);
     Forget(node);
+    std::vector<std::unique_ptr<TNode>> old;
+    old.push_back(std::move(parentNode->Children[row]));
     parentNode->Children.erase(parentNode->Children.begin() + row);
     for (int r = row; r < int(parentNode->Children.size()); ++r)
         parentNode->Children[r]->Row = r;
     endRemoveRows();
+    FreeLater(std::move(old));
 }
 
 void TFileTreeModel::SetFilename(const QModelIndex& AIndex, const QString& AName)
@@ -321,8 +343,10 @@ void TFileTreeModel::SetFilename(const QModelIndex& AIndex, const QString& AName
             beginRemoveRows(AIndex, 0, int(node->Children.size()) - 1);
             for (auto& child : node->Children)
                 Forget(child.get());
+            std::vector<std::unique_ptr<TNode>> old = std::move(node->Children);
             node->Children.clear();
             endRemoveRows();
+            FreeLater(std::move(old));
         }
         node->Listed = false;
     }
@@ -483,6 +507,9 @@ Qt::ItemFlags TFileTreeModel::flags(const QModelIndex& AIndex) const
         return Qt::NoItemFlags;
     const TMyFileTreeNodeRecord& r = node->Entry.Record;
     Qt::ItemFlags result = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Saves the view a look-up per row each time it lays a level out.
+    if (!IsFolderType(r.FileType))
+        result |= Qt::ItemNeverHasChildren;
     // Only entries that can be read can be renamed in place.
     if (r.FileType == TMyFileType::ftDirectory || r.FileType == TMyFileType::ftFile)
         result |= Qt::ItemIsEditable;

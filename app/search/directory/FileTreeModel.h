@@ -78,6 +78,9 @@ private:
     void FinishListing(quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, TFinalLevel&& ALevel);
     void PlaceRest(TNode* ANode, const QModelIndex& AParentIndex, TFinalLevel& ALevel);
     void Forget(TNode* ANode);
+    // Frees ANodes and all below them on a worker: a listed level of 100,000 entries
+    // takes tens of milliseconds to free. Nothing may reach them any more.
+    static void FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes);
     QIcon IconOf(const TMyFileTreeNodeRecord& ARecord) const;
     void StopWorkers();
 

@@ -183,6 +183,8 @@ TEST_F(FileTree, FoldersListOnFirstFetchOnTheWorkerInBatches)
     QStringList entries { "sub/" };
     for (int i = 0; i < 25; ++i)
         entries << QStringLiteral("sub/f%1.txt").arg(i);
+    for (const char* folder : { "sub/a/", "sub/m/", "sub/z/" })
+        entries << QString::fromLatin1(folder) << QString::fromLatin1(folder) + "inner.txt";
     Make(entries);
     TFileTreeModel model;
     model.SetBatchSize(4);
@@ -201,12 +203,20 @@ TEST_F(FileTree, FoldersListOnFirstFetchOnTheWorkerInBatches)
     model.fetchMore(sub);
     EXPECT_FALSE(model.canFetchMore(sub));
     ASSERT_TRUE(WaitFor([&listed] { return listed > 0; }));
-    QStringList expected;
+    QStringList expected { "a", "m", "z" };
     for (int i = 0; i < 25; ++i)
         expected << QStringLiteral("f%1.txt").arg(i);
     EXPECT_EQ(Names(model, sub), expected);
     ASSERT_TRUE(first.isValid());
     EXPECT_EQ(first.data().toString(), model.index(first.row(), 0, sub).data().toString());
+    // Every entry knows the row it ended in, whichever batch brought it: what lies below
+    // a folder leads back to that row.
+    for (int row = 0; row < 3; ++row) {
+        const QModelIndex folder = model.index(row, 0, sub);
+        model.ListNow(folder);
+        ASSERT_EQ(model.rowCount(folder), 1) << row;
+        EXPECT_EQ(model.parent(model.index(0, 0, folder)), folder) << row;
+    }
 }
 
 // A folder listed again while its first listing still runs: the late answers of the first
