@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
 
@@ -33,11 +34,7 @@ public:
     {
         FTimer.setTimerType(Qt::PreciseTimer);
         FTimer.setInterval(1);
-        QObject::connect(&FTimer, &QTimer::timeout, [this] {
-            const qint64 now = FClock.nsecsElapsed();
-            FWorst = std::max(FWorst, now - FLast);
-            FLast = now;
-        });
+        QObject::connect(&FTimer, &QTimer::timeout, [this] { Answer(); });
     }
     void Start()
     {
@@ -45,10 +42,23 @@ public:
         FLast = 0;
         FTimer.start();
     }
-    void Stop() { FTimer.stop(); }
+    // What ran since the last answer counts as well: a stall just before the end would
+    // otherwise go unseen.
+    void Stop()
+    {
+        Answer();
+        FTimer.stop();
+    }
     double WorstMs() const { return double(FWorst) / 1e6; }
 
 private:
+    void Answer()
+    {
+        const qint64 now = FClock.nsecsElapsed();
+        FWorst = std::max(FWorst, now - FLast);
+        FLast = now;
+    }
+
     QTimer FTimer;
     QElapsedTimer FClock;
     qint64 FLast = 0; // nanoseconds
@@ -113,11 +123,14 @@ void LocalBench(TStallMeter& AStalls)
         const double firstMs = double(clock.nsecsElapsed()) / 1e6;
         WaitUntil([&listed] { return listed; });
         const double completeMs = double(clock.nsecsElapsed()) / 1e6;
-        // A refresh drops the listed tree and lists the folder again: its stalls count too.
-        listed = false;
-        tree.OpenPath(folder, QString(), true, true, true);
-        WaitUntil([&listed] { return listed; });
+        // A refresh with the folder selected, as the panel's command does it: the listed
+        // tree goes, and the folders on the way to the selection are listed again. Its
+        // stalls count too.
+        tree.OpenPath(QFileInfo(folder).path(), folder + u'/', true, true, true);
+        WaitUntil([&tree] { return tree.Model()->IsListed(tree.currentIndex()); });
         AStalls.Stop();
+        if (tree.Model()->rowCount(tree.currentIndex()) != 100000)
+            std::fprintf(stderr, "refreshed %d of 100000\n", tree.Model()->rowCount(tree.currentIndex()));
         if (run > 0) {
             first = std::min(first, firstMs);
             complete = std::min(complete, completeMs);

@@ -136,11 +136,15 @@ void TMyFileTreeView::OpenPath(const QString& ARootDirectory, const QString& ADi
     }
     if (!walk)
         return;
-    // Walk the path one component at a time, listing each level on the way.
+    // Walk the path one component at a time, listing each level on the way. The folder
+    // the walk ends in lists in the background once it is expanded: nothing here needs its
+    // entries, and a large one would hold up the window.
     QModelIndex parentIndex;
     QModelIndex found;
     bool wasExpanded = false;
-    for (const QString& part : path.mid(base.size()).split(u'/', Qt::SkipEmptyParts)) {
+    const QStringList parts = path.mid(base.size()).split(u'/', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
         if (parentIndex.isValid())
             FModel->ListNow(parentIndex);
         QModelIndex child = FModel->FindChild(parentIndex, part, Qt::CaseSensitive);
@@ -153,7 +157,8 @@ void TMyFileTreeView::OpenPath(const QString& ARootDirectory, const QString& ADi
         setCurrentIndex(child);
         const TMyFileTreeNodeRecord* r = FModel->Record(child);
         if (r && r->FileType == TMyFileType::ftDirectory) {
-            FModel->ListNow(child);
+            if (i + 1 < parts.size())
+                FModel->ListNow(child);
             expand(child);
         }
         scrollTo(child);

@@ -363,7 +363,10 @@ TEST_F(FileTree, OpenPathWalksToTheFolderAndRefreshShowsNewEntries)
     EXPECT_EQ(tree.SelectedPath(), Root() + "a/b/");
     EXPECT_EQ(tree.SelectedFile(), QString());
 
+    // The folder a walk ends in lists in the background.
     Touch(Root() + "a/b/new.txt");
     tree.OpenPath(tree.RootDirectory(), tree.SelectedPath(), true, true, true);
+    EXPECT_TRUE(tree.isExpanded(tree.currentIndex()));
+    ASSERT_TRUE(WaitFor([&tree] { return tree.Model()->IsListed(tree.currentIndex()); }));
     EXPECT_EQ(Names(*tree.Model(), tree.currentIndex()), QStringList({ "c.txt", "new.txt" }));
 }
