@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -109,6 +110,8 @@ void LocalBench(TStallMeter& AStalls)
     const QString folder = MakeFolder(BenchScratchDir() + "/directory/local100k", 100000);
     double first = 1e12, complete = 1e12;
     for (int run = 0; run < 4; ++run) {
+        // The tree of the run before is freed in the background: done before this one.
+        QThreadPool::globalInstance()->waitForDone();
         TMyFileTreeView tree;
         tree.resize(400, 800);
         tree.show();

@@ -79,8 +79,7 @@ void TFileTreeModel::BuildTopLevel(const QString& AFolder, bool AWait)
     FRoot->Entry.Record.FileType = TMyFileType::ftDirectory;
     FRoot->Entry.Record.FullPath = AFolder;
     endResetModel();
-    FreeLater(std::move(old));
-    StartListing(FRoot.get(), AWait);
+    StartListing(FRoot.get(), AWait, std::move(old));
 }
 
 void TFileTreeModel::ListNow(const QModelIndex& AIndex)
@@ -99,7 +98,7 @@ bool TFileTreeModel::IsListed(const QModelIndex& AIndex) const
     return node && node->Listed;
 }
 
-void TFileTreeModel::StartListing(TNode* ANode, bool AWait)
+void TFileTreeModel::StartListing(TNode* ANode, bool AWait, std::vector<std::unique_ptr<TNode>>&& AOld)
 {
     if (!ANode->Serial)
         ANode->Serial = FNextSerial++;
@@ -109,6 +108,7 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait)
     const int batchSize = FBatchSize;
     FListing.insert(serial, ANode);
     if (AWait) {
+        FreeLater(std::move(AOld));
         // Drop what arrived of an earlier listing of this folder, then list in one go.
         if (!ANode->Children.empty()) {
             beginRemoveRows(IndexOf(ANode), 0, int(ANode->Children.size()) - 1);
@@ -134,7 +134,9 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait)
         return;
     }
     const std::shared_ptr<std::atomic_bool> cancel = FCancel;
-    FPool.start([this, cancel, serial, token, folder, options, batchSize, ANode] {
+    auto old = std::make_shared<std::vector<std::unique_ptr<TNode>>>(std::move(AOld));
+    FPool.start([this, cancel, serial, token, folder, options, batchSize, ANode, old] {
+        old->clear();
         // The first batch is sorted and shown at once; the rest of the level is sorted here
         // with it, so the user-interface thread only appends rows and moves them once.
         std::vector<TListedEntry> all; // keys are shared, so the copies are cheap

@@ -73,7 +73,9 @@ private:
     };
     TNode* NodeOf(const QModelIndex& AIndex) const;
     QModelIndex IndexOf(TNode* ANode) const;
-    void StartListing(TNode* ANode, bool AWait);
+    // AOld (a tree let go of) is freed first by the worker that lists, so the listing
+    // reuses its memory rather than growing the heap while it is freed elsewhere.
+    void StartListing(TNode* ANode, bool AWait, std::vector<std::unique_ptr<TNode>>&& AOld = {});
     void AddBatch(quint64 ASerial, quint64 AToken, std::vector<TListedEntry>&& AEntries);
     void FinishListing(quint64 ASerial, quint64 AToken, bool AOk, const QString& AError, TFinalLevel&& ALevel);
     void PlaceRest(TNode* ANode, const QModelIndex& AParentIndex, TFinalLevel& ALevel);
