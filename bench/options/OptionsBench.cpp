@@ -79,29 +79,38 @@ void ChangeSettings()
     o->SetPixelsPerInch(120);
 }
 
-// Opens the window, makes and loads every page of its tree, and paints once.
-double OpenEveryPage()
+// Tools > Options as a user gives it, through the main window's command, until the
+// window's first painted frame with every page of its tree made and loaded; the window
+// is then cancelled (not timed).
+double OpenEveryPage(TMainForm& AMain)
 {
     QElapsedTimer timer;
+    double ms = -1;
+    QTimer::singleShot(0, [&timer, &ms] {
+        auto* form = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        QTreeWidget* tree = form->Tree();
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            form->ChangeFrame((*it)->data(0, Qt::UserRole).toInt(), false);
+        form->repaint();
+        QApplication::processEvents();
+        ms = Ms(timer);
+        form->reject();
+    });
     timer.start();
-    TOptionsForm form;
-    form.show();
-    QTreeWidget* tree = form.Tree();
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        form.ChangeFrame((*it)->data(0, Qt::UserRole).toInt(), false);
-    form.repaint();
-    QApplication::processEvents();
-    const double ms = Ms(timer);
-    form.hide();
+    AMain.ProcessCommand(ecOptions);
+    if (ms < 0)
+        qFatal("The options window did not open");
     return ms;
 }
 
-void MeasureOpen()
+void MeasureOpen(TMainForm& AMain)
 {
-    const double first = OpenEveryPage();
+    const double first = OpenEveryPage(AMain);
     QList<double> more;
     for (int i = 0; i < 9; ++i)
-        more << OpenEveryPage();
+        more << OpenEveryPage(AMain);
     std::sort(more.begin(), more.end());
     BenchReport("options_open_ms", first, "ms");
     BenchReport("options_open_median_ms", more[4], "ms");
@@ -225,7 +234,7 @@ int main(int argc, char** argv)
     OptionsContainer()->SetLanguage(QStringLiteral("Benchish"));
     ChangeSettings();
     OptionsContainer()->WriteIniFile();
-    MeasureOpen();
+    MeasureOpen(form);
     MeasureSearch();
     AppParams.UseIni = false; // the main window reads and writes nothing of the user's
     MeasureApply(form, home.path());
