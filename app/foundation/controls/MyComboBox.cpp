@@ -9,7 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QtMath>
+
+#include <algorithm>
 
 TMyComboBox::TMyComboBox(QWidget* AParent)
     : QComboBox(AParent)
@@ -94,19 +98,59 @@ bool TMyComboBox::eventFilter(QObject* AWatched, QEvent* AEvent)
 TMyFontComboBox::TMyFontComboBox(QWidget* AParent)
     : QComboBox(AParent)
 {
-    setItemDelegate(new QStyledItemDelegate(this));
+    // The pop-up list is made when it first opens (showPopup): a page holds many font
+    // boxes, and most of them are never opened.
     setModel(InstalledFontNames());
-    // Hundreds of families: rows of one height are laid out without measuring each.
-    if (auto* list = qobject_cast<QListView*>(view()))
-        list->setUniformItemSizes(true);
     setMaxVisibleItems(16);
-    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setMinimumContentsLength(20);
     setCurrentIndex(-1);
     connect(this, &QComboBox::currentIndexChanged, this, [this](int AIndex) {
         if (AIndex >= 0)
             FMissingName.clear();
     });
+}
+
+QSize TMyFontComboBox::sizeHint() const
+{
+    // Room for MinimumLength characters and an icon, whatever the families (measuring
+    // hundreds of names would take long), or for the shown missing name. Asking the box
+    // for that by its size policy would make the pop-up list at once.
+    if (!FSizeHint.isValid() || FSizeHintFor != placeholderText()) {
+        const QFontMetrics& metrics = fontMetrics();
+        const QSize icon = iconSize();
+        QSize size(MinimumLength * metrics.horizontalAdvance(u'X') + icon.width() + 4,
+            std::max({ qCeil(QFontMetricsF(metrics).height()), 14, icon.height() }) + 2);
+        if (!placeholderText().isEmpty())
+            size.setWidth(std::max(size.width(), metrics.boundingRect(placeholderText()).width()));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        FSizeHint = style()->sizeFromContents(QStyle::CT_ComboBox, &option, size, this);
+        FSizeHintFor = placeholderText();
+    }
+    return FSizeHint;
+}
+
+QSize TMyFontComboBox::minimumSizeHint() const
+{
+    return sizeHint();
+}
+
+void TMyFontComboBox::changeEvent(QEvent* AEvent)
+{
+    if (AEvent->type() == QEvent::FontChange || AEvent->type() == QEvent::StyleChange)
+        FSizeHint = QSize();
+    QComboBox::changeEvent(AEvent);
+}
+
+void TMyFontComboBox::showPopup()
+{
+    if (!FListReady) {
+        FListReady = true;
+        setItemDelegate(new QStyledItemDelegate(this));
+        // Hundreds of families: rows of one height are laid out without measuring each.
+        if (auto* list = qobject_cast<QListView*>(view()))
+            list->setUniformItemSizes(true);
+    }
+    QComboBox::showPopup();
 }
 
 QString TMyFontComboBox::FontName() const

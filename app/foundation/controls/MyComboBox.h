@@ -51,6 +51,18 @@ public:
     QString FontName() const;
     void SetFontName(const QString& AValue);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    void showPopup() override;
+
+protected:
+    void changeEvent(QEvent* AEvent) override;
+
 private:
+    static constexpr int MinimumLength = 20; // characters the box is wide enough for
+
     QString FMissingName; // the shown name while no installed family is selected
+    bool FListReady = false; // the pop-up list has its delegate and row sizing
+    mutable QSize FSizeHint; // for FSizeHintFor as the shown missing name
+    mutable QString FSizeHintFor;
 };

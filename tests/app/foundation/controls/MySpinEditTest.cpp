@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -131,4 +133,29 @@ TEST(MyFontComboBox, SharesOneListAndKeepsANameItLacks)
     EXPECT_EQ(first.FontName(), "Not Installed Sans");
     first.setCurrentIndex(0); // the user picks one
     EXPECT_EQ(first.FontName(), installed);
+}
+
+TEST(MyFontComboBox, SizedLikeABoxOfTwentyCharactersWithoutMakingItsList)
+{
+    QComboBox reference;
+    reference.setModel(InstalledFontNames());
+    reference.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    reference.setMinimumContentsLength(20);
+    TMyFontComboBox box;
+    EXPECT_EQ(box.sizeHint(), reference.sizeHint());
+    EXPECT_EQ(box.minimumSizeHint(), reference.minimumSizeHint());
+    EXPECT_EQ(box.findChild<QAbstractItemView*>(), nullptr); // made when it first opens
+    // A missing name longer than twenty characters widens the box.
+    const QString missing = QStringLiteral("A Font Family Name Far Longer Than Twenty Characters");
+    box.SetFontName(missing);
+    reference.setCurrentIndex(-1);
+    reference.setPlaceholderText(missing);
+    QComboBox fresh; // the reference keeps its first measure
+    fresh.setModel(InstalledFontNames());
+    fresh.setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    fresh.setMinimumContentsLength(20);
+    fresh.setPlaceholderText(missing);
+    fresh.setCurrentIndex(-1);
+    EXPECT_EQ(box.sizeHint(), fresh.sizeHint());
+    EXPECT_GT(box.sizeHint().width(), reference.sizeHint().width());
 }
