@@ -261,9 +261,11 @@ QString UserLanguagesFolder()
 QString FindLanguageFile(const QString& ALanguage, const QString& AExtension)
 {
     const QString name = ALanguage + AExtension;
-    for (const QString& folder : { UserLanguagesFolder() + u'/', GetProgramDataPath(QStringLiteral("Languages")) })
-        if (QFileInfo(folder + name).isFile())
-            return folder + name;
+    // The program's folder is looked up only when the user's folder lacks the file.
+    if (const QString user = UserLanguagesFolder() + u'/' + name; QFileInfo(user).isFile())
+        return user;
+    if (const QString program = GetProgramDataPath(QStringLiteral("Languages")) + name; QFileInfo(program).isFile())
+        return program;
     return QString();
 }
 

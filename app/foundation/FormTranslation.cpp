@@ -429,6 +429,8 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
     if (AExtension == QLatin1String(".lng"))
         for (QAction* action : actions)
             DropLanguageShortcuts(action);
+    if (actions.isEmpty())
+        return; // nothing to translate: the file need not be looked up
     const std::shared_ptr<TIniFile> file = OpenLanguageFile(ALanguage, AExtension);
     if (!file)
         return;
@@ -483,9 +485,18 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
 
 QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName)
 {
+    return TranslatedGroupBoxStyleSheets(ALanguage, ASection, { AName }).value(AName);
+}
+
+QHash<QString, QString> TranslatedGroupBoxStyleSheets(
+    const QString& ALanguage, const QString& ASection, const QStringList& ANames)
+{
+    QHash<QString, QString> sheets;
+    // Each file is looked up once for all the boxes of a form.
     for (const QString& extension : { QStringLiteral(".lng"), QStringLiteral(".override") })
         if (const std::shared_ptr<TIniFile> file = OpenLanguageFile(ALanguage, extension))
-            if (!file->ReadString(ASection, AName, QString()).isEmpty())
-                return GroupBoxStyleSheet(false);
-    return QString();
+            for (const QString& name : ANames)
+                if (!sheets.contains(name) && !file->ReadString(ASection, name, QString()).isEmpty())
+                    sheets.insert(name, GroupBoxStyleSheet(false));
+    return sheets;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -43,3 +45,6 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
 // ALanguage has a caption for it. A form that sets it on a new group box before making
 // the box's children spares the re-styling of every child when the translation sets it.
 QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName);
+// The same for many boxes of one section at once: the names given a sheet, with it.
+QHash<QString, QString> TranslatedGroupBoxStyleSheets(
+    const QString& ALanguage, const QString& ASection, const QStringList& ANames);

@@ -187,6 +187,14 @@ void TOptionsRowPage::Build()
     // Per open level: the page control that the next tab sheet joins (the last row of
     // the level closed a tab sheet), else none.
     std::vector<QTabWidget*> pageControls { nullptr };
+    // The look the translation gives group boxes, known before any box is made.
+    QStringList groupNames;
+    for (const TOptionRow& row : FRows)
+        if (row.Kind == orGroupBox)
+            groupNames << OptionRowName(row);
+    const QHash<QString, QString> groupSheets = groupNames.isEmpty()
+        ? QHash<QString, QString>()
+        : TranslatedGroupBoxStyleSheets(OptionsContainer()->Language(), objectName(), groupNames);
     for (const TOptionRow& row : FRows) {
         QFormLayout* form = forms.back();
         const QString name = OptionRowName(row);
@@ -223,8 +231,7 @@ void TOptionsRowPage::Build()
             auto* group = new QGroupBox(QString::fromUtf16(row.Caption), parents.back());
             group->setObjectName(name);
             // The look the translation gives it, set while the box is still empty.
-            if (const QString sheet = TranslatedGroupBoxStyleSheet(OptionsContainer()->Language(), objectName(), name);
-                !sheet.isEmpty())
+            if (const QString sheet = groupSheets.value(name); !sheet.isEmpty())
                 group->setStyleSheet(sheet);
             FControls.insert(name, group);
             form->addRow(group);
