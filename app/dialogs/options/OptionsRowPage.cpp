@@ -3,6 +3,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/FormTranslation.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/ItemFitComboBox.h"
 #include "app/foundation/controls/MyColorComboBox.h"
 #include "app/foundation/controls/MyComboBox.h"
 #include "app/foundation/controls/MySpinEdit.h"
@@ -312,7 +313,7 @@ QWidget* TOptionsRowPage::MakeControl(const TOptionRow& ARow, QWidget* AParent)
     case orComboIndex:
     case orComboText:
     case orComboEdit: {
-        auto* box = new QComboBox(AParent);
+        auto* box = new TItemFitComboBox(AParent);
         box->setEditable(ARow.Kind == orComboEdit);
         FitToItems(box);
         TakeWheelOnlyWhenFocused(box);

@@ -102,7 +102,7 @@ QIcon Swatch(TColor AColor)
 } // namespace
 
 TMyColorComboBox::TMyColorComboBox(QWidget* AParent, bool AIncludeNone)
-    : QComboBox(AParent)
+    : TItemFitComboBox(AParent)
     , FIncludeNone(AIncludeNone)
 {
     setMaxVisibleItems(16);

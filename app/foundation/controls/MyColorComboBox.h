@@ -1,13 +1,13 @@
 #pragma once
 
+#include "app/foundation/controls/ItemFitComboBox.h"
 #include "platform/runtime/Color.h"
 
-#include <QComboBox>
 #include <QHash>
 
 // A colour list: the standard, extended, "None"/"Default" and system colours by name, and
 // the selected colour as its settings text (ColorText).
-class TMyColorComboBox : public QComboBox {
+class TMyColorComboBox : public TItemFitComboBox {
 public:
     explicit TMyColorComboBox(QWidget* AParent = nullptr, bool AIncludeNone = true);
 
