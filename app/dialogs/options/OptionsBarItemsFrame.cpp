@@ -173,25 +173,24 @@ void TOptionsBarItemsFrame::SetActionList(const QList<TActionUsed*>& AActionList
 {
     FActionList = AActionList;
     FImageList16 = AImageList16;
+    FActionsByName.clear();
+    for (TActionUsed* used : AActionList)
+        if (const QString name = used->Action()->objectName(); !FActionsByName.contains(name))
+            FActionsByName.insert(name, used);
 }
 
 QAction* TOptionsBarItemsFrame::FindAction(const QString& AName) const
 {
-    for (const TActionUsed* used : FActionList)
-        if (used->Action()->objectName() == AName)
-            return used->Action();
-    return nullptr;
+    const TActionUsed* used = FActionsByName.value(AName);
+    return used ? used->Action() : nullptr;
 }
 
 void TOptionsBarItemsFrame::SetActionUsed(const QAction* AAction, bool AUsed)
 {
     if (!AAction)
         return;
-    for (TActionUsed* used : std::as_const(FActionList))
-        if (used->Action()->objectName() == AAction->objectName()) {
-            used->Used = AUsed;
-            return;
-        }
+    if (TActionUsed* used = FActionsByName.value(AAction->objectName()))
+        used->Used = AUsed;
 }
 
 bool TOptionsBarItemsFrame::IsGroup(const QTreeWidgetItem* AItem)

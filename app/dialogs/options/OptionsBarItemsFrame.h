@@ -2,6 +2,7 @@
 
 #include "app/dialogs/options/OptionsBaseFrame.h"
 
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QTreeWidget>
@@ -96,6 +97,9 @@ private:
 
     const TBarItemsKind& FKind;
     QList<TActionUsed*> FActionList; // not owned
+    // The first entry of FActionList by its action's name: bars list hundreds of items,
+    // each looked up among hundreds of actions.
+    QHash<QString, TActionUsed*> FActionsByName;
     TImageList* FImageList16 = nullptr; // not owned
     bool FIsChanged = false;
     bool FReset = false;
