@@ -37,9 +37,9 @@ namespace {
 const QString StateSection = QStringLiteral("OptionsEditorThemeFrame");
 constexpr int DefaultInspectorWidth = 360;
 
-QPushButton* ActionButton(QAction* AAction, const char* AName)
+QPushButton* ActionButton(QAction* AAction, const char* AName, QWidget* AParent)
 {
-    auto* button = new QPushButton(AAction->text());
+    auto* button = new QPushButton(AAction->text(), AParent);
     button->setObjectName(QLatin1String(AName));
     button->setToolTip(AAction->toolTip());
     QObject::connect(button, &QPushButton::clicked, AAction, &QAction::trigger);
@@ -83,43 +83,46 @@ TOptionsEditorThemeFrame::TOptionsEditorThemeFrame(QDialog* AOwner)
     FActionSaveAs = PageAction(this, "ActionSaveAs", tr("Save as"));
     FActionReset = PageAction(this, "ActionReset", tr("Reset"));
 
-    FComboBoxTheme = new QComboBox;
+    // Each widget is made inside the parent it stays in: moving a finished widget into
+    // the styled window later styles it a second time.
+    // (In the order the window had them: a label before its box.)
+    auto* themeLabel = new QLabel(tr("Theme"), this);
+    FComboBoxTheme = new QComboBox(this);
     FComboBoxTheme->setObjectName(QStringLiteral("ComboBoxTheme"));
     FComboBoxTheme->setMaxVisibleItems(30);
     FComboBoxTheme->setMinimumContentsLength(20);
     auto* top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    auto* themeLabel = new QLabel(tr("Theme"));
     themeLabel->setBuddy(FComboBoxTheme);
     top->addWidget(themeLabel);
     top->addWidget(FComboBoxTheme, 1);
-    top->addWidget(ActionButton(FActionNew, "ButtonNew"));
-    top->addWidget(ActionButton(FActionSaveAs, "ButtonSaveAs"));
-    top->addWidget(ActionButton(FActionReset, "ButtonReset"));
+    top->addWidget(ActionButton(FActionNew, "ButtonNew", this));
+    top->addWidget(ActionButton(FActionSaveAs, "ButtonSaveAs", this));
+    top->addWidget(ActionButton(FActionReset, "ButtonReset", this));
 
-    FInspector = new TThemeInspector;
-    FComboBoxHighlighter = new QComboBox;
+    FSplitter = new QSplitter(Qt::Horizontal, this);
+    FSplitter->setObjectName(QStringLiteral("Splitter"));
+    FInspector = new TThemeInspector(FSplitter);
+    auto* panel = new QWidget(FSplitter);
+    panel->setObjectName(QStringLiteral("PanelInkory"));
+    auto* highlighterLabel = new QLabel(tr("Highlighter"), panel);
+    FComboBoxHighlighter = new QComboBox(panel);
     FComboBoxHighlighter->setObjectName(QStringLiteral("ComboBoxHighlighter"));
     FComboBoxHighlighter->setMaxVisibleItems(20);
-    FPreview = new TInkory;
+    highlighterLabel->setBuddy(FComboBoxHighlighter);
+    FPreview = new TInkory(panel);
     FPreview->setObjectName(QStringLiteral("Inkory"));
     FPreview->setFocusPolicy(Qt::ClickFocus);
     FPreview->SetWantReturns(false);
     FPreview->LeftMargin()->SetWidth(55);
-    auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("PanelInkory"));
     auto* panelLayout = new QVBoxLayout(panel);
     panelLayout->setContentsMargins(0, 0, 0, 0);
     auto* highlighterRow = new QHBoxLayout;
-    auto* highlighterLabel = new QLabel(tr("Highlighter"));
-    highlighterLabel->setBuddy(FComboBoxHighlighter);
     highlighterRow->addWidget(highlighterLabel);
     highlighterRow->addWidget(FComboBoxHighlighter, 1);
     panelLayout->addLayout(highlighterRow);
     panelLayout->addWidget(FPreview, 1);
 
-    FSplitter = new QSplitter(Qt::Horizontal);
-    FSplitter->setObjectName(QStringLiteral("Splitter"));
     FSplitter->addWidget(FInspector);
     FSplitter->addWidget(panel);
     FSplitter->setStretchFactor(1, 1);
