@@ -10,7 +10,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -145,6 +147,15 @@ TEST(MyFontComboBox, SizedLikeABoxOfTwentyCharactersWithoutMakingItsList)
     EXPECT_EQ(box.sizeHint(), reference.sizeHint());
     EXPECT_EQ(box.minimumSizeHint(), reference.minimumSizeHint());
     EXPECT_EQ(box.findChild<QAbstractItemView*>(), nullptr); // made when it first opens
+    {
+        TMyFontComboBox opened;
+        opened.showPopup();
+        auto* list = qobject_cast<QListView*>(opened.view());
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->uniformItemSizes());
+        EXPECT_NE(qobject_cast<QStyledItemDelegate*>(opened.itemDelegate()), nullptr);
+        opened.hidePopup();
+    }
     // A missing name longer than twenty characters widens the box.
     const QString missing = QStringLiteral("A Font Family Name Far Longer Than Twenty Characters");
     box.SetFontName(missing);
