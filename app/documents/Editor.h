@@ -530,6 +530,9 @@ public:
     void ShowPreviews(TsTabSheet* ATabSheet, bool ARefreshText);
     // Renders what the tab's previews owe: they render only while their page can be seen.
     void RenderWaitingPreviews(TsTabSheet* ATabSheet);
+    // A Markdown preview of a page out of sight that waits for its first show is built in
+    // the background instead.
+    void RenderMarkdownPreviewAhead(TsTabSheet* ATabSheet);
     // Network images of Markdown previews, shared by this manager's tabs.
     TURLImageCache* MarkdownURLList();
 

@@ -1,5 +1,6 @@
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
+#include "app/documents/TabSheetBody.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "inkory/core/control/CustomInkory.h"
 
@@ -23,14 +24,15 @@ void TEditor::PreparePage(TsTabSheet* ATabSheet)
     // shows (it sizes only that one), sends the size and layout events its widgets keep for their first show and
     // fills what the views keep from paint to paint. The page's updates stay off out of
     // sight (FShownPage), but a paint needs them on; a frozen stack keeps them off.
-    // A page with side panels (previews) is left as it is: a splitter shares out its width
-    // on its first show, which a paint off screen would not match.
-    if (ATabSheet->PanelContent()->findChild<QSplitter*>())
-        return;
     ATabSheet->setUpdatesEnabled(true);
     const QSize size = ATabSheet->parentWidget() ? ATabSheet->parentWidget()->contentsRect().size() : shown->size();
     if (!size.isEmpty() && ATabSheet->updatesEnabled()) {
         ATabSheet->resize(size);
+        // Its side panels' handles are shown or hidden as its first show would (a panel
+        // revealed since the body was laid out gets its handle), so the panels are sized
+        // with them.
+        if (QSplitter* body = FindBodySplitter(ATabSheet))
+            body->refresh();
         // The control works out its extent (and so its scroll bars) as it would on show.
         if (editor) {
             editor->SetScansWaitWhileHidden(false);
@@ -40,6 +42,8 @@ void TEditor::PreparePage(TsTabSheet* ATabSheet)
         ATabSheet->render(&canvas);
         if (editor)
             editor->SetScansWaitWhileHidden(true);
+        // Laid out now, a preview is built at the width it shows with, on workers.
+        RenderMarkdownPreviewAhead(ATabSheet);
     }
     ATabSheet->setUpdatesEnabled(false);
 }

@@ -53,6 +53,9 @@ bool OnScreen(QWidget* APanel)
     return APanel->isVisibleTo(APanel->window()) && APanel->updatesEnabled();
 }
 
+// A preview's render; AAhead: out of sight, in the background where the preview can.
+using TRender = std::function<void(bool AAhead)>;
+
 // The render a preview still owes, kept until its page is shown. Rendering a preview the
 // user never looks at (a background page, or every page of a batch open) is what made
 // opening many documents slow, so the render waits for the page instead.
@@ -74,11 +77,11 @@ public:
     }
 
     // Renders now when the panel can be seen, else keeps ARender for when it can.
-    void RenderOrWait(const std::function<void()>& ARender)
+    void RenderOrWait(const TRender& ARender)
     {
         FRender = nullptr;
         if (OnScreen(FPanel))
-            ARender();
+            ARender(false);
         else
             FRender = ARender;
     }
@@ -86,7 +89,14 @@ public:
     void RenderIfOnScreen()
     {
         if (FRender && OnScreen(FPanel))
-            std::exchange(FRender, nullptr)();
+            std::exchange(FRender, nullptr)(false);
+    }
+
+    // Out of sight: the render owed is started in the background, ready for the first show.
+    void RenderAhead()
+    {
+        if (FRender)
+            std::exchange(FRender, nullptr)(true);
     }
 
     void Forget() { FRender = nullptr; }
@@ -101,12 +111,12 @@ protected:
 
 private:
     QWidget* FPanel;
-    std::function<void()> FRender;
+    TRender FRender;
 };
 
 // Runs ARender now, or after a pause when the document is large; a newer request
 // replaces one still waiting. Either way it runs only once the panel can be seen.
-void SchedulePreview(QWidget* APanel, TInkory* AEditor, const std::function<void()>& ARender)
+void SchedulePreview(QWidget* APanel, TInkory* AEditor, const TRender& ARender)
 {
     auto* timer = APanel->findChild<QTimer*>(QStringLiteral("PreviewPause"));
     TWaitingPreview* waiting = TWaitingPreview::Of(APanel);
@@ -129,11 +139,15 @@ void SchedulePreview(QWidget* APanel, TInkory* AEditor, const std::function<void
     timer->start();
 }
 
+TWaitingPreview* WaitingOf(QWidget* APanel)
+{
+    return APanel ? APanel->findChild<TWaitingPreview*>(QStringLiteral("WaitingPreview"), Qt::FindDirectChildrenOnly)
+                  : nullptr;
+}
+
 void RenderWaiting(QWidget* APanel)
 {
-    if (auto* waiting = APanel
-            ? APanel->findChild<TWaitingPreview*>(QStringLiteral("WaitingPreview"), Qt::FindDirectChildrenOnly)
-            : nullptr)
+    if (TWaitingPreview* waiting = WaitingOf(APanel))
         waiting->RenderIfOnScreen();
 }
 
@@ -152,7 +166,7 @@ int PanelWidth(TsTabSheet* ATabSheet, bool AAutoSize, int ADivisor, int AWidth)
     return Scaled(ATabSheet, AWidth);
 }
 
-void RenderMarkdown(TsTabSheet* ATabSheet)
+void RenderMarkdown(TsTabSheet* ATabSheet, bool AInBackground = false)
 {
     TMarkdownPreview* viewer = ATabSheet->FMarkdownPreviewPanel;
     TInkory* editor = ATabSheet->FEditor;
@@ -208,7 +222,7 @@ void RenderMarkdown(TsTabSheet* ATabSheet)
     viewer->SetShowURLImages(o->MarkdownPreviewShowURLImages());
     viewer->SetPreviewMarkdown(
         GetMarkdownPreviewStyle(valid(codeBlock), valid(heading), valid(line), valid(tableBorder)), editor->Text(),
-        o->MarkdownPreviewDialect());
+        o->MarkdownPreviewDialect(), AInBackground);
 }
 
 void RenderRTF(TsTabSheet* ATabSheet)
@@ -248,6 +262,12 @@ void TEditor::RenderWaitingPreviews(TsTabSheet* ATabSheet)
     RenderWaiting(ATabSheet->FMarkdownPreviewPanel);
     RenderWaiting(ATabSheet->FRTFPreviewPanel);
     RenderWaiting(ATabSheet->FSVGPreviewPanel);
+}
+
+void TEditor::RenderMarkdownPreviewAhead(TsTabSheet* ATabSheet)
+{
+    if (TWaitingPreview* waiting = ATabSheet ? WaitingOf(ATabSheet->FMarkdownPreviewPanel) : nullptr)
+        waiting->RenderAhead();
 }
 
 void TEditor::ShowPreviews(TsTabSheet* ATabSheet, bool ARefreshText)
@@ -332,9 +352,9 @@ void TEditor::SetMarkdownPreviewText(TsTabSheet* ATabSheet)
     if (!page || !page->FEditor || !page->FMarkdownPreviewPanel || !OptionsContainer()->MarkdownPreviewVisible())
         return;
     RevealPanel(page->FMarkdownPreviewPanel);
-    SchedulePreview(page->FMarkdownPreviewPanel, page->FEditor, [page] {
+    SchedulePreview(page->FMarkdownPreviewPanel, page->FEditor, [page](bool AAhead) {
         FitAutoSizedPreview(page); // for the page as shown now; later layouts follow by themselves
-        RenderMarkdown(page);
+        RenderMarkdown(page, AAhead);
     });
 }
 
@@ -394,7 +414,7 @@ void TEditor::SetRTFPreviewText(TsTabSheet* ATabSheet)
     if (!page || !page->FEditor || !page->FRTFPreviewPanel || !OptionsContainer()->RTFPreviewVisible())
         return;
     RevealPanel(page->FRTFPreviewPanel);
-    SchedulePreview(page->FRTFPreviewPanel, page->FEditor, [page] {
+    SchedulePreview(page->FRTFPreviewPanel, page->FEditor, [page](bool) {
         FitAutoSizedPreview(page); // for the page as shown now; later layouts follow by themselves
         RenderRTF(page);
     });
@@ -457,7 +477,7 @@ void TEditor::SetSVGPreviewText(TsTabSheet* ATabSheet)
     if (!page || !page->FEditor || !page->FSVGPreviewPanel || !OptionsContainer()->SVGPreviewVisible())
         return;
     RevealPanel(page->FSVGPreviewPanel);
-    SchedulePreview(page->FSVGPreviewPanel, page->FEditor, [page] {
+    SchedulePreview(page->FSVGPreviewPanel, page->FEditor, [page](bool) {
         FitAutoSizedPreview(page); // for the page as shown now; later layouts follow by themselves
         RenderSVG(page);
     });

@@ -1,5 +1,6 @@
 #include "app/documents/MarkdownPieces.h"
 
+#include "app/documents/MarkdownConverter.h"
 #include "app/documents/MarkdownDocumentBuilder.h"
 #include "app/foundation/controls/StackedDocumentView.h"
 
@@ -11,6 +12,7 @@
 #include <QThreadPool>
 #include <QTimerEvent>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <cmark.h>
 
@@ -139,13 +141,13 @@ bool FireTimers(QObject* AObject)
 
 } // namespace
 
-std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
-    cmark_node* ARoot, const TMarkdownFormats& AFormats, const QFont& AFont, qreal AWidth, QThread* AOwner)
+std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(cmark_node* ARoot, const TMarkdownFormats& AFormats,
+    const QFont& AFont, qreal AWidth, QThread* AOwner, const std::atomic<bool>* ACancel)
 {
     const QList<TPieceRange> ranges = PieceRanges(ARoot);
     std::atomic<bool> refused = false;
     auto build = [&](const TPieceRange& ARange) -> QTextDocument* {
-        if (refused || !CanBuild(ARange)) {
+        if (refused || (ACancel && *ACancel) || !CanBuild(ARange)) {
             refused = true;
             return nullptr;
         }
@@ -174,6 +176,26 @@ std::vector<std::unique_ptr<QTextDocument>> BuildMarkdownPieces(
         return {};
     }
     return pieces;
+}
+
+QFuture<void> StartMarkdownPieces(const QString& AText, TMarkdownFormats AFormats, const QFont& AFont, qreal AWidth,
+    const std::shared_ptr<TBuiltMarkdownPieces>& AOut)
+{
+    // The task waits for the pieces' own tasks and helps with them, so a full pool
+    // still makes progress.
+    return QtConcurrent::run(
+        PieceWorkers(), [AText, formats = std::move(AFormats), font = Unshared(AFont), AWidth, AOut] {
+            if (AOut->Cancel)
+                return;
+            const TCommonMarkTree root = ParseCommonMark(AText);
+            if (!root)
+                return;
+            std::vector<std::unique_ptr<QTextDocument>> pieces
+                = BuildMarkdownPieces(root.get(), formats, font, AWidth, QThread::currentThread(), &AOut->Cancel);
+            for (const auto& piece : pieces)
+                piece->moveToThread(nullptr); // for the taker to pull to its thread
+            AOut->Pieces = std::move(pieces);
+        });
 }
 
 void FreeMarkdownPieces(std::vector<std::unique_ptr<QTextDocument>> APieces)

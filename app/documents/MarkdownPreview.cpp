@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QImage>
 #include <QTextDocument>
 #include <QTimer>
@@ -38,6 +39,26 @@ QFont WithShaping(QFont AFont, bool AShaped)
 
 } // namespace
 
+// A text being built on workers, and what it is shown with once built.
+struct TMarkdownPreview::TBuild {
+    std::shared_ptr<TBuiltMarkdownPieces> Out = std::make_shared<TBuiltMarkdownPieces>();
+    QFuture<void> Done;
+    // Goes later: the build may be taken (and dropped) in the watcher's own signal.
+    QFutureWatcher<void>* Watcher = new QFutureWatcher<void>;
+    // A build no longer wanted stops before its next piece. It is waited for: its task
+    // must not outlive the workers' pool, which goes with the application.
+    ~TBuild()
+    {
+        Watcher->disconnect();
+        Watcher->deleteLater();
+        Out->Cancel = true;
+        Done.waitForFinished();
+    }
+    qreal Width = 0; // laid out at
+    bool PlainSource = false;
+    bool Shaped = false;
+};
+
 TMarkdownPreview::TMarkdownPreview(QWidget* AParent)
     : TStackedDocumentView(AParent)
     , FRelayout(new QTimer(this))
@@ -46,7 +67,7 @@ TMarkdownPreview::TMarkdownPreview(QWidget* AParent)
     connect(this, &TStackedDocumentView::anchorClicked, this, &TMarkdownPreview::LinkClicked);
     FRelayout->setSingleShot(true);
     FRelayout->setInterval(50);
-    connect(FRelayout, &QTimer::timeout, this, &TMarkdownPreview::Reload);
+    connect(FRelayout, &QTimer::timeout, this, [this] { Reload(); });
     OnReleasePieces = FreeMarkdownPieces;
     // One piece is quick to lay out again; many are built anew (on several threads) once
     // the width stops changing, showing the old layout meanwhile.
@@ -80,21 +101,42 @@ bool TMarkdownPreview::SetPreviewHtml(const QString& AHtml)
     return true;
 }
 
-bool TMarkdownPreview::SetPreviewMarkdown(const QString& AStyle, const QString& AText, int ADialect)
+bool TMarkdownPreview::SetPreviewMarkdown(const QString& AStyle, const QString& AText, int ADialect, bool AInBackground)
 {
     if (ADialect != mdDaringFireball)
         ADialect = mdCommonMark;
     // The same source gives the same HTML: no need to convert it to know.
-    if (FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && PieceCount() > 0
-        && !LookChanged())
+    const bool same = FIsMarkdown && AStyle == FStyle && AText == FMarkdown && ADialect == FDialect && !LookChanged();
+    if (same && Pending()) {
+        // Built already or on its way: waited for rather than built again.
+        if (AInBackground)
+            return false;
+        FinishPending();
+        return true;
+    }
+    if (same && PieceCount() > 0)
         return false;
     FIsMarkdown = true;
     FStyle = AStyle;
     FMarkdown = AText;
     FDialect = ADialect;
     FHtml.clear();
-    Reload();
+    Reload(AInBackground);
     return true;
+}
+
+void TMarkdownPreview::FinishPending()
+{
+    while (FBuild)
+        TakeBuild();
+    if (FOwed)
+        Reload();
+}
+
+void TMarkdownPreview::showEvent(QShowEvent* AEvent)
+{
+    TStackedDocumentView::showEvent(AEvent);
+    FinishPending();
 }
 
 QString TMarkdownPreview::PreviewHtml() const
@@ -117,9 +159,11 @@ bool TMarkdownPreview::LookChanged() const
     return FShownStyleSheet != WantedStyleSheet() || FShownFont != font();
 }
 
-void TMarkdownPreview::Reload()
+void TMarkdownPreview::Reload(bool AInBackground)
 {
     FRelayout->stop();
+    FBuild.reset(); // a newer text replaces one being built; its pieces go with its task
+    FOwed = false;
     FWaitingFor.clear();
     FShownStyleSheet = WantedStyleSheet();
     FShownFont = font();
@@ -128,20 +172,73 @@ void TMarkdownPreview::Reload()
     // decode to: with entities the shown text is checked once it is there.
     const bool plainSource = FIsMarkdown && !FMarkdown.contains(u'&');
     const bool shaped = plainSource && NeedsShaping(FMarkdown);
+    if (AInBackground) {
+        if (StartBuild(WithShaping(font(), shaped))) {
+            FBuild->PlainSource = plainSource;
+            FBuild->Shaped = shaped;
+        } else
+            FOwed = true; // the HTML importer works on this thread only
+        return;
+    }
     std::vector<std::unique_ptr<QTextDocument>> pieces;
     if (!BuildMarkdown(WithShaping(font(), shaped), pieces)) {
         pieces.clear();
         pieces.push_back(ImportHtml(WithShaping(font(), shaped)));
     }
-    if (!plainSource && !shaped) {
-        bool needed = false;
-        for (const auto& piece : pieces)
-            needed = needed || NeedsShaping(piece->toRawText());
-        if (needed)
-            for (const auto& piece : pieces)
-                piece->setDefaultFont(WithShaping(piece->defaultFont(), true));
-    }
+    ShapeIfNeeded(pieces, plainSource, shaped);
     SetPieces(std::move(pieces));
+}
+
+void TMarkdownPreview::ShapeIfNeeded(
+    const std::vector<std::unique_ptr<QTextDocument>>& APieces, bool APlainSource, bool AShaped)
+{
+    if (APlainSource || AShaped)
+        return;
+    bool needed = false;
+    for (const auto& piece : APieces)
+        needed = needed || NeedsShaping(piece->toRawText());
+    if (needed)
+        for (const auto& piece : APieces)
+            piece->setDefaultFont(WithShaping(piece->defaultFont(), true));
+}
+
+bool TMarkdownPreview::StartBuild(const QFont& AFont)
+{
+    if (!FIsMarkdown || FDialect != mdCommonMark || !UsesFormats(AFont))
+        return false;
+    FBuild = std::make_unique<TBuild>();
+    FBuild->Width = LayoutWidth();
+    FBuild->Done = StartMarkdownPieces(FMarkdown, FFormats->Unshared(), AFont, FBuild->Width, FBuild->Out);
+    connect(FBuild->Watcher, &QFutureWatcherBase::finished, this, [this] { TakeBuild(); });
+    FBuild->Watcher->setFuture(FBuild->Done);
+    return true;
+}
+
+void TMarkdownPreview::TakeBuild()
+{
+    if (!FBuild)
+        return;
+    const std::unique_ptr<TBuild> build = std::move(FBuild);
+    build->Done.waitForFinished();
+    std::vector<std::unique_ptr<QTextDocument>> pieces = std::move(build->Out->Pieces);
+    for (const auto& piece : pieces)
+        piece->moveToThread(thread());
+    const bool built = !pieces.empty();
+    if (built && build->Width == LayoutWidth()) {
+        ShapeIfNeeded(pieces, build->PlainSource, build->Shaped);
+        SetPieces(std::move(pieces));
+        return;
+    }
+    FreeMarkdownPieces(std::move(pieces));
+    // Not for the builder, or laid out for a width the view no longer has: built again,
+    // at once when shown, else in the background or (what the builder left) at the
+    // first show.
+    if (isVisible())
+        Reload();
+    else if (built)
+        Reload(true);
+    else
+        FOwed = true;
 }
 
 std::unique_ptr<QTextDocument> TMarkdownPreview::ImportHtml(const QFont& AFont)
@@ -161,8 +258,20 @@ bool TMarkdownPreview::BuildMarkdown(const QFont& AFont, std::vector<std::unique
     if (!FIsMarkdown || FDialect != mdCommonMark)
         return false;
     const TCommonMarkTree root = ParseCommonMark(FMarkdown);
-    if (!root)
+    if (!root || !UsesFormats(AFont))
         return false;
+    APieces = BuildMarkdownPieces(root.get(), *FFormats, AFont, LayoutWidth(), thread());
+    if (APieces.empty()) {
+        FHtml = FStyle + CommonMarkTreeToHTML(root.get()); // parsed once either way
+        return false;
+    }
+    return true;
+}
+
+// Reads the formats for AFont unless they were read for it; false when the sample did
+// not import as expected.
+bool TMarkdownPreview::UsesFormats(const QFont& AFont)
+{
     // The sample takes the link colour from the default style sheet.
     const QString key = FStyle + u'\n' + FShownStyleSheet + u'\n' + AFont.toString();
     if (!FFormats || key != FFormatsKey) {
@@ -172,14 +281,7 @@ bool TMarkdownPreview::BuildMarkdown(const QFont& AFont, std::vector<std::unique
         FFormats = std::make_unique<TMarkdownFormats>(FStyle, like);
         FFormatsKey = key;
     }
-    if (!FFormats->Valid)
-        return false;
-    APieces = BuildMarkdownPieces(root.get(), *FFormats, AFont, LayoutWidth(), thread());
-    if (APieces.empty()) {
-        FHtml = FStyle + CommonMarkTreeToHTML(root.get()); // parsed once either way
-        return false;
-    }
-    return true;
+    return FFormats->Valid;
 }
 
 QVariant TMarkdownPreview::loadResource(int AType, const QUrl& AName)

@@ -10,6 +10,8 @@
 class TMarkdownFormats;
 class TURLImageCache;
 class QTimer;
+struct TBuiltMarkdownPieces;
+template <typename T> class QFutureWatcher;
 
 // The rendered view of a Markdown document. Every resource goes through loadResource:
 // local images resolve against the document's folder, network images come from the
@@ -39,7 +41,15 @@ public:
     // Shows AText of the dialect (MarkdownToHTML's numbers) after the style block AStyle,
     // as SetPreviewHtml would show AStyle + its HTML. Plain CommonMark is built straight
     // from its syntax tree, which is several times faster than importing HTML.
-    bool SetPreviewMarkdown(const QString& AStyle, const QString& AText, int ADialect);
+    // AInBackground (a preview out of sight, readied ahead of its first show): the text is
+    // built on workers and shows when done; showing the view first waits for it. What the
+    // workers cannot build is left to the view's first show.
+    bool SetPreviewMarkdown(const QString& AStyle, const QString& AText, int ADialect, bool AInBackground = false);
+    // Whether a text is being built in the background or waits for the view's first show.
+    bool Pending() const { return FBuild != nullptr || FOwed; }
+    // Waits for a text being built in the background and shows it; one left to the first
+    // show is built now.
+    void FinishPending();
     // The HTML that shows (for Markdown, made when asked).
     QString PreviewHtml() const;
 
@@ -51,10 +61,19 @@ public:
     // Called by the documents shown (found by its name) for their images.
     Q_INVOKABLE QVariant loadResource(int AType, const QUrl& AName);
 
+protected:
+    void showEvent(QShowEvent* AEvent) override;
+
 private:
+    struct TBuild;
+
     void LinkClicked(const QUrl& AUrl);
     void ImageFetched(const QUrl& AUrl);
-    void Reload();
+    void Reload(bool AInBackground = false);
+    bool StartBuild(const QFont& AFont);
+    void TakeBuild();
+    void ShapeIfNeeded(const std::vector<std::unique_ptr<QTextDocument>>& APieces, bool APlainSource, bool AShaped);
+    bool UsesFormats(const QFont& AFont);
     bool BuildMarkdown(const QFont& AFont, std::vector<std::unique_ptr<QTextDocument>>& APieces);
     std::unique_ptr<QTextDocument> ImportHtml(const QFont& AFont);
     QString WantedStyleSheet() const;
@@ -75,4 +94,6 @@ private:
     bool FShowURLImages = false;
     QList<QUrl> FWaitingFor; // network images this document asked for and still lacks
     QTimer* FRelayout; // a new width lays a long text out again once resizing pauses
+    std::unique_ptr<TBuild> FBuild; // the text being built in the background
+    bool FOwed = false; // the text asked for in the background shows at the first show
 };

@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QImage>
 
+#include "app/documents/MarkdownPreview.h"
+
 namespace {
 
 class EditorPreparePageTest : public TDocumentsTest {
@@ -48,15 +50,21 @@ TEST_F(EditorPreparePageTest, TabsOpenedOutOfSightAreReadiedAfterTheBatchAndShow
     const int hidden = int(files.size()) - 1; // the last file's tab is the one shown
     EXPECT_TRUE(Text(1)->ScansWaiting()); // nothing done during the batch
     const QDeadlineTimer deadline(10000);
+    TMarkdownPreview* preview = Editor->Document(1)->FMarkdownPreviewPanel;
+    ASSERT_TRUE(preview);
     const auto ready = [&] {
         for (int i = 0; i < hidden; ++i)
             if (Text(i)->ScansWaiting())
                 return false;
-        return true;
+        return !preview->Pending();
     };
     while (!ready() && !deadline.hasExpired())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(ready());
+    // The preview was built out of sight, at the width it shows with.
+    EXPECT_FALSE(preview->isVisible());
+    EXPECT_GT(preview->PieceCount(), 0);
+    EXPECT_TRUE(preview->toPlainText().contains(QStringLiteral("item with strong words")));
 
     QList<QImage> readied;
     for (int i = 0; i < hidden; ++i)
@@ -85,4 +93,42 @@ TEST_F(EditorPreparePageTest, TabsOpenedOutOfSightAreReadiedAfterTheBatchAndShow
         EXPECT_FALSE(onShow.isNull()) << i;
         EXPECT_TRUE(readied[i] == onShow) << qPrintable(files[i]);
     }
+}
+
+// Tabs closed while they wait to be readied, or while their preview is being built on
+// workers, go without harm; the rest are readied.
+TEST_F(EditorPreparePageTest, TabsClosedWhileBeingReadiedGoSafely)
+{
+    OptionsContainer()->SetMarkdownPreviewVisible(true);
+    QByteArray md = "# Long\n\n";
+    for (int i = 0; i < 20000; ++i)
+        md += "- item **" + QByteArray::number(i) + "** with `code`\n";
+    QStringList files = Files();
+    files.insert(0, File("long.md", md));
+    Window.show();
+    OpenNames = files;
+    Editor->Open(QString());
+    ASSERT_EQ(Editor->DocumentCount(), files.size());
+    // One closed while queued, before anything ran.
+    Editor->Close(2);
+    ASSERT_EQ(Editor->DocumentCount(), files.size() - 1);
+    // One closed while its preview is built: the long list takes a while.
+    TMarkdownPreview* preview = Editor->Document(0)->FMarkdownPreviewPanel;
+    ASSERT_TRUE(preview);
+    const QDeadlineTimer deadline(10000);
+    while (!(preview->Pending() && preview->PieceCount() == 0) && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 1);
+    ASSERT_TRUE(preview->Pending());
+    Editor->Close(0);
+    ASSERT_EQ(Editor->DocumentCount(), files.size() - 2);
+    const int hidden = Editor->DocumentCount() - 1;
+    const auto ready = [&] {
+        for (int i = 0; i < hidden; ++i)
+            if (Text(i)->ScansWaiting())
+                return false;
+        return true;
+    };
+    while (!ready() && !deadline.hasExpired())
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ready());
 }
