@@ -22,10 +22,12 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -139,17 +141,31 @@ double ChildResidentGrowth(const char* AMode)
     return child.readAllStandardOutput().trimmed().toDouble();
 }
 
-// Lets the event loop run until it has nothing left to do (a round of it comes back at
-// once), at least half a second: the pause a user leaves. Returns how long that took.
+double CpuMs(clockid_t AClock)
+{
+    timespec t {};
+    clock_gettime(AClock, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Lets the program run until it has nothing left to do, at least half a second: the
+// pause a user leaves. Idle means a round of the event loop comes back at once and the
+// other threads (work handed to workers) used next to no processor time meanwhile.
+// Returns how long that took.
 double SettleMs()
 {
     QElapsedTimer pause;
     pause.start();
-    for (qint64 round = 1000; pause.elapsed() < 500 || round > 5;) {
+    for (bool idle = false; pause.elapsed() < 500 || !idle;) {
+        const double others = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - CpuMs(CLOCK_THREAD_CPUTIME_ID);
         QElapsedTimer t;
         t.start();
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-        round = t.elapsed();
+        const bool quick = t.elapsed() <= 5;
+        if (quick)
+            QThread::msleep(20);
+        const double busy = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - CpuMs(CLOCK_THREAD_CPUTIME_ID) - others;
+        idle = quick && busy < 0.1 * Ms(t);
     }
     return Ms(pause);
 }
