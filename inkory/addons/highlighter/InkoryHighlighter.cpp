@@ -562,6 +562,17 @@ void TInkoryHighlighter::LoadFromJSON()
     LoadFromStream(&buffer, QString());
 }
 
+std::unique_ptr<TInkoryHighlighter> TInkoryHighlighter::CopyForTokenizing() const
+{
+    auto copy = std::make_unique<TInkoryHighlighter>();
+    copy->CopyDefinition(*this);
+    // Settings outside the definition that decide where tokens start.
+    copy->BreakTokenOnCharsetChange = BreakTokenOnCharsetChange;
+    copy->MaxLengthOfContinuousString = MaxLengthOfContinuousString;
+    copy->FAllDelimiters = FAllDelimiters;
+    return copy;
+}
+
 void TInkoryHighlighter::Assign(TPersistent* ASource)
 {
     if (auto* source = qobject_cast<TInkoryHighlighter*>(ASource))

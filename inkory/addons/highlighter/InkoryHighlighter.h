@@ -78,6 +78,10 @@ public:
     void LoadFromJSON();
 
     void Assign(TPersistent* ASource) override;
+    // A highlighter of its own with the same rules, for tokenizing on another thread: it
+    // has no host and shares nothing that tokenizing changes. Its ranges mirror this one's
+    // (the same Ranges at each place of the tree).
+    std::unique_ptr<TInkoryHighlighter> CopyForTokenizing() const;
     void Clear();
     void UpdateAttributes();
     void PrepareRules();

@@ -7,6 +7,7 @@
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/addons/search/InkorySearchBase.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryLineStateJob.h"
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
@@ -209,6 +210,7 @@ void TCustomInkory::HookSubObjects()
 TCustomInkory::~TCustomInkory()
 {
     FDestroying = true;
+    FScanJob.reset(); // its threads end before anything they could tell goes
     // The widget's own destructor still sends events (hide, focus out) after this class
     // and the paint source are gone: the painter must not hear them.
     if (FPainter)

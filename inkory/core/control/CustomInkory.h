@@ -38,6 +38,7 @@ class TInkoryControlHighlighterHost;
 class TInkoryInternalImage;
 class TInkoryLeftMargin;
 class TInkoryLines;
+class TInkoryLineStateJob;
 struct TInkoryLoadedText;
 class TInkoryMatchingPairs;
 class TInkoryMark;
@@ -738,6 +739,14 @@ private:
     void RunWaitingFoldScan(); // a fold command needs the ranges now
     void BackgroundScanTick();
     void StartBackgroundScans();
+    // The states of a large text are also worked out on helper threads during the open.
+    void StartScanJob();
+    void WaitForScanJob(); // it has read the lines: they may change again
+    void DropScanJob();
+    void ClipScanJob(int AIndex) { FScanJobValid = qMin(FScanJobValid, AIndex); } // a line changed
+    // Stores the job's states of lines ALine .. until at most AUntil - 1 and answers the
+    // first line after them; ALine when the job has none for it (yet, unless AWait).
+    int TakeScanJobStates(int ALine, int AUntil, bool AWait);
     // A load of AStream's text, or the adoption of ALoaded (read from AStream's file).
     void LoadText(
         QIODevice* AStream, TEncoding* AEncoding, TInkoryLoadedText* ALoaded, bool ADetectWhenInvalid = false);
@@ -1198,6 +1207,8 @@ private:
     QTimer* FBackgroundScanTimer = nullptr; // owned (Qt parent), made on first use
     bool FFoldScanWaiting = false; // InitCodeFolding waits for an idle slice
     bool FScanningRanges = false;
+    std::unique_ptr<TInkoryLineStateJob> FScanJob;
+    int FScanJobValid = 0; // the job's states hold for the lines before this one
     bool FHorizontalExtentWaiting = false; // the horizontal bar was left as it was (HorizontalExtentWaits)
     std::optional<TInkoryResultPosition> FCaretPlaceWaiting; // a GoTo's placing of the caret line, until shown
     // Inside a command that edits many places (replace all, undo, redo) the caret is

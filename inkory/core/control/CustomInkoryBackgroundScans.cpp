@@ -5,9 +5,15 @@
 // change the state, so the colours of any line are right at once. The rest, and then the
 // fold scan, run in idle slices of the event loop. Edits keep the known part exact by
 // rescanning from the changed line as before; lines past it wait for the slices.
+//
+// An open of a large text also has helper threads work out every state (a line-state job)
+// beside the rest of the open, which waits for them before it returns: they read the lines,
+// which nothing changes until then. The states are then taken as they are for the lines
+// before the first one changed since: in the idle slices, or at once by a jump.
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryLineStateJob.h"
 #include "inkory/addons/highlighter/InkoryLineStateScanner.h"
 #include "inkory/core/buffer/InkoryLines.h"
 
@@ -33,6 +39,11 @@ constexpr int LinesScannedAtOnce = 20000;
 
 // Spans at least this long are first looked at on several threads.
 constexpr int ParallelLines = 65536;
+// States taken from the line-state job in one idle slice.
+constexpr int LinesTakenPerSlice = 262144;
+// Threads of a line-state job: enough to be done long before a user can jump, while
+// the rest of the open goes on beside it.
+constexpr int JobThreads = 4;
 
 // Whether each of lines AFrom..AUntil - 1 may leave the range it starts in, worked out on
 // all cores: the text is only read, and nothing changes it while the caller waits.
@@ -69,6 +80,7 @@ void TCustomInkory::ForgetHighlighterRanges()
 {
     if (FDocument != FOwnDocument.get())
         return;
+    DropScanJob();
     if (!StoresRanges() || FScansWaiting) {
         FLines->SetRangesKnown(INT_MAX);
         return;
@@ -76,8 +88,60 @@ void TCustomInkory::ForgetHighlighterRanges()
     FLines->SetRangesKnown(0);
     if (FLines->Count() <= LinesScannedAtOnce)
         ScanRanges(INT_MAX, -1);
-    else
+    else {
+        if (FLoading)
+            StartScanJob();
         StartBackgroundScans();
+    }
+}
+
+void TCustomInkory::StartScanJob()
+{
+    if (!TInkoryLineStateJob::Suits(FHighlighter.get()))
+        return;
+    try {
+        FScanJob = std::make_unique<TInkoryLineStateJob>(FHighlighter.get(), FLines->Items(), FLines->Count(),
+            qBound(1, int(std::thread::hardware_concurrency()), JobThreads));
+        FScanJobValid = FLines->Count();
+    } catch (const std::system_error&) { // no thread to be had: the idle slices do it all
+    }
+}
+
+void TCustomInkory::WaitForScanJob()
+{
+    if (FScanJob)
+        FScanJob->Wait();
+}
+
+void TCustomInkory::DropScanJob()
+{
+    FScanJob.reset();
+}
+
+int TCustomInkory::TakeScanJobStates(int ALine, int AUntil, bool AWait)
+{
+    if (!FScanJob)
+        return ALine;
+    const int valid = qMin(qMin(FScanJobValid, FScanJob->Count()), FLines->Count());
+    if (ALine >= valid) {
+        DropScanJob();
+        return ALine;
+    }
+    TInkoryLineStateJob::TStatus status = FScanJob->Status();
+    if (status == TInkoryLineStateJob::jsRunning && AWait)
+        status = FScanJob->Wait();
+    if (status == TInkoryLineStateJob::jsFailed)
+        DropScanJob();
+    if (status != TInkoryLineStateJob::jsDone)
+        return ALine;
+    // The lines from here on may start inside ranges this control's tokenizer never entered.
+    TInkoryLineStateJob::SetClosingTokens(FHighlighter.get());
+    const int end = qMin(AUntil, valid);
+    for (int line = ALine; line < end; ++line)
+        FLines->SetRanges(line, FScanJob->State(line));
+    if (end >= valid)
+        DropScanJob();
+    return end;
 }
 
 void TCustomInkory::StartBackgroundScans()
@@ -120,6 +184,14 @@ int TCustomInkory::ScanRanges(int AUntil, qint64 ABudgetNs)
         state = scanner.EndRange(state, FLines->TextLines(line));
         FLines->SetRanges(line++, state);
     }
+    // The line-state job's states, when it has them; waited for by a long way asked for at
+    // once (a jump far ahead), which would cost more to scan here.
+    const bool wait = ABudgetNs < 0 && until - line >= ParallelLines;
+    if (const int taken = TakeScanJobStates(line, ABudgetNs < 0 ? until : qMin(until, line + LinesTakenPerSlice), wait);
+        taken > line) {
+        line = taken;
+        state = static_cast<TInkoryRange*>(FLines->StoredRanges(line - 1));
+    }
     // A long way at once (a jump far ahead): the lines that may change the state are
     // picked out side by side first, reading the text only.
     std::vector<std::uint8_t> mayExit;
@@ -149,6 +221,8 @@ int TCustomInkory::ScanRanges(int AUntil, qint64 ABudgetNs)
 // Only the owner of the states keeps their count: views of its text hear the same events.
 void TCustomInkory::RangesLinesInserted(int AIndex, int ACount)
 {
+    if (!FLoading) // the open tells of the lines it loaded
+        ClipScanJob(AIndex);
     if (FDocument != FOwnDocument.get())
         return;
     const int known = FLines->RangesKnown();
@@ -158,6 +232,7 @@ void TCustomInkory::RangesLinesInserted(int AIndex, int ACount)
 
 void TCustomInkory::RangesLinesDeleted(int AIndex, int ACount)
 {
+    ClipScanJob(AIndex);
     if (FDocument != FOwnDocument.get())
         return;
     const int known = FLines->RangesKnown();

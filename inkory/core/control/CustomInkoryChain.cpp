@@ -17,6 +17,8 @@ void TCustomInkory::ShowDocument(TInkoryDocument* ADocument)
     if (FDocument && FDocument != ADocument)
         FDocument->RemoveWatcher(this);
     FDocument = ADocument;
+    if (FDocument != FOwnDocument.get())
+        DropScanJob(); // edits of the own text would no longer be heard
     FDocument->AddWatcher(this, FDocument == FOwnDocument.get());
     FLines = FDocument->Lines();
     FUndoList = FDocument->UndoList();

@@ -132,6 +132,7 @@ void TCustomInkory::LinesChanged(QObject*)
 
 void TCustomInkory::LinesCleared(QObject*)
 {
+    DropScanJob();
     ClearMatchingPair();
     FCaretPlaceWaiting.reset();
     FViewPosition = { 1, 1 };
@@ -207,6 +208,7 @@ void TCustomInkory::LinesInserted(QObject*, int AIndex, int ACount)
 
 void TCustomInkory::LinesPutted(QObject*, int AIndex, int ACount)
 {
+    ClipScanJob(AIndex);
     // A changed line may wrap into a different number of rows.
     if (WordWrapActive())
         FViewModel->ResetRows();

@@ -93,6 +93,7 @@ void TCustomInkory::LoadText(
         TCustomInkory* Control;
         ~TFinish()
         {
+            Control->WaitForScanJob();
             Control->FLines->SetShowProgress(false);
             Control->FLoading = false;
             Control->UpdateScrollBars();

@@ -1,0 +1,216 @@
+#include "inkory/addons/highlighter/InkoryLineStateJob.h"
+
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/addons/highlighter/InkoryHighlighterRules.h"
+#include "inkory/addons/highlighter/InkoryHighlighterToken.h"
+#include "inkory/addons/highlighter/InkoryLineStateScanner.h"
+
+#include <QHash>
+
+#include <system_error>
+
+namespace {
+
+// Every range of the tree under ARange, ARange first, in one fixed order: a copy's ranges
+// stand at the same places as those of the highlighter it was copied from.
+void AllRanges(TInkoryRange* ARange, std::vector<TInkoryRange*>& ATo)
+{
+    ATo.push_back(ARange);
+    for (const auto& range : ARange->Ranges)
+        AllRanges(range.get(), ATo);
+}
+
+// The token that closes each range, from the open tokens of the prepared rules; false
+// when a range has more than one.
+bool ClosingTokens(TInkoryHighlighter* AHighlighter, QHash<TInkoryRange*, TInkoryToken*>& ATo)
+{
+    std::vector<TInkoryRange*> ranges;
+    AllRanges(AHighlighter->MainRules(), ranges);
+    for (TInkoryRange* range : ranges)
+        for (const auto& token : range->Tokens) {
+            if (!token->OpenRule)
+                continue;
+            auto* opened = static_cast<TInkoryRange*>(token->OpenRule);
+            const auto it = ATo.constFind(opened);
+            if (it != ATo.constEnd() && *it != token->ClosingToken)
+                return false;
+            ATo.insert(opened, token->ClosingToken);
+        }
+    return true;
+}
+
+void Prepare(TInkoryHighlighter* AHighlighter)
+{
+    if (AHighlighter->MainRules()->Prepared)
+        return;
+    AHighlighter->ResetRange();
+    AHighlighter->SetLine(QString()); // prepares the rules
+}
+
+// Lines each chunk holds at least: a thread for fewer costs more than it saves.
+constexpr int ChunkLines = 16384;
+
+} // namespace
+
+// A highlighter copy of one thread, made, used and freed on that thread: it tokenizes
+// lines and tells which range of the job's highlighter each of its ranges stands for.
+class TInkoryLineStateJob::TTokenizer {
+public:
+    explicit TTokenizer(const TInkoryLineStateJob& AJob)
+        : FHighlighter(AJob.FHighlighter->CopyForTokenizing())
+        , FScanner(FHighlighter.get())
+    {
+        std::vector<TInkoryRange*> copies;
+        AllRanges(FHighlighter->MainRules(), copies);
+        for (std::size_t i = 0; i < copies.size() && i < AJob.FRanges.size(); ++i) {
+            FToOriginal.insert(copies[i], AJob.FRanges[i]);
+            FToCopy.insert(AJob.FRanges[i], copies[i]);
+        }
+    }
+
+    // The range after ALine when it starts in AStart (nullptr: the main rules). The
+    // first line prepares the rules; false then when they do not suit.
+    bool EndRange(TInkoryRange*& AState, const QString& ALine)
+    {
+        AState = FScanner.EndRange(AState, ALine);
+        if (FReady)
+            return true;
+        FReady = true;
+        if (!Suits(FHighlighter.get()))
+            return false;
+        SetClosingTokens(FHighlighter.get());
+        return true;
+    }
+
+    TInkoryRange* Original(const TInkoryRange* ARange)
+    {
+        if (ARange != FLastCopy) {
+            FLastCopy = ARange;
+            FLastOriginal = FToOriginal.value(ARange);
+        }
+        return FLastOriginal;
+    }
+
+    TInkoryRange* Copy(TInkoryRange* AOriginal) const { return FToCopy.value(AOriginal); }
+
+private:
+    std::unique_ptr<TInkoryHighlighter> FHighlighter;
+    TInkoryLineStateScanner FScanner;
+    QHash<const TInkoryRange*, TInkoryRange*> FToOriginal;
+    QHash<TInkoryRange*, TInkoryRange*> FToCopy;
+    bool FReady = false;
+    const TInkoryRange* FLastCopy = nullptr;
+    TInkoryRange* FLastOriginal = nullptr;
+};
+
+bool TInkoryLineStateJob::Suits(TInkoryHighlighter* AHighlighter)
+{
+    if (AHighlighter->BeforePrepare || AHighlighter->Options().Contains(hoExecuteBeforePrepare))
+        return false;
+    Prepare(AHighlighter);
+    QHash<TInkoryRange*, TInkoryToken*> closing;
+    return AHighlighter->MainRules()->Prepared && ClosingTokens(AHighlighter, closing);
+}
+
+void TInkoryLineStateJob::SetClosingTokens(TInkoryHighlighter* AHighlighter)
+{
+    QHash<TInkoryRange*, TInkoryToken*> closing;
+    if (ClosingTokens(AHighlighter, closing))
+        for (auto it = closing.constBegin(); it != closing.constEnd(); ++it)
+            it.key()->ClosingToken = it.value();
+}
+
+TInkoryLineStateJob::TInkoryLineStateJob(
+    TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AThreads)
+    : FHighlighter(AHighlighter)
+    , FLines(ALines)
+    , FCount(ACount)
+    , FStates(std::size_t(ACount))
+{
+    AllRanges(AHighlighter->MainRules(), FRanges);
+    const int chunks = qBound(1, qMin(AThreads, ACount / ChunkLines), 64);
+    for (int i = 0; i < chunks; ++i)
+        FChunks.push_back({ int(qint64(ACount) * i / chunks), int(qint64(ACount) * (i + 1) / chunks) });
+    FThread = std::thread([this] { Run(); });
+}
+
+TInkoryLineStateJob::~TInkoryLineStateJob()
+{
+    FCancelled = true;
+    if (FThread.joinable())
+        FThread.join();
+}
+
+TInkoryLineStateJob::TStatus TInkoryLineStateJob::Wait() const
+{
+    std::unique_lock lock(FMutex);
+    FFinished.wait(lock, [this] { return Status() != jsRunning; });
+    return Status();
+}
+
+void TInkoryLineStateJob::Run()
+{
+    std::atomic<bool> suited { true };
+    std::vector<std::thread> helpers;
+    std::size_t next = 1;
+    try {
+        for (; next < FChunks.size(); ++next)
+            helpers.emplace_back([this, next, &suited] {
+                TTokenizer tokenizer(*this);
+                if (!Scan(tokenizer, FChunks[next]))
+                    suited = false;
+            });
+    } catch (const std::system_error&) { // no more threads: the rest is scanned here
+    }
+    TTokenizer tokenizer(*this); // also for the chunk starts, once every chunk is done
+    for (std::size_t i = 0; i < FChunks.size(); i = i == 0 ? next : i + 1)
+        if (!Scan(tokenizer, FChunks[i]))
+            suited = false;
+    for (std::thread& helper : helpers)
+        helper.join();
+    if (suited)
+        for (std::size_t i = 1; i < FChunks.size() && !FCancelled; ++i) {
+            TInkoryRange* start = FStates[std::size_t(FChunks[i].Begin - 1)];
+            if (start != FHighlighter->MainRules())
+                Resume(tokenizer, FChunks[i], start);
+        }
+    Finish(suited);
+}
+
+bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TChunk& AChunk)
+{
+    TInkoryRange* state = nullptr; // a guess: the main rules
+    for (int line = AChunk.Begin; line < AChunk.End; ++line) {
+        if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
+            return true;
+        if (!ATokenizer.EndRange(state, FLines[line].TextLine))
+            return false;
+        FStates[std::size_t(line)] = ATokenizer.Original(state);
+    }
+    return true;
+}
+
+// The lines of AChunk from its true start AStart, until a state meets the one worked out
+// from the guess: the range alone decides the rest of the chunk (see Suits).
+void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TChunk& AChunk, TInkoryRange* AStart)
+{
+    TInkoryRange* state = ATokenizer.Copy(AStart);
+    for (int line = AChunk.Begin; line < AChunk.End; ++line) {
+        if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
+            return;
+        ATokenizer.EndRange(state, FLines[line].TextLine);
+        TInkoryRange* original = ATokenizer.Original(state);
+        if (FStates[std::size_t(line)] == original)
+            return;
+        FStates[std::size_t(line)] = original;
+    }
+}
+
+void TInkoryLineStateJob::Finish(bool ASuited)
+{
+    {
+        std::lock_guard lock(FMutex);
+        FStatus.store(ASuited && !FCancelled ? jsDone : jsFailed, std::memory_order_release);
+    }
+    FFinished.notify_all();
+}

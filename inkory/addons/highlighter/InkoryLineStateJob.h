@@ -1,0 +1,76 @@
+#pragma once
+
+#include "inkory/core/util/InkoryTypes.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class TInkoryHighlighter;
+class TInkoryRange;
+
+// The range each line of a text ends in, worked out on helper threads while the user-interface
+// thread goes on. The text is cut into chunks, one per thread; each chunk is tokenized with a
+// highlighter copy of its own, as if it started in the main rules. Then, chunk by chunk, a
+// chunk whose true start (the end of the chunk before) is another range is scanned again from
+// it until its states meet the ones worked out: inside a comment, say, only up to its end.
+//
+// The job reads the lines' texts, and the highlighter's definition to copy it: both must
+// stay as they are until Wait returns (the caller holds off edits until then; tokenizing
+// with the highlighter may go on). The states answered are that highlighter's ranges.
+class TInkoryLineStateJob {
+public:
+    // Whether the range a line starts in tells all that tokenizing the line needs: each
+    // range closes on one token only (tokenizing leaves nothing else for the next line)
+    // and nothing runs before the rules are prepared. Prepares AHighlighter's rules.
+    static bool Suits(TInkoryHighlighter* AHighlighter);
+    // Gives every range of AHighlighter the one token that closes it, as entering it would:
+    // lines that start inside a range the tokenizer never entered close it all the same.
+    // For a highlighter that Suits.
+    static void SetClosingTokens(TInkoryHighlighter* AHighlighter);
+
+    // Starts at once on up to AThreads threads (user-interface thread; AHighlighter must
+    // Suit). Raises std::system_error when no thread can be had.
+    TInkoryLineStateJob(TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AThreads);
+    ~TInkoryLineStateJob(); // cancels what is left and waits for the threads
+    Q_DISABLE_COPY(TInkoryLineStateJob)
+
+    // Failed: a copy's rules did not suit, or the job was cancelled.
+    enum TStatus : int { jsRunning, jsDone, jsFailed };
+
+    int Count() const { return FCount; }
+    TStatus Status() const { return TStatus(FStatus.load(std::memory_order_acquire)); }
+    TStatus Wait() const; // until the job has ended
+    // The range line AIndex ends in; only once the job is done.
+    TInkoryRange* State(int AIndex) const { return FStates[std::size_t(AIndex)]; }
+
+private:
+    class TTokenizer;
+    struct TChunk {
+        int Begin = 0;
+        int End = 0;
+    };
+
+    void Run(); // the coordinating thread
+    // False when the copy's rules do not suit after all.
+    bool Scan(TTokenizer& ATokenizer, const TChunk& AChunk);
+    void Resume(TTokenizer& ATokenizer, const TChunk& AChunk, TInkoryRange* AStart);
+    void Finish(bool ASuited);
+
+    const TInkoryHighlighter* FHighlighter; // read only, from every thread, while the job runs
+    std::vector<TInkoryRange*> FRanges; // FHighlighter's, in the order of AllRanges
+    const TInkoryStringRecord* FLines;
+    int FCount;
+    std::vector<TInkoryRange*> FStates;
+    std::vector<TChunk> FChunks;
+    std::atomic<bool> FCancelled { false };
+    std::atomic<int> FStatus { jsRunning };
+    mutable std::mutex FMutex; // guards FStatus changing from jsRunning, for Wait
+    mutable std::condition_variable FFinished;
+    std::thread FThread;
+};
