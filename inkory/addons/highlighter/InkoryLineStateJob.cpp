@@ -47,9 +47,6 @@ void Prepare(TInkoryHighlighter* AHighlighter)
     AHighlighter->SetLine(QString()); // prepares the rules
 }
 
-// Lines each chunk holds at least: a thread for fewer costs more than it saves.
-constexpr int ChunkLines = 16384;
-
 } // namespace
 
 // A highlighter copy of one thread, made, used and freed on that thread: it tokenizes
@@ -121,14 +118,14 @@ void TInkoryLineStateJob::SetClosingTokens(TInkoryHighlighter* AHighlighter)
 }
 
 TInkoryLineStateJob::TInkoryLineStateJob(
-    TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AThreads)
+    TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AChunks)
     : FHighlighter(AHighlighter)
     , FLines(ALines)
     , FCount(ACount)
     , FStates(std::size_t(ACount))
 {
     AllRanges(AHighlighter->MainRules(), FRanges);
-    const int chunks = qBound(1, qMin(AThreads, ACount / ChunkLines), 64);
+    const int chunks = qBound(1, qMin(AChunks, ACount), 64);
     for (int i = 0; i < chunks; ++i)
         FChunks.push_back({ int(qint64(ACount) * i / chunks), int(qint64(ACount) * (i + 1) / chunks) });
     FThread = std::thread([this] { Run(); });

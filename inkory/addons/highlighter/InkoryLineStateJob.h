@@ -34,9 +34,9 @@ public:
     // For a highlighter that Suits.
     static void SetClosingTokens(TInkoryHighlighter* AHighlighter);
 
-    // Starts at once on up to AThreads threads (user-interface thread; AHighlighter must
-    // Suit). Raises std::system_error when no thread can be had.
-    TInkoryLineStateJob(TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AThreads);
+    // Starts at once, the lines cut into AChunks chunks of one thread each (user-interface
+    // thread; AHighlighter must Suit). Raises std::system_error when no thread can be had.
+    TInkoryLineStateJob(TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AChunks);
     ~TInkoryLineStateJob(); // cancels what is left and waits for the threads
     Q_DISABLE_COPY(TInkoryLineStateJob)
 

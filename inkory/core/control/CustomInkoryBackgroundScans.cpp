@@ -23,6 +23,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -42,35 +43,42 @@ constexpr int ParallelLines = 65536;
 // States taken from the line-state job in one idle slice.
 constexpr int LinesTakenPerSlice = 262144;
 // Threads of a line-state job: enough to be done long before a user can jump, while
-// the rest of the open goes on beside it.
+// the rest of the open goes on beside it; each with this many lines at least, as a
+// thread for fewer costs more than it saves.
 constexpr int JobThreads = 4;
+constexpr int JobChunkLines = 16384;
 
-// Whether each of lines AFrom..AUntil - 1 may leave the range it starts in, worked out on
-// all cores: the text is only read, and nothing changes it while the caller waits.
-std::vector<std::uint8_t> MarkLinesThatMayExit(
-    const TInkoryLineStateScanner& AScanner, const TInkoryLines* ALines, int AFrom, int AUntil)
+// AWork(from, until) over lines AFrom..AUntil - 1 cut into parts, one per thread, the first
+// on the calling thread, which waits for the others: nothing else touches the lines meanwhile.
+void SideBySide(int AFrom, int AUntil, int AThreads, const std::function<void(int, int)>& AWork)
 {
-    std::vector<std::uint8_t> marks(std::size_t(AUntil - AFrom));
-    const int threads = qBound(1, int(std::thread::hardware_concurrency()), 8);
-    const int step = (AUntil - AFrom + threads - 1) / threads;
-    const TInkoryStringRecord* records = ALines->Items();
-    const auto mark = [&](int AStart) {
-        const int end = qMin(AUntil, AStart + step);
-        for (int line = AStart; line < end; ++line)
-            marks[std::size_t(line - AFrom)] = AScanner.MayExit(records[line].TextLine);
-    };
+    const int step = (AUntil - AFrom + AThreads - 1) / AThreads;
+    const auto part = [&](int AStart) { AWork(AStart, qMin(AUntil, AStart + step)); };
     std::vector<std::thread> helpers;
     int start = AFrom + step;
     try {
         for (; start < AUntil; start += step)
-            helpers.emplace_back(mark, start);
+            helpers.emplace_back(part, start);
     } catch (const std::system_error&) { // no thread to be had: the rest is done here
         for (; start < AUntil; start += step)
-            mark(start);
+            part(start);
     }
-    mark(AFrom);
+    part(AFrom);
     for (std::thread& helper : helpers)
         helper.join();
+}
+
+// Whether each of lines AFrom..AUntil - 1 may leave the range it starts in, worked out on
+// all cores: the text is only read.
+std::vector<std::uint8_t> MarkLinesThatMayExit(
+    const TInkoryLineStateScanner& AScanner, const TInkoryLines* ALines, int AFrom, int AUntil)
+{
+    std::vector<std::uint8_t> marks(std::size_t(AUntil - AFrom));
+    const TInkoryStringRecord* records = ALines->Items();
+    SideBySide(AFrom, AUntil, qBound(1, int(std::thread::hardware_concurrency()), 8), [&](int AStart, int AEnd) {
+        for (int line = AStart; line < AEnd; ++line)
+            marks[std::size_t(line - AFrom)] = AScanner.MayExit(records[line].TextLine);
+    });
     return marks;
 }
 
@@ -100,8 +108,9 @@ void TCustomInkory::StartScanJob()
     if (!TInkoryLineStateJob::Suits(FHighlighter.get()))
         return;
     try {
-        FScanJob = std::make_unique<TInkoryLineStateJob>(FHighlighter.get(), FLines->Items(), FLines->Count(),
-            qBound(1, int(std::thread::hardware_concurrency()), JobThreads));
+        const int threads = qBound(1, int(std::thread::hardware_concurrency()), JobThreads);
+        FScanJob = std::make_unique<TInkoryLineStateJob>(
+            FHighlighter.get(), FLines->Items(), FLines->Count(), qMin(threads, FLines->Count() / JobChunkLines));
         FScanJobValid = FLines->Count();
     } catch (const std::system_error&) { // no thread to be had: the idle slices do it all
     }
@@ -137,8 +146,13 @@ int TCustomInkory::TakeScanJobStates(int ALine, int AUntil, bool AWait)
     // The lines from here on may start inside ranges this control's tokenizer never entered.
     TInkoryLineStateJob::SetClosingTokens(FHighlighter.get());
     const int end = qMin(AUntil, valid);
-    for (int line = ALine; line < end; ++line)
-        FLines->SetRanges(line, FScanJob->State(line));
+    // Many states (a jump far ahead) are stored side by side, each thread its own lines.
+    const TInkoryLineStateJob* job = FScanJob.get();
+    TInkoryLines* lines = FLines;
+    SideBySide(ALine, end, end - ALine >= ParallelLines ? JobThreads : 1, [job, lines](int AStart, int AEnd) {
+        for (int line = AStart; line < AEnd; ++line)
+            lines->SetRanges(line, job->State(line));
+    });
     if (end >= valid)
         DropScanJob();
     return end;

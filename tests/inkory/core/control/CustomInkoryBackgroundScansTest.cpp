@@ -133,6 +133,41 @@ TEST_F(BackgroundScans, AJumpRightAfterTheOpenPaintsTheStatesAScanFromTheTopGive
     EXPECT_EQ(Frame(FEditor), jumped) << "the frame changed once the rest was scanned";
 }
 
+// The one block comment lies far past the lines the open shows, so the control's own
+// tokenizer never opened it before the jump: the lines painted inside it still close it
+// where it ends.
+TEST(BackgroundScansFarComment, AJumpIntoACommentNeverOpenedBeforeClosesItWhereItEnds)
+{
+    constexpr int Count = 60000;
+    constexpr int Open = 50000;
+    QStringList lines;
+    for (int i = 0; i < Count; ++i)
+        lines << (i == Open       ? QStringLiteral("/* the only comment")
+                : i == Open + 100 ? QStringLiteral("ends */ int after = 2; // here")
+                                  : QStringLiteral("int value = %1;").arg(i));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fileName = dir.filePath(QStringLiteral("far.cpp"));
+    QFile file(fileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(lines.join(u'\n').toUtf8());
+    file.close();
+    TInkory editor;
+    editor.resize(600, 400);
+    editor.show();
+    editor.Caret()->SetVisible(false);
+    editor.ActiveLine()->SetVisible(false);
+    editor.CodeFolding()->SetVisible(false);
+    editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+    editor.LoadFromFile(fileName);
+    Frame(editor);
+    editor.GoToLineAndSetPosition(Open + 95, 1, rpMiddle);
+    const QImage jumped = Frame(editor);
+    ExactStates(editor); // tokenizes every line, the comment's opening too
+    editor.viewport()->update();
+    EXPECT_EQ(Frame(editor), jumped) << "the frame changed once the comment had been opened from the top";
+}
+
 // Edits at, before and after the first line whose state is not known yet, while the
 // idle slices work: once they are done every state is what a scan from the top gives.
 TEST_F(BackgroundScans, EditsDuringTheScanLeaveTheStatesOfAScanFromTheTop)
