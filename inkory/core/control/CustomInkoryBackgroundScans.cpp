@@ -48,6 +48,11 @@ constexpr int LinesTakenPerSlice = 262144;
 constexpr int JobThreads = 4;
 constexpr int JobChunkLines = 16384;
 
+int JobThreadCount()
+{
+    return qBound(1, int(std::thread::hardware_concurrency()), JobThreads);
+}
+
 // AWork(from, until) over lines AFrom..AUntil - 1 cut into parts, one per thread, the first
 // on the calling thread, which waits for the others: nothing else touches the lines meanwhile.
 void SideBySide(int AFrom, int AUntil, int AThreads, const std::function<void(int, int)>& AWork)
@@ -108,9 +113,8 @@ void TCustomInkory::StartScanJob()
     if (!TInkoryLineStateJob::Suits(FHighlighter.get()))
         return;
     try {
-        const int threads = qBound(1, int(std::thread::hardware_concurrency()), JobThreads);
-        FScanJob = std::make_unique<TInkoryLineStateJob>(
-            FHighlighter.get(), FLines->Items(), FLines->Count(), qMin(threads, FLines->Count() / JobChunkLines));
+        FScanJob = std::make_unique<TInkoryLineStateJob>(FHighlighter.get(), FLines->Items(), FLines->Count(),
+            qMin(JobThreadCount(), FLines->Count() / JobChunkLines));
         FScanJobValid = FLines->Count();
     } catch (const std::system_error&) { // no thread to be had: the idle slices do it all
     }
@@ -149,7 +153,7 @@ int TCustomInkory::TakeScanJobStates(int ALine, int AUntil, bool AWait)
     // Many states (a jump far ahead) are stored side by side, each thread its own lines.
     const TInkoryLineStateJob* job = FScanJob.get();
     TInkoryLines* lines = FLines;
-    SideBySide(ALine, end, end - ALine >= ParallelLines ? JobThreads : 1, [job, lines](int AStart, int AEnd) {
+    SideBySide(ALine, end, end - ALine >= ParallelLines ? JobThreadCount() : 1, [job, lines](int AStart, int AEnd) {
         for (int line = AStart; line < AEnd; ++line)
             lines->SetRanges(line, job->State(line));
     });
