@@ -122,7 +122,6 @@ TInkoryLineStateJob::TInkoryLineStateJob(
     : FHighlighter(AHighlighter)
     , FLines(ALines)
     , FCount(ACount)
-    , FStates(std::size_t(ACount))
 {
     AllRanges(AHighlighter->MainRules(), FRanges);
     const int chunks = qBound(1, qMin(AChunks, ACount), 64);
@@ -147,6 +146,7 @@ TInkoryLineStateJob::TStatus TInkoryLineStateJob::Wait() const
 
 void TInkoryLineStateJob::Run()
 {
+    FStates.resize(std::size_t(FCount)); // here rather than on the caller's thread: megabytes to clear
     std::atomic<bool> suited { true };
     std::vector<std::thread> helpers;
     std::size_t next = 1;
