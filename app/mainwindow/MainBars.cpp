@@ -112,8 +112,12 @@ TRollOutPanel* TMainBars::RollOutPanel(const QString& AName) const
 
 bool TMainBars::ReadFlagsAndItems(const QString& ASection, bool AForce, QStringList& AItems)
 {
-    if (IniFileName.isEmpty())
-        return false;
+    // Without a settings file there are no lists or flags, yet a forced build still fills
+    // the surface with the built-in items: the bars are the only way to many commands.
+    if (IniFileName.isEmpty()) {
+        AItems.clear();
+        return AForce;
+    }
     TIniFile ini(IniFileName);
     // Each flag the options pages raise triggers one rebuild: read, then erased.
     const QString changedSection = ASection + QLatin1String("Changed");

@@ -33,7 +33,8 @@ class TMainBars : public QObject {
 public:
     TMainBars(QWidget* AOwner, TMainActions& AActions);
 
-    // Where the lists and flags live; empty (no settings file in use) builds nothing.
+    // Where the lists and flags live; empty (no settings file in use) builds the built-in
+    // items when forced.
     QString IniFileName;
 
     // Each answers whether it rebuilt its surface. Reading a flag erases its section.

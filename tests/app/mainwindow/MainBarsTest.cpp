@@ -88,10 +88,22 @@ TEST_F(MainBarsTest, FlagsTriggerOneRebuildAndAreErased)
     EXPECT_FALSE(text.contains("MenuBarItemsReset"));
     EXPECT_TRUE(text.contains("Keep=1"));
     EXPECT_FALSE(Bars->CreateMenuBar(false));
+}
 
-    Bars->IniFileName.clear(); // no settings file in use: nothing is built
-    EXPECT_FALSE(Bars->CreateToolbar(true));
+TEST_F(MainBarsTest, WithoutSettingsFileForcedBuildsUseTheBuiltInItems)
+{
+    // Without a settings file the surfaces must still offer the commands a first run shows.
+    Bars->IniFileName.clear();
+    EXPECT_FALSE(Bars->CreateToolbar(false));
     EXPECT_TRUE(Bars->PanelToolbar()->actions().isEmpty());
+    EXPECT_TRUE(Bars->CreateToolbar(true));
+    EXPECT_EQ(ToolbarNames(), BuiltInToolbarItems());
+    ASSERT_TRUE(Bars->CreateMenuBar(true));
+    EXPECT_TRUE(
+        BarNames(Bars->MenuBarPage(QStringLiteral("TabSheetTools"))).contains(QStringLiteral("ActionToolsOptions")));
+    ASSERT_TRUE(Bars->CreateRollOutMenu(true));
+    EXPECT_FALSE(BarNames(Bars->RollOutPanel(QStringLiteral("RollOutPanelFile"))->Bar()).isEmpty());
+    EXPECT_FALSE(QFile::exists(Ini));
 }
 
 TEST_F(MainBarsTest, MenuBarPagesDividersAndDropDowns)
