@@ -77,8 +77,12 @@ void TMyOptionsBaseFrame::SetControlFocus(const QString& AName)
 
 void TMyOptionsBaseFrame::DestroyFrame()
 {
-    if (FOwnerForm && FOwnerForm->result() == QDialog::Accepted)
-        PutData();
-    else
+    // A page made only for its texts (the search) was never loaded: its controls hold
+    // their built-in values, which must not overwrite the options.
+    if (FOwnerForm && FOwnerForm->result() == QDialog::Accepted) {
+        if (FInitialized)
+            PutData();
+    } else {
         CancelData();
+    }
 }

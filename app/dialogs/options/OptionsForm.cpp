@@ -438,6 +438,8 @@ bool TOptionsForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         }
         return false;
     }
+    if (AWatched == FEditSearch && AEvent->type() == QEvent::KeyPress && SearchBoxKey(static_cast<QKeyEvent*>(AEvent)))
+        return true;
     // Esc first closes the search, then the window.
     if (AWatched == FEditSearch || (AWatched->isWidgetType() && static_cast<QWidget*>(AWatched)->window() == this)) {
         if ((AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride)
@@ -454,6 +456,25 @@ bool TOptionsForm::eventFilter(QObject* AWatched, QEvent* AEvent)
         }
     }
     return TBaseDialog::eventFilter(AWatched, AEvent);
+}
+
+bool TOptionsForm::SearchBoxKey(const QKeyEvent* AKey)
+{
+    const int key = AKey->key();
+    const bool isReturn = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!isReturn && key != Qt::Key_Down && key != Qt::Key_Up)
+        return false;
+    if (FEditSearch->text().isEmpty())
+        return false; // an empty box leaves Return to the default button
+    // Keys typed before the pause ended act on the results of the text typed.
+    if (FTimerSearch->isActive())
+        TimerSearchTimer();
+    if (!isReturn)
+        return FSearchForm && FSearchForm->MoveHighlight(key == Qt::Key_Down ? 1 : -1);
+    // Return belongs to the search while the box holds text: it must not press OK.
+    if (FSearchForm)
+        FSearchForm->ClickHighlighted();
+    return true;
 }
 
 void TOptionsForm::done(int AResult)
@@ -502,7 +523,8 @@ void TOptionsForm::SaveOptionsFileAs()
     if (filename.isEmpty())
         return;
     for (TMyOptionsBaseFrame* page : std::as_const(FPages))
-        page->PostData();
+        if (page->Initialized()) // pages made only for the search hold no loaded values
+            page->PostData();
     try {
         const QString main = MainIniFilename();
         if (QFileInfo(filename).absoluteFilePath() != QFileInfo(main).absoluteFilePath() && QFile::exists(main)) {

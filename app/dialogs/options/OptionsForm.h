@@ -20,6 +20,7 @@ class TOptionsSnapshot;
 class TOptionsSearchForm;
 class QLineEdit;
 class QTimer;
+class QKeyEvent;
 
 // One row of the page table.
 struct TOptionsPageRow {
@@ -67,6 +68,8 @@ public:
     QLineEdit* EditSearch() const { return FEditSearch; }
     TOptionsSearchForm* SearchForm() const { return FSearchForm; }
     void TimerSearchTimer();
+    // Down, Up and Return in the search box while it holds text; answers whether it took the key.
+    bool SearchBoxKey(const QKeyEvent* AKey);
 
     // Hooks for tests: the file asked for by "Open..." and "Save as...".
     std::function<QString()> AskOpenFilename;

@@ -11,10 +11,13 @@
 #include "platform/encoding/Encoding.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -58,15 +61,46 @@ TOptionsSearchForm::TOptionsSearchForm(QWidget* AOwner, QLineEdit* AEdit)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(FView);
-    connect(FView, &QTableView::clicked, this, [this](const QModelIndex& AIndex) {
-        if (AIndex.row() < 0 || AIndex.row() >= FFilterList.size())
-            return;
-        const TSearchItem item = FFilterList[AIndex.row()];
-        hide();
-        if (OnClickResult)
-            OnClickResult(item);
-    });
+    connect(FView, &QTableView::clicked, this, [this](const QModelIndex& AIndex) { ClickRow(AIndex.row()); });
     hide();
+}
+
+void TOptionsSearchForm::ClickRow(int ARow)
+{
+    if (ARow < 0 || ARow >= FFilterList.size())
+        return;
+    const TSearchItem item = FFilterList[ARow];
+    hide();
+    if (OnClickResult)
+        OnClickResult(item);
+}
+
+int TOptionsSearchForm::HighlightedRow() const
+{
+    const QModelIndexList rows = FView->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+bool TOptionsSearchForm::MoveHighlight(int ADelta)
+{
+    if (!isVisible() || FFilterList.isEmpty())
+        return false;
+    const int current = HighlightedRow();
+    const int row = current < 0 ? 0 : std::clamp(current + ADelta, 0, int(FFilterList.size()) - 1);
+    // The view takes no selection from the mouse; the keys set it here.
+    const QModelIndex index = FModel->index(row, 0);
+    FView->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FView->scrollTo(index);
+    return true;
+}
+
+bool TOptionsSearchForm::ClickHighlighted()
+{
+    const int row = HighlightedRow();
+    if (!isVisible() || row < 0)
+        return false;
+    ClickRow(row);
+    return true;
 }
 
 void TOptionsSearchForm::SetImages(const TImageList* AImages)

@@ -54,6 +54,13 @@ public:
     // A click on a result: called with it, then the panel hides.
     std::function<void(const TSearchItem&)> OnClickResult;
 
+    // The keys of the search box work on the results while the box keeps the focus:
+    // Up and Down move the highlight, Return clicks the highlighted result. Each answers
+    // whether it did anything.
+    bool MoveHighlight(int ADelta);
+    bool ClickHighlighted();
+    int HighlightedRow() const;
+
 private:
     // What every search would otherwise work out again for each text.
     struct TSearchEntry {
@@ -67,6 +74,7 @@ private:
         QString LowerCaption;
     };
 
+    void ClickRow(int ARow);
     void CreateItems();
     void SetPosition();
 

@@ -2,12 +2,16 @@
 #include "app/dialogs/options/OptionsPageImages.h"
 #include "app/dialogs/options/OptionsSearchForm.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/options/OptionsContainer.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
@@ -153,4 +157,72 @@ TEST_F(OptionsSearch, PagesShowTheirTopNodesImageInTheTreeAndTheResults)
         const bool first = row == 0 || found[row - 1].Index != found[row].Index;
         EXPECT_EQ(model->index(row, 0).data(Qt::DecorationRole).isValid(), first) << row;
     }
+}
+
+TEST_F(OptionsSearch, KeysInTheBoxWorkOnTheResultsAndReturnNeverPressesOK)
+{
+    auto key = [](QWidget* AWidget, int AKey) {
+        QKeyEvent press(QEvent::KeyPress, AKey, Qt::NoModifier);
+        QApplication::sendEvent(AWidget, &press);
+    };
+    TOptionsForm form;
+    form.show();
+    QLineEdit* box = form.EditSearch();
+    box->setFocus();
+    // Keys typed before the pause ends act on the text typed.
+    box->setText(QStringLiteral("polling interval"));
+    key(box, Qt::Key_Down);
+    ASSERT_TRUE(form.SearchForm() && form.SearchForm()->isVisible());
+    EXPECT_EQ(form.SearchForm()->HighlightedRow(), 0);
+    key(box, Qt::Key_Down); // stays on the only result
+    EXPECT_EQ(form.SearchForm()->HighlightedRow(), 0);
+    key(box, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.FrameIndex(), 2);
+    EXPECT_EQ(form.focusWidget() ? form.focusWidget()->objectName() : QString(), "SpinEditFilePollingInterval");
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_FALSE(form.SearchForm()->isVisible());
+
+    // Return with text but nothing highlighted still belongs to the box.
+    box->setFocus();
+    box->setText(QStringLiteral("margin"));
+    key(box, Qt::Key_Return);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_NE(form.result(), QDialog::Accepted);
+
+    // An empty box leaves Return to the default button.
+    box->clear();
+    key(box, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(OptionsSearch, PagesMadeOnlyForTheirTextsStoreNothingOnOK)
+{
+    // A look other than each control's first item, as a user's settings hold.
+    OptionsContainer()->SetHighlightActiveTabFiles(true);
+    OptionsContainer()->SetSimplePageControlFiles(true);
+    OptionsContainer()->SetHighlightActiveTabMenuBar(true);
+    auto okAfter = [this](const QString& AQuery, const QString& AStored) {
+        OptionsContainer()->WriteIniFile();
+        TOptionsForm form;
+        AnswerLater([AQuery](QWidget* ADialog) {
+            auto* window = qobject_cast<TOptionsForm*>(ADialog);
+            ASSERT_NE(window, nullptr);
+            if (!AQuery.isEmpty()) {
+                window->EditSearch()->setText(AQuery);
+                window->TimerSearchTimer(); // makes every page that has no rows of texts
+            }
+            window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+        });
+        EXPECT_TRUE(form.Execute({}, nullptr));
+        const QString file = FDir.filePath(AStored);
+        OptionsContainer()->WriteIniFile(file);
+        return ReadTestFile(file).toStdString(); // a readable difference
+    };
+    const std::string plain = okAfter(QString(), QStringLiteral("plain.ini"));
+    const std::string searched = okAfter(QStringLiteral("e"), QStringLiteral("searched.ini"));
+    EXPECT_EQ(searched, plain);
+    EXPECT_TRUE(OptionsContainer()->HighlightActiveTabFiles());
+    EXPECT_TRUE(OptionsContainer()->SimplePageControlFiles());
 }
