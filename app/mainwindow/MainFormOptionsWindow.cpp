@@ -5,10 +5,14 @@
 
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
 #include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/types/ScrivelleTypes.h"
+#include "app/viewers/hexeditor/HexEditor.h"
+#include "inkory/core/control/CustomInkory.h"
 
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 
@@ -17,10 +21,39 @@ void TMainForm::RegisterOptionsCommand()
     FDispatcher.SetHandler(ecOptions, [this](const TCommandData&) { ShowOptions(); });
 }
 
+namespace {
+
+// The control of the active document that takes the keys: the split view when it had
+// them, else the main view, text or hex.
+QWidget* DocumentFocusTarget(const TEditor& AEditor, const QWidget* AHadFocus)
+{
+    const TsTabSheet* page = AEditor.GetActivePage();
+    if (!page)
+        return nullptr;
+    for (QWidget* view : { static_cast<QWidget*>(page->FSplitEditor), static_cast<QWidget*>(page->FSplitHexEditor) })
+        if (view && view == AHadFocus && view->isVisible())
+            return view;
+    if (page->FEditor && page->FEditor->isVisible())
+        return page->FEditor;
+    if (page->FHexEditor && page->FHexEditor->isVisible())
+        return page->FHexEditor;
+    return nullptr;
+}
+
+} // namespace
+
 bool TMainForm::ShowOptions()
 {
     if (!FEditor)
         return false;
+    // After OK or Cancel the keys go to the document again, as after any dialog: applying
+    // the options rebuilds bars and tabs, which would otherwise leave the focus nowhere.
+    const QPointer<QWidget> hadFocus = focusWidget();
+    const auto refocus = qScopeGuard([this, hadFocus] {
+        if (FEditor)
+            if (QWidget* target = DocumentFocusTarget(*FEditor, hadFocus))
+                target->setFocus(Qt::OtherFocusReason);
+    });
     // No file-change question may pop up over the options window.
     FTimer->stop();
     const auto restartPolling = qScopeGuard([this] { SetTimerActive(FTimer, OptionsContainer()->PollFileChanges()); });

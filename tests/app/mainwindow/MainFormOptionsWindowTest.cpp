@@ -197,3 +197,32 @@ TEST_F(MainFormOptionsWindowTest, MenuBarOutputAndStatusBarOptionsReachTheWindow
     EXPECT_TRUE(outputSheet.contains(QStringLiteral("font-weight: bold")));
     EXPECT_EQ(form.statusBar()->font().pointSize(), 15);
 }
+
+TEST_F(MainFormOptionsWindowTest, OkAndCancelGiveTheKeysBackToTheActiveDocument)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    TEditor* editor = form->FEditor1.get();
+    ASSERT_NE(editor, nullptr);
+    if (!editor->GetActiveEditor())
+        editor->New();
+    ASSERT_NE(editor->GetActiveEditor(), nullptr);
+    for (const char* button : { "ButtonOK", "ButtonCancel" }) {
+        for (const bool fromBar : { false, true }) {
+            // Opened by a key in the document, or from a bar that took the focus on the click.
+            QWidget* before = fromBar ? static_cast<QWidget*>(form->Bars()->PageControlMenuBar())
+                                      : static_cast<QWidget*>(editor->GetActiveEditor());
+            before->setFocus();
+            QTimer::singleShot(0, [button] {
+                auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+                ASSERT_NE(window, nullptr);
+                window->findChild<QPushButton*>(QLatin1String(button))->click();
+            });
+            form->ProcessCommand(ecOptions);
+            QApplication::processEvents();
+            EXPECT_EQ(form->focusWidget(), editor->GetActiveEditor()) << button << " from bar " << fromBar;
+        }
+    }
+}
