@@ -3,7 +3,9 @@
 #include "app/foundation/FormTranslation.h"
 #include "app/foundation/options/OptionsContainer.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QTabWidget>
 
 TMyScrollBox::TMyScrollBox(QWidget* AParent)
@@ -45,9 +47,18 @@ void TMyOptionsBaseFrame::Translate()
 
 void TMyOptionsBaseFrame::ShowFrame(bool AInitialize)
 {
-    if (!FillsHost())
-        adjustSize();
-    setVisible(true);
+    if (parentWidget()) {
+        // Inside the options window the page appears when the window next paints (or the
+        // event loop turns): showing polishes and lays out every control, which a page
+        // selected and replaced within one turn (the search walking pages, a held-down
+        // arrow key in the tree) would pay for nothing.
+        if (!FShowPending) {
+            FShowPending = true;
+            window()->installEventFilter(this);
+            QMetaObject::invokeMethod(this, &TMyOptionsBaseFrame::ShowPending, Qt::QueuedConnection);
+        }
+    } else
+        ShowNow();
     if (AInitialize || !FInitialized) {
         GetData();
         UpdateControls();
@@ -55,14 +66,48 @@ void TMyOptionsBaseFrame::ShowFrame(bool AInitialize)
     }
 }
 
+void TMyOptionsBaseFrame::ShowNow()
+{
+    if (!FillsHost())
+        adjustSize();
+    setVisible(true);
+    // The host, the scroll box and its bars follow the page's size through layout
+    // requests passed up one parent at a time; done here the page's first paint already
+    // has its size and bars, whatever else is queued before it.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        QCoreApplication::sendPostedEvents(w, QEvent::LayoutRequest);
+}
+
+void TMyOptionsBaseFrame::ShowPending()
+{
+    if (!FShowPending)
+        return;
+    FShowPending = false;
+    window()->removeEventFilter(this);
+    ShowNow();
+}
+
+bool TMyOptionsBaseFrame::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    // The window is about to paint: the page must be in place and fitted by then.
+    if (AEvent->type() == QEvent::UpdateRequest)
+        ShowPending();
+    return QWidget::eventFilter(AWatched, AEvent);
+}
+
 void TMyOptionsBaseFrame::HideFrame()
 {
     DoHideFrame();
+    if (FShowPending) {
+        FShowPending = false;
+        window()->removeEventFilter(this);
+    }
     setVisible(false);
 }
 
 void TMyOptionsBaseFrame::SetControlFocus(const QString& AName)
 {
+    ShowPending(); // only a visible control takes the focus
     // Controls inside group boxes count too: the search lands on them as well, and a
     // control on a tab of a page control brings its tab forward first.
     for (QWidget* control : findChildren<QWidget*>(AName)) {

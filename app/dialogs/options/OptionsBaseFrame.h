@@ -31,6 +31,9 @@ public:
     void DestroyFrame();
 
     bool Initialized() const { return FInitialized; }
+    // Makes a page that ShowFrame left for the window's next paint visible at once, for
+    // callers that need its controls on screen now.
+    void ShowPending();
     // A page that fills the options area (a list of its own) keeps the area's size when
     // shown; any other page takes the size of its content at every show.
     bool FillsHost() const { return FFillsHost; }
@@ -47,10 +50,17 @@ protected:
     // end of their constructors, then Init().
     void Translate();
 
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
     // Pages with a list of their own call it in their constructors.
     void SetFillsHost(bool AValue) { FFillsHost = AValue; }
 
     QDialog* FOwnerForm; // not owned
     bool FFillsHost = false;
     bool FInitialized = false;
+
+private:
+    void ShowNow();
+
+    bool FShowPending = false;
 };

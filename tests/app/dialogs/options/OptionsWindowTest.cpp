@@ -103,6 +103,7 @@ TEST_F(OptionsWindow, TreeHoldsTheBuiltPagesUnderTheirNodes)
     EXPECT_TRUE(form.windowTitle().endsWith(QStringLiteral("  >  Editor  >  Completion proposal  >  Snippets")))
         << form.windowTitle().toStdString();
     ASSERT_NE(form.ExistingPage(14), nullptr);
+    QCoreApplication::sendPostedEvents(); // a page appears when the event loop turns
     EXPECT_TRUE(form.ExistingPage(14)->isVisibleTo(&form));
     form.ChangeFrame(18, false);
     EXPECT_FALSE(form.ExistingPage(14)->isVisibleTo(&form));
@@ -404,10 +405,41 @@ TEST_F(OptionsWindow, ComboBoxesFitItemsAddedAfterTheyAreShown)
     TOptionsForm form;
     form.show();
     form.ChangeFrame(40, false);
+    QCoreApplication::sendPostedEvents();
     auto* box = form.findChild<QComboBox*>(QStringLiteral("ComboBoxHexEditorCaretStyle"));
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->isVisible());
     const int before = box->sizeHint().width();
     box->addItem(QString(60, u'W'));
     EXPECT_GT(box->sizeHint().width(), before + box->fontMetrics().horizontalAdvance(QString(30, u'W')));
+}
+
+TEST_F(OptionsWindow, PagesReplacedWithinOneTurnAreNeverLaidOutWhileTheLastIsReadyForThePaint)
+{
+    TOptionsForm form;
+    form.show();
+    QCoreApplication::sendPostedEvents();
+    form.ChangeFrame(40, false); // hex editor: fits its content
+    form.ChangeFrame(39, false); // file types: a list that fills the host
+    form.ChangeFrame(52, false); // print: fits its content
+    // Made and loaded, yet never shown, so never polished or laid out.
+    for (const int index : { 40, 39 }) {
+        ASSERT_NE(form.ExistingPage(index), nullptr);
+        EXPECT_TRUE(form.ExistingPage(index)->Initialized()) << index;
+        EXPECT_FALSE(form.ExistingPage(index)->testAttribute(Qt::WA_WState_Polished)) << index;
+    }
+    // A paint due at once still finds the selected page in place, at the size it keeps.
+    form.repaint();
+    TMyOptionsBaseFrame* page = form.ExistingPage(52);
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_EQ(page->height(), page->sizeHint().height());
+    const QSize atFirstPaint = page->size();
+    QApplication::processEvents();
+    EXPECT_EQ(atFirstPaint, page->size());
+    // A page shown again after a switch within the turn stays shown.
+    form.ChangeFrame(40, false);
+    form.ChangeFrame(52, false);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(page->isVisible());
+    EXPECT_FALSE(form.ExistingPage(40)->isVisibleTo(&form));
 }
