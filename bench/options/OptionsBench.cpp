@@ -1,7 +1,8 @@
 // The options window on an offscreen main window, with settings that differ from the
 // defaults and a language file that has a section for every page:
 // - options_open_ms: the process's first Tools > Options until its first painted frame,
-//   with every page of the tree made and loaded; the median of nine more beside;
+//   with every page of the tree made and loaded; the median of nine more beside; each
+//   the best of three processes;
 // - options_search_ms: the worst keystroke of typed queries (the filter and the results
 //   panel laid out, the 300 ms pause not counted; the first keystroke builds the list);
 //   the mean beside;
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -32,6 +34,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -79,6 +82,8 @@ void ChangeSettings()
     o->SetPixelsPerInch(120);
 }
 
+constexpr const char* OpenChildFlag = "--open-child";
+
 // Tools > Options as a user gives it, through the main window's command, until the
 // window's first painted frame with every page of its tree made and loaded; the window
 // is then cancelled (not timed).
@@ -105,15 +110,38 @@ double OpenEveryPage(TMainForm& AMain)
     return ms;
 }
 
-void MeasureOpen(TMainForm& AMain)
+// The first open and the median of nine more, in this process.
+std::pair<double, double> OpenFigures(TMainForm& AMain)
 {
     const double first = OpenEveryPage(AMain);
     QList<double> more;
     for (int i = 0; i < 9; ++i)
         more << OpenEveryPage(AMain);
     std::sort(more.begin(), more.end());
+    return { first, more[4] };
+}
+
+// A process's first open happens once per process, so each run is a process of its own
+// (this program again, with OpenChildFlag); the best of three keeps a process that the
+// machine happened to slow down out of the figures.
+void MeasureOpen()
+{
+    double first = 1e300;
+    double median = 1e300;
+    for (int run = 0; run < 3; ++run) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), { QString::fromLatin1(OpenChildFlag) });
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            qFatal("The options window's open run failed");
+        const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
+        if (figures.size() != 2)
+            qFatal("The options window's open run printed no figures");
+        first = std::min(first, figures[0].toDouble());
+        median = std::min(median, figures[1].toDouble());
+    }
     BenchReport("options_open_ms", first, "ms");
-    BenchReport("options_open_median_ms", more[4], "ms");
+    BenchReport("options_open_median_ms", median, "ms");
 }
 
 // Types the queries a key at a time; the worst and the mean keystroke.
@@ -234,7 +262,12 @@ int main(int argc, char** argv)
     OptionsContainer()->SetLanguage(QStringLiteral("Benchish"));
     ChangeSettings();
     OptionsContainer()->WriteIniFile();
-    MeasureOpen(form);
+    if (argc == 2 && QByteArray(argv[1]) == OpenChildFlag) {
+        const auto [first, median] = OpenFigures(form);
+        std::printf("%f %f", first, median);
+        return 0;
+    }
+    MeasureOpen();
     MeasureSearch();
     AppParams.UseIni = false; // the main window reads and writes nothing of the user's
     MeasureApply(form, home.path());
