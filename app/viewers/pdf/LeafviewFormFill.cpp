@@ -160,6 +160,11 @@ TLeafviewFormFill::TLeafviewFormFill(TPdfEngineDocument& ADocument)
 void TLeafviewFormFill::Reset()
 {
     FFields.clear();
+    DropFocus();
+}
+
+void TLeafviewFormFill::DropFocus()
+{
     FFocusPage = -1;
     FFocusId = -1;
     FText.clear();
@@ -250,12 +255,7 @@ void TLeafviewFormFill::FormEventKillFocus()
     const QRectF area = field ? field->Area : QRectF();
     const int page = FFocusPage;
     const bool typed = FTextChanged;
-    FFocusPage = -1;
-    FFocusId = -1;
-    FText.clear();
-    FCaret = FAnchor = 0;
-    FTextChanged = false;
-    FSelecting = false;
+    DropFocus();
     if (OnFieldFocus)
         OnFieldFocus(false);
     Invalidate(page, area);

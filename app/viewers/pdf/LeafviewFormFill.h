@@ -102,6 +102,7 @@ public:
     std::function<bool(int APage, const TPdfFormField& AField, QList<int>& AChoices)> OnChooseItems;
 
 private:
+    void DropFocus(); // no field focused, nothing typed or selected
     void Focus(int APage, const TPdfFormField& AField);
     void Invalidate(int APage, const QRectF& ARect);
     void Changed(bool ARendered);

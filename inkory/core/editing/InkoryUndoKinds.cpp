@@ -38,8 +38,8 @@ public:
     virtual void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const = 0;
 };
 
-// A record whose undo and redo are the same exchange: the text now in place goes to the
-// other list and the record's text comes back.
+// A record whose undo and redo are the same exchange: what is now in place goes to the
+// other list and what the record holds comes back.
 class TSwapKind : public TUndoKind {
 public:
     void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
@@ -196,19 +196,9 @@ public:
 
 // Indentation is recorded by the insert records of its spaces; this record only brings
 // back the selection around them.
-class TIndentKind : public TUndoKind {
-public:
-    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Select(AItem, ATarget, AOther);
-    }
-    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Select(AItem, ATarget, AOther);
-    }
-
+class TIndentKind : public TSwapKind {
 private:
-    static void Select(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther)
+    void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
     {
         const TRecord r(AItem);
         ATarget.UndoSetCaretAndSelection(r.Caret, r.Begin, r.End);
@@ -271,19 +261,9 @@ private:
 
 // A caret move that recorded the selection: both directions put caret and selection
 // where the record says and record where they were as the target's mode has it.
-class TCaretKind : public TUndoKind {
-public:
-    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Place(AItem, ATarget, AOther);
-    }
-    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        Place(AItem, ATarget, AOther);
-    }
-
+class TCaretKind : public TSwapKind {
 private:
-    static void Place(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther)
+    void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
     {
         const TRecord r(AItem);
         AOther.AddChange(crCaret, r.Caret, r.Begin, r.End, QString(), ATarget.UndoActiveSelectionMode(), r.Block);
@@ -292,13 +272,9 @@ private:
     }
 };
 
-class TMultiCaretKind : public TUndoKind {
-public:
-    void Revert(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
-    {
-        ATarget.UndoMoveExtraCarets(AItem, AOther);
-    }
-    void Apply(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
+class TMultiCaretKind : public TSwapKind {
+private:
+    void Swap(const TInkoryUndoItem& AItem, TInkoryUndoTarget& ATarget, TInkoryUndoList& AOther) const override
     {
         ATarget.UndoMoveExtraCarets(AItem, AOther);
     }

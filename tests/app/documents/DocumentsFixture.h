@@ -33,13 +33,22 @@ protected:
         OptionsContainer()->NoIni();
         OptionsContainer()->ReopenFileStrings.clear();
         Window.resize(800, 600);
+        MakePages();
+        Editor = MakeEditor(Pages);
+    }
+
+    // The window's page control with its "+" tab, in place of any before; a document
+    // manager working on the old one goes first.
+    void MakePages()
+    {
+        Editor.reset();
+        delete Pages;
         Pages = new TMyPageControl(&Window);
         Pages->resize(800, 600);
         Pages->setTabsClosable(true);
         NewTab = new QWidget;
         SetTabType(NewTab, TTabType::ttButton);
         Pages->addTab(NewTab, "+");
-        Editor = MakeEditor(Pages);
     }
 
     void TearDown() override

@@ -72,14 +72,7 @@ TEST_F(EditorPreparePageTest, TabsOpenedOutOfSightAreReadiedAfterTheBatchAndShow
 
     // The same files in a fresh manager in the same place, whose tabs are shown before
     // anything runs between.
-    Editor.reset();
-    delete Pages;
-    Pages = new TMyPageControl(&Window);
-    Pages->resize(800, 600);
-    Pages->setTabsClosable(true);
-    NewTab = new QWidget;
-    SetTabType(NewTab, TTabType::ttButton);
-    Pages->addTab(NewTab, "+");
+    MakePages();
     Pages->show();
     Editor = MakeEditor(Pages);
     Editor->Open(QString());

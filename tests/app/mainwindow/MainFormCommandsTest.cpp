@@ -51,18 +51,8 @@
 
 namespace {
 
-class MainFormCommandsTest : public TMainFormSettingsTest {
+class MainFormCommandsTest : public TMainFormShownTest {
 protected:
-    std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
-    {
-        auto form = std::make_unique<TMainForm>(AArguments);
-        form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
-        form->FEditor1->Prompts().ShowError = [this](const QString& AMessage) { Errors.append(AMessage); };
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
-
     QString File(const QString& AName, const QByteArray& AContent) { return WriteTestFile(Dir, AName, AContent); }
 
     // An item of a menu (or of its submenus) that shows AName's action.
@@ -111,8 +101,6 @@ protected:
             captions.append(AEditor->Document(i)->BaseCaption());
         return captions;
     }
-
-    QStringList Errors;
 };
 
 } // namespace

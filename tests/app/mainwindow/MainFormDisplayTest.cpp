@@ -34,20 +34,7 @@
 
 namespace {
 
-class MainFormDisplayTest : public TMainFormSettingsTest {
-protected:
-    std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
-    {
-        auto form = std::make_unique<TMainForm>(AArguments);
-        form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
-        form->FEditor1->Prompts().ShowError = [this](const QString& AMessage) { Errors.append(AMessage); };
-        form->show();
-        QApplication::processEvents();
-        return form;
-    }
-
-    QStringList Errors;
-};
+class MainFormDisplayTest : public TMainFormShownTest { };
 
 } // namespace
 

@@ -1,28 +1,23 @@
 #include "app/search/output/OutputTabBar.h"
 
-#include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/search/output/Output.h"
+#include "tests/app/search/output/OutputFixture.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OutputTabRows : public ::testing::Test {
+class OutputTabRows : public TOutputFixture<TOutputPageControl> {
 protected:
     void SetUp() override
     {
-        FSaved = AppParams;
-        AppParams.UseIni = true;
-        AppParams.IniPath = FDir.path();
-        OptionsContainer()->NoIni();
-        FOutput = std::make_unique<TOutput>(&FPages);
+        TOutputFixture<TOutputPageControl>::SetUp();
         for (int i = 0; i < 9; ++i) {
             TOutputSearch search;
             search.FindWhat = QStringLiteral("word %1").arg(i);
@@ -30,12 +25,6 @@ protected:
         }
         FPages.resize(320, 200);
         FPages.show();
-    }
-    void TearDown() override
-    {
-        FOutput.reset();
-        OptionsContainer()->NoIni();
-        AppParams = FSaved;
     }
 
     void SetMultiLine(bool AValue)
@@ -56,11 +45,6 @@ protected:
             QEvent::MouseButtonRelease, at, Bar()->mapToGlobal(at), AButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Bar(), &release);
     }
-
-    QTemporaryDir FDir;
-    TAppParams FSaved;
-    TOutputPageControl FPages;
-    std::unique_ptr<TOutput> FOutput;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "app/search/output/Output.h"
+#include "tests/app/search/output/OutputFixture.h"
 
-#include "app/foundation/FileUtils.h"
 #include "app/foundation/images/DataModuleImages.h"
 #include "app/foundation/options/OptionsContainer.h"
 
@@ -8,35 +8,14 @@
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class OutputTabLook : public ::testing::Test {
+class OutputTabLook : public TOutputFixture<> {
 protected:
-    void SetUp() override
-    {
-        FSaved = AppParams;
-        AppParams.UseIni = true;
-        AppParams.IniPath = FDir.path();
-        OptionsContainer()->NoIni();
-        FOutput = std::make_unique<TOutput>(&FPages);
-    }
-    void TearDown() override
-    {
-        FOutput.reset();
-        OptionsContainer()->NoIni();
-        AppParams = FSaved;
-    }
-
     QString Sheet() const { return FPages.tabBar()->styleSheet(); }
-
-    QTemporaryDir FDir;
-    TAppParams FSaved;
-    QTabWidget FPages;
-    std::unique_ptr<TOutput> FOutput;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "platform/runtime/Color.h"
+#include "tests/app/search/output/OutputFixture.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,24 +22,15 @@
 
 namespace {
 
-class OutputPanel : public ::testing::Test {
+class OutputPanel : public TOutputFixture<> {
 protected:
     void SetUp() override
     {
-        FSaved = AppParams;
-        AppParams.UseIni = true;
-        AppParams.IniPath = FDir.path();
-        OptionsContainer()->NoIni();
-        FOutput = std::make_unique<TOutput>(&FPages);
+        TOutputFixture<>::SetUp();
         FOutput->OnAskYesOrNo = [this](const QString&) {
             ++FQuestions;
             return FAnswer;
         };
-    }
-    void TearDown() override
-    {
-        FOutput.reset();
-        AppParams = FSaved;
     }
 
     TOutputSearch Search(const QString& AFindWhat) const
@@ -56,10 +48,6 @@ protected:
 
     TOutputTreeModel* Model(int ATab) const { return FOutput->Tab(ATab)->Model; }
 
-    QTemporaryDir FDir;
-    TAppParams FSaved;
-    QTabWidget FPages;
-    std::unique_ptr<TOutput> FOutput;
     bool FAnswer = true;
     int FQuestions = 0;
 };
