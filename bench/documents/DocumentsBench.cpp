@@ -250,25 +250,33 @@ int main(int argc, char** argv)
         // many: what the program does in the background after the batch is done by then.
         const double settle = SettleMs();
         BenchReport("documents_settle_after_batch", settle, "ms");
-        // Each visit includes the paint of the window: the tab bar and the page shown. The
-        // first round is every tab's first show; the later ones are switches.
+        // Each visit includes the paint of the window: the tab bar and the page shown.
+        // First visits and switches take turns, so that both sides see the same load on
+        // the machine: one round of first visits against later rounds of switches read
+        // from 0.9 to 1.7 with no first visit in either, as other work came and went.
+        // Each tab is switched to again SwitchLag steps after its first visit: the
+        // hundred visits between touch far more memory than the processor caches hold,
+        // so the switch finds the tab as cold as after a round over every tab.
+        constexpr int SwitchLag = 50;
         QImage canvas(window->Window.size(), QImage::Format_ARGB32_Premultiplied);
-        const auto visitAll = [&] {
+        const auto visitMs = [&](int AIndex) {
             QElapsedTimer t;
             t.start();
-            for (int i = 0; i < editor->DocumentCount(); ++i) {
-                editor->SetActivePage(editor->Document(i));
-                window->Window.render(&canvas);
-            }
-            return Ms(t) / editor->DocumentCount();
+            editor->SetActivePage(editor->Document(AIndex));
+            window->Window.render(&canvas);
+            return Ms(t);
         };
-        const double firstVisit = visitAll();
-        double bestSwitch = 1e30;
-        for (int run = 0; run < 3; ++run)
-            bestSwitch = std::min(bestSwitch, visitAll());
-        BenchReport("documents_first_visit", firstVisit, "ms");
-        BenchReport("documents_tab_switch", bestSwitch, "ms");
-        BenchReport("documents_first_visit_vs_switch", firstVisit / bestSwitch, "x");
+        const int count = editor->DocumentCount();
+        double firstVisits = 0, switches = 0;
+        for (int step = 0; step < count + SwitchLag; ++step) {
+            if (step < count)
+                firstVisits += visitMs(step);
+            if (step >= SwitchLag)
+                switches += visitMs(step - SwitchLag);
+        }
+        BenchReport("documents_first_visit", firstVisits / count, "ms");
+        BenchReport("documents_tab_switch", switches / count, "ms");
+        BenchReport("documents_first_visit_vs_switch", firstVisits / switches, "x");
     }
     if (only == QLatin1String("switch"))
         return 0;
