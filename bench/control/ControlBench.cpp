@@ -5,9 +5,9 @@
 // neither reuses memory pages the other freed. Word wrap on is measured as a user meets it,
 // on a control that has just opened the file, in a fresh child process, best of five.
 // Then 33 MB of C++ opened with the C++ highlighter against the same file opened as plain
-// text (each in fresh children, best of three), a jump far into the highlighted file with
-// its frame, right after the open returned and painted its first frame and again once the
-// idle slices that follow the open are done, and how long those take.
+// text (each in fresh children, best of seven, plain and highlighted taking turns), a jump far into the highlighted
+// file with its frame, right after the open returned and painted its first frame and again once the idle slices that
+// follow the open are done, and how long those take.
 #include "bench/support/BenchCppText.h"
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -100,32 +101,42 @@ int RunChild(const QString& AMode, const QString& AInput)
     std::_Exit(0); // the time to free the text is not part of either figure
 }
 
-// Best of ARuns child runs of a mode; negative when a child failed.
-double ChildMilliseconds(const QString& AMode, const QString& AInput, int ARuns = 3)
+// One child run of a mode; negative when the child failed.
+double ChildRun(const QString& AMode, const QString& AInput)
 {
-    double best = 1e30;
-    for (int run = 0; run < ARuns; ++run) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), AMode, AInput });
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
-            return -1;
-        bool ok = false;
-        const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-        if (!ok)
-            return -1;
-        best = std::min(best, ms);
-    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), AMode, AInput });
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? ms : -1;
+}
+
+// Best of ARuns child runs of each mode, the modes taking turns round by round, so that
+// a change of the machine's load meets every mode alike; negative when a child failed.
+std::vector<double> ChildMilliseconds(const QStringList& AModes, const QString& AInput, int ARuns)
+{
+    std::vector<double> best(std::size_t(AModes.size()), 1e30);
+    for (int run = 0; run < ARuns; ++run)
+        for (qsizetype mode = 0; mode < AModes.size(); ++mode) {
+            const double ms = ChildRun(AModes[mode], AInput);
+            if (ms < 0)
+                return std::vector<double>(best.size(), -1);
+            best[std::size_t(mode)] = std::min(best[std::size_t(mode)], ms);
+        }
     return best;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+double ChildMilliseconds(const QString& AMode, const QString& AInput, int ARuns = 3)
 {
-    QApplication app(argc, argv);
-    if (argc == 4 && QByteArray(argv[1]) == "--child")
-        return RunChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    return ChildMilliseconds(QStringList { AMode }, AInput, ARuns).front();
+}
+
+// The figures on the 100 MB plain text.
+int RunPlainText()
+{
     const QString input = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
 
     const double bare = ChildMilliseconds(QStringLiteral("bare"), input);
@@ -177,14 +188,22 @@ int main(int argc, char** argv)
     BenchReport("control_jump_to_middle", jump, "ms");
     BenchReport("control_jump_to_middle_ratio", jump / bare, "x");
     BenchReport("control_frame_after_jump", jumpFrame, "ms");
+    return 0;
+}
 
+// The figures on 33 MB of C++, highlighted and plain.
+int RunHighlightedText()
+{
     const QString cpp = BenchGenerateCppText(BenchScratchDir() + "/export-cpp-33mb.cpp");
     if (cpp.isEmpty()) {
         std::fprintf(stderr, "no C++ headers under /usr/include/c++ to build the C++ text from\n");
         return 1;
     }
-    const double plainOpen = ChildMilliseconds(QStringLiteral("open-plain"), cpp);
-    const double highlightedOpen = ChildMilliseconds(QStringLiteral("open-highlighted"), cpp);
+    // Both opens are noisy on a busy machine: more rounds, taking turns.
+    const std::vector<double> opens
+        = ChildMilliseconds({ QStringLiteral("open-plain"), QStringLiteral("open-highlighted") }, cpp, 7);
+    const double plainOpen = opens[0];
+    const double highlightedOpen = opens[1];
     const double highlightedJump = ChildMilliseconds(QStringLiteral("jump-highlighted"), cpp);
     const double settledJump = ChildMilliseconds(QStringLiteral("jump-settled-highlighted"), cpp);
     const double settle = ChildMilliseconds(QStringLiteral("settle-highlighted"), cpp);
@@ -199,4 +218,18 @@ int main(int argc, char** argv)
     BenchReport("control_highlight_idle_work_after_open", settle, "ms");
     BenchReport("control_jump_highlighted_settled_frame_ms", settledJump, "ms");
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 4 && QByteArray(argv[1]) == "--child")
+        return RunChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    // "--highlighted" runs only the C++ figures, as when working on the highlighted open.
+    if (argc == 2 && QByteArray(argv[1]) == "--highlighted")
+        return RunHighlightedText();
+    const int plain = RunPlainText();
+    return plain != 0 ? plain : RunHighlightedText();
 }
