@@ -94,6 +94,14 @@ void TCustomInkory::UpdateFoldLineTables()
     const int count = FLines->Count();
     FHighlightedFoldRange = nullptr; // it may have been freed
     FCodeFoldings.Exists = false;
+    // No ranges (a text just opened, its fold scan still to come): empty tables say the
+    // same as tables of nothing but null entries, without clearing megabytes per open.
+    if (FCodeFoldings.AllRanges->AllCount() == 0) {
+        FCodeFoldings.RangeFromLine.clear();
+        FCodeFoldings.RangeToLine.clear();
+        FCodeFoldings.TreeLine.clear();
+        return;
+    }
     FCodeFoldings.RangeFromLine.assign(std::size_t(count) + 1, nullptr);
     FCodeFoldings.RangeToLine.assign(std::size_t(count) + 1, nullptr);
     FCodeFoldings.TreeLine.clear();
