@@ -59,10 +59,9 @@ public:
     {
         std::vector<TInkoryRange*> copies;
         AllRanges(FHighlighter->MainRules(), copies);
-        for (std::size_t i = 0; i < copies.size() && i < AJob.FRanges.size(); ++i) {
-            FToOriginal.insert(copies[i], AJob.FRanges[i]);
-            FToCopy.insert(AJob.FRanges[i], copies[i]);
-        }
+        for (std::size_t i = 0; i < copies.size() && i < AJob.FRanges.size(); ++i)
+            FPlaces.insert(copies[i], std::uint16_t(i));
+        FCopies = std::move(copies);
     }
 
     // The range after ALine when it starts in AStart (nullptr: the main rules). The
@@ -79,25 +78,26 @@ public:
         return true;
     }
 
-    TInkoryRange* Original(const TInkoryRange* ARange)
+    // The place in the job's ranges of the range of ARange's place in this copy.
+    std::uint16_t Place(const TInkoryRange* ARange)
     {
         if (ARange != FLastCopy) {
             FLastCopy = ARange;
-            FLastOriginal = FToOriginal.value(ARange);
+            FLastPlace = FPlaces.value(ARange);
         }
-        return FLastOriginal;
+        return FLastPlace;
     }
 
-    TInkoryRange* Copy(TInkoryRange* AOriginal) const { return FToCopy.value(AOriginal); }
+    TInkoryRange* Copy(std::uint16_t APlace) const { return APlace < FCopies.size() ? FCopies[APlace] : nullptr; }
 
 private:
     std::unique_ptr<TInkoryHighlighter> FHighlighter;
     TInkoryLineStateScanner FScanner;
-    QHash<const TInkoryRange*, TInkoryRange*> FToOriginal;
-    QHash<TInkoryRange*, TInkoryRange*> FToCopy;
+    std::vector<TInkoryRange*> FCopies; // in the order of AllRanges, as the job's
+    QHash<const TInkoryRange*, std::uint16_t> FPlaces;
     bool FReady = false;
     const TInkoryRange* FLastCopy = nullptr;
-    TInkoryRange* FLastOriginal = nullptr;
+    std::uint16_t FLastPlace = 0;
 };
 
 bool TInkoryLineStateJob::Suits(TInkoryHighlighter* AHighlighter)
@@ -124,6 +124,8 @@ TInkoryLineStateJob::TInkoryLineStateJob(
     , FCount(ACount)
 {
     AllRanges(AHighlighter->MainRules(), FRanges);
+    if (FRanges.size() > std::size_t(UINT16_MAX) + 1) // no place to tell them apart: the idle slices do it
+        throw std::system_error(std::make_error_code(std::errc::value_too_large));
     const int chunks = qBound(1, qMin(AChunks, ACount), 64);
     for (int i = 0; i < chunks; ++i)
         FChunks.push_back({ int(qint64(ACount) * i / chunks), int(qint64(ACount) * (i + 1) / chunks) });
@@ -167,8 +169,8 @@ void TInkoryLineStateJob::Run()
         helper.join();
     if (suited)
         for (std::size_t i = 1; i < FChunks.size() && !FCancelled; ++i) {
-            TInkoryRange* start = FStates[std::size_t(FChunks[i].Begin - 1)];
-            if (start != FHighlighter->MainRules())
+            const std::uint16_t start = FStates[std::size_t(FChunks[i].Begin - 1)];
+            if (start != 0) // not the main rules
                 Resume(tokenizer, FChunks[i], start);
         }
     Finish(suited);
@@ -182,24 +184,24 @@ bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TChunk& AChunk)
             return true;
         if (!ATokenizer.EndRange(state, FLines[line].TextLine))
             return false;
-        FStates[std::size_t(line)] = ATokenizer.Original(state);
+        FStates[std::size_t(line)] = ATokenizer.Place(state);
     }
     return true;
 }
 
 // The lines of AChunk from its true start AStart, until a state meets the one worked out
 // from the guess: the range alone decides the rest of the chunk (see Suits).
-void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TChunk& AChunk, TInkoryRange* AStart)
+void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TChunk& AChunk, std::uint16_t AStart)
 {
     TInkoryRange* state = ATokenizer.Copy(AStart);
     for (int line = AChunk.Begin; line < AChunk.End; ++line) {
         if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return;
         ATokenizer.EndRange(state, FLines[line].TextLine);
-        TInkoryRange* original = ATokenizer.Original(state);
-        if (FStates[std::size_t(line)] == original)
+        const std::uint16_t place = ATokenizer.Place(state);
+        if (FStates[std::size_t(line)] == place)
             return;
-        FStates[std::size_t(line)] = original;
+        FStates[std::size_t(line)] = place;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -47,7 +48,7 @@ public:
     TStatus Status() const { return TStatus(FStatus.load(std::memory_order_acquire)); }
     TStatus Wait() const; // until the job has ended
     // The range line AIndex ends in; only once the job is done.
-    TInkoryRange* State(int AIndex) const { return FStates[std::size_t(AIndex)]; }
+    TInkoryRange* State(int AIndex) const { return FRanges[FStates[std::size_t(AIndex)]]; }
 
 private:
     class TTokenizer;
@@ -59,14 +60,16 @@ private:
     void Run(); // the coordinating thread
     // False when the copy's rules do not suit after all.
     bool Scan(TTokenizer& ATokenizer, const TChunk& AChunk);
-    void Resume(TTokenizer& ATokenizer, const TChunk& AChunk, TInkoryRange* AStart);
+    void Resume(TTokenizer& ATokenizer, const TChunk& AChunk, std::uint16_t AStart);
     void Finish(bool ASuited);
 
     const TInkoryHighlighter* FHighlighter; // read only, from every thread, while the job runs
     std::vector<TInkoryRange*> FRanges; // FHighlighter's, in the order of AllRanges
     const TInkoryStringRecord* FLines;
     int FCount;
-    std::vector<TInkoryRange*> FStates;
+    // Each line's range as its place in FRanges: a quarter of the memory of pointers, so
+    // fewer pages for the job to fault in beside the open.
+    std::vector<std::uint16_t> FStates;
     std::vector<TChunk> FChunks;
     std::atomic<bool> FCancelled { false };
     std::atomic<int> FStatus { jsRunning };
