@@ -12,7 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +123,36 @@ TEST(LineStateJob, TakesOnlyDefinitionsWhereTheRangeTellsTheNextLine)
         test.Change(highlighter);
         EXPECT_EQ(TInkoryLineStateJob::Suits(&highlighter), test.Suits);
     }
+}
+
+// A job left while its threads still read (the text closed right after it was opened):
+// the job ends at once, with no thread left reading lines that go next.
+TEST(LineStateJob, LeftWhileRunningStopsItsThreadsBeforeItGoes)
+{
+    TTestHost host;
+    TInkoryHighlighter highlighter(&host);
+    ASSERT_NO_THROW(LoadDefinition(highlighter, ReadFile(DataDir + "/Highlighters/C++.json"), "C++"));
+    ASSERT_TRUE(TInkoryLineStateJob::Suits(&highlighter));
+    QStringList lines { QStringLiteral("/* a comment over every chunk border") };
+    while (lines.size() < 400000)
+        lines << QStringLiteral("int value = \"/*\" + 1; // */ still inside");
+    auto records = std::make_unique<std::vector<TInkoryStringRecord>>(Records(lines));
+    auto job = std::make_unique<TInkoryLineStateJob>(&highlighter, records->data(), int(records->size()), 4);
+    // Left on a thread of its own, so that a job that never stops fails here instead of
+    // hanging the run.
+    std::promise<void> left;
+    std::future<void> done = left.get_future();
+    std::thread leaving([&job, &left] {
+        job.reset();
+        left.set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        leaving.detach();
+        static_cast<void>(records.release()); // its threads may still read the lines
+        FAIL() << "the job did not stop";
+    }
+    leaving.join();
+    records.reset();
 }
 
 } // namespace
