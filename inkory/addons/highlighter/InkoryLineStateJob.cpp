@@ -127,8 +127,12 @@ TInkoryLineStateJob::TInkoryLineStateJob(
     if (FRanges.size() > std::size_t(UINT16_MAX) + 1) // no place to tell them apart: the idle slices do it
         throw std::system_error(std::make_error_code(std::errc::value_too_large));
     const int chunks = qBound(1, qMin(AChunks, ACount), 64);
-    for (int i = 0; i < chunks; ++i)
-        FChunks.push_back({ int(qint64(ACount) * i / chunks), int(qint64(ACount) * (i + 1) / chunks) });
+    FChunks.resize(std::size_t(chunks));
+    for (int i = 0; i < chunks; ++i) {
+        FChunks[std::size_t(i)].Begin = int(qint64(ACount) * i / chunks);
+        FChunks[std::size_t(i)].End = int(qint64(ACount) * (i + 1) / chunks);
+    }
+    FUncopied = chunks;
     FThread = std::thread([this] { Run(); });
 }
 
@@ -146,6 +150,26 @@ TInkoryLineStateJob::TStatus TInkoryLineStateJob::Wait() const
     return Status();
 }
 
+void TInkoryLineStateJob::WaitUntilCopied() const
+{
+    std::unique_lock lock(FMutex);
+    FFinished.wait(lock, [this] { return FUncopied == 0 || Status() != jsRunning; });
+}
+
+// A QString copy only counts a reference: the lines' texts are not copied, and an edit of
+// a line after this gives the buffer a text of its own.
+void TInkoryLineStateJob::Copy(TChunk& AChunk)
+{
+    AChunk.Texts.reserve(std::size_t(AChunk.End - AChunk.Begin));
+    for (int line = AChunk.Begin; line < AChunk.End; ++line)
+        AChunk.Texts.push_back(FLines[line].TextLine);
+    {
+        std::lock_guard lock(FMutex);
+        --FUncopied;
+    }
+    FFinished.notify_all();
+}
+
 void TInkoryLineStateJob::Run()
 {
     FStates.resize(std::size_t(FCount)); // here rather than on the caller's thread: megabytes to clear
@@ -155,13 +179,16 @@ void TInkoryLineStateJob::Run()
     try {
         for (; next < FChunks.size(); ++next)
             helpers.emplace_back([this, next, &suited] {
-                TTokenizer tokenizer(*this);
+                TTokenizer tokenizer(*this); // copies the definition, so before the texts count copied
+                Copy(FChunks[next]);
                 if (!Scan(tokenizer, FChunks[next]))
                     suited = false;
             });
     } catch (const std::system_error&) { // no more threads: the rest is scanned here
     }
     TTokenizer tokenizer(*this); // also for the chunk starts, once every chunk is done
+    for (std::size_t i = 0; i < FChunks.size(); i = i == 0 ? next : i + 1)
+        Copy(FChunks[i]);
     for (std::size_t i = 0; i < FChunks.size(); i = i == 0 ? next : i + 1)
         if (!Scan(tokenizer, FChunks[i]))
             suited = false;
@@ -174,6 +201,11 @@ void TInkoryLineStateJob::Run()
                 Resume(tokenizer, FChunks[i], start);
         }
     Finish(suited);
+    // Let go of the copies here, after the states are told done: a million references
+    // dropped take a while, which neither a jump waiting for the states nor the
+    // user-interface thread should pay.
+    for (TChunk& chunk : FChunks)
+        std::vector<QString>().swap(chunk.Texts);
 }
 
 bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TChunk& AChunk)
@@ -182,7 +214,7 @@ bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TChunk& AChunk)
     for (int line = AChunk.Begin; line < AChunk.End; ++line) {
         if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return true;
-        if (!ATokenizer.EndRange(state, FLines[line].TextLine))
+        if (!ATokenizer.EndRange(state, AChunk.Texts[std::size_t(line - AChunk.Begin)]))
             return false;
         FStates[std::size_t(line)] = ATokenizer.Place(state);
     }
@@ -197,7 +229,7 @@ void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TChunk& AChunk, s
     for (int line = AChunk.Begin; line < AChunk.End; ++line) {
         if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return;
-        ATokenizer.EndRange(state, FLines[line].TextLine);
+        ATokenizer.EndRange(state, AChunk.Texts[std::size_t(line - AChunk.Begin)]);
         const std::uint16_t place = ATokenizer.Place(state);
         if (FStates[std::size_t(line)] == place)
             return;

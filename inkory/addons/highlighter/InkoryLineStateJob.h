@@ -21,9 +21,10 @@ class TInkoryRange;
 // chunk whose true start (the end of the chunk before) is another range is scanned again from
 // it until its states meet the ones worked out: inside a comment, say, only up to its end.
 //
-// The job reads the lines' texts, and the highlighter's definition to copy it: both must
-// stay as they are until Wait returns (the caller holds off edits until then; tokenizing
-// with the highlighter may go on). The states answered are that highlighter's ranges.
+// The job first takes its own copy of the lines' texts and of the highlighter's definition:
+// both must stay as they are until WaitUntilCopied returns (the caller holds off edits until
+// then; tokenizing with the highlighter may go on), which is soon, long before the states
+// are done. The states answered are that highlighter's ranges.
 class TInkoryLineStateJob {
 public:
     // Whether the range a line starts in tells all that tokenizing the line needs: each
@@ -47,6 +48,8 @@ public:
     int Count() const { return FCount; }
     TStatus Status() const { return TStatus(FStatus.load(std::memory_order_acquire)); }
     TStatus Wait() const; // until the job has ended
+    // Until the job reads nothing but its own copies (or has ended).
+    void WaitUntilCopied() const;
     // The range line AIndex ends in; only once the job is done.
     TInkoryRange* State(int AIndex) const { return FRanges[FStates[std::size_t(AIndex)]]; }
 
@@ -55,17 +58,19 @@ private:
     struct TChunk {
         int Begin = 0;
         int End = 0;
+        std::vector<QString> Texts; // the job's own copy of lines Begin .. End - 1
     };
 
     void Run(); // the coordinating thread
+    void Copy(TChunk& AChunk); // then counts it copied
     // False when the copy's rules do not suit after all.
     bool Scan(TTokenizer& ATokenizer, const TChunk& AChunk);
     void Resume(TTokenizer& ATokenizer, const TChunk& AChunk, std::uint16_t AStart);
     void Finish(bool ASuited);
 
-    const TInkoryHighlighter* FHighlighter; // read only, from every thread, while the job runs
+    const TInkoryHighlighter* FHighlighter; // read only, from every thread, until copied
     std::vector<TInkoryRange*> FRanges; // FHighlighter's, in the order of AllRanges
-    const TInkoryStringRecord* FLines;
+    const TInkoryStringRecord* FLines; // read only until copied
     int FCount;
     // Each line's range as its place in FRanges: a quarter of the memory of pointers, so
     // fewer pages for the job to fault in beside the open.
@@ -73,7 +78,8 @@ private:
     std::vector<TChunk> FChunks;
     std::atomic<bool> FCancelled { false };
     std::atomic<int> FStatus { jsRunning };
-    mutable std::mutex FMutex; // guards FStatus changing from jsRunning, for Wait
+    int FUncopied = 0; // chunks whose texts are still to be copied; guarded by FMutex
+    mutable std::mutex FMutex; // guards FStatus changing from jsRunning and FUncopied, for the waits
     mutable std::condition_variable FFinished;
     std::thread FThread;
 };

@@ -741,7 +741,7 @@ private:
     void StartBackgroundScans();
     // The states of a large text are also worked out on helper threads during the open.
     void StartScanJob();
-    void WaitForScanJob(); // it has read the lines: they may change again
+    void WaitForScanJob(); // until it holds its own copy of the lines: they may change again
     void DropScanJob();
     void ClipScanJob(int AIndex) { FScanJobValid = qMin(FScanJobValid, AIndex); } // a line changed
     // Stores the job's states of lines ALine .. until at most AUntil - 1 and answers the

@@ -7,9 +7,10 @@
 // rescanning from the changed line as before; lines past it wait for the slices.
 //
 // An open of a large text also has helper threads work out every state (a line-state job)
-// beside the rest of the open, which waits for them before it returns: they read the lines,
-// which nothing changes until then. The states are then taken as they are for the lines
-// before the first one changed since: in the idle slices, or at once by a jump.
+// beside the rest of the open, which waits only until they hold their own copy of the lines
+// (references, taken in a few milliseconds), not for the states: edits may follow at once.
+// The states are then taken as they are for the lines before the first one changed since:
+// in the idle slices once the job is done, or by a jump far ahead, which waits for it.
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
@@ -42,6 +43,9 @@ constexpr int LinesScannedAtOnce = 20000;
 constexpr int ParallelLines = 65536;
 // States taken from the line-state job in one idle slice.
 constexpr int LinesTakenPerSlice = 262144;
+// While the job works out the lines the idle slices would scan next, they look again this
+// much later instead of scanning the same lines beside it.
+constexpr int JobPollMs = 4;
 // Threads of a line-state job: enough to be done long before a user can jump, while
 // the rest of the open goes on beside it; each with this many lines at least, as a
 // thread for fewer costs more than it saves.
@@ -123,7 +127,7 @@ void TCustomInkory::StartScanJob()
 void TCustomInkory::WaitForScanJob()
 {
     if (FScanJob)
-        FScanJob->Wait();
+        FScanJob->WaitUntilCopied();
 }
 
 void TCustomInkory::DropScanJob()
@@ -288,7 +292,11 @@ void TCustomInkory::BackgroundScanTick()
         return;
     }
     if (FLines->RangesKnown() < FLines->Count() && FDocument == FOwnDocument.get()) {
-        ScanRanges(INT_MAX, SliceNs);
+        const bool jobAhead = FScanJob && FScanJob->Status() == TInkoryLineStateJob::jsRunning
+            && FLines->RangesKnown() < qMin(FScanJobValid, FScanJob->Count());
+        FBackgroundScanTimer->setInterval(jobAhead ? JobPollMs : 0);
+        if (!jobAhead)
+            ScanRanges(INT_MAX, SliceNs);
         return;
     }
     FBackgroundScanTimer->stop();

@@ -125,6 +125,31 @@ TEST(LineStateJob, TakesOnlyDefinitionsWhereTheRangeTellsTheNextLine)
     }
 }
 
+// The job answers for the text as it was when it had copied it: the lines may change, and
+// go, as soon as it has (an edit right after the open), while its threads still work.
+TEST(LineStateJob, LinesChangedAndFreedOnceCopiedLeaveItsStatesAsTheyWere)
+{
+    TTestHost host;
+    TInkoryHighlighter highlighter(&host);
+    ASSERT_NO_THROW(LoadDefinition(highlighter, ReadFile(DataDir + "/Highlighters/C++.json"), "C++"));
+    ASSERT_TRUE(TInkoryLineStateJob::Suits(&highlighter));
+    QStringList lines;
+    for (int i = 0; i < 60000; ++i)
+        lines << (i % 997 == 0   ? QStringLiteral("int a; /* opened")
+                : i % 997 == 500 ? QStringLiteral("closed */ int b;")
+                                 : QStringLiteral("x = \"/*\"; // y"));
+    auto records = std::make_unique<std::vector<TInkoryStringRecord>>(Records(lines));
+    TInkoryLineStateJob job(&highlighter, records->data(), int(records->size()), 4);
+    job.WaitUntilCopied();
+    for (TInkoryStringRecord& record : *records)
+        record.TextLine = QStringLiteral("*/ /* every line changed");
+    records.reset();
+    ASSERT_EQ(job.Wait(), TInkoryLineStateJob::jsDone);
+    const std::vector<TInkoryRange*> exact = TokenizedStates(highlighter, lines);
+    for (int i = 0; i < lines.size(); ++i)
+        ASSERT_EQ(job.State(i), exact[std::size_t(i)]) << "line " << i + 1;
+}
+
 // A job left while its threads still read (the text closed right after it was opened):
 // the job ends at once, with no thread left reading lines that go next.
 TEST(LineStateJob, LeftWhileRunningStopsItsThreadsBeforeItGoes)

@@ -20,6 +20,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -235,6 +236,25 @@ TEST_F(BackgroundScans, EditsRightAfterTheOpenCountForAJump)
         for (int i = 0; i < known && i < Lines()->Count(); ++i)
             ASSERT_EQ(Lines()->StoredRanges(i), exact[std::size_t(i)]) << "line " << i;
     }
+}
+
+// A text closed right after it was opened, its states still being worked out beside it.
+TEST_F(BackgroundScans, ClosingRightAfterTheOpenEndsTheWorkOnItsStates)
+{
+    for (int round = 0; round < 3; ++round) {
+        auto editor = std::make_unique<TInkory>();
+        editor->resize(600, 400);
+        editor->show();
+        editor->Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+        editor->LoadFromFile(FFile);
+        if (round > 0)
+            editor->Lines()->SetStrings(round, "/* an edit as well");
+        editor.reset();
+    }
+    // The control in use meanwhile still gets its states.
+    FEditor.GoToLineAndSetPosition(Target, 1, rpMiddle);
+    Frame(FEditor);
+    ASSERT_GT(Lines()->RangesKnown(), Target);
 }
 
 TEST_F(BackgroundScans, FoldRangesFollowInIdleTimeOrAtOnceForAFoldCommand)
