@@ -1,8 +1,9 @@
 // The options window on an offscreen main window, with settings that differ from the
 // defaults and a language file that has a section for every page:
 // - options_open_ms: the process's first Tools > Options until its first painted frame,
-//   with every page of the tree made and loaded; the median of nine more beside; each
-//   the best of three processes;
+//   with every page of the tree made and loaded; the median of nine more and the first
+//   open's minor page faults (memory touched for the first time) beside; each the best
+//   of three processes;
 // - options_search_ms: the worst keystroke of typed queries (the filter and the results
 //   panel laid out, the 300 ms pause not counted; the first keystroke builds the list);
 //   the mean beside;
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -42,6 +45,15 @@ namespace {
 double Ms(const QElapsedTimer& ATimer)
 {
     return ATimer.nsecsElapsed() / 1e6;
+}
+
+// Minor page faults of this process so far: each is a page of memory touched for the
+// first time, which is what makes a process's first open slower than the later ones.
+long MinorFaults()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
 }
 
 using TPageTexts = std::function<QList<QPair<QString, QString>>(int)>;
@@ -87,11 +99,12 @@ constexpr const char* OpenChildFlag = "--open-child";
 // Tools > Options as a user gives it, through the main window's command, until the
 // window's first painted frame with every page of its tree made and loaded; the window
 // is then cancelled (not timed).
-double OpenEveryPage(TMainForm& AMain)
+double OpenEveryPage(TMainForm& AMain, long* AFaults = nullptr)
 {
     QElapsedTimer timer;
     double ms = -1;
-    QTimer::singleShot(0, [&timer, &ms] {
+    long faults = 0;
+    QTimer::singleShot(0, [&timer, &ms, &faults, AFaults] {
         auto* form = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
         if (!form)
             return;
@@ -101,8 +114,11 @@ double OpenEveryPage(TMainForm& AMain)
         form->repaint();
         QApplication::processEvents();
         ms = Ms(timer);
+        if (AFaults)
+            *AFaults = MinorFaults() - faults;
         form->reject();
     });
+    faults = MinorFaults();
     timer.start();
     AMain.ProcessCommand(ecOptions);
     if (ms < 0)
@@ -110,15 +126,23 @@ double OpenEveryPage(TMainForm& AMain)
     return ms;
 }
 
+struct TOpenFigures {
+    double First = 0;
+    double Median = 0;
+    long FirstFaults = 0;
+};
+
 // The first open and the median of nine more, in this process.
-std::pair<double, double> OpenFigures(TMainForm& AMain)
+TOpenFigures OpenFigures(TMainForm& AMain)
 {
-    const double first = OpenEveryPage(AMain);
+    TOpenFigures figures;
+    figures.First = OpenEveryPage(AMain, &figures.FirstFaults);
     QList<double> more;
     for (int i = 0; i < 9; ++i)
         more << OpenEveryPage(AMain);
     std::sort(more.begin(), more.end());
-    return { first, more[4] };
+    figures.Median = more[4];
+    return figures;
 }
 
 // A process's first open happens once per process, so each run is a process of its own
@@ -128,6 +152,7 @@ void MeasureOpen()
 {
     double first = 1e300;
     double median = 1e300;
+    double faults = 1e300;
     for (int run = 0; run < 3; ++run) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -135,13 +160,15 @@ void MeasureOpen()
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             qFatal("The options window's open run failed");
         const QStringList figures = QString::fromLatin1(child.readAllStandardOutput()).split(' ');
-        if (figures.size() != 2)
+        if (figures.size() != 3)
             qFatal("The options window's open run printed no figures");
         first = std::min(first, figures[0].toDouble());
         median = std::min(median, figures[1].toDouble());
+        faults = std::min(faults, figures[2].toDouble());
     }
     BenchReport("options_open_ms", first, "ms");
     BenchReport("options_open_median_ms", median, "ms");
+    BenchReport("options_open_page_faults", faults, "faults");
 }
 
 // Types the queries a key at a time; the worst and the mean keystroke.
@@ -263,8 +290,8 @@ int main(int argc, char** argv)
     ChangeSettings();
     OptionsContainer()->WriteIniFile();
     if (argc == 2 && QByteArray(argv[1]) == OpenChildFlag) {
-        const auto [first, median] = OpenFigures(form);
-        std::printf("%f %f", first, median);
+        const TOpenFigures figures = OpenFigures(form);
+        std::printf("%f %f %ld", figures.First, figures.Median, figures.FirstFaults);
         return 0;
     }
     MeasureOpen();

@@ -95,6 +95,17 @@ bool TMyOptionsBaseFrame::eventFilter(QObject* AWatched, QEvent* AEvent)
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
+void TMyOptionsBaseFrame::DeferStyling()
+{
+    // Qt styles every new widget at the next turn of the event loop, shown or not, and
+    // under a style sheet that is the dearest part of a page, in time and in memory.
+    // Showing or measuring a widget styles it anyway, so a page is styled when it first
+    // appears, and pages made only for their texts or passed over never are.
+    QCoreApplication::removePostedEvents(this, QEvent::PolishRequest);
+    for (QWidget* child : findChildren<QWidget*>())
+        QCoreApplication::removePostedEvents(child, QEvent::PolishRequest);
+}
+
 void TMyOptionsBaseFrame::HideFrame()
 {
     DoHideFrame();

@@ -34,6 +34,9 @@ public:
     // Makes a page that ShowFrame left for the window's next paint visible at once, for
     // callers that need its controls on screen now.
     void ShowPending();
+    // Leaves the styling of the new page and its controls to their first show (the
+    // window calls it once the page is made).
+    void DeferStyling();
     // A page that fills the options area (a list of its own) keeps the area's size when
     // shown; any other page takes the size of its content at every show.
     bool FillsHost() const { return FFillsHost; }

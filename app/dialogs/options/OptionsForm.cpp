@@ -256,6 +256,7 @@ TMyOptionsBaseFrame* TOptionsForm::Page(int AIndex)
     if (!entry)
         return nullptr;
     TMyOptionsBaseFrame* page = entry->Make(this);
+    page->DeferStyling();
     if (auto* bar = dynamic_cast<TOptionsBarItemsFrame*>(page))
         bar->SetActionList(FActionList, FImageList16);
     // A page that fills the host keeps the host's size; the others take their content's

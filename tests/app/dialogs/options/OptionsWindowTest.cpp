@@ -436,6 +436,20 @@ TEST_F(OptionsWindow, PagesReplacedWithinOneTurnAreNeverLaidOutWhileTheLastIsRea
     const QSize atFirstPaint = page->size();
     QApplication::processEvents();
     EXPECT_EQ(atFirstPaint, page->size());
+    // The pages passed over stay unstyled after the turn too; the shown one is styled
+    // throughout, and so is a passed-over page once it is shown.
+    const auto polished = [](QWidget* APage) {
+        int count = 0;
+        for (QWidget* control : APage->findChildren<QWidget*>())
+            count += control->testAttribute(Qt::WA_WState_Polished);
+        return count;
+    };
+    EXPECT_EQ(polished(form.ExistingPage(40)), 0);
+    EXPECT_EQ(polished(page), page->findChildren<QWidget*>().size());
+    form.ChangeFrame(39, false);
+    QApplication::processEvents();
+    EXPECT_EQ(polished(form.ExistingPage(39)), form.ExistingPage(39)->findChildren<QWidget*>().size());
+    form.ChangeFrame(52, false);
     // A page shown again after a switch within the turn stays shown.
     form.ChangeFrame(40, false);
     form.ChangeFrame(52, false);
