@@ -409,6 +409,11 @@ TFormTranslationOptions& FormTranslationOptions()
     return options;
 }
 
+std::shared_ptr<TIniFile> ParsedLanguageFile(const QString& ALanguage, const QString& AExtension)
+{
+    return OpenLanguageFile(ALanguage, AExtension);
+}
+
 void UpdateLanguage(
     QObject* AComponent, const QString& ALanguage, const QString& AExtension, const TFormSkinData* ASkinData)
 {

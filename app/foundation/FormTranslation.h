@@ -5,8 +5,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class QObject;
+class TIniFile;
 
 // What form translation reads of the options; the options container fills these once
 // it exists. Without them the language is empty (nothing is translated) and Esc does
@@ -32,6 +34,12 @@ struct TFormSkinData {
 // A missing folder, file, section or key changes nothing.
 void UpdateLanguage(
     QObject* AComponent, const QString& ALanguage, const QString& AExtension, const TFormSkinData* ASkinData = nullptr);
+
+// The parsed Languages/<language><extension>, or null when there is none: the parse
+// that translation keeps while the file on disk stays the same, shared with forms that
+// read sections of their own, so that a window reads and decodes the file once. Read
+// only. An empty language means the Language option.
+std::shared_ptr<TIniFile> ParsedLanguageFile(const QString& ALanguage, const QString& AExtension);
 
 // Translates the hints and shortcuts of the actions of a form: "<action>:h" the hint
 // ("&" removed), "<action>:s" the shortcut (present and empty clears it, absent keeps

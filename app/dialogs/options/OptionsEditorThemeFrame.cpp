@@ -4,6 +4,7 @@
 #include "app/dialogs/options/ThemeInspectorModel.h"
 #include "app/foundation/ErrorReport.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/MultiStringHolder.h"
@@ -17,7 +18,6 @@
 #include "inkory/addons/highlighter/InkoryHighlighterExportJSON.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
-#include "platform/encoding/Encoding.h"
 #include "platform/runtime/Exception.h"
 
 #include <QAction>
@@ -350,11 +350,11 @@ void TOptionsEditorThemeFrame::ReadLanguage()
     const QString language = OptionsContainer()->Language();
     if (!IsPlainDataName(language))
         return;
-    const QString fileName = FindLanguageFile(language, QStringLiteral(".lng"));
-    if (fileName.isEmpty())
+    const std::shared_ptr<TIniFile> file = ParsedLanguageFile(language, QStringLiteral(".lng"));
+    if (!file)
         return;
     QStringList lines;
-    TIniFile(fileName, TEncoding::Unicode()).ReadSectionValues(QStringLiteral("ThemeInspector"), lines);
+    file->ReadSectionValues(QStringLiteral("ThemeInspector"), lines);
     QHash<QString, QString>& captions = FInspector->Model()->Language();
     for (const QString& line : lines) {
         const qsizetype equals = line.indexOf(u'=');

@@ -4,11 +4,11 @@
 #include "app/dialogs/options/OptionsSearchModel.h"
 
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/images/ImageList.h"
 #include "app/foundation/options/OptionsContainer.h"
-#include "platform/encoding/Encoding.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -119,11 +119,10 @@ void TOptionsSearchForm::GetData(const TSearchSource& ASource)
     // Widths are kept by position in the lists just emptied.
     FTextWidths = TWidestText();
     FCaptionWidths = TWidestText();
-    std::unique_ptr<TIniFile> file;
+    std::shared_ptr<TIniFile> file;
     const QString language = OptionsContainer()->Language();
     if (IsPlainDataName(language))
-        if (const QString filename = FindLanguageFile(language, QStringLiteral(".lng")); !filename.isEmpty())
-            file = std::make_unique<TIniFile>(filename, TEncoding::Unicode());
+        file = ParsedLanguageFile(language, QStringLiteral(".lng"));
     for (int page : ASource.Pages) {
         const QString caption = ASource.PagePath(page);
         const int image = ASource.PageImage ? ASource.PageImage(page) : -1;
