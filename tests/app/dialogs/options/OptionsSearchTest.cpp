@@ -127,6 +127,11 @@ TEST_F(OptionsSearch, LanguageFileSectionsGiveTheTexts)
     EXPECT_EQ(
         Search(form, QStringLiteral("selbst")), QStringList("Hex editor|CheckBoxHexEditorAutosize|Selbstgroesse"));
     EXPECT_EQ(Search(form, QStringLiteral("endungen")), QStringList("File Types|EditExtensions|Endungen"));
+    // The file is parsed once and shared with translation, yet a changed file is read anew.
+    WriteLanguage(QStringLiteral("Testish"), QStringLiteral("[OptionsFileTypesFrame]\r\nEditExtensions=Suffixe\r\n"));
+    TOptionsForm again;
+    EXPECT_EQ(Search(again, QStringLiteral("suffixe")), QStringList("File Types|EditExtensions|Suffixe"));
+    EXPECT_TRUE(Search(again, QStringLiteral("endungen")).isEmpty());
 }
 
 TEST_F(OptionsSearch, PagesShowTheirTopNodesImageInTheTreeAndTheResults)
