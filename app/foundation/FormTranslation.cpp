@@ -10,6 +10,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -92,6 +93,14 @@ QString GroupBoxStyleSheet(bool ACard)
 {
     return ACard ? QStringLiteral("QGroupBox::title { margin: 0px; padding: 0px; }")
                  : QStringLiteral("QGroupBox::title { padding: 2px 4px 2px 4px; }");
+}
+
+// A box with a style sheet of its own puts its whole content under style-sheet styling
+// (a style of its own and caches for every control in it). An application style sheet
+// styles every control anyway; when it holds the rules, the boxes take them from there.
+bool ApplicationHoldsGroupBoxRules()
+{
+    return qApp && qApp->styleSheet().contains(TranslatedGroupBoxRules());
 }
 
 class TFormTranslator {
@@ -257,8 +266,18 @@ private:
             return;
         const bool card = FSkinData && FSkinData->SkinActive && FSkinData->CardGroupBoxes;
         const QString text = AValue.trimmed();
-        AGroup->setProperty("groupBoxStyle", card ? QStringLiteral("card") : QStringLiteral("panel"));
+        const QString look = card ? QStringLiteral("card") : QStringLiteral("panel");
+        const bool lookChanged = AGroup->property("groupBoxStyle").toString() != look;
+        AGroup->setProperty("groupBoxStyle", look);
         AGroup->setTitle(card ? text : u' ' + text + u' ');
+        if (ApplicationHoldsGroupBoxRules()) {
+            // A rule that selects by the look matches anew only when the box is styled again.
+            if (lookChanged && AGroup->testAttribute(Qt::WA_WState_Polished)) {
+                AGroup->style()->unpolish(AGroup);
+                AGroup->style()->polish(AGroup);
+            }
+            return;
+        }
         // Setting a style sheet re-styles every child, even with the same sheet.
         if (const QString sheet = GroupBoxStyleSheet(card); AGroup->styleSheet() != sheet)
             AGroup->setStyleSheet(sheet);
@@ -488,6 +507,12 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
     }
 }
 
+QString TranslatedGroupBoxRules()
+{
+    return QStringLiteral("QGroupBox[groupBoxStyle=\"card\"]::title { margin: 0px; padding: 0px; }\n"
+                          "QGroupBox[groupBoxStyle=\"panel\"]::title { padding: 2px 4px 2px 4px; }\n");
+}
+
 QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName)
 {
     return TranslatedGroupBoxStyleSheets(ALanguage, ASection, { AName }).value(AName);
@@ -497,6 +522,8 @@ QHash<QString, QString> TranslatedGroupBoxStyleSheets(
     const QString& ALanguage, const QString& ASection, const QStringList& ANames)
 {
     QHash<QString, QString> sheets;
+    if (ApplicationHoldsGroupBoxRules())
+        return sheets;
     // Each file is looked up once for all the boxes of a form.
     for (const QString& extension : { QStringLiteral(".lng"), QStringLiteral(".override") })
         if (const std::shared_ptr<TIniFile> file = OpenLanguageFile(ALanguage, extension))

@@ -48,10 +48,16 @@ std::shared_ptr<TIniFile> ParsedLanguageFile(const QString& ALanguage, const QSt
 // are dropped at the start of each ".lng" pass.
 void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const QString& ALanguage, bool AShowShortcuts);
 
+// The rules that give translated group boxes the caption margins of their look (the
+// "groupBoxStyle" property UpdateLanguage sets). An application style sheet that holds
+// them styles every translated box; without one, UpdateLanguage gives each box a style
+// sheet of its own with them.
+QString TranslatedGroupBoxRules();
+
 // The style sheet that UpdateLanguage gives the group box AName of section ASection
 // (its title's padding), or empty when neither the ".lng" nor the ".override" file of
-// ALanguage has a caption for it. A form that sets it on a new group box before making
-// the box's children spares the re-styling of every child when the translation sets it.
+// ALanguage has a caption for it or the application style sheet holds the rules. A form that sets it on a new group box
+// before making the box's children spares the re-styling of every child when the translation sets it.
 QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName);
 // The same for many boxes of one section at once: the names given a sheet, with it.
 QHash<QString, QString> TranslatedGroupBoxStyleSheets(

@@ -1,5 +1,6 @@
 #include "app/foundation/forms/SkinSections.h"
 
+#include "app/foundation/FormTranslation.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/forms/SkinMetrics.h"
@@ -29,7 +30,8 @@ void UpdateSkinSections(TSkinManager& ASkin, const TOptionsContainer& AOptions)
         &ASkin, useSkin, AOptions.HighlightActiveTabBackgroundColor(), AOptions.HighlightActiveTabForegroundColor());
     static QString appliedHints;
     const QString hints = HintTemplateStyleSheet(AOptions.HintTemplate()) + u'\n'
-        + ControlLookStyleSheet(AOptions.UseCardGroupBoxStyle(), AOptions.UseButtonColors());
+        + ControlLookStyleSheet(AOptions.UseCardGroupBoxStyle(), AOptions.UseButtonColors())
+        + TranslatedGroupBoxRules();
     if (sections == ASkin.CommonSections() && hints == appliedHints)
         return;
     appliedHints = hints;

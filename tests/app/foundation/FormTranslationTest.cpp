@@ -3,7 +3,9 @@
 #include "FormTranslationTestForm.h"
 #include "LanguageTestSupport.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -100,6 +102,31 @@ TEST_F(FormTranslationTest, CardGroupBoxesTakeTheBareCaption)
     const TFormSkinData inactive { false, true };
     Translate(QStringLiteral("Suomi"), QStringLiteral(".lng"), &inactive);
     EXPECT_EQ(F.Group->title(), QStringLiteral(" Valinnat "));
+}
+
+TEST_F(FormTranslationTest, GroupBoxesTakeTheirCaptionMarginsFromAnApplicationSheetThatHoldsThem)
+{
+    WriteLanguageFile(QStringLiteral("Suomi.lng"), Suomi);
+    const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    // Without such a sheet each box carries the rules itself.
+    Translate(QStringLiteral("Suomi"));
+    EXPECT_FALSE(F.Group->styleSheet().isEmpty());
+    F.Form->resize(400, 300);
+    const QImage ownSheet = F.Group->grab().toImage();
+    // With one, no box has a sheet of its own, and each looks the same.
+    qApp->setStyleSheet(TranslatedGroupBoxRules());
+    TTestForm other;
+    UpdateLanguage(other.Form.get(), QStringLiteral("Suomi"), QStringLiteral(".lng"));
+    EXPECT_TRUE(other.Group->styleSheet().isEmpty());
+    other.Form->resize(400, 300);
+    EXPECT_EQ(other.Group->grab().toImage(), ownSheet);
+    // A styled box whose look changes is styled anew, as if it had that look from the start.
+    const TFormSkinData card { true, true };
+    UpdateLanguage(other.Form.get(), QStringLiteral("Suomi"), QStringLiteral(".lng"), &card);
+    TTestForm cardFromTheStart;
+    UpdateLanguage(cardFromTheStart.Form.get(), QStringLiteral("Suomi"), QStringLiteral(".lng"), &card);
+    cardFromTheStart.Form->resize(400, 300);
+    EXPECT_EQ(other.Group->grab().toImage(), cardFromTheStart.Group->grab().toImage());
 }
 
 TEST_F(FormTranslationTest, ButtonsWidenToTheirCaptionUnlessTagged)
