@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
@@ -111,7 +110,7 @@ void LocalBench(TStallMeter& AStalls)
     double first = 1e12, complete = 1e12;
     for (int run = 0; run < 4; ++run) {
         // The tree of the run before is freed in the background: done before this one.
-        QThreadPool::globalInstance()->waitForDone();
+        TFileTreeModel::WaitForFreeing();
         TMyFileTreeView tree;
         tree.resize(400, 800);
         tree.show();

@@ -1,5 +1,7 @@
 #include "app/search/directory/FileTreeModel.h"
 
+#include "platform/runtime/BackgroundPriority.h"
+
 #include <QFileIconProvider>
 #include <QFont>
 #include <QPainter>
@@ -39,13 +41,31 @@ TFileTreeModel::~TFileTreeModel()
     FreeLater(std::move(tree));
 }
 
+QThreadPool& TFileTreeModel::FreeingPool()
+{
+    // Not the global pool: the window's painting waits for helpers from there, and
+    // freeing a large tree takes tens of milliseconds. One thread: frees of one heap
+    // arena only queue behind each other.
+    static QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    return pool;
+}
+
+void TFileTreeModel::WaitForFreeing()
+{
+    FreeingPool().waitForDone();
+}
+
 void TFileTreeModel::FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes)
 {
     if (ANodes.empty())
         return;
     // Shared, since the pool copies its jobs; the last copy goes on the worker.
     auto nodes = std::make_shared<std::vector<std::unique_ptr<TNode>>>(std::move(ANodes));
-    QThreadPool::globalInstance()->start([nodes] { nodes->clear(); });
+    FreeingPool().start([nodes] {
+        EnterBackgroundPriority();
+        nodes->clear();
+    });
 }
 
 void TFileTreeModel::StopWorkers()
@@ -136,6 +156,7 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait, std::vector<std::uni
     const std::shared_ptr<std::atomic_bool> cancel = FCancel;
     auto old = std::make_shared<std::vector<std::unique_ptr<TNode>>>(std::move(AOld));
     FPool.start([this, cancel, serial, token, folder, options, batchSize, ANode, old] {
+        EnterBackgroundPriority();
         old->clear();
         // The first batch is sorted and shown at once; the rest of the level is sorted here
         // with it, so the user-interface thread only appends rows and moves them once.

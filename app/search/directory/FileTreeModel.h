@@ -35,6 +35,8 @@ public:
     void ListNow(const QModelIndex& AIndex);
     bool IsListed(const QModelIndex& AIndex) const;
     bool IsListing() const { return !FListing.isEmpty(); }
+    // Waits until every tree let go of so far is freed (trees are freed in the background).
+    static void WaitForFreeing();
 
     const TMyFileTreeNodeRecord* Record(const QModelIndex& AIndex) const;
     QModelIndex FindChild(const QModelIndex& AParent, const QString& AName, Qt::CaseSensitivity ACase) const;
@@ -83,6 +85,7 @@ private:
     // Frees ANodes and all below them on a worker: a listed level of 100,000 entries
     // takes tens of milliseconds to free. Nothing may reach them any more.
     static void FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes);
+    static QThreadPool& FreeingPool();
     QIcon IconOf(const TMyFileTreeNodeRecord& ARecord) const;
     void StopWorkers();
 

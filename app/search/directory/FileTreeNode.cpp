@@ -1,5 +1,7 @@
 #include "app/search/directory/FileTreeNode.h"
 
+#include "platform/runtime/BackgroundPriority.h"
+
 #include <algorithm>
 
 #include <QFile>
@@ -195,7 +197,10 @@ std::vector<int> SortedOrder(const std::vector<TListedEntry>& AEntries)
     } else {
         // Two halves at once, then merged.
         const auto middle = keys.begin() + std::ptrdiff_t(keys.size() / 2);
-        QFuture<void> first = QtConcurrent::run(&ListingPool(), [&keys, middle] { std::sort(keys.begin(), middle); });
+        QFuture<void> first = QtConcurrent::run(&ListingPool(), [&keys, middle] {
+            EnterBackgroundPriority();
+            std::sort(keys.begin(), middle);
+        });
         std::sort(middle, keys.end());
         first.waitForFinished();
         std::inplace_merge(keys.begin(), middle, keys.end());
@@ -236,6 +241,7 @@ void AddSortKeys(std::vector<TListedEntry>& ABatch)
     for (size_t start = 0; start < ABatch.size(); start += Chunk)
         starts.push_back(start);
     QtConcurrent::blockingMap(&ListingPool(), starts, [&ABatch, &add](size_t AStart) {
+        EnterBackgroundPriority();
         const size_t end = std::min(ABatch.size(), AStart + Chunk);
         for (size_t i = AStart; i < end; ++i)
             add(ABatch[i]);
