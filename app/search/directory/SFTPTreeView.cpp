@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 
@@ -118,6 +119,7 @@ class TSFTPModel : public QStandardItemModel {
 public:
     using QStandardItemModel::QStandardItemModel;
     std::function<bool(const QModelIndex&, const QString&)> OnRename;
+    QModelIndexList PersistentIndexes() const { return persistentIndexList(); }
     bool setData(const QModelIndex& AIndex, const QVariant& AValue, int ARole) override
     {
         if (ARole == Qt::EditRole)
@@ -388,8 +390,48 @@ void TMySFTPTreeView::SortLevel(QStandardItem* AOwner, const TListingOrder& AOrd
     };
     if (!placed)
         forgetPlaces();
-    AOwner->sortChildren(0);
+    if (!PutLevelInOrder(AOwner))
+        AOwner->sortChildren(0);
     forgetPlaces();
+}
+
+bool TMySFTPTreeView::PutLevelInOrder(QStandardItem* AOwner)
+{
+    // Another listing finds its folder by an index that taking the rows out would void;
+    // an open editor would close.
+    if (FListing > 0 || state() == EditingState || AOwner->columnCount() != 1)
+        return false;
+    const QModelIndex owner = AOwner->index(); // none for the top level
+    const auto inLevel = [&owner](QModelIndex AIndex) {
+        for (; AIndex.isValid(); AIndex = AIndex.parent())
+            if (AIndex.parent() == owner)
+                return true;
+        return false;
+    };
+    // What the rows' indexes held: the folders open in the level (at any depth), the
+    // current row and the selection.
+    std::vector<QStandardItem*> expanded, selected;
+    for (const QModelIndex& index : static_cast<TSFTPModel*>(FModel)->PersistentIndexes())
+        if (inLevel(index) && isExpanded(index))
+            expanded.push_back(ItemOf(index));
+    for (const QModelIndex& index : selectionModel()->selectedIndexes())
+        if (inLevel(index))
+            selected.push_back(ItemOf(index));
+    QStandardItem* current = inLevel(currentIndex()) ? ItemOf(currentIndex()) : nullptr;
+    const int scroll = verticalScrollBar()->value();
+
+    QList<QStandardItem*> rows = AOwner->takeColumn(0);
+    std::stable_sort(rows.begin(), rows.end(), [](const QStandardItem* A, const QStandardItem* B) { return *A < *B; });
+    AOwner->insertColumn(0, rows);
+
+    for (QStandardItem* item : expanded)
+        expand(item->index());
+    if (current)
+        selectionModel()->setCurrentIndex(current->index(), QItemSelectionModel::NoUpdate);
+    for (QStandardItem* item : selected)
+        selectionModel()->select(item->index(), QItemSelectionModel::Select);
+    verticalScrollBar()->setValue(scroll);
+    return true;
 }
 
 void TMySFTPTreeView::ListFolder(const QModelIndex& AIndex)

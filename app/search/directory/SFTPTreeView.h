@@ -103,6 +103,13 @@ private:
     void FinishListing(const QPersistentModelIndex& AParent, bool ATop, quint64 AListing, const TListingOrder& AOrder,
         const QString& AError);
     void SortLevel(QStandardItem* AOwner, const TListingOrder& AOrder);
+    // Sorting a level in place leaves each row's remembered position where it arrived,
+    // and the item model then searches for every row from there when the level goes:
+    // closing the tab or listing the folder again took time growing with the square of
+    // the level's size (35 ms for 10,000 entries). Taken out and put back in order, each
+    // row knows its place; open folders, the current row, the selection and the scroll
+    // position are put back. False (nothing done) when that cannot be done safely.
+    bool PutLevelInOrder(QStandardItem* AOwner);
     quint64& ListingOf(QStandardItem* AOwner); // the listing whose answers count for the level
     QStandardItem* ItemOf(const QModelIndex& AIndex) const;
     QModelIndex SelectedIndex() const;

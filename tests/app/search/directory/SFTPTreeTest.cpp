@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -151,6 +152,57 @@ TEST_F(SFTPTree, ALevelListedAgainWhileItArrivesShowsEachEntryOnceInOrder)
     EXPECT_EQ(image(tree.Model()->index(0, 0, big).data(Qt::DecorationRole)),
         QFileIconProvider().icon(QFileIconProvider::Folder).pixmap(16, 16).toImage());
     EXPECT_EQ(image(tree.Model()->index(12, 0, big).data(Qt::DecorationRole)), image(FileIcon(GetIconIndex("f1.txt"))));
+}
+
+// What the user did to rows of a level that still arrives (the current row, the
+// selection, a folder opened) stays with those rows once the level is sorted, and
+// listing the sorted level again holds each entry once, in order.
+TEST_F(SFTPTree, ALevelSortedAtTheEndKeepsItsCurrentSelectedAndOpenRows)
+{
+    QStringList expected;
+    for (int i = 1; i <= 300; ++i) {
+        ASSERT_TRUE(QDir().mkpath(Root() + QStringLiteral("big/d%1").arg(i)));
+        Write(Root() + QStringLiteral("big/d%1/inner.txt").arg(i), "");
+        expected << QStringLiteral("d%1").arg(i);
+    }
+    for (int i = 1; i <= 3000; ++i)
+        expected << QStringLiteral("f%1.txt").arg(i);
+    for (int i = 3000; i >= 1; --i)
+        Write(Root() + QStringLiteral("big/f%1.txt").arg(i), "");
+
+    for (const bool openAFolder : { false, true }) {
+        SCOPED_TRACE(openAFolder ? "a folder opened" : "no folder opened");
+        TMySFTPTreeView tree;
+        tree.resize(300, 400);
+        Open(tree);
+        const QModelIndex big = tree.Model()->index(0, 0);
+        tree.expand(big);
+        ASSERT_TRUE(WaitUntil([&] { return tree.Model()->rowCount(big) > 0; }));
+        // The first row that arrived becomes the current one; the first folder among the
+        // rows that arrived is opened.
+        const QString current = tree.Model()->index(0, 0, big).data().toString();
+        tree.setCurrentIndex(tree.Model()->index(0, 0, big));
+        QString opened;
+        for (int row = 0; openAFolder && row < tree.Model()->rowCount(big) && opened.isEmpty(); ++row)
+            if (const QModelIndex index = tree.Model()->index(row, 0, big); index.data().toString().startsWith(u'd')) {
+                opened = index.data().toString();
+                tree.expand(index);
+            }
+        ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsListing(); }));
+        EXPECT_EQ(Names(tree, big), expected);
+        EXPECT_EQ(tree.currentIndex().data().toString(), current);
+        EXPECT_TRUE(tree.selectionModel()->isSelected(tree.currentIndex()));
+        EXPECT_EQ(tree.selectionModel()->selectedIndexes().size(), 1);
+        if (!opened.isEmpty()) {
+            const QModelIndex folder = tree.Model()->index(int(expected.indexOf(opened)), 0, big);
+            EXPECT_TRUE(tree.isExpanded(folder)) << opened.toStdString();
+            EXPECT_EQ(Names(tree, folder), QStringList({ "inner.txt" }));
+        }
+
+        tree.ListFolder(big);
+        ASSERT_TRUE(WaitUntil([&tree] { return !tree.IsListing(); }));
+        EXPECT_EQ(Names(tree, big), expected);
+    }
 }
 
 TEST_F(SFTPTree, OpensSavesBackRenamesAndDeletesUnderTheListedName)
