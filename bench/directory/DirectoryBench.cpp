@@ -3,7 +3,7 @@
 // SFTP tab on 10,000 files of a private sshd (connect and list) against the OpenSSH sftp
 // client running "ls -1" there. Best of three warm runs each; the longest time the
 // user-interface thread did not answer while our listings (and a refresh of the local
-// tab) ran is reported too.
+// tab, and closing each tab) ran is reported too.
 #include "app/search/directory/DirectoryPrompts.h"
 #include "app/search/directory/FileTreeView.h"
 #include "app/search/directory/SFTPTreeView.h"
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -111,7 +112,8 @@ void LocalBench(TStallMeter& AStalls)
     for (int run = 0; run < 4; ++run) {
         // The tree of the run before is freed in the background: done before this one.
         TFileTreeModel::WaitForFreeing();
-        TMyFileTreeView tree;
+        auto owned = std::make_unique<TMyFileTreeView>();
+        TMyFileTreeView& tree = *owned;
         tree.resize(400, 800);
         tree.show();
         bool listed = false;
@@ -130,9 +132,11 @@ void LocalBench(TStallMeter& AStalls)
         // stalls count too.
         tree.OpenPath(QFileInfo(folder).path(), folder + u'/', true, true, true);
         WaitUntil([&tree] { return tree.Model()->IsListed(tree.currentIndex()); });
-        AStalls.Stop();
         if (tree.Model()->rowCount(tree.currentIndex()) != 100000)
             std::fprintf(stderr, "refreshed %d of 100000\n", tree.Model()->rowCount(tree.currentIndex()));
+        // Closing the tab with the listed folder counts as well.
+        owned.reset();
+        AStalls.Stop();
         if (run > 0) {
             first = std::min(first, firstMs);
             complete = std::min(complete, completeMs);
@@ -159,7 +163,8 @@ void SftpBench(TStallMeter& AStalls)
     const QString folder = MakeFolder(BenchScratchDir() + "/directory/remote10k", 10000);
     double first = 1e12, complete = 1e12;
     for (int run = 0; run < 4; ++run) {
-        TMySFTPTreeView tree;
+        auto owned = std::make_unique<TMySFTPTreeView>();
+        TMySFTPTreeView& tree = *owned;
         tree.resize(400, 800);
         tree.show();
         QElapsedTimer clock;
@@ -172,9 +177,10 @@ void SftpBench(TStallMeter& AStalls)
         const double firstMs = double(clock.nsecsElapsed()) / 1e6;
         WaitUntil([&tree] { return !tree.IsListing(); });
         const double completeMs = double(clock.nsecsElapsed()) / 1e6;
-        AStalls.Stop();
         if (tree.Model()->rowCount() != 10000)
             std::fprintf(stderr, "listed %d of 10000\n", tree.Model()->rowCount());
+        owned.reset(); // closing the tab counts too
+        AStalls.Stop();
         if (run > 0) {
             first = std::min(first, firstMs);
             complete = std::min(complete, completeMs);
