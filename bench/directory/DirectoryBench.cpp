@@ -111,7 +111,7 @@ void LocalBench(TStallMeter& AStalls)
     double first = 1e12, complete = 1e12;
     for (int run = 0; run < 4; ++run) {
         // The tree of the run before is freed in the background: done before this one.
-        TFileTreeModel::WaitForFreeing();
+        TFileTreeModel::WaitForBackgroundWork();
         auto owned = std::make_unique<TMyFileTreeView>();
         TMyFileTreeView& tree = *owned;
         tree.resize(400, 800);

@@ -29,13 +29,21 @@ TFileTreeModel::TFileTreeModel(QObject* AParent)
     : QAbstractItemModel(AParent)
     , FRoot(std::make_unique<TNode>())
     , FCancel(std::make_shared<std::atomic_bool>(false))
+    , FMailbox(std::make_shared<TMailbox>())
 {
-    FPool.setMaxThreadCount(2);
+    FMailbox->Model = this;
 }
 
 TFileTreeModel::~TFileTreeModel()
 {
-    StopWorkers();
+    // A worker still running stops at its next batch. The model does not wait for it:
+    // joining threads that yield to the window held the window for tens of milliseconds
+    // on a busy machine. What a worker hands over from now on goes nowhere.
+    FCancel->store(true);
+    {
+        QMutexLocker lock(&FMailbox->Lock);
+        FMailbox->Model = nullptr;
+    }
     std::vector<std::unique_ptr<TNode>> tree;
     tree.push_back(std::move(FRoot));
     FreeLater(std::move(tree));
@@ -51,9 +59,27 @@ QThreadPool& TFileTreeModel::FreeingPool()
     return pool;
 }
 
-void TFileTreeModel::WaitForFreeing()
+QThreadPool& TFileTreeModel::WorkerPool()
 {
+    // Shared by every tree, so that no tree owns threads it must join when it goes.
+    static QThreadPool pool;
+    pool.setMaxThreadCount(4);
+    return pool;
+}
+
+void TFileTreeModel::WaitForBackgroundWork()
+{
+    WorkerPool().waitForDone();
     FreeingPool().waitForDone();
+}
+
+template <typename TWork> void TFileTreeModel::Deliver(const std::shared_ptr<TMailbox>& AMailbox, TWork&& AWork)
+{
+    // Queued under the lock: the model cannot go between the test and the queueing, and
+    // what is queued for a model that goes later is dropped with it.
+    QMutexLocker lock(&AMailbox->Lock);
+    if (AMailbox->Model)
+        QMetaObject::invokeMethod(AMailbox->Model, std::forward<TWork>(AWork), Qt::QueuedConnection);
 }
 
 void TFileTreeModel::FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes)
@@ -66,12 +92,6 @@ void TFileTreeModel::FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes)
         EnterBackgroundPriority();
         nodes->clear();
     });
-}
-
-void TFileTreeModel::StopWorkers()
-{
-    FCancel->store(true);
-    FPool.waitForDone();
 }
 
 void TFileTreeModel::SetUseIcons(bool AValue)
@@ -154,8 +174,11 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait, std::vector<std::uni
         return;
     }
     const std::shared_ptr<std::atomic_bool> cancel = FCancel;
+    const std::shared_ptr<TMailbox> mailbox = FMailbox;
     auto old = std::make_shared<std::vector<std::unique_ptr<TNode>>>(std::move(AOld));
-    FPool.start([this, cancel, serial, token, folder, options, batchSize, ANode, old] {
+    // Nothing of the model is touched here but through the mailbox: the model may go
+    // while the worker runs.
+    WorkerPool().start([this, cancel, mailbox, serial, token, folder, options, batchSize, ANode, old] {
         EnterBackgroundPriority();
         old->clear();
         // The first batch is sorted and shown at once; the rest of the level is sorted here
@@ -172,12 +195,9 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait, std::vector<std::uni
                     std::sort(ABatch.begin(), ABatch.end(), ListedEntryLess);
                     firstCount = ABatch.size();
                     all = ABatch;
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, serial, token, batch = std::move(ABatch)]() mutable {
-                            AddBatch(serial, token, std::move(batch));
-                        },
-                        Qt::QueuedConnection);
+                    Deliver(mailbox, [this, serial, token, batch = std::move(ABatch)]() mutable {
+                        AddBatch(serial, token, std::move(batch));
+                    });
                 } else {
                     all.insert(
                         all.end(), std::make_move_iterator(ABatch.begin()), std::make_move_iterator(ABatch.end()));
@@ -211,12 +231,10 @@ void TFileTreeModel::StartListing(TNode* ANode, bool AWait, std::vector<std::uni
             child->Row = row;
             level.Rest.push_back(std::move(child));
         }
-        QMetaObject::invokeMethod(
-            this,
+        Deliver(mailbox,
             [this, serial, token, ok, error, level = std::make_shared<TFinalLevel>(std::move(level))]() mutable {
                 FinishListing(serial, token, ok, error, std::move(*level));
-            },
-            Qt::QueuedConnection);
+            });
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QIcon>
+#include <QMutex>
 #include <QThreadPool>
 
 #include <atomic>
@@ -35,8 +36,9 @@ public:
     void ListNow(const QModelIndex& AIndex);
     bool IsListed(const QModelIndex& AIndex) const;
     bool IsListing() const { return !FListing.isEmpty(); }
-    // Waits until every tree let go of so far is freed (trees are freed in the background).
-    static void WaitForFreeing();
+    // Waits until the background work of every tree so far is done: listings (also those
+    // of trees gone meanwhile) and freeing the trees let go of.
+    static void WaitForBackgroundWork();
 
     const TMyFileTreeNodeRecord* Record(const QModelIndex& AIndex) const;
     QModelIndex FindChild(const QModelIndex& AParent, const QString& AName, Qt::CaseSensitivity ACase) const;
@@ -86,8 +88,14 @@ private:
     // takes tens of milliseconds to free. Nothing may reach them any more.
     static void FreeLater(std::vector<std::unique_ptr<TNode>>&& ANodes);
     static QThreadPool& FreeingPool();
+    static QThreadPool& WorkerPool();
+    // Where a worker hands its answers over: emptied when the model goes.
+    struct TMailbox {
+        QMutex Lock;
+        TFileTreeModel* Model = nullptr;
+    };
+    template <typename TWork> static void Deliver(const std::shared_ptr<TMailbox>& AMailbox, TWork&& AWork);
     QIcon IconOf(const TMyFileTreeNodeRecord& ARecord) const;
-    void StopWorkers();
 
     std::unique_ptr<TNode> FRoot;
     QString FTopFolder;
@@ -96,7 +104,7 @@ private:
     int FBatchSize = 2000;
     quint64 FNextSerial = 1;
     QHash<quint64, TNode*> FListing; // nodes whose listing runs, by serial
-    QThreadPool FPool;
     std::shared_ptr<std::atomic_bool> FCancel;
+    std::shared_ptr<TMailbox> FMailbox;
     mutable QHash<QString, QIcon> FIconCache; // by lower-cased extension, plus link variants
 };

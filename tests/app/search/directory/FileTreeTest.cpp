@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -242,6 +243,33 @@ TEST_F(FileTree, AFolderListedAgainWhileItLoadsHoldsEachEntryOnce)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(Names(model, sub), expected);
     EXPECT_FALSE(model.IsListing());
+}
+
+// Closing a tab while its folder lists: the model does not wait for its worker, and what
+// the worker hands over afterwards reaches no model. Closed before the first rows came,
+// and between the first rows and the rest.
+TEST_F(FileTree, ATreeClosedWhileItListsLeavesItsWorkerHarmless)
+{
+    QStringList entries;
+    for (int i = 0; i < 3000; ++i)
+        entries << QStringLiteral("f%1.txt").arg(i);
+    Make(entries);
+    for (const bool afterFirstRows : { false, true }) {
+        SCOPED_TRACE(afterFirstRows ? "after the first rows" : "at once");
+        auto model = std::make_unique<TFileTreeModel>();
+        model->SetBatchSize(8);
+        model->BuildTopLevel(Root(), false);
+        if (afterFirstRows)
+            ASSERT_TRUE(WaitFor([&model] { return model->rowCount() > 0; }));
+        model.reset();
+        TFileTreeModel::WaitForBackgroundWork();
+        QCoreApplication::processEvents(); // anything queued for the gone model
+    }
+    TFileTreeModel model; // and the next tree lists as ever
+    model.BuildTopLevel(Root(), false);
+    ASSERT_TRUE(WaitFor([&model] { return !model.IsListing(); }));
+    EXPECT_EQ(model.rowCount(), 3000);
+    EXPECT_EQ(model.index(2999, 0).data().toString(), "f2999.txt");
 }
 
 TEST_F(FileTree, LinkToAParentListsOneLevelPerExpansion)
