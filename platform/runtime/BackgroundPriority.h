@@ -1,7 +1,7 @@
 #pragma once
 
 // The niceness background work runs at, on top of the process's own.
-inline constexpr int BackgroundNiceness = 10;
+inline constexpr int BackgroundNiceness = 5;
 
 // Lets the calling thread yield to the user-interface thread: a thread of a pool that only
 // ever runs background work (listing, sorting, freeing) calls this at the start of each
