@@ -20,26 +20,21 @@ TInkoryPainter* TCustomInkory::Painter()
     return FPainter;
 }
 
-// Frames are painted on a back buffer of the viewport's size, then copied, so that a
-// frame never flickers and later passes can read pixels back.
-// While the paint lock is held or the highlighter loads, the last frame is shown
-// again; the closing DecPaintLock repaints.
+// Frames are painted straight into the window's backing store, which Qt already keeps
+// off screen and flips whole, so a frame never flickers and needs no copy of its own.
 // A paint event for part of the viewport (a typed character, the caret's blink) draws
-// only the rows under it: the rest of the back buffer is still the last frame.
+// only the rows under it: Qt asks for exactly the parts that were marked for update,
+// and the window keeps every other pixel of the last frame.
+// While the paint lock is held or the highlighter loads, the last frame stays shown;
+// the closing DecPaintLock repaints.
 void TCustomInkory::paintEvent(QPaintEvent* AEvent)
 {
     RunWaitingScans();
-    QImage& buffer = Painter()->BackBuffer(
-        viewport()->size(), viewport()->devicePixelRatioF(), TColorToQColor(FColors->EditorBackground()));
-    if (FPaintLock == 0 && !FHighlighter->Loading()) {
-        QPainter painter(&buffer);
+    QPainter painter(viewport());
+    if (FPaintLock == 0 && !FHighlighter->Loading())
         Painter()->Paint(&painter, AEvent->region().boundingRect());
-    }
-    // Only the part asked for is copied (the back buffer has the device's pixels).
-    const QRect dirty = AEvent->region().boundingRect();
-    const qreal ratio = buffer.devicePixelRatio();
-    QPainter(viewport()).drawImage(dirty, buffer,
-        QRectF(dirty.x() * ratio, dirty.y() * ratio, dirty.width() * ratio, dirty.height() * ratio));
+    else
+        Painter()->PaintLastFrame(&painter, AEvent->region().boundingRect());
 }
 
 QVariant TCustomInkory::inputMethodQuery(Qt::InputMethodQuery AQuery) const

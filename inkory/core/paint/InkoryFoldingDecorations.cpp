@@ -15,6 +15,7 @@
 #include "inkory/core/view/InkoryViewModel.h"
 
 #include <QAbstractScrollArea>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QtMath>
@@ -158,17 +159,28 @@ void CollectVisibleRanges(const TInkoryCodeFoldingRanges* AList, int AFirstLine,
     }
 }
 
-// Whether anything but the ground colour lies on column AX of the row (canvas pixels):
-// the colour right of the guide at the row's top is the ground. Pixels in a guide colour
-// are not text: a repaint of a few rows reads the rows around them with their guides.
-bool TextUnderGuide(const QImage* AImage, int AX, int ATop, int ABottom, QRgb AGuide, QRgb AHighlight)
+// The pixels the canvas paints, when they can be read back: an image, or the window's
+// backing store that a widget's paint event is redirected to.
+const QImage* CanvasImage(QPainter* ACanvas)
+{
+    const QPaintEngine* engine = ACanvas->paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
+// Whether anything but the ground colour lies on column AX of the row (logical
+// coordinates, mapped to the image's pixels by ATransform): the colour right of the
+// guide at the row's top is the ground. Pixels in a guide colour are not text: a repaint
+// of a few rows reads the rows around them with their guides.
+bool TextUnderGuide(
+    const QImage* AImage, const QTransform& ATransform, int AX, int ATop, int ABottom, QRgb AGuide, QRgb AHighlight)
 {
     if (!AImage)
         return false;
-    const qreal ratio = AImage->devicePixelRatio();
-    const int x = qFloor(AX * ratio);
-    const int top = qFloor(ATop * ratio);
-    const int bottom = qFloor(ABottom * ratio);
+    const QPointF from = ATransform.map(QPointF(AX, ATop));
+    const int x = qFloor(from.x());
+    const int top = qFloor(from.y());
+    const int bottom = qFloor(ATransform.map(QPointF(AX, ABottom)).y());
     if (x < 0 || x + 1 >= AImage->width() || top < 0 || top >= AImage->height())
         return false;
     const bool direct = AImage->format() == QImage::Format_RGB32 || AImage->format() == QImage::Format_ARGB32
@@ -239,9 +251,8 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
     const int clientHeight = FWidget->viewport()->height();
     const int tabWidth = qMax(1, c->Tabs()->Width());
     const bool tabColumns = c->ViewModel().TabColumns();
-    QImage* image = options.Contains(cfgHideOverText) && ACanvas->device()->devType() == QInternal::Image
-        ? static_cast<QImage*>(ACanvas->device())
-        : nullptr;
+    const QImage* image = options.Contains(cfgHideOverText) ? CanvasImage(ACanvas) : nullptr;
+    const QTransform toImage = ACanvas->deviceTransform();
     const QColor normalColor = TColorToQColor(c->Colors()->CodeFoldingIndent());
     const QColor highlightColor = TColorToQColor(c->Colors()->CodeFoldingIndentHighlight());
     // The x of each range's guide, by its last line's indent.
@@ -308,8 +319,8 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
             if (column == columns.end())
                 column = columns.insert(columns.end(), TColumn { x, -1, { 0, 0 } });
             if (image && column->Hidden < 0)
-                column->Hidden = TextUnderGuide(image, shownX, top, top + lineHeight, normalColor.rgb(),
-                    highlightColor.rgb());
+                column->Hidden = TextUnderGuide(
+                    image, toImage, shownX, top, top + lineHeight, normalColor.rgb(), highlightColor.rgb());
             if (image && column->Hidden) {
                 range->GuideLineOffset = 0;
                 continue;

@@ -1,5 +1,6 @@
 #include "inkory/core/paint/InkoryPainter.h"
 
+#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/options/InkoryActiveLine.h"
 #include "inkory/core/options/InkoryCaret.h"
@@ -8,7 +9,6 @@
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
-#include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryRuler.h"
@@ -21,9 +21,11 @@
 #include "inkory/core/view/InkoryViewModel.h"
 
 #include <QAbstractScrollArea>
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyleHints>
 #include <QTimer>
@@ -106,18 +108,16 @@ void TInkoryPainter::Paint(QPainter* ACanvas, const QRect& ADirty)
             Source->PaintHelper()->EndDrawing();
         }
     } close { c, rowCount };
-    // Only the rows under the dirty rectangle when everything else on the back buffer is
-    // still the last frame's: the minimap and the search map show every row elsewhere,
-    // so with them the whole frame is drawn.
+    // Only the rows under the dirty rectangle: the canvas is clipped to it, so nothing
+    // outside it could change anyway. The minimap and the search map show every row
+    // elsewhere, so with them the whole frame is drawn.
     int first = c->TopLine();
     int lastDrawn = last;
     const int top = RulerHeight();
     const int lineHeight = LineHeight(c);
     const QRect client = FWidget->viewport()->rect();
-    const bool onBackBuffer = ACanvas->device() == &FBackBuffer;
-    const bool partial = onBackBuffer && FBackBufferDrawn && !ADirty.isEmpty() && !ADirty.contains(client)
-        && !c->SimpleMode() && !c->Minimap()->Visible() && !c->Search()->Map()->Visible() && ADirty.top() >= top
-        && lineHeight > 0;
+    const bool partial = !ADirty.isEmpty() && !ADirty.contains(client) && !c->SimpleMode() && !c->Minimap()->Visible()
+        && !c->Search()->Map()->Visible() && ADirty.top() >= top && lineHeight > 0;
     if (partial) {
         first = c->TopLine() + (ADirty.top() - top) / lineHeight;
         lastDrawn = qMin(last, c->TopLine() + (ADirty.bottom() - top) / lineHeight);
@@ -127,21 +127,51 @@ void TInkoryPainter::Paint(QPainter* ACanvas, const QRect& ADirty)
     PaintFrame(ACanvas, first, lastDrawn, last);
     if (partial)
         ACanvas->restore();
-    else if (onBackBuffer)
-        FBackBufferDrawn = true;
+    else if (OnWindow(ACanvas))
+        FWindowFrame = WindowPlace();
 }
 
-QImage& TInkoryPainter::BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill)
+bool TInkoryPainter::OnWindow(QPainter* ACanvas) const
 {
-    const QSize pixels = (QSizeF(ASize) * ADevicePixelRatio).toSize().expandedTo(QSize(1, 1));
-    if (FBackBuffer.size() != pixels || FBackBuffer.devicePixelRatio() != ADevicePixelRatio) {
-        // Opaque: copying it to the window is a plain copy, not a blend.
-        FBackBuffer = QImage(pixels, QImage::Format_RGB32);
-        FBackBufferDrawn = false;
-        FBackBuffer.setDevicePixelRatio(ADevicePixelRatio);
-        FBackBuffer.fill(AFill);
+    QBackingStore* store = FWidget->viewport()->backingStore();
+    const QPaintEngine* engine = ACanvas->paintEngine();
+    return store && engine && engine->paintDevice() == store->paintDevice();
+}
+
+QRect TInkoryPainter::WindowPlace() const
+{
+    const QWidget* viewport = FWidget->viewport();
+    const QBackingStore* store = viewport->backingStore();
+    if (!store)
+        return QRect();
+    return QRect(viewport->mapTo(viewport->window(), QPoint()), viewport->size()) & QRect(QPoint(), store->size());
+}
+
+const QImage* TInkoryPainter::WindowImage() const
+{
+    QBackingStore* store = FWidget->viewport()->backingStore();
+    QPaintDevice* device = store ? store->paintDevice() : nullptr;
+    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+}
+
+void TInkoryPainter::PaintLastFrame(QPainter* ACanvas, const QRect& ADirty)
+{
+    QWidget* viewport = FWidget->viewport();
+    const QRect dirty = ADirty.isEmpty() ? viewport->rect() : ADirty;
+    const QRect place = WindowPlace();
+    const bool held = !place.isEmpty() && place == FWindowFrame && place.size() == viewport->size();
+    if (held && OnWindow(ACanvas))
+        return;
+    if (const QImage* window = held ? WindowImage() : nullptr) {
+        const qreal ratio = window->devicePixelRatio();
+        const QRect area = dirty.translated(place.topLeft());
+        const QRectF source(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio);
+        if (window->rect().contains(source.toAlignedRect())) {
+            ACanvas->drawImage(QRectF(dirty), *window, source);
+            return;
+        }
     }
-    return FBackBuffer;
+    ACanvas->fillRect(dirty, TColorToQColor(FSource->Colors()->EditorBackground()));
 }
 
 void TInkoryPainter::PaintFrame(QPainter* ACanvas, int AFirstRow, int ALastRow, int AFrameLastRow)

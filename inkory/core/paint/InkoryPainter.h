@@ -29,12 +29,13 @@ public:
     ~TInkoryPainter() override;
 
     void Paint(QPainter* ACanvas);
-    // Paints the frame on the back buffer; with ADirty set (viewport pixels) only the rows
-    // it touches, when the rest of the buffer still holds the last frame.
+    // Paints the frame; with ADirty set (viewport pixels) only the rows it touches: the
+    // canvas is clipped to what its paint event asked for, and the window keeps the rest.
     void Paint(QPainter* ACanvas, const QRect& ADirty);
-    // The off-screen image a frame is painted on, resized to the viewport when needed
-    // (a new one starts in AFill).
-    QImage& BackBuffer(const QSize& ASize, qreal ADevicePixelRatio, const QColor& AFill);
+    // While the control cannot paint (paint lock, highlighter loading): the window keeps
+    // showing its last frame; another canvas gets a copy of it, or the ground colour
+    // where the window holds no whole frame of this size.
+    void PaintLastFrame(QPainter* ACanvas, const QRect& ADirty);
     TInkoryTextRowPainter* Rows() { return &FRows; }
     // The next frame draws the whole minimap instead of only the rows in view.
     // Also forgets the tokenizer checkpoints of long lines: whatever made the minimap
@@ -124,8 +125,14 @@ private:
     bool FCaretBlinkOn = true;
     TInkoryViewPosition FLastCaretPosition { 0, 0 };
     TInkoryTextRowPainter FRows;
-    QImage FBackBuffer;
-    bool FBackBufferDrawn = false; // the back buffer holds a whole frame
+    // Whether ACanvas paints the window's backing store, and that store's image.
+    bool OnWindow(QPainter* ACanvas) const;
+    const QImage* WindowImage() const;
+    // Where the viewport lies in the window's backing store and how large both are: the
+    // store holds a whole frame of the control while these are what the last whole frame
+    // painted on it found (a resized store starts empty).
+    QRect WindowPlace() const;
+    QRect FWindowFrame;
     QImage FMinimapBuffer; // the minimap of the last frame; null: draw it whole
     // What the buffered minimap showed: a frame that differs in any of these draws it whole.
     struct {

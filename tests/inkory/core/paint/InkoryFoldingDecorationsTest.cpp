@@ -8,6 +8,9 @@
 #include "inkory/core/options/InkoryScroll.h"
 #include "tests/support/PixelInkory.h"
 
+#include <QCoreApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 TEST(InkoryFoldingDecorations, CollapsedRowShowsItsIndicatorWhereTheClickOpensIt)
@@ -170,4 +173,30 @@ TEST(InkoryFoldingDecorations, GuideOverTextIsHiddenAlsoWhenScrolledSideways)
     frame = RenderFrame(f.Editor);
     EXPECT_EQ(f.GuidePixels(frame, x - shift, 2), f.Inside());
     EXPECT_EQ(f.GuidePixels(frame, x - shift, 3), 0);
+}
+
+TEST(InkoryFoldingDecorations, GuideOverTextIsHiddenInTheWindowItPaints)
+{
+    // Painted as the window paints it: into the window's own pixels, where the viewport
+    // sits well below and right of the window's corner.
+    TGuideFixture f(lsSolid, QStringLiteral("    void f() {\n        a();\nxy ======;\n        b();\n    }\n"));
+    QWidget window;
+    window.resize(600, 500);
+    f.Editor.hide();
+    f.Editor.setAttribute(Qt::WA_DontShowOnScreen, false);
+    f.Editor.setParent(&window);
+    f.Editor.setGeometry(160, 150, 400, 300);
+    f.Editor.show();
+    window.show();
+    QCoreApplication::processEvents();
+    QWidget* viewport = f.Editor.viewport();
+    const QImage frame = window.screen()
+                             ->grabWindow(window.winId())
+                             .toImage()
+                             .copy(QRect(viewport->mapTo(&window, QPoint()), viewport->size()));
+    const int x = f.GuideX(4);
+    EXPECT_EQ(f.GuidePixels(frame, x, 2), f.Inside());
+    EXPECT_EQ(f.GuidePixels(frame, x, 3), 0);
+    EXPECT_EQ(f.GuidePixels(frame, x, 4), f.Inside());
+    f.Editor.setParent(nullptr); // the fixture owns it
 }

@@ -7,6 +7,7 @@
 #include "inkory/core/options/InkoryCaret.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
+#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryHighlightLine.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryRightMargin.h"
@@ -16,13 +17,14 @@
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryUnknownChars.h"
 #include "inkory/core/options/InkoryWordWrap.h"
-#include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
 #include "platform/encoding/Encoding.h"
 #include "tests/support/PixelInkory.h"
 
+#include <QCoreApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -486,13 +488,26 @@ TEST_F(TInkoryPainterTest, CharactersTheEncodingCannotHoldShowAsTheReplacementCh
 
 TEST_F(TInkoryPainterTest, WhileThePaintLockIsHeldTheLastFrameStays)
 {
+    // In a window of its own: the window holds the frames the control painted.
+    FEditor.hide();
+    FEditor.setAttribute(Qt::WA_DontShowOnScreen, false);
+    FEditor.show();
     SetText(QStringLiteral("abc"));
+    // "bc": the caret of the focused window stands before "a".
     const TColor text = FEditor.Colors()->EditorForeground();
-    const auto shown = [&] { return FEditor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
-    EXPECT_GT(CountInCells(shown(), 1, 3, 1, text), 5);
+    const auto window = [&] {
+        QCoreApplication::processEvents();
+        const QRect area(FEditor.viewport()->mapTo(FEditor.window(), QPoint()), FEditor.viewport()->size());
+        return FEditor.screen()->grabWindow(FEditor.winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+    };
+    const auto grabbed = [&] { return FEditor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    EXPECT_GT(CountInCells(window(), 2, 2, 1, text), 5);
     FEditor.IncPaintLock();
     FEditor.Lines()->SetText(QString());
-    EXPECT_GT(CountInCells(shown(), 1, 3, 1, text), 5) << "the frame from before the lock";
+    FEditor.viewport()->update();
+    EXPECT_GT(CountInCells(window(), 2, 2, 1, text), 5) << "the window keeps the frame from before the lock";
+    EXPECT_GT(CountInCells(grabbed(), 2, 2, 1, text), 5) << "a grab copies it";
     FEditor.DecPaintLock();
-    EXPECT_EQ(CountInCells(shown(), 1, 3, 1, text), 0);
+    EXPECT_EQ(CountInCells(window(), 2, 2, 1, text), 0);
+    EXPECT_EQ(CountInCells(grabbed(), 2, 2, 1, text), 0);
 }

@@ -1,5 +1,5 @@
-// A typed character repaints only the rows it changed, and the window then shows what a
-// whole frame would.
+// A change repaints only the rows it touched, and the window then shows what a whole
+// frame would.
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
@@ -11,6 +11,8 @@
 #include <QScreen>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -69,6 +71,75 @@ TEST(InkoryPartialRepaint, TypedCharacterRepaintsItsRowsOnly)
         const QImage partial = Shown(editor);
         editor.viewport()->repaint();
         EXPECT_EQ(partial, Shown(editor)) << edit.Typed;
+    }
+}
+
+// Nested blocks over several pages, so that guide lines, the caret line and folds are
+// all in view.
+QString NestedText()
+{
+    QStringList lines;
+    for (int i = 0; i < 40; ++i) {
+        lines << QStringLiteral("void f%1() {").arg(i);
+        lines << QStringLiteral("    if (a%1) {").arg(i);
+        lines << QStringLiteral("        b(%1); // note").arg(i);
+        lines << QStringLiteral("        c = \"text\";");
+        lines << QStringLiteral("    }");
+        lines << QStringLiteral("}");
+    }
+    return lines.join(u'\n');
+}
+
+// Each change repaints only what the control asks Qt for; the window must then show
+// exactly what a whole repaint of the same state shows: no pixel of an earlier frame
+// may stay behind.
+TEST(InkoryPartialRepaint, WindowAfterEachChangeMatchesAWholeRepaint)
+{
+    TInkory editor;
+    editor.resize(420, 260);
+    editor.Fonts()->Text()->SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    editor.Highlighter()->LoadFromFile(QStringLiteral(SCRIVELLE_FIXTURES "/../../data/Highlighters/C++.json"));
+    editor.CodeFolding()->SetVisible(true);
+    editor.SetText(NestedText());
+    editor.InitCodeFolding();
+    editor.show();
+    editor.setFocus();
+    qApp->processEvents();
+    const auto type = [&](const char* AText) {
+        for (const char* c = AText; *c; ++c)
+            editor.CommandProcessor(TKeyCommands::Char, QLatin1Char(*c), nullptr);
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+    } changes[] = {
+        { "caret moved down a row",
+            [&] {
+                editor.SetTextPosition({ 5, 3 });
+            } },
+        { "caret moved right", [&] { editor.CommandProcessor(TKeyCommands::Right, QChar(), nullptr); } },
+        { "selection grown", [&] { editor.CommandProcessor(TKeyCommands::SelectionDown, QChar(), nullptr); } },
+        { "selection dropped",
+            [&] {
+                editor.SetTextPosition({ 1, 1 });
+            } },
+        { "caret placed inside a line",
+            [&] {
+                editor.SetTextPosition({ 9, 2 });
+            } },
+        { "text typed in a visible row", [&] { type("xy"); } },
+        { "a brace typed", [&] { type(" {"); } },
+        { "scrolled a page down", [&] { editor.SetTopLine(editor.TopLine() + editor.VisibleLineCount()); } },
+        { "scrolled a page back", [&] { editor.SetTopLine(1); } },
+        { "fold collapsed", [&] { editor.CollapseAll(1, 6); } },
+        { "fold expanded", [&] { editor.ExpandAll(1, 6); } },
+    };
+    for (const auto& change : changes) {
+        change.Change();
+        qApp->processEvents();
+        const QImage partial = Shown(editor);
+        editor.viewport()->repaint();
+        EXPECT_EQ(partial, Shown(editor)) << change.Name;
     }
 }
 
