@@ -290,8 +290,45 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
         ranges.resize(kept);
     }
 
+    // What the row loop needs of each range, side by side: it runs for every row in view.
+    struct TGuide {
+        int FromLine;
+        int ToLine;
+        int X;
+        bool Highlighted; // takes the highlight colour and style (the caret is in it)
+        int* Offset; // the range's pattern position
+    };
+    std::vector<TGuide> shown;
+    shown.reserve(ranges.size());
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        TInkoryCodeFoldingRange* range = ranges[i];
+        if (options.Contains(cfgHideAtFirstColumn) && guideX[i] < leftArea + charWidth)
+            continue;
+        const bool highlighted = highlight && range->IndentLevel == activeLevel && caretLine >= range->FromLine
+            && caretLine <= range->ToLine;
+        shown.push_back({ range->FromLine, range->ToLine, guideX[i], highlighted, &range->GuideLineOffset });
+    }
+
     ACanvas->save();
     ACanvas->setClipRect(QRect(leftArea, RulerHeight(), FWidget->viewport()->width() - leftArea, clientHeight));
+    // The dashes are gathered and filled in one call per run of one colour, in the order
+    // they would have been drawn one by one.
+    std::vector<QRect> dashes;
+    bool dashesHighlighted = false;
+    const auto flush = [&] {
+        if (dashes.empty())
+            return;
+        ACanvas->setPen(Qt::NoPen);
+        ACanvas->setBrush(dashesHighlighted ? highlightColor : normalColor);
+        ACanvas->drawRects(dashes.data(), int(dashes.size()));
+        dashes.clear();
+    };
+    const auto add = [&](const QRect& ADash, bool AHighlighted) {
+        if (AHighlighted != dashesHighlighted)
+            flush();
+        dashesHighlighted = AHighlighted;
+        dashes.push_back(ADash);
+    };
     // Nested ranges often stand at one indent: per row and x the text check runs once, and
     // a pattern already drawn there in the same colour and phase is not drawn again (the
     // other colour drawn over it in between makes it count as not drawn).
@@ -305,15 +342,12 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
         const int line = RowToLine(c, row);
         const int top = RowTop(row);
         columns.clear();
-        for (size_t i = 0; i < ranges.size(); ++i) {
-            TInkoryCodeFoldingRange* range = ranges[i];
-            if (range->FromLine >= line || range->ToLine <= line)
+        if (options.Contains(cgfHideInActiveRow) && row == caretRow)
+            continue;
+        for (const TGuide& guide : shown) {
+            if (guide.FromLine >= line || guide.ToLine <= line)
                 continue;
-            const int x = guideX[i];
-            if (options.Contains(cfgHideAtFirstColumn) && x < leftArea + charWidth)
-                continue;
-            if (options.Contains(cgfHideInActiveRow) && row == caretRow)
-                continue;
+            const int x = guide.X;
             const int shownX = x - horizontal;
             auto column = std::find_if(columns.begin(), columns.end(), [x](const TColumn& A) { return A.X == x; });
             if (column == columns.end())
@@ -322,44 +356,43 @@ void TInkoryPainter::PaintGuideLines(QPainter* ACanvas, int AFirstRow, int ALast
                 column->Hidden = TextUnderGuide(
                     image, toImage, shownX, top, top + lineHeight, normalColor.rgb(), highlightColor.rgb());
             if (image && column->Hidden) {
-                range->GuideLineOffset = 0;
+                *guide.Offset = 0;
                 continue;
             }
             if (shownX - leftArea < 1)
                 continue;
-            const bool highlighted = highlight && range->IndentLevel == activeLevel && caretLine >= range->FromLine
-                && caretLine <= range->ToLine;
-            const QColor& color = highlighted ? highlightColor : normalColor;
-            const TInkoryCodeFoldingGuideLineStyle style = highlighted ? guides->HighlightStyle() : guides->Style();
+            const TInkoryCodeFoldingGuideLineStyle style
+                = guide.Highlighted ? guides->HighlightStyle() : guides->Style();
             // The pattern runs on from row to row: segments of 3 every 6 pixels (dashes)
             // or of 1 every 2 (dots), counted from the top of the control.
             const int segment = style == lsDash ? 3 : 1;
             const int period = style == lsDash ? 6 : 2;
-            const std::uint32_t phase = style == lsSolid ? 1u << 31 : 1u << (range->GuideLineOffset % period);
-            std::uint32_t& drawn = column->Drawn[highlighted ? 1 : 0];
+            const std::uint32_t phase = style == lsSolid ? 1u << 31 : 1u << (*guide.Offset % period);
+            std::uint32_t& drawn = column->Drawn[guide.Highlighted ? 1 : 0];
             if (!(drawn & phase)) {
                 drawn |= phase;
-                column->Drawn[highlighted ? 0 : 1] = 0;
+                column->Drawn[guide.Highlighted ? 0 : 1] = 0;
                 if (style == lsSolid)
-                    ACanvas->fillRect(QRect(shownX, top + 1, 1, lineHeight), color); // into the next row's top
+                    add(QRect(shownX, top + 1, 1, lineHeight), guide.Highlighted); // into the next row's top
                 else {
                     const int height = qMin(lineHeight + 1, clientHeight - top);
                     for (int y = 0; y < height;) {
-                        const int p = range->GuideLineOffset + y;
+                        const int p = *guide.Offset + y;
                         const int step = p < 1 ? -1 : (p - 1) % period;
                         if (step < 0 || step >= segment) {
                             y += step < 0 ? 1 : period - step;
                             continue;
                         }
                         const int run = qMin(segment - step, height - y);
-                        ACanvas->fillRect(QRect(shownX, top + y, 1, run), color);
+                        add(QRect(shownX, top + y, 1, run), guide.Highlighted);
                         y += run;
                     }
                 }
             }
             if (style != lsSolid)
-                range->GuideLineOffset += lineHeight;
+                *guide.Offset += lineHeight;
         }
     }
+    flush();
     ACanvas->restore();
 }
