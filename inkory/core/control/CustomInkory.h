@@ -361,8 +361,8 @@ public:
     // Repaints only the rows of lines AFirstLine..ALastLine (0-based) where nothing else
     // can have moved: without word wrap, minimap or search map; otherwise everything.
     void InvalidateLines(int AFirstLine, int ALastLine);
-    // What a typed character may change beyond its own rows: when none of it did, only
-    // those rows are repainted (InkoryNarrowRepaint.cpp).
+    // What a typed character or a caret move may change beyond its own rows and the
+    // caret's: when none of it did, only those rows are repainted.
     struct TRepaintSnapshot {
         int TopLine = 0;
         int HorizontalPosition = 0;

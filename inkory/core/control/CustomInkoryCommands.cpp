@@ -216,7 +216,7 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
         FPosition.SelectionStart = caret;
         FPosition.SelectionEnd = caret;
     }
-    bool narrow = false; // a typed character whose repaints were gathered
+    bool narrow = false; // a typed character or caret move whose repaints were gathered
     TRepaintSnapshot narrowBefore;
     auto repaint = qScopeGuard([&] {
         if (narrow)
@@ -233,9 +233,12 @@ void TCustomInkory::CommandProcessor(TInkoryCommand ACommand, QChar AChar, void*
             if (!FMultiEdit.Carets.empty()) {
                 if (!ReplayOnCarets(ACommand, AChar, AData))
                     return; // copy or tab with selecting carets: the command ends there
-            } else if (ACommand == TKeyCommands::Char && !FNarrowRepaint.Active && CanRepaintNarrowly()) {
-                // The character's repaints are gathered; the rows it changed are
-                // repainted once the command (and the pair scan after it) is done.
+            } else if ((ACommand == TKeyCommands::Char
+                           || (ACommand >= TKeyCommands::Left && ACommand <= TKeyCommands::LineEnd))
+                && !FNarrowRepaint.Active && CanRepaintNarrowly()) {
+                // The command's repaints are gathered; the rows it changed (and the rows
+                // the caret left and reached) are repainted once the command (and the
+                // pair scan after it) is done.
                 narrowBefore = RepaintSnapshot();
                 FNarrowRepaint = { true, false, -1, -1 };
                 narrow = true;

@@ -4,6 +4,7 @@
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/images/InkoryInternalImage.h"
 #include "inkory/addons/search/InkorySearch.h"
+#include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryRuler.h"
@@ -137,11 +138,20 @@ void TCustomInkory::EndNarrowRepaint(const TRepaintSnapshot& ABefore)
         return;
     FNarrowRepaint.Pending = false;
     const TRepaintSnapshot after = RepaintSnapshot();
-    if (!(after == ABefore) || !CanRepaintNarrowly() || FPaintLock > 0) {
+    // The caret may go to another line: both its rows are repainted, unless guide lines
+    // follow the caret line (their colour, or where their dashes run on below it).
+    TRepaintSnapshot before = ABefore;
+    const TInkoryCodeFoldingGuideLineOptions guides = FCodeFolding->GuideLines()->Options();
+    if (!guides.Contains(cfgHighlightIndentGuides) && !guides.Contains(cgfHideInActiveRow)) {
+        before.CaretRow = after.CaretRow;
+        before.CaretLine = after.CaretLine;
+    }
+    if (!(after == before) || !CanRepaintNarrowly() || FPaintLock > 0) {
         Invalidate();
         return;
     }
-    const int caretLine = after.CaretLine;
-    const int first = FNarrowRepaint.FirstLine < 0 ? caretLine : qMin(FNarrowRepaint.FirstLine, caretLine);
-    InvalidateLines(first, qMax(FNarrowRepaint.LastLine, caretLine));
+    const int caretFirst = qMin(ABefore.CaretLine, after.CaretLine);
+    const int caretLast = qMax(ABefore.CaretLine, after.CaretLine);
+    const int first = FNarrowRepaint.FirstLine < 0 ? caretFirst : qMin(FNarrowRepaint.FirstLine, caretFirst);
+    InvalidateLines(first, qMax(FNarrowRepaint.LastLine, caretLast));
 }

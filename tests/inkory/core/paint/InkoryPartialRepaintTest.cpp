@@ -4,6 +4,7 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
 
 #include <QApplication>
@@ -118,6 +119,29 @@ TEST(InkoryPartialRepaint, WindowAfterEachChangeMatchesAWholeRepaint)
                 editor.SetTextPosition({ 5, 3 });
             } },
         { "caret moved right", [&] { editor.CommandProcessor(TKeyCommands::Right, QChar(), nullptr); } },
+        { "caret moved down by key", [&] { editor.CommandProcessor(TKeyCommands::Down, QChar(), nullptr); } },
+        { "caret moved up by key", [&] { editor.CommandProcessor(TKeyCommands::Up, QChar(), nullptr); } },
+        { "caret to the line end", [&] { editor.CommandProcessor(TKeyCommands::LineEnd, QChar(), nullptr); } },
+        { "guides highlighted",
+            [&] {
+                editor.SetTextPosition({ 1, 1 }); // in the inner block's first line
+                editor.Colors()->SetCodeFoldingIndentHighlight(RGBToColor(200, 0, 0));
+                auto options = editor.CodeFolding()->GuideLines()->Options();
+                options.Set(cfgHighlightIndentGuides, true);
+                editor.CodeFolding()->GuideLines()->SetOptions(options);
+                editor.viewport()->update();
+            } },
+        { "caret moved up to the outer block under highlighted guides",
+            [&] { editor.CommandProcessor(TKeyCommands::Up, QChar(), nullptr); } },
+        { "guides hidden in the caret row",
+            [&] {
+                editor.SetTextPosition({ 1, 0 }); // on the first line of a block
+                editor.CodeFolding()->GuideLines()->SetOptions(
+                    TInkoryCodeFoldingGuideLineOptions({ cgfHideInActiveRow }));
+                editor.viewport()->update();
+            } },
+        { "caret moved into the block with guides hidden in its row",
+            [&] { editor.CommandProcessor(TKeyCommands::Down, QChar(), nullptr); } },
         { "selection grown", [&] { editor.CommandProcessor(TKeyCommands::SelectionDown, QChar(), nullptr); } },
         { "selection dropped",
             [&] {
