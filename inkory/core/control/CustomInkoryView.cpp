@@ -138,11 +138,13 @@ void TCustomInkory::EndNarrowRepaint(const TRepaintSnapshot& ABefore)
         return;
     FNarrowRepaint.Pending = false;
     const TRepaintSnapshot after = RepaintSnapshot();
-    // The caret may go to another line: both its rows are repainted, unless guide lines
-    // follow the caret line (their colour, or where their dashes run on below it).
+    // The caret may go to another line: both its rows are repainted, unless more rows
+    // follow the caret line: guide lines (their colour, or where their dashes run on
+    // below it) or the fold column's mark of the range the caret is in.
     TRepaintSnapshot before = ABefore;
     const TInkoryCodeFoldingGuideLineOptions guides = FCodeFolding->GuideLines()->Options();
-    if (!guides.Contains(cfgHighlightIndentGuides) && !guides.Contains(cgfHideInActiveRow)) {
+    if (!guides.Contains(cfgHighlightIndentGuides) && !guides.Contains(cgfHideInActiveRow)
+        && !FCodeFolding->Options().Contains(cfoHighlightFoldingLine)) {
         before.CaretRow = after.CaretRow;
         before.CaretLine = after.CaretLine;
     }

@@ -142,6 +142,16 @@ TEST(InkoryPartialRepaint, WindowAfterEachChangeMatchesAWholeRepaint)
             } },
         { "caret moved into the block with guides hidden in its row",
             [&] { editor.CommandProcessor(TKeyCommands::Down, QChar(), nullptr); } },
+        { "the fold column marks the caret's range",
+            [&] {
+                editor.CodeFolding()->GuideLines()->SetOptions({});
+                editor.CodeFolding()->SetOption(cfoHighlightFoldingLine, true);
+                editor.Colors()->SetCodeFoldingFoldingLineHighlight(RGBToColor(200, 0, 0));
+                editor.SetTextPosition({ 1, 7 }); // in the inner block of the second function
+                editor.viewport()->update();
+            } },
+        { "caret moved up to the outer range with the range marked",
+            [&] { editor.CommandProcessor(TKeyCommands::Up, QChar(), nullptr); } },
         { "selection grown", [&] { editor.CommandProcessor(TKeyCommands::SelectionDown, QChar(), nullptr); } },
         { "selection dropped",
             [&] {
