@@ -142,11 +142,13 @@ void TCustomInkory::EndNarrowRepaint(const TRepaintSnapshot& ABefore)
     // follow the caret line: guide lines (their colour, or where their dashes run on
     // below it) or the fold column's mark of the range the caret is in.
     TRepaintSnapshot before = ABefore;
-    const TInkoryCodeFoldingGuideLineOptions guides = FCodeFolding->GuideLines()->Options();
-    if (!guides.Contains(cfgHighlightIndentGuides) && !guides.Contains(cgfHideInActiveRow)
-        && !FCodeFolding->Options().Contains(cfoHighlightFoldingLine)) {
-        before.CaretRow = after.CaretRow;
-        before.CaretLine = after.CaretLine;
+    if (before.CaretRow != after.CaretRow || before.CaretLine != after.CaretLine) {
+        const TInkoryCodeFoldingGuideLineOptions guides = FCodeFolding->GuideLines()->Options();
+        if (!guides.Contains(cfgHighlightIndentGuides) && !guides.Contains(cgfHideInActiveRow)
+            && !FCodeFolding->Options().Contains(cfoHighlightFoldingLine)) {
+            before.CaretRow = after.CaretRow;
+            before.CaretLine = after.CaretLine;
+        }
     }
     if (!(after == before) || !CanRepaintNarrowly() || FPaintLock > 0) {
         Invalidate();
