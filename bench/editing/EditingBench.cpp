@@ -8,6 +8,7 @@
 #include "inkory/core/editing/InkoryUndoList.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <QWidget>
@@ -58,6 +59,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QWidget parent;
     parent.resize(800, 600);
+    if (argc > 1 && QByteArray(argv[1]) == "replace") { // replace all alone, for profiling it
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        return RunReplaceAllBench(window) ? 0 : 1;
+    }
 
     const double small = KeystrokeMicroseconds(parent, 1000);
     const double large = KeystrokeMicroseconds(parent, 2000000);

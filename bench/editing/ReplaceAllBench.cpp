@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <malloc.h>
 
 namespace {
 
@@ -85,6 +86,18 @@ double ReplaceOnLines(const QStringList& ALines, int& AHits)
     return timer.ElapsedMs();
 }
 
+// Compared line by line: a joined copy of the text taken before the replace would claim
+// free memory of the heap that the bare side's replace gets to use.
+bool SameLines(const TInkoryLines& ALines, const QStringList& AExpected)
+{
+    if (ALines.Count() != AExpected.size())
+        return false;
+    for (int i = 0; i < ALines.Count(); ++i)
+        if (ALines.TextLines(i) != AExpected.at(i))
+            return false;
+    return true;
+}
+
 struct TControlTimes {
     double Replace = std::numeric_limits<double>::max();
     double Undo = std::numeric_limits<double>::max();
@@ -102,7 +115,6 @@ void ReplaceInControl(QWidget& AParent, const QStringList& ALines, TControlTimes
     editor->SetTextPosition({ 1, LineCount / 2 });
     editor->Replace()->SetOptions({ roEntireScope, roReplaceAll, roCaseSensitive });
     QApplication::processEvents(); // painted once: the warm state a user starts from
-    const QString before = editor->Lines()->Text();
 
     TThreadTimer timer;
     const int hits = editor->ReplaceText(Needle, Replacement, 0, true);
@@ -113,7 +125,7 @@ void ReplaceInControl(QWidget& AParent, const QStringList& ALines, TControlTimes
     timer.Restart();
     editor->DoUndo();
     ATimes.Undo = std::min(ATimes.Undo, timer.ElapsedMs());
-    ATimes.Restored = ATimes.Restored && editor->Lines()->Text() == before;
+    ATimes.Restored = ATimes.Restored && SameLines(*editor->Lines(), ALines);
     QApplication::processEvents();
 
     timer.Restart();
@@ -127,6 +139,13 @@ void ReplaceInControl(QWidget& AParent, const QStringList& ALines, TControlTimes
 
 bool RunReplaceAllBench(QWidget& AParent)
 {
+    // Memory the heap frees stays mapped for the next round. Left to itself, the heap gives
+    // it back to the system at moments that depend on what ran before (the set-up of a
+    // control gathers and trims its free space), so that the bare side often wrote its new
+    // line texts into pages already there and the control into fresh ones, a page fault
+    // each: the figure flipped between runs of one binary. Kept, both sides start their
+    // timed work from the same warm heap after the first round, where both start cold.
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
     const QStringList lines = MakeLines();
     double bare = std::numeric_limits<double>::max();
     int bareHits = 0;
