@@ -358,8 +358,28 @@ TInkoryLinePuts TInkoryDocument::PutLines(const TInkoryLinePuts& ALines)
 
 TInkoryLinePuts TInkoryDocument::PutLines(TInkoryLinePuts&& ALines)
 {
+    // Each text taken out goes where the text put in was: the answer is the given lists,
+    // with no fresh ones as long as the lines being put (a replace all of many lines).
+    std::vector<int>& indexes = ALines.Indexes;
     QStringList& texts = ALines.Texts;
-    return PutLinesFrom(ALines.Indexes, [&texts](qsizetype AIndex) { return std::move(texts[AIndex]); });
+    std::size_t kept = 0; // entries 0 .. kept - 1 hold a text taken out
+    try {
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            const int index = indexes[i];
+            if (index < 0 || index >= FLines->Count())
+                continue;
+            QString old = FLines->ExchangeStrings(index, std::move(texts[qsizetype(i)]));
+            texts[qsizetype(kept)] = std::move(old);
+            indexes[kept++] = index;
+        }
+    } catch (...) {
+        for (std::size_t i = 0; i < kept; ++i)
+            FLines->SetStrings(indexes[i], texts.at(qsizetype(i)));
+        throw;
+    }
+    indexes.resize(kept);
+    texts.resize(qsizetype(kept));
+    return std::move(ALines);
 }
 
 TInkoryLinePuts TInkoryDocument::PutLinesFrom(

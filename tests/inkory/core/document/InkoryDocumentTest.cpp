@@ -201,3 +201,28 @@ TEST(InkoryDocument, LinePrimitivesStayInRange)
     EXPECT_EQ(document.DeleteText({ 1, 9 }, { 3, 9 }), QString());
     EXPECT_EQ(document.TextBetween({ 2, 0 }, { 2, 2 }), QStringLiteral("\nlast\nt"));
 }
+
+// Texts moved in come back as the texts taken out, in the same lists; a line past the last
+// is left out of both, and a copied-in set gives the same answer.
+TEST(InkoryDocument, PutLinesAnswersTheTextsTakenOut)
+{
+    for (const bool moved : { true, false }) {
+        SCOPED_TRACE(moved ? "moved in" : "copied in");
+        QStringList log;
+        TLogWatcher watcher(QStringLiteral("w"), log); // outlives the document, which says it goes
+        TInkoryDocument document(nullptr);
+        document.Lines()->SetText(QStringLiteral("a\nb\nc\nd"));
+        document.AddWatcher(&watcher);
+        TInkoryLinePuts puts;
+        puts.Indexes = { 0, 9, 2, 3 };
+        puts.Texts = { QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("C"), QStringLiteral("D") };
+        const TInkoryLinePuts taken = moved ? document.PutLines(std::move(puts)) : document.PutLines(puts);
+        EXPECT_EQ(Joined(document.Lines()), QStringLiteral("A|b|C|D"));
+        EXPECT_EQ(taken.Indexes, (std::vector<int> { 0, 2, 3 }));
+        EXPECT_EQ(taken.Texts, (QStringList { QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d") }));
+        EXPECT_EQ(
+            log, (QStringList { QStringLiteral("w:put 0"), QStringLiteral("w:put 2"), QStringLiteral("w:put 3") }));
+        document.PutLines(taken);
+        EXPECT_EQ(Joined(document.Lines()), QStringLiteral("a|b|c|d"));
+    }
+}
