@@ -211,6 +211,34 @@ qsizetype TInkoryNormalSearch::FindInLine(QStringView ALine, qsizetype AFrom) co
     return -1;
 }
 
+bool TInkoryNormalSearch::SearchesLines() const
+{
+    return !FPattern.isEmpty() && !FPattern.contains(u'\n') && !FPattern.contains(u'\r');
+}
+
+void TInkoryNormalSearch::FindAllInLine(const QString& ALine, std::vector<qsizetype>& AStarts)
+{
+    AStarts.clear();
+    if (!FShiftInitialized)
+        InitShiftTable();
+    QStringView line = ALine;
+    if (!FCaseSensitive && !ALine.isEmpty()) {
+        if (FFoldedLine.size() < ALine.size())
+            FFoldedLine.resize(ALine.size());
+        FoldUnits(reinterpret_cast<const char16_t*>(ALine.constData()), reinterpret_cast<char16_t*>(FFoldedLine.data()),
+            ALine.size());
+        line = QStringView(FFoldedLine).left(ALine.size());
+    }
+    for (qsizetype at = FindInLine(line, 0); at >= 0; at = FindInLine(line, at)) {
+        if (FWholeWordsOnly && !IsWholeWordInLine(line, at)) {
+            ++at;
+            continue;
+        }
+        AStarts.push_back(at);
+        at += FPatternLength;
+    }
+}
+
 int TInkoryNormalSearch::SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk)
 {
     if (FPattern.contains(u'\n') || FPattern.contains(u'\r'))
@@ -218,35 +246,21 @@ int TInkoryNormalSearch::SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk
     FStatus.clear();
     Clear();
     FCount = 0;
-    if (!FShiftInitialized)
-        InitShiftTable();
-    if (FPatternLength == 0) {
+    if (FPattern.isEmpty()) {
         FStatus = QStringLiteral("Pattern is empty");
         return 0;
     }
-    QString folded; // reused: one line folded at a time, as the joined text would be
+    std::vector<qsizetype> starts;
     qint64 offset = 0; // of the line in the joined text
     const int count = ALines->Count();
     for (int i = 0; i < count; ++i) {
         const QString& text = ALines->TextLines(i);
-        QStringView line = text;
-        if (!FCaseSensitive && !text.isEmpty()) {
-            if (folded.size() < text.size())
-                folded.resize(text.size());
-            FoldUnits(reinterpret_cast<const char16_t*>(text.constData()), reinterpret_cast<char16_t*>(folded.data()),
-                text.size());
-            line = QStringView(folded).left(text.size());
-        }
-        for (qsizetype at = FindInLine(line, 0); at >= 0; at = FindInLine(line, at)) {
-            if (FWholeWordsOnly && !IsWholeWordInLine(line, at)) {
-                ++at;
-                continue;
-            }
+        FindAllInLine(text, starts);
+        for (const qsizetype at : starts) {
             FResults.push_back(int(offset + at + 1));
             FResultLines.push_back({ int(at) + 1, i });
-            ++FCount;
-            at += FPatternLength;
         }
+        FCount += int(starts.size());
         offset += text.size() + ALines->LineBreakLength(i);
     }
     return int(FResults.size());

@@ -22,6 +22,13 @@ public:
     // joined text would give, so the lines are never joined into one text.
     int SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk = TInkorySearchWalk()) override;
 
+    // Whether the pattern is searched line by line (it holds no line break) and finds
+    // anything at all (it is not empty).
+    bool SearchesLines() const;
+    // The matches of one line as the line-by-line SearchAll finds them, their starts (from 0)
+    // into AStarts; SearchesLines must hold. Keeps no results of its own.
+    void FindAllInLine(const QString& ALine, std::vector<qsizetype>& AStarts);
+
     // Stepwise search over AText: each returns the 1-based index of the next match, 0 when
     // none. AText must stay alive and unchanged until the last Next.
     int FindFirst(const QString& AText);
@@ -70,6 +77,7 @@ private:
     int FWindowStart = 0;
     int FWindowEnd = 0;
     QString FFolded;
+    QString FFoldedLine; // one line folded at a time, reused
 };
 
 // The simple (one-to-one) lower-case mapping of every character: the length never changes.

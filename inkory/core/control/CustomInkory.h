@@ -1020,6 +1020,19 @@ private:
     // replacement breaks a line; false, with nothing done, when that does not hold.
     bool ReplaceHitsInLines(const std::vector<TInkorySearchItem>& AItems, const std::vector<int>& AChosen,
         const std::function<const QString&(int)>& AReplacement);
+    // Replace all of a literal text over the entire text, without prompts, in one pass over
+    // the lines and without a list of hits (CustomInkoryReplaceAll.cpp): the whole command,
+    // its count in ACount. False, with nothing done, when the command needs the hit list.
+    bool ReplaceAllInOnePass(
+        const QString& ASearchText, const QString& AReplaceText, int APageIndex, bool AWrapAround, int& ACount);
+    // The tail both take: the new line texts put in one update with one undo record;
+    // AFirst and ALast are the first and the last hit replaced.
+    void PutReplacedLines(TInkoryLinePuts&& APuts, const TInkorySearchItem& AFirst, const TInkorySearchItem& ALast,
+        qsizetype AFirstReplacementLength, bool ARemovedText);
+    // The engine set for AText (the replace options) or the search's own text (its options);
+    // false when the search is off or has no text.
+    bool PrepareSearchEngine(const QString* AText);
+    bool IgnoresComments() const; // a search of a highlighted text skips hits in comments
     void FinishReplace(bool AWrapAround, bool APrompt);
     void DeferCaretShow() { ++FCaretShowDeferred; }
     void ShowDeferredCaret(); // ends one DeferCaretShow; the outermost scrolls if one waits

@@ -177,6 +177,24 @@ QString TCustomInkory::NearOperatorExpression(const QString& AText) const
 bool TCustomInkory::SearchAll(const QString* AText)
 {
     FSearch->ClearItems();
+    if (!PrepareSearchEngine(AText))
+        return false;
+    const int count = FSearchEngine->SearchAll(FLines);
+    std::vector<TInkoryCommentRange> comments;
+    const bool ignoreComments = count > 0 && IgnoresComments();
+    if (ignoreComments)
+        comments = CollectCommentRanges();
+    MapSearchResults(comments, ignoreComments);
+    return true;
+}
+
+bool TCustomInkory::IgnoresComments() const
+{
+    return FSearch->Options().Contains(soIgnoreComments) && FHighlighter->Loaded() && !FSimpleMode;
+}
+
+bool TCustomInkory::PrepareSearchEngine(const QString* AText)
+{
     if (!FSearch->Enabled())
         return false;
     QString text = AText ? *AText : FSearch->SearchText();
@@ -199,13 +217,6 @@ bool TCustomInkory::SearchAll(const QString* AText)
         FSearchEngine->SetWholeWordsOnly(FSearch->Options().Contains(soWholeWordsOnly));
         FPosition.SelectionStart = FPosition.SelectionEnd;
     }
-    const int count = FSearchEngine->SearchAll(FLines);
-    std::vector<TInkoryCommentRange> comments;
-    const bool ignoreComments
-        = count > 0 && FSearch->Options().Contains(soIgnoreComments) && FHighlighter->Loaded() && !FSimpleMode;
-    if (ignoreComments)
-        comments = CollectCommentRanges();
-    MapSearchResults(comments, ignoreComments);
     return true;
 }
 
@@ -562,8 +573,11 @@ int TCustomInkory::ReplaceText(
     }
 
     ClearCodeFolding();
+    int count = 0;
+    if (!prompt && AReplaceAll && ReplaceAllInOnePass(ASearchText, AReplaceText, APageIndex, wrapAround, count))
+        return count;
     SearchAll(&ASearchText);
-    int count = int(FSearch->Items.size());
+    count = int(FSearch->Items.size());
     if (FEvents.OnReplaceSearchCount)
         FEvents.OnReplaceSearchCount(this, count, APageIndex);
 

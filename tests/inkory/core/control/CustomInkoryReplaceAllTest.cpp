@@ -89,9 +89,13 @@ TEST(CustomInkoryReplaceAll, UndoAndRedoGiveBackTextCaretsAndMarks)
         const char* Caret; // after replacing, with no selection
         const char* UndoneSelection; // the last hit, the caret at its end
         bool InLines; // redo leaves caret and selection as replacing did
+        bool IgnoreCase; // the search text matches in any case
     };
     const TCase cases[] = {
         { "plain", false, false, false, "aa", "bbb", seNormal, "7,1", "8,7-10,7", true },
+        { "any case", true, false, true, "AA", "bbb", seNormal, "7,1", "8,7-10,7", true, true },
+        // A pattern's hits come from the hit list, but are replaced line by line as well.
+        { "regular expression", true, true, false, "aa", "bbb", seRegularExpression, "7,1", "8,7-10,7", true },
         { "wrapped", true, false, false, "aa", "b", seNormal, "7,1", "8,7-10,7", true },
         { "folded", false, true, false, "aa", "bbb", seNormal, "7,1", "8,7-10,7", true },
         { "wrapped and folded, extra carets", true, true, true, "aa", "", seNormal, "7,1", "8,7-10,7", true },
@@ -122,11 +126,15 @@ TEST(CustomInkoryReplaceAll, UndoAndRedoGiveBackTextCaretsAndMarks)
         const QString search = QString::fromUtf8(c.Search);
         const QString replacement = QString::fromUtf8(c.Replacement);
         editor->Replace()->SetEngine(c.Engine);
-        editor->Replace()->SetOptions({ roEntireScope, roReplaceAll, roCaseSensitive });
-        editor->ReplaceText(search, replacement, 0, true);
-        const TState replaced = editor.State();
+        TInkoryReplaceOptions options { roEntireScope, roReplaceAll };
+        if (!c.IgnoreCase)
+            options.Include(roCaseSensitive);
+        editor->Replace()->SetOptions(options);
         const auto asLines = [](QString AText) { return AText.replace(QStringLiteral("\\n"), QStringLiteral("|")); };
-        EXPECT_EQ(replaced.Text, QString(before.Text).replace(asLines(search), asLines(replacement)));
+        const Qt::CaseSensitivity cs = c.IgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+        EXPECT_EQ(editor->ReplaceText(search, replacement, 0, true), before.Text.count(asLines(search), cs));
+        const TState replaced = editor.State();
+        EXPECT_EQ(replaced.Text, QString(before.Text).replace(asLines(search), asLines(replacement), cs));
         EXPECT_EQ(replaced.Caret, c.Caret);
         EXPECT_EQ(replaced.Selection, QStringLiteral("%1-%1").arg(c.Caret));
         EXPECT_EQ(replaced.Carets, before.Carets);
