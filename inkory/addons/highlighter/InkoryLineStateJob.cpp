@@ -11,6 +11,10 @@
 
 namespace {
 
+// Lines of a piece the threads take one at a time: a piece takes well under a millisecond,
+// so a thread held back by the system holds up the end of the job that little.
+constexpr int PieceLines = 8192;
+
 // Every range of the tree under ARange, ARange first, in one fixed order: a copy's ranges
 // stand at the same places as those of the highlighter it was copied from.
 void AllRanges(TInkoryRange* ARange, std::vector<TInkoryRange*>& ATo)
@@ -126,12 +130,15 @@ TInkoryLineStateJob::TInkoryLineStateJob(
     AllRanges(AHighlighter->MainRules(), FRanges);
     if (FRanges.size() > std::size_t(UINT16_MAX) + 1) // no place to tell them apart: the idle slices do it
         throw std::system_error(std::make_error_code(std::errc::value_too_large));
-    const int chunks = qBound(1, qMin(AChunks, ACount), 64);
+    const int chunks = qBound(1, qMin(AChunks, FCount), 64);
     FChunks.resize(std::size_t(chunks));
     for (int i = 0; i < chunks; ++i) {
-        FChunks[std::size_t(i)].Begin = int(qint64(ACount) * i / chunks);
-        FChunks[std::size_t(i)].End = int(qint64(ACount) * (i + 1) / chunks);
+        FChunks[std::size_t(i)].Begin = int(qint64(FCount) * i / chunks);
+        FChunks[std::size_t(i)].End = int(qint64(FCount) * (i + 1) / chunks);
+        for (int begin = FChunks[std::size_t(i)].Begin; begin < FChunks[std::size_t(i)].End; begin += PieceLines)
+            FPieces.push_back({ begin, qMin(begin + PieceLines, FChunks[std::size_t(i)].End), std::size_t(i) });
     }
+    FPiecesLeft = FPieces.size();
     FUncopied = chunks;
     FThread = std::thread([this] { Run(); });
 }
@@ -143,8 +150,15 @@ TInkoryLineStateJob::~TInkoryLineStateJob()
         FThread.join();
 }
 
-TInkoryLineStateJob::TStatus TInkoryLineStateJob::Wait() const
+TInkoryLineStateJob::TStatus TInkoryLineStateJob::Wait()
 {
+    if (Status() == jsRunning && FNextPiece.load(std::memory_order_relaxed) < FPieces.size()) {
+        WaitUntilCopied();
+        if (Status() == jsRunning && FNextPiece.load(std::memory_order_relaxed) < FPieces.size()) {
+            TTokenizer tokenizer(*this);
+            TakePieces(tokenizer);
+        }
+    }
     std::unique_lock lock(FMutex);
     FFinished.wait(lock, [this] { return Status() != jsRunning; });
     return Status();
@@ -173,34 +187,28 @@ void TInkoryLineStateJob::Copy(TChunk& AChunk)
 void TInkoryLineStateJob::Run()
 {
     FStates.resize(std::size_t(FCount)); // here rather than on the caller's thread: megabytes to clear
-    std::atomic<bool> suited { true };
     std::vector<std::thread> helpers;
     std::size_t next = 1;
     try {
         for (; next < FChunks.size(); ++next)
-            helpers.emplace_back([this, next, &suited] {
+            helpers.emplace_back([this, next] {
                 TTokenizer tokenizer(*this); // copies the definition, so before the texts count copied
                 Copy(FChunks[next]);
-                if (!Scan(tokenizer, FChunks[next]))
-                    suited = false;
+                TakePieces(tokenizer);
             });
-    } catch (const std::system_error&) { // no more threads: the rest is scanned here
+    } catch (const std::system_error&) { // no more threads: the rest is copied here
     }
-    TTokenizer tokenizer(*this); // also for the chunk starts, once every chunk is done
-    for (std::size_t i = 0; i < FChunks.size(); i = i == 0 ? next : i + 1)
-        Copy(FChunks[i]);
-    for (std::size_t i = 0; i < FChunks.size(); i = i == 0 ? next : i + 1)
-        if (!Scan(tokenizer, FChunks[i]))
-            suited = false;
+    {
+        TTokenizer tokenizer(*this);
+        for (std::size_t i = 0; i < FChunks.size(); i = i == 0 ? next : i + 1)
+            Copy(FChunks[i]);
+        TakePieces(tokenizer);
+    }
     for (std::thread& helper : helpers)
         helper.join();
-    if (suited)
-        for (std::size_t i = 1; i < FChunks.size() && !FCancelled; ++i) {
-            const std::uint16_t start = FStates[std::size_t(FChunks[i].Begin - 1)];
-            if (start != 0) // not the main rules
-                Resume(tokenizer, FChunks[i], start);
-        }
-    Finish(suited);
+    if (FPieces.empty()) // no line: nothing to scan
+        Finish(true);
+    Wait(); // a caller may be scanning the last piece still
     // Let go of the copies here, after the states are told done: a million references
     // dropped take a while, which neither a jump waiting for the states nor the
     // user-interface thread should pay.
@@ -208,28 +216,61 @@ void TInkoryLineStateJob::Run()
         std::vector<QString>().swap(chunk.Texts);
 }
 
-bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TChunk& AChunk)
+void TInkoryLineStateJob::TakePieces(TTokenizer& ATokenizer)
+{
+    WaitUntilCopied();
+    for (;;) {
+        const std::size_t piece = FNextPiece.fetch_add(1, std::memory_order_relaxed);
+        if (piece >= FPieces.size())
+            return;
+        if (!Scan(ATokenizer, FPieces[piece]))
+            FSuited = false;
+        if (FPiecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+            Complete(ATokenizer);
+            return;
+        }
+    }
+}
+
+// Once every piece is scanned: the true start of each piece, in order, from the states of
+// the one before, already put right.
+void TInkoryLineStateJob::Complete(TTokenizer& ATokenizer)
+{
+    const bool suited = FSuited.load();
+    if (suited)
+        for (std::size_t i = 1; i < FPieces.size() && !FCancelled; ++i) {
+            const std::uint16_t start = FStates[std::size_t(FPieces[i].Begin - 1)];
+            if (start != 0) // not the main rules
+                Resume(ATokenizer, FPieces[i], start);
+        }
+    Finish(suited);
+}
+
+// A cancelled job still counts each piece, at once, so that one thread ends the job.
+bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TPiece& APiece)
 {
     TInkoryRange* state = nullptr; // a guess: the main rules
-    for (int line = AChunk.Begin; line < AChunk.End; ++line) {
-        if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
+    const TChunk& chunk = FChunks[APiece.Chunk];
+    for (int line = APiece.Begin; line < APiece.End; ++line) {
+        if (((line - APiece.Begin) & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return true;
-        if (!ATokenizer.EndRange(state, AChunk.Texts[std::size_t(line - AChunk.Begin)]))
+        if (!ATokenizer.EndRange(state, chunk.Texts[std::size_t(line - chunk.Begin)]))
             return false;
         FStates[std::size_t(line)] = ATokenizer.Place(state);
     }
     return true;
 }
 
-// The lines of AChunk from its true start AStart, until a state meets the one worked out
-// from the guess: the range alone decides the rest of the chunk (see Suits).
-void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TChunk& AChunk, std::uint16_t AStart)
+// The lines of APiece from its true start AStart, until a state meets the one worked out
+// from the guess: the range alone decides the rest of the piece (see Suits).
+void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TPiece& APiece, std::uint16_t AStart)
 {
     TInkoryRange* state = ATokenizer.Copy(AStart);
-    for (int line = AChunk.Begin; line < AChunk.End; ++line) {
+    const TChunk& chunk = FChunks[APiece.Chunk];
+    for (int line = APiece.Begin; line < APiece.End; ++line) {
         if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return;
-        ATokenizer.EndRange(state, AChunk.Texts[std::size_t(line - AChunk.Begin)]);
+        ATokenizer.EndRange(state, chunk.Texts[std::size_t(line - chunk.Begin)]);
         const std::uint16_t place = ATokenizer.Place(state);
         if (FStates[std::size_t(line)] == place)
             return;

@@ -16,10 +16,12 @@ class TInkoryHighlighter;
 class TInkoryRange;
 
 // The range each line of a text ends in, worked out on helper threads while the user-interface
-// thread goes on. The text is cut into chunks, one per thread; each chunk is tokenized with a
-// highlighter copy of its own, as if it started in the main rules. Then, chunk by chunk, a
-// chunk whose true start (the end of the chunk before) is another range is scanned again from
-// it until its states meet the ones worked out: inside a comment, say, only up to its end.
+// thread goes on. The text is cut into small pieces that the threads take one after the other;
+// each piece is tokenized with a highlighter copy of the thread's own, as if it started in the
+// main rules. Then, piece by piece, a piece whose true start (the end of the piece before) is
+// another range is scanned again from it until its states meet the ones worked out: inside a
+// comment, say, only up to its end. A caller that waits for the states takes pieces too, so
+// that a wait does not last for threads the system holds back while others run.
 //
 // The job first takes its own copy of the lines' texts and of the highlighter's definition:
 // both must stay as they are until WaitUntilCopied returns (the caller holds off edits until
@@ -47,7 +49,7 @@ public:
 
     int Count() const { return FCount; }
     TStatus Status() const { return TStatus(FStatus.load(std::memory_order_acquire)); }
-    TStatus Wait() const; // until the job has ended
+    TStatus Wait(); // until the job has ended, meanwhile scanning the pieces no thread took yet
     // Until the job reads nothing but its own copies (or has ended).
     void WaitUntilCopied() const;
     // The range line AIndex ends in; only once the job is done.
@@ -60,12 +62,21 @@ private:
         int End = 0;
         std::vector<QString> Texts; // the job's own copy of lines Begin .. End - 1
     };
+    struct TPiece {
+        int Begin = 0;
+        int End = 0;
+        std::size_t Chunk = 0; // the one that holds its lines
+    };
 
     void Run(); // the coordinating thread
     void Copy(TChunk& AChunk); // then counts it copied
+    // Scans the pieces no thread took yet, one at a time, once every text is copied; the one
+    // that scans the last piece also puts the piece starts right and ends the job.
+    void TakePieces(TTokenizer& ATokenizer);
     // False when the copy's rules do not suit after all.
-    bool Scan(TTokenizer& ATokenizer, const TChunk& AChunk);
-    void Resume(TTokenizer& ATokenizer, const TChunk& AChunk, std::uint16_t AStart);
+    bool Scan(TTokenizer& ATokenizer, const TPiece& APiece);
+    void Resume(TTokenizer& ATokenizer, const TPiece& APiece, std::uint16_t AStart);
+    void Complete(TTokenizer& ATokenizer);
     void Finish(bool ASuited);
 
     const TInkoryHighlighter* FHighlighter; // read only, from every thread, until copied
@@ -76,6 +87,10 @@ private:
     // fewer pages for the job to fault in beside the open.
     std::vector<std::uint16_t> FStates;
     std::vector<TChunk> FChunks;
+    std::vector<TPiece> FPieces;
+    std::atomic<std::size_t> FNextPiece { 0 };
+    std::atomic<std::size_t> FPiecesLeft { 0 }; // not scanned to their end yet
+    std::atomic<bool> FSuited { true };
     std::atomic<bool> FCancelled { false };
     std::atomic<int> FStatus { jsRunning };
     int FUncopied = 0; // chunks whose texts are still to be copied; guarded by FMutex
