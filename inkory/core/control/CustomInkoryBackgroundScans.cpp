@@ -10,7 +10,8 @@
 // beside the rest of the open, which waits only until they hold their own copy of the lines
 // (references, taken in a few milliseconds), not for the states: edits may follow at once.
 // The states are then taken as they are for the lines before the first one changed since:
-// in the idle slices once the job is done, or by a jump far ahead, which waits for it.
+// in the idle slices once the job is done, or by a jump far ahead, which waits for it while
+// scanning the pieces of the text its threads have not taken yet.
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
