@@ -89,10 +89,17 @@ std::shared_ptr<TIniFile> OpenLanguageFile(const QString& ALanguage, const QStri
     return entry.File;
 }
 
+// The caption margins of each look, shared by a box's own style sheet and the
+// application's rules, which must agree.
+QString GroupBoxTitleRule(bool ACard)
+{
+    return ACard ? QStringLiteral("::title { margin: 0px; padding: 0px; }")
+                 : QStringLiteral("::title { padding: 2px 4px 2px 4px; }");
+}
+
 QString GroupBoxStyleSheet(bool ACard)
 {
-    return ACard ? QStringLiteral("QGroupBox::title { margin: 0px; padding: 0px; }")
-                 : QStringLiteral("QGroupBox::title { padding: 2px 4px 2px 4px; }");
+    return QStringLiteral("QGroupBox") + GroupBoxTitleRule(ACard);
 }
 
 // A box with a style sheet of its own puts its whole content under style-sheet styling
@@ -509,8 +516,9 @@ void UpdateActionsLanguage(QObject* AControl, const QString& AExtension, const Q
 
 QString TranslatedGroupBoxRules()
 {
-    return QStringLiteral("QGroupBox[groupBoxStyle=\"card\"]::title { margin: 0px; padding: 0px; }\n"
-                          "QGroupBox[groupBoxStyle=\"panel\"]::title { padding: 2px 4px 2px 4px; }\n");
+    static const QString rules = QStringLiteral("QGroupBox[groupBoxStyle=\"card\"]") + GroupBoxTitleRule(true)
+        + QStringLiteral("\nQGroupBox[groupBoxStyle=\"panel\"]") + GroupBoxTitleRule(false) + u'\n';
+    return rules;
 }
 
 QString TranslatedGroupBoxStyleSheet(const QString& ALanguage, const QString& ASection, const QString& AName)
