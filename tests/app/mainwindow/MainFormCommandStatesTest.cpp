@@ -25,16 +25,13 @@
 
 namespace {
 
-class MainFormCommandStatesTest : public TMainFormSettingsTest {
+class MainFormCommandStatesTest : public TMainFormShownTest {
 protected:
+    // Closing a changed document answers "No" instead of asking.
     std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
     {
-        auto form = std::make_unique<TMainForm>(AArguments);
-        form->ReportError = [this](const QString& AMessage) { Errors.append(AMessage); };
-        form->FEditor1->Prompts().ShowError = [this](const QString& AMessage) { Errors.append(AMessage); };
+        auto form = TMainFormShownTest::Make(AArguments);
         form->FEditor1->Prompts().AskSaveChanges = [](const QString&) { return int(mrNo); };
-        form->show();
-        QApplication::processEvents();
         return form;
     }
     static QAction* Action(TMainForm& AForm, const char* AName)
@@ -47,8 +44,6 @@ protected:
         QAction* action = Action(AForm, AName);
         return action && action->isEnabled();
     }
-
-    QStringList Errors;
 };
 
 } // namespace
