@@ -61,14 +61,5 @@ QVariant TOptionsSearchModel::data(const QModelIndex& AIndex, int ARole) const
             return QVariant();
         }
     }
-    switch (ARole) {
-    case Qt::DisplayRole:
-        return QString(u' ' + item.Text);
-    case IndexRole:
-        return item.Index;
-    case ControlRole:
-        return item.ControlName;
-    default:
-        return QVariant();
-    }
+    return ARole == Qt::DisplayRole ? QVariant(QString(u' ' + item.Text)) : QVariant();
 }

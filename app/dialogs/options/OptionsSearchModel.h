@@ -14,9 +14,6 @@ class TImageList;
 // item objects, only a reset.
 class TOptionsSearchModel : public QAbstractTableModel {
 public:
-    static constexpr int IndexRole = Qt::UserRole; // page index
-    static constexpr int ControlRole = Qt::UserRole + 1; // control name
-
     explicit TOptionsSearchModel(QObject* AParent);
 
     // AResults must outlive the next SetResults call; the model keeps a pointer.
