@@ -87,8 +87,12 @@ private:
         std::unique_lock<std::mutex> lock(FMutex);
         for (;;) {
             FChanged.wait(lock, [&] { return FDone || FCancel.load() || !FQueue.empty(); });
-            if (FDone || FCancel.load())
+            if (FDone || FCancel.load()) {
+                // A cancel comes from outside without a wake-up: the threads waiting for a
+                // folder would wait for good.
+                FChanged.notify_all();
                 return;
+            }
             TFolder* folder = FQueue.back();
             FQueue.pop_back();
             lock.unlock();

@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
 #include <unistd.h>
 
 namespace {
@@ -123,4 +128,40 @@ TEST(FolderWalk, StopsWhenCancelled)
         },
         cancel);
     EXPECT_EQ(calls, 1);
+}
+
+// A cancel while the other threads wait for folders must end them all: each folder of
+// the chain holds files and one sub-folder, so the cursor stops at a sub-folder one
+// thread reads while the rest wait with nothing queued. The walk runs on its own thread
+// so that a hang fails the test.
+TEST(FolderWalk, CancelEndsThreadsWaitingForFolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString folder = dir.path();
+    for (int depth = 0; depth < 6; ++depth) {
+        folder += QStringLiteral("/s%1").arg(depth);
+        for (int i = 0; i < 50; ++i)
+            Write(folder + QStringLiteral("/f%1.txt").arg(i));
+    }
+    for (int round = 0; round < 5; ++round) {
+        struct TState {
+            std::atomic<bool> Cancel { false };
+            TFolderWalkOptions Options;
+            std::promise<void> Ended;
+        };
+        auto state = std::make_shared<TState>();
+        state->Options.Threads = 6;
+        std::future<void> ended = state->Ended.get_future();
+        std::thread walker([state, top = dir.path()] {
+            WalkFolderFiles(
+                top, state->Options, [&](std::vector<QString>&) { state->Cancel = true; }, state->Cancel);
+            state->Ended.set_value();
+        });
+        if (ended.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            walker.detach(); // stuck for good: the test process ends it
+            FAIL() << "the walk did not end after a cancel, round " << round;
+        }
+        walker.join();
+    }
 }
