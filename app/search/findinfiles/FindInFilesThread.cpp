@@ -125,23 +125,15 @@ void TFindInFilesThread::Walk()
             AddName(name);
         }
     } else {
-        QStringList masks;
-        for (const QString& mask : FOptions.FileType.split(u';', Qt::SkipEmptyParts))
-            if (!mask.trimmed().isEmpty())
-                masks.append(mask.trimmed());
+        TFolderWalkOptions walk;
+        walk.Recursive = FOptions.IncludeSubdirectories;
+        walk.Threads = FThreadCount;
+        walk.Accept = AcceptMasks(FOptions.FileType);
         for (const QString& folder : FOptions.Directories.split(u';')) {
             if (FCancel.load())
                 break;
             if (folder.trimmed().isEmpty())
                 continue;
-            TFolderWalkOptions walk;
-            walk.Recursive = FOptions.IncludeSubdirectories;
-            walk.Threads = FThreadCount;
-            if (!masks.isEmpty())
-                walk.Accept = [&masks](const QString& AName) {
-                    return std::any_of(
-                        masks.begin(), masks.end(), [&](const QString& AMask) { return MatchesMask(AName, AMask); });
-                };
             WalkFolderFiles(
                 folder.trimmed(), walk, [this](std::vector<QString>& APaths) { AddNames(APaths); }, FCancel);
         }

@@ -1,10 +1,13 @@
 #include "app/search/findinfiles/FolderWalk.h"
 
+#include "app/foundation/FileUtils.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -228,4 +231,17 @@ void WalkFolderFiles(const QString& AFolder, const TFolderWalkOptions& AOptions,
     if (canonical.isEmpty())
         return; // missing, or not reachable
     TFolderWalker(AOptions, AOnFiles, ACancel).Run(QDir(AFolder).path(), canonical);
+}
+
+std::function<bool(const QString& AName)> AcceptMasks(const QString& AMasks)
+{
+    QStringList masks;
+    for (const QString& mask : AMasks.split(u';', Qt::SkipEmptyParts))
+        if (!mask.trimmed().isEmpty())
+            masks.append(mask.trimmed());
+    if (masks.isEmpty())
+        return {};
+    return [masks](const QString& AName) {
+        return std::any_of(masks.begin(), masks.end(), [&](const QString& AMask) { return MatchesMask(AName, AMask); });
+    };
 }

@@ -15,6 +15,10 @@ struct TFolderWalkOptions {
     std::function<bool(const QString& AName)> Accept;
 };
 
+// Accepts the names that match one of the masks of a list like "*.cpp;*.h"; unset (all
+// names count) when the list holds none.
+std::function<bool(const QString& AName)> AcceptMasks(const QString& AMasks);
+
 // Lists the files under a folder in the order of a walk that reads each folder as the
 // directory gives it, depth first, a sub-folder's files at the sub-folder's place,
 // whatever the number of threads. Entry types come from the directory itself, so a file

@@ -86,17 +86,10 @@ int TFindInFilesRun::FileCount(const TFindInFilesOptions& AOptions, const std::a
         return int(AOptions.Files.size());
     // The walk the workers make, on as many threads: it runs beside the search, and one
     // thread asking every entry's status took longer than the search's own walk.
-    QStringList masks;
-    for (const QString& mask : AOptions.FileType.split(u';', Qt::SkipEmptyParts))
-        if (!mask.trimmed().isEmpty())
-            masks.append(mask.trimmed());
     TFolderWalkOptions walk;
     walk.Recursive = AOptions.IncludeSubdirectories;
     walk.Threads = qMax(1, QThread::idealThreadCount());
-    if (!masks.isEmpty())
-        walk.Accept = [&masks](const QString& AName) {
-            return std::any_of(masks.begin(), masks.end(), [&](const QString& m) { return MatchesMask(AName, m); });
-        };
+    walk.Accept = AcceptMasks(AOptions.FileType);
     const std::atomic<bool> never { false };
     const std::atomic<bool>& cancel = ACancel ? *ACancel : never;
     int count = 0;
