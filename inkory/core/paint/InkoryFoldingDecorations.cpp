@@ -8,6 +8,7 @@
 #include "inkory/core/options/InkoryGlyph.h"
 #include "inkory/core/options/InkorySpecialChars.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/paint/InkoryCanvasImage.h"
 #include "inkory/core/paint/InkoryCollapsedRow.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
@@ -15,7 +16,6 @@
 #include "inkory/core/view/InkoryViewModel.h"
 
 #include <QAbstractScrollArea>
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QtMath>
@@ -157,15 +157,6 @@ void CollectVisibleRanges(const TInkoryCodeFoldingRanges* AList, int AFirstLine,
         }
         CollectVisibleRanges(range->SubCodeFoldingRanges(), AFirstLine, ALastLine, ARanges);
     }
-}
-
-// The pixels the canvas paints, when they can be read back: an image, or the window's
-// backing store that a widget's paint event is redirected to.
-const QImage* CanvasImage(QPainter* ACanvas)
-{
-    const QPaintEngine* engine = ACanvas->paintEngine();
-    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
-    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
 }
 
 // Whether anything but the ground colour lies on column AX of the row (logical

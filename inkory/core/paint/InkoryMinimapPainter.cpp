@@ -6,6 +6,7 @@
 #include "inkory/core/options/InkoryFonts.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/paint/InkoryCanvasImage.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/paint/InkoryPainter.h"
@@ -98,14 +99,13 @@ void TInkoryPainter::PaintMinimap(QPainter* ACanvas, const QRect& ARect)
             FRows.PaintTextLines(ACanvas, ARect, first, last, true);
     }
 
-    // Keep what was drawn; a canvas whose pixels cannot be read back keeps no buffer.
+    // Keep what was drawn; a canvas whose pixels cannot be read back keeps no buffer. A
+    // window's frame is read from its backing store, where the viewport lies off its corner.
     FMinimapBuffer = QImage();
-    if (ACanvas->device() && ACanvas->device()->devType() == QInternal::Image) {
-        const auto* image = static_cast<const QImage*>(ACanvas->device());
-        const qreal ratio = image->devicePixelRatio();
-        const QRect pixels(ARect.topLeft() * ratio, ARect.size() * ratio);
+    if (const QImage* image = CanvasImage(ACanvas)) {
+        const QRect pixels = ACanvas->deviceTransform().mapRect(QRectF(ARect)).toAlignedRect();
         FMinimapBuffer = image->copy(pixels);
-        FMinimapBuffer.setDevicePixelRatio(ratio);
+        FMinimapBuffer.setDevicePixelRatio(image->devicePixelRatio());
     }
     FMinimapLast.TopLine = topLine;
     FMinimapLast.RowCount = rowCount;

@@ -16,6 +16,7 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkorySyncEdit.h"
 #include "inkory/core/options/InkoryTabs.h"
+#include "inkory/core/paint/InkoryCanvasImage.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintSource.h"
 #include "inkory/core/view/InkoryViewModel.h"
@@ -150,8 +151,7 @@ QRect TInkoryPainter::WindowPlace() const
 const QImage* TInkoryPainter::WindowImage() const
 {
     QBackingStore* store = FWidget->viewport()->backingStore();
-    QPaintDevice* device = store ? store->paintDevice() : nullptr;
-    return device && device->devType() == QInternal::Image ? static_cast<const QImage*>(device) : nullptr;
+    return PaintDeviceImage(store ? store->paintDevice() : nullptr);
 }
 
 void TInkoryPainter::PaintLastFrame(QPainter* ACanvas, const QRect& ADirty)

@@ -11,6 +11,9 @@
 #include "inkory/core/options/InkoryScroll.h"
 #include "tests/support/PixelInkory.h"
 
+#include <QCoreApplication>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +105,39 @@ TEST_F(TInkoryMinimapPainterTest, OnlyTheRowsInViewAreRedrawnWhileNothingElseCha
     FEditor.SetTextPositionAndSelection({ 1, 22 }, { 1, 22 }, { 1, 22 });
     EXPECT_EQ(MinimapRowsOfFrame(), whole);
     EXPECT_EQ(MinimapRowsOfFrame(), view);
+}
+
+// Painted by the window's own paint events, into its backing store, the minimap of the
+// last frame is kept as well: the frames after it draw only the rows in view.
+TEST_F(TInkoryMinimapPainterTest, TheWindowsFramesAlsoRedrawOnlyTheRowsInView)
+{
+    FEditor.hide();
+    FEditor.setAttribute(Qt::WA_DontShowOnScreen, false);
+    FEditor.show();
+    SetLines(300, QStringLiteral("some text"));
+    FEditor.Minimap()->SetVisible(true);
+    FEditor.SetTopLine(20);
+    const auto rowsOfWindowFrame = [this] {
+        QCoreApplication::processEvents(); // the window is shown, and what is pending painted
+        FMinimapRows = 0;
+        FEditor.viewport()->repaint();
+        return FMinimapRows;
+    };
+    rowsOfWindowFrame();
+    FEditor.ClearMinimapBuffer();
+    const int whole = rowsOfWindowFrame();
+    const int view = FEditor.VisibleLineCount() + 1;
+    ASSERT_GT(whole, view);
+    EXPECT_EQ(rowsOfWindowFrame(), view);
+    // What the kept minimap gives is what a whole one shows.
+    const auto shown = [this] {
+        const QRect area(FEditor.viewport()->mapTo(FEditor.window(), QPoint()), FEditor.viewport()->size());
+        return FEditor.screen()->grabWindow(FEditor.winId()).toImage().copy(area);
+    };
+    const QImage kept = shown();
+    FEditor.ClearMinimapBuffer();
+    EXPECT_EQ(rowsOfWindowFrame(), whole);
+    EXPECT_EQ(shown(), kept);
 }
 
 TEST_F(TInkoryMinimapPainterTest, IndicatorShadesTheRowsInViewOrEverythingElse)
