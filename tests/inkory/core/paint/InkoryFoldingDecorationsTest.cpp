@@ -6,10 +6,10 @@
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "tests/inkory/core/paint/WindowPixels.h"
 #include "tests/support/PixelInkory.h"
 
 #include <QCoreApplication>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -189,11 +189,7 @@ TEST(InkoryFoldingDecorations, GuideOverTextIsHiddenInTheWindowItPaints)
     f.Editor.show();
     window.show();
     QCoreApplication::processEvents();
-    QWidget* viewport = f.Editor.viewport();
-    const QImage frame = window.screen()
-                             ->grabWindow(window.winId())
-                             .toImage()
-                             .copy(QRect(viewport->mapTo(&window, QPoint()), viewport->size()));
+    const QImage frame = ShownViewport(f.Editor);
     const int x = f.GuideX(4);
     EXPECT_EQ(f.GuidePixels(frame, x, 2), f.Inside());
     EXPECT_EQ(f.GuidePixels(frame, x, 3), 0);

@@ -9,10 +9,10 @@
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "tests/inkory/core/paint/WindowPixels.h"
 #include "tests/support/PixelInkory.h"
 
 #include <QCoreApplication>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -130,14 +130,10 @@ TEST_F(TInkoryMinimapPainterTest, TheWindowsFramesAlsoRedrawOnlyTheRowsInView)
     ASSERT_GT(whole, view);
     EXPECT_EQ(rowsOfWindowFrame(), view);
     // What the kept minimap gives is what a whole one shows.
-    const auto shown = [this] {
-        const QRect area(FEditor.viewport()->mapTo(FEditor.window(), QPoint()), FEditor.viewport()->size());
-        return FEditor.screen()->grabWindow(FEditor.winId()).toImage().copy(area);
-    };
-    const QImage kept = shown();
+    const QImage kept = ShownViewport(FEditor);
     FEditor.ClearMinimapBuffer();
     EXPECT_EQ(rowsOfWindowFrame(), whole);
-    EXPECT_EQ(shown(), kept);
+    EXPECT_EQ(ShownViewport(FEditor), kept);
 }
 
 TEST_F(TInkoryMinimapPainterTest, IndicatorShadesTheRowsInViewOrEverythingElse)

@@ -20,11 +20,11 @@
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/paint/InkoryPaintTypes.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/inkory/core/paint/WindowPixels.h"
 #include "tests/support/PixelInkory.h"
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -497,8 +497,7 @@ TEST_F(TInkoryPainterTest, WhileThePaintLockIsHeldTheLastFrameStays)
     const TColor text = FEditor.Colors()->EditorForeground();
     const auto window = [&] {
         QCoreApplication::processEvents();
-        const QRect area(FEditor.viewport()->mapTo(FEditor.window(), QPoint()), FEditor.viewport()->size());
-        return FEditor.screen()->grabWindow(FEditor.winId()).toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+        return ShownViewport(FEditor);
     };
     const auto grabbed = [&] { return FEditor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
     EXPECT_GT(CountInCells(window(), 2, 2, 1, text), 5);

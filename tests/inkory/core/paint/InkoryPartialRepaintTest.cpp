@@ -6,10 +6,10 @@
 #include "inkory/core/options/InkoryCodeFolding.h"
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryFonts.h"
+#include "tests/inkory/core/paint/WindowPixels.h"
 
 #include <QApplication>
 #include <QPaintEvent>
-#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -29,16 +29,6 @@ protected:
         return QObject::eventFilter(AWatched, AEvent);
     }
 };
-
-QImage Shown(TInkory& AEditor)
-{
-    const QRect area(AEditor.viewport()->mapTo(AEditor.window(), QPoint()), AEditor.viewport()->size());
-    return AEditor.screen()
-        ->grabWindow(AEditor.window()->winId())
-        .toImage()
-        .copy(area)
-        .convertToFormat(QImage::Format_RGB32);
-}
 
 TEST(InkoryPartialRepaint, TypedCharacterRepaintsItsRowsOnly)
 {
@@ -69,9 +59,9 @@ TEST(InkoryPartialRepaint, TypedCharacterRepaintsItsRowsOnly)
         ASSERT_FALSE(regions.Rects.empty()) << edit.Typed;
         for (const QRect& rect : regions.Rects)
             EXPECT_LT(rect.height(), editor.viewport()->height() / 2) << edit.Typed;
-        const QImage partial = Shown(editor);
+        const QImage partial = ShownViewport(editor);
         editor.viewport()->repaint();
-        EXPECT_EQ(partial, Shown(editor)) << edit.Typed;
+        EXPECT_EQ(partial, ShownViewport(editor)) << edit.Typed;
     }
 }
 
@@ -171,9 +161,9 @@ TEST(InkoryPartialRepaint, WindowAfterEachChangeMatchesAWholeRepaint)
     for (const auto& change : changes) {
         change.Change();
         qApp->processEvents();
-        const QImage partial = Shown(editor);
+        const QImage partial = ShownViewport(editor);
         editor.viewport()->repaint();
-        EXPECT_EQ(partial, Shown(editor)) << change.Name;
+        EXPECT_EQ(partial, ShownViewport(editor)) << change.Name;
     }
 }
 
