@@ -1,10 +1,11 @@
-// Rows scrolled sideways, shown through the control's own paint path (keys, back
-// buffer, grab), compared pixel by pixel with the same rows shown unscrolled.
+// Rows scrolled sideways, shown through the control's own paint path (keys, the
+// window's pixels), compared pixel by pixel with the same rows shown unscrolled.
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/paint/InkoryPaintHelper.h"
+#include "tests/inkory/core/paint/WindowPixels.h"
 #include "tests/support/InkoryUserInput.h"
 
 #include <QApplication>
@@ -33,7 +34,6 @@ QString LongXmlLines()
 // As the demo shows a file: its default font, the XML highlighter.
 void Open(TInkory& AEditor, int AWidth)
 {
-    AEditor.setAttribute(Qt::WA_DontShowOnScreen);
     AEditor.resize(AWidth, 500);
     AEditor.Highlighter()->LoadFromFile(DataDir + "/Highlighters/XML.json");
     AEditor.show();
@@ -42,9 +42,11 @@ void Open(TInkory& AEditor, int AWidth)
     QApplication::processEvents();
 }
 
+// The window's pixels once what is pending is painted: a frame paints over the last one.
 QImage Shown(TInkory& AEditor)
 {
-    return AEditor.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QApplication::processEvents();
+    return ShownViewport(AEditor);
 }
 
 // The rows (from 1) whose text area differs from the reference shifted by AOffset.
@@ -78,7 +80,7 @@ TEST(InkoryTextRowPainter, RowsScrolledSidewaysShowWhatTheyShowUnscrolled)
     for (int line : { 12, 5, 20 }) {
         scrolled.SetTextPosition({ 1, line });
         reference.SetTextPosition({ 1, line });
-        Shown(scrolled); // the frame before is in the back buffer: a cell left unpainted shows it
+        Shown(scrolled); // the frame before is in the window: a cell left unpainted shows it
         PressKey(&scrolled, Qt::Key_End);
         const int offset = scrolled.HorizontalScrollPosition();
         ASSERT_GT(offset, 0);
