@@ -353,7 +353,7 @@ TInkoryLineBlock TInkoryDocument::ReplaceLines(int AIndex, int ACount, const TIn
 
 TInkoryLinePuts TInkoryDocument::PutLines(const TInkoryLinePuts& ALines)
 {
-    return PutLinesFrom(ALines.Indexes, [&ALines](qsizetype AIndex) { return ALines.Texts.at(AIndex); });
+    return PutLines(TInkoryLinePuts(ALines));
 }
 
 TInkoryLinePuts TInkoryDocument::PutLines(TInkoryLinePuts&& ALines)
@@ -380,28 +380,6 @@ TInkoryLinePuts TInkoryDocument::PutLines(TInkoryLinePuts&& ALines)
     indexes.resize(kept);
     texts.resize(qsizetype(kept));
     return std::move(ALines);
-}
-
-TInkoryLinePuts TInkoryDocument::PutLinesFrom(
-    const std::vector<int>& AIndexes, const std::function<QString(qsizetype)>& AText)
-{
-    TInkoryLinePuts taken;
-    taken.Indexes.reserve(AIndexes.size());
-    taken.Texts.reserve(qsizetype(AIndexes.size()));
-    try {
-        for (std::size_t i = 0; i < AIndexes.size(); ++i) {
-            const int index = AIndexes[i];
-            if (index < 0 || index >= FLines->Count())
-                continue;
-            taken.Texts.append(FLines->ExchangeStrings(index, AText(qsizetype(i))));
-            taken.Indexes.push_back(index);
-        }
-    } catch (...) {
-        for (std::size_t i = 0; i < taken.Indexes.size(); ++i)
-            FLines->SetStrings(taken.Indexes[i], taken.Texts.at(qsizetype(i)));
-        throw;
-    }
-    return taken;
 }
 
 // Undo and redo

@@ -97,8 +97,6 @@ private:
     void Unhook();
     void EnsurePosition(const TInkoryTextPosition& APosition);
     void ApplyUndoStep(bool AUndo, TInkoryUndoTarget& ATarget);
-    // AText(i): the text for line AIndexes[i] (a line index past the last: left out).
-    TInkoryLinePuts PutLinesFrom(const std::vector<int>& AIndexes, const std::function<QString(qsizetype)>& AText);
 
     std::unique_ptr<TInkoryLines> FOwnLines;
     std::unique_ptr<TInkoryUndoList> FOwnUndoList;
