@@ -36,6 +36,7 @@ void TCustomInkory::ClearCodeFolding()
     FCodeFoldings.RangeFromLine.clear();
     FCodeFoldings.RangeToLine.clear();
     FCodeFoldings.TreeLine.clear();
+    FCodeFoldings.TablesMade = false;
     FCodeFoldings.AnyCollapsed = false;
     FCodeFoldings.Exists = false;
 }
@@ -94,6 +95,7 @@ void TCustomInkory::UpdateFoldLineTables()
     const int count = FLines->Count();
     FHighlightedFoldRange = nullptr; // it may have been freed
     FCodeFoldings.Exists = false;
+    FCodeFoldings.TablesMade = true;
     // No ranges (a text just opened, its fold scan still to come): empty tables say the
     // same as tables of nothing but null entries, without clearing megabytes per open.
     if (FCodeFoldings.AllRanges->AllCount() == 0) {

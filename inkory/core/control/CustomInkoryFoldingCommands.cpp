@@ -180,7 +180,7 @@ void TCustomInkory::FoldingGoToNext()
     int line = caret.Line;
     do
         ++line;
-    while (line < last && !table.empty() && !(line + 1 < int(table.size()) && table[std::size_t(line + 1)]));
+    while (line < last && FCodeFoldings.TablesMade && !(line + 1 < int(table.size()) && table[std::size_t(line + 1)]));
     SetTextPosition({ caret.Char, std::min(line, last) });
     Invalidate();
 }

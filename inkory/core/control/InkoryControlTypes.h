@@ -167,6 +167,8 @@ struct TInkoryCodeFoldings {
     std::vector<TInkoryCodeFoldingRange*> RangeFromLine;
     std::vector<TInkoryCodeFoldingRange*> RangeToLine;
     std::vector<bool> TreeLine;
+    // The tables above were made from the ranges; with no range at all they stay empty.
+    bool TablesMade = false;
     bool Rescan = false;
     // An editing command is running whose update bracket keeps the ranges (they follow
     // the inserted and deleted lines) instead of rescanning the whole text at its end.

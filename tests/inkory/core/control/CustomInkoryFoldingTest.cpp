@@ -150,6 +150,13 @@ TEST(CustomInkoryFolding, CommandsFoldAtTheCaretAndGoFromFoldToFold)
     editor.Run(TKeyCommands::FoldingGoToPrevious);
     editor.Run(TKeyCommands::FoldingGoToPrevious); // stays on the first line
     EXPECT_EQ(editor->TextPosition().Line, 0);
+
+    // A scanned text without a single range has no line that starts one: the last line.
+    TFoldingEditor flat("int a;|int b;|int c;|int d;");
+    ASSERT_EQ(flat.Ranges(), "");
+    flat->SetTextPosition({ 1, 0 });
+    flat.Run(TKeyCommands::FoldingGoToNext);
+    EXPECT_EQ(flat->TextPosition().Line, 3);
 }
 
 // Typing away from fold keywords moves the ranges with the lines and asks for no rescan;
