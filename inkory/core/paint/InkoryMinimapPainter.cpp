@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 QRect TInkoryPainter::MinimapRect() const
 {
@@ -100,12 +101,17 @@ void TInkoryPainter::PaintMinimap(QPainter* ACanvas, const QRect& ARect)
     }
 
     // Keep what was drawn; a canvas whose pixels cannot be read back keeps no buffer. A
-    // window's frame is read from its backing store, where the viewport lies off its corner.
+    // window's frame is read from its backing store, where the viewport lies off its corner,
+    // and only when its paint event covered the whole minimap: elsewhere the store still
+    // holds the last frame, its indicator blended in.
     FMinimapBuffer = QImage();
     if (const QImage* image = CanvasImage(ACanvas)) {
         const QRect pixels = ACanvas->deviceTransform().mapRect(QRectF(ARect)).toAlignedRect();
-        FMinimapBuffer = image->copy(pixels);
-        FMinimapBuffer.setDevicePixelRatio(image->devicePixelRatio());
+        const QRegion painted = ACanvas->paintEngine()->systemClip();
+        if (painted.isEmpty() || (QRegion(pixels) - painted).isEmpty()) {
+            FMinimapBuffer = image->copy(pixels);
+            FMinimapBuffer.setDevicePixelRatio(image->devicePixelRatio());
+        }
     }
     FMinimapLast.TopLine = topLine;
     FMinimapLast.RowCount = rowCount;

@@ -134,6 +134,19 @@ TEST_F(TInkoryMinimapPainterTest, TheWindowsFramesAlsoRedrawOnlyTheRowsInView)
     FEditor.ClearMinimapBuffer();
     EXPECT_EQ(rowsOfWindowFrame(), whole);
     EXPECT_EQ(ShownViewport(FEditor), kept);
+
+    // A paint of a corner of the window (the caret's blink) leaves the rest of its minimap
+    // as the frame before showed it, shaded by the indicator: that is not kept as rows.
+    TInkoryMinimapIndicator* indicator = FEditor.Minimap()->Indicator();
+    indicator->SetOption(ioUseBlending, true);
+    indicator->SetOption(ioInvertBlending, true);
+    indicator->SetAlphaBlending(128);
+    FEditor.ClearMinimapBuffer();
+    rowsOfWindowFrame();
+    const QImage shaded = ShownViewport(FEditor);
+    FEditor.viewport()->repaint(QRect(0, 0, 8, 8));
+    rowsOfWindowFrame();
+    EXPECT_EQ(ShownViewport(FEditor), shaded);
 }
 
 TEST_F(TInkoryMinimapPainterTest, IndicatorShadesTheRowsInViewOrEverythingElse)
