@@ -51,17 +51,16 @@ QString TCustomInkory::GetTextBetween(const TInkoryTextPosition& ABegin, const T
     return result;
 }
 
-// Character offsets: every line before counts its text and its own line break.
+// Character offsets into the text as a whole: every line before counts its text and the
+// line break it is joined with, which is the buffer's default one for a line that has
+// none of its own (an inserted or restored line).
 
 qint64 TCustomInkory::CharacterOffset(const TInkoryTextPosition& APosition) const
 {
     qint64 result = 0;
     const int last = qMin(APosition.Line, FLines->Count());
-    for (int line = 0; line < last; ++line) {
-        const TInkoryStringFlags flags = FLines->Flags(line);
-        result += FLines->StringLength(line) + (flags.Contains(sfLineBreakCR) ? 1 : 0)
-            + (flags.Contains(sfLineBreakLF) ? 1 : 0);
-    }
+    for (int line = 0; line < last; ++line)
+        result += FLines->StringLength(line) + FLines->LineBreakLength(line);
     return result + APosition.Char - 1;
 }
 
@@ -70,9 +69,8 @@ TInkoryTextPosition TCustomInkory::PositionOfCharacterOffset(qint64 AOffset) con
     qint64 rest = qMax<qint64>(0, AOffset);
     const int count = FLines->Count();
     for (int line = 0; line < count; ++line) {
-        const TInkoryStringFlags flags = FLines->Flags(line);
         const int length = FLines->StringLength(line);
-        const int breakLength = (flags.Contains(sfLineBreakCR) ? 1 : 0) + (flags.Contains(sfLineBreakLF) ? 1 : 0);
+        const int breakLength = FLines->LineBreakLength(line);
         if (rest <= length || line == count - 1 || breakLength == 0)
             return { int(qMin<qint64>(rest, length)) + 1, line };
         rest -= length + breakLength;

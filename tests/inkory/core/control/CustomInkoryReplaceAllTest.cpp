@@ -1,10 +1,12 @@
 #include "tests/support/InkoryLinesEditor.h"
+#include "tests/support/InkoryUserInput.h"
 
 #include "inkory/addons/folding/InkoryCodeFoldingRange.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/search/InkorySearch.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 #include "inkory/core/options/InkoryCodeFolding.h"
+#include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryWordWrap.h"
 
 #include <QApplication>
@@ -163,5 +165,60 @@ TEST(CustomInkoryReplaceAll, UndoAndRedoGiveBackTextCaretsAndMarks)
             EXPECT_EQ(redone.Selection, replaced.Selection);
         }
         EXPECT_TRUE(editor->CanUndo());
+    }
+}
+
+// Lines that an undo put back carry no line break of their own; the hits after them must
+// still be replaced where they are, whatever selection mode is in effect.
+TEST(CustomInkoryReplaceAll, HitsAreReplacedAsTextAfterAColumnEdit)
+{
+    struct TCase {
+        const char* Name;
+        bool ColumnEditUndone; // else the column mode is chosen for good
+        TInkorySearchEngine Engine;
+        const char* Search;
+        const char* Replacement;
+        bool EntireScope;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        { "regular expression after an undone column edit", true, seRegularExpression, "^(\\w+) = (\\d+)$", "\\2: \\1",
+            true, "1: alpha|2: beta|3: gamma|4: delta" },
+        { "regular expression from the caret", true, seRegularExpression, "^(\\w+) = (\\d+)$", "\\2: \\1", false,
+            "1: alpha|2: beta|3: gamma|4: delta" },
+        { "plain text after an undone column edit", true, seNormal, "a = ", "a := ", true,
+            "alpha := 1|beta := 2|gamma := 3|delta := 4" },
+        { "line breaks in the replacement", true, seExtended, " = ", "\\n", true, "alpha|1|beta|2|gamma|3|delta|4" },
+        { "column mode chosen", false, seRegularExpression, "^(\\w+) = (\\d+)$", "\\2: \\1", true,
+            "1: alpha|2: beta|3: gamma|4: delta" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInkoryLinesEditor editor("alpha = 1|beta = 2|gamma = 3|delta = 4");
+        editor.Parent.show();
+        TInkorySelectionOptions selection = editor->Selection()->Options();
+        selection.Include(soALTSetsColumnMode);
+        editor->Selection()->SetOptions(selection);
+        if (c.ColumnEditUndone) {
+            for (int i = 0; i < 3; ++i)
+                PressKey(editor.Control, Qt::Key_Down, Qt::AltModifier);
+            for (int i = 0; i < 4; ++i)
+                PressKey(editor.Control, Qt::Key_Right, Qt::AltModifier);
+            TypeText(editor.Control, u"X");
+            PressKey(editor.Control, Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(editor.Lines().toStdString(), "alpha = 1|beta = 2|gamma = 3|delta = 4");
+        } else
+            editor->Selection()->SetMode(smColumn);
+        const TInkorySelectionMode mode = editor->Selection()->ActiveMode();
+        editor->Replace()->SetEngine(c.Engine);
+        TInkoryReplaceOptions options { roReplaceAll, roCaseSensitive };
+        if (c.EntireScope)
+            options.Include(roEntireScope);
+        editor->Replace()->SetOptions(options);
+        EXPECT_EQ(editor->ReplaceText(QString::fromUtf8(c.Search), QString::fromUtf8(c.Replacement), 0, true), 4);
+        EXPECT_EQ(editor.Lines().toStdString(), c.Expected);
+        EXPECT_EQ(editor->Selection()->ActiveMode(), mode); // the mode in effect is left as it was
+        editor->DoUndo();
+        EXPECT_EQ(editor.Lines().toStdString(), "alpha = 1|beta = 2|gamma = 3|delta = 4");
     }
 }
