@@ -149,6 +149,10 @@ void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
     if (FSelection->Options().Contains(soALTSetsColumnMode) && !AShift.Contains(ssAlt) && !AShift.Contains(ssCtrl)
         && FState.AltDown) {
         FSelection->SetMode(TInkorySelectionMode(FSaveSelectionMode));
+        // A block selected with Alt stays a block until the selection next changes, so
+        // that the key ending the Alt mode (a typed character) acts on what is drawn.
+        if (FPosition.SelectionStart != FPosition.SelectionEnd)
+            FSelection->SetActiveMode(smColumn);
         FScroll->SetOption(soPastEndOfLine, FSaveScrollOption);
         FState.AltDown = false;
     }

@@ -118,6 +118,56 @@ TEST(CustomInkoryCommands, AltSelectsAColumnUntilAKeyWithoutAlt)
     EXPECT_FALSE(editor->Scroll()->Options().Contains(soPastEndOfLine));
 }
 
+// The key that ends the Alt mode acts on the block drawn, not on a stream from its first
+// to its last character; the next change of the selection gives the chosen mode back.
+TEST(CustomInkoryCommands, KeyAfterAnAltSelectionActsOnTheBlock)
+{
+    struct TCase {
+        const char* Name;
+        int Downs;
+        int Rights;
+        const char* Typed;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        // The block goes; the character is typed at the caret, on the first line.
+        { "a block", 3, 4, "X", "Xa = 1| = 2|a = 3|a = 4" },
+        { "a block, then more", 3, 4, "XY", "XYa = 1| = 2|a = 3|a = 4" },
+        { "one line", 0, 4, "X", "Xa = 1|beta = 2|gamma = 3|delta = 4" },
+        { "no columns", 2, 0, "X", "alpha = 1|beta = 2|Xgamma = 3|delta = 4" },
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TEditor editor("alpha = 1\nbeta = 2\ngamma = 3\ndelta = 4");
+        TInkorySelectionOptions options = editor->Selection()->Options();
+        options.Include(soALTSetsColumnMode);
+        editor->Selection()->SetOptions(options);
+        for (int i = 0; i < c.Downs; ++i)
+            editor.Key(Qt::Key_Down, Qt::AltModifier);
+        for (int i = 0; i < c.Rights; ++i)
+            editor.Key(Qt::Key_Right, Qt::AltModifier);
+        editor.Type(QString::fromUtf8(c.Typed));
+        QStringList lines;
+        for (int i = 0; i < editor->Lines()->Count(); ++i)
+            lines << editor.Line(i);
+        EXPECT_EQ(lines.join(u'|').toStdString(), c.Expected);
+        EXPECT_EQ(editor->Selection()->Mode(), smNormal);
+    }
+
+    // Once the selection changes, it is a stream again.
+    TEditor editor("abcd\nefgh\nijkl");
+    TInkorySelectionOptions options = editor->Selection()->Options();
+    options.Include(soALTSetsColumnMode);
+    editor->Selection()->SetOptions(options);
+    editor.Key(Qt::Key_Down, Qt::AltModifier);
+    editor.Key(Qt::Key_Right, Qt::AltModifier);
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(editor->Selection()->ActiveMode(), smColumn); // the key ran while Alt mode lasted
+    editor.Key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(editor->Selection()->ActiveMode(), smNormal);
+    EXPECT_EQ(editor->SelectedText(), QStringLiteral("abcd\nefg"));
+}
+
 TEST(CustomInkoryCommands, PendingFirstKeyOfATwoKeyBinding)
 {
     TEditor editor("abc");

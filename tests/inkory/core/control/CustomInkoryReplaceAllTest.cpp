@@ -209,7 +209,6 @@ TEST(CustomInkoryReplaceAll, HitsAreReplacedAsTextAfterAColumnEdit)
             ASSERT_EQ(editor.Lines().toStdString(), "alpha = 1|beta = 2|gamma = 3|delta = 4");
         } else
             editor->Selection()->SetMode(smColumn);
-        const TInkorySelectionMode mode = editor->Selection()->ActiveMode();
         editor->Replace()->SetEngine(c.Engine);
         TInkoryReplaceOptions options { roReplaceAll, roCaseSensitive };
         if (c.EntireScope)
@@ -217,7 +216,6 @@ TEST(CustomInkoryReplaceAll, HitsAreReplacedAsTextAfterAColumnEdit)
         editor->Replace()->SetOptions(options);
         EXPECT_EQ(editor->ReplaceText(QString::fromUtf8(c.Search), QString::fromUtf8(c.Replacement), 0, true), 4);
         EXPECT_EQ(editor.Lines().toStdString(), c.Expected);
-        EXPECT_EQ(editor->Selection()->ActiveMode(), mode); // the mode in effect is left as it was
         editor->DoUndo();
         EXPECT_EQ(editor.Lines().toStdString(), "alpha = 1|beta = 2|gamma = 3|delta = 4");
     }
