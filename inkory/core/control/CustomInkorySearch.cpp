@@ -572,6 +572,10 @@ int TCustomInkory::ReplaceText(
         FReplaceScope.EndCharsFromLineEnd = FLines->StringLength(end.Line) - (end.Char - 1);
     }
 
+    // Hits are ranges of the text: they are selected and replaced as such also while a
+    // column mode is in effect (chosen, or left by an undone column edit). Selecting a hit
+    // gives the chosen mode back, so each one is taken as text again.
+    FSelection->SetActiveMode(smNormal);
     ClearCodeFolding();
     int count = 0;
     if (!prompt && AReplaceAll && ReplaceAllInOnePass(ASearchText, AReplaceText, APageIndex, wrapAround, count))
@@ -609,6 +613,7 @@ int TCustomInkory::ReplaceText(
         count = 0;
 
     while (backwards ? FindPrevious(false) : FindNext(false)) {
+        FSelection->SetActiveMode(smNormal);
         if (prompt && FEvents.OnReplaceText) {
             const TInkoryTextPosition caret = TextPosition();
             params.Char = caret.Char;
@@ -685,6 +690,7 @@ int TCustomInkory::ReplaceAllHits(const QString& ASearchText, const QString& ARe
         if (FReplace->Action() == rtaDeleteLine && item.BeginTextPosition.Line == previousLine)
             continue;
         SetTextPositionAndSelection(item.EndTextPosition, item.BeginTextPosition, item.EndTextPosition);
+        FSelection->SetActiveMode(smNormal);
         if (regex) {
             SetSelectedText(replacements[size_t(i)]);
             ResetCharacterCount();
@@ -699,6 +705,7 @@ int TCustomInkory::ReplaceAllHits(const QString& ASearchText, const QString& ARe
 void TCustomInkory::FinishReplace(bool AWrapAround, bool APrompt)
 {
     FReplaceScope = {};
+    FSelection->SetActiveMode(FSelection->Mode());
     if (!APrompt) {
         EndUpdate();
         ShowDeferredCaret();

@@ -219,15 +219,18 @@ int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, 
         FDocument->SetLine(firstLine, prefix + AValue + suffix);
     else {
         FDocument->SetLine(firstLine, prefix + pieces.Next());
-        FDocument->InsertLines(
-            firstLine + 1, pieceCount - 1,
-            [&pieces, &suffix, pieceCount](
-                int ALine) { return ALine == pieceCount - 2 ? pieces.Next() + suffix : pieces.Next(); });
+        FDocument->InsertLines(firstLine + 1, pieceCount - 1, [&pieces, &suffix, pieceCount](int ALine) {
+            return ALine == pieceCount - 2 ? pieces.Next() + suffix : pieces.Next();
+        });
     }
     const int lastLine = firstLine + pieceCount - 1;
     APosition = { int(FLines->Strings(lastLine).size() - suffix.size()) + 1, lastLine };
+    // The inserted text is selected as text, also under a chosen column mode, which the
+    // setters would put back in effect.
+    const TInkorySelectionMode mode = FSelection->ActiveMode();
     SetSelectionStartPosition({ int(prefix.size()) + 1, firstLine });
     SetSelectionEndPosition(APosition);
+    FSelection->SetActiveMode(mode);
     return pieceCount - 1;
 }
 

@@ -180,6 +180,7 @@ TEST(CustomInkoryReplaceAll, HitsAreReplacedAsTextAfterAColumnEdit)
         const char* Replacement;
         bool EntireScope;
         const char* Expected;
+        int Count = 4;
     };
     const TCase cases[] = {
         { "regular expression after an undone column edit", true, seRegularExpression, "^(\\w+) = (\\d+)$", "\\2: \\1",
@@ -191,6 +192,8 @@ TEST(CustomInkoryReplaceAll, HitsAreReplacedAsTextAfterAColumnEdit)
         { "line breaks in the replacement", true, seExtended, " = ", "\\n", true, "alpha|1|beta|2|gamma|3|delta|4" },
         { "column mode chosen", false, seRegularExpression, "^(\\w+) = (\\d+)$", "\\2: \\1", true,
             "1: alpha|2: beta|3: gamma|4: delta" },
+        { "column mode chosen, hits across lines", false, seExtended, " = 2\\ngamma", "/gamma", true,
+            "alpha = 1|beta/gamma = 3|delta = 4", 1 },
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -214,7 +217,7 @@ TEST(CustomInkoryReplaceAll, HitsAreReplacedAsTextAfterAColumnEdit)
         if (c.EntireScope)
             options.Include(roEntireScope);
         editor->Replace()->SetOptions(options);
-        EXPECT_EQ(editor->ReplaceText(QString::fromUtf8(c.Search), QString::fromUtf8(c.Replacement), 0, true), 4);
+        EXPECT_EQ(editor->ReplaceText(QString::fromUtf8(c.Search), QString::fromUtf8(c.Replacement), 0, true), c.Count);
         EXPECT_EQ(editor.Lines().toStdString(), c.Expected);
         editor->DoUndo();
         EXPECT_EQ(editor.Lines().toStdString(), "alpha = 1|beta = 2|gamma = 3|delta = 4");
