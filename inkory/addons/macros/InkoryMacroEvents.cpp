@@ -4,6 +4,8 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/util/InkoryUtils.h"
 
+#include <limits>
+
 namespace {
 
 int ToIntDefault(const QString& AText, int ADefault)
@@ -13,11 +15,28 @@ int ToIntDefault(const QString& AText, int ADefault)
     return ok ? value : ADefault;
 }
 
+// A field that the stream ends in the middle of, or before, is a damaged file: what is
+// missing must not be played as if it had been recorded.
+template <typename T> T ReadField(QIODevice* AStream)
+{
+    T value {};
+    if (!ReadMacroValue(AStream, value))
+        throw EInkoryMacroRecorderException(
+            QStringLiteral("The macro file is damaged: it ends in the middle of a record."));
+    return value;
+}
+
 void ReadRepeatCount(QIODevice* AStream, TInkoryMacroEvent& AEvent)
 {
-    std::uint8_t count = AEvent.RepeatCount();
-    if (ReadMacroValue(AStream, count))
-        AEvent.SetRepeatCount(count);
+    AEvent.SetRepeatCount(ReadField<std::uint8_t>(AStream));
+}
+
+// Positions in a file are brought into the range a text can have before anything
+// computes with them (a line of 2147483647 would overflow the first "+ 1"). (0, 0)
+// keeps its meaning: at the caret.
+int ClampedPositionField(qint32 AValue)
+{
+    return qBound(0, int(AValue), std::numeric_limits<int>::max() / 2);
 }
 
 } // namespace
@@ -79,9 +98,13 @@ void TInkoryCharEvent::Initialize(TInkoryCommand, QChar AChar, void*)
 
 void TInkoryCharEvent::LoadFromStream(QIODevice* AStream)
 {
-    std::uint16_t key = FKey.unicode();
-    if (ReadMacroValue(AStream, key))
-        FKey = QChar(key);
+    const QChar key(ReadField<std::uint16_t>(AStream));
+    // A noncharacter is never typed, so it was never recorded.
+    if (key.isNonCharacter())
+        throw EInkoryMacroRecorderException(QStringLiteral("The macro file is damaged: U+%1 is not a character.")
+                                                .arg(key.unicode(), 4, 16, QLatin1Char('0'))
+                                                .toUpper());
+    FKey = key;
     ReadRepeatCount(AStream, *this);
 }
 
@@ -118,9 +141,7 @@ void TInkoryTextEvent::Initialize(TInkoryCommand, QChar, void* AData)
 
 void TInkoryTextEvent::LoadFromStream(QIODevice* AStream)
 {
-    qint32 length = 0;
-    if (!ReadMacroValue(AStream, length))
-        return;
+    const qint32 length = ReadField<qint32>(AStream);
     // The length comes from the file: it must be sane and fit in what is left of it
     // before anything is reserved for it.
     if (length < 0 || qint64(length) * 2 > AStream->bytesAvailable())
@@ -179,11 +200,8 @@ void TInkoryPositionEvent::Initialize(TInkoryCommand ACommand, QChar AChar, void
 void TInkoryPositionEvent::LoadFromStream(QIODevice* AStream)
 {
     TInkoryBasicEvent::LoadFromStream(AStream);
-    qint32 value = 0;
-    if (ReadMacroValue(AStream, value))
-        FPosition.Char = value;
-    if (ReadMacroValue(AStream, value))
-        FPosition.Line = value;
+    FPosition.Char = ClampedPositionField(ReadField<qint32>(AStream));
+    FPosition.Line = ClampedPositionField(ReadField<qint32>(AStream));
 }
 
 void TInkoryPositionEvent::Playback(TCustomInkory* AEditor)

@@ -29,9 +29,9 @@ public:
     // The event from its text form (for example "(5, 10) 2" for a position event).
     virtual void InitializeFromText(const QString& AText) = 0;
     virtual void Initialize(TInkoryCommand ACommand, QChar AChar, void* AData) = 0;
-    // Reads the record after its command code. A stream that ends early leaves the
-    // fields not read as Initialize set them; a record that cannot be right raises
-    // EInkoryMacroRecorderException before anything is allocated from it.
+    // Reads the record after its command code. A record that the stream cuts short, or
+    // that cannot be right, raises EInkoryMacroRecorderException before anything is
+    // allocated from it.
     virtual void LoadFromStream(QIODevice* AStream) = 0;
     virtual void Playback(TCustomInkory* AEditor) = 0;
     // Writes the whole record, the command code included.

@@ -212,9 +212,12 @@ void TCustomEditorMacroRecorder::SaveToStream(QIODevice* ADestination) const
 void TCustomEditorMacroRecorder::LoadFromStream(QIODevice* ASource, bool AClear)
 {
     Stop();
+    // An empty stream holds no macro; one that ends inside a field is damaged. Records
+    // stop at the end of the stream, as long as none of them is cut short.
+    const QString cut = QStringLiteral("The macro file is damaged: it ends in the middle of a record.");
     qint32 count = 0;
-    if (!ReadMacroValue(ASource, count))
-        count = 0;
+    if (!ASource->atEnd() && !ReadMacroValue(ASource, count))
+        Error(cut);
     if (count < 0)
         Error(QStringLiteral("The macro file is damaged: it claims %1 events.").arg(count));
     // Read into a list of its own, so that a damaged file leaves the macro held before.
@@ -223,7 +226,7 @@ void TCustomEditorMacroRecorder::LoadFromStream(QIODevice* ASource, bool AClear)
     while (!ASource->atEnd() && int(events.size()) < count) {
         std::uint16_t code = 0;
         if (!ReadMacroValue(ASource, code))
-            break;
+            Error(cut);
         if (!IsMacroCommand(code))
             Error(QStringLiteral("The macro file is damaged: %1 is not a command.").arg(code));
         hostCommands = hostCommands || code >= TKeyCommands::UserFirst;

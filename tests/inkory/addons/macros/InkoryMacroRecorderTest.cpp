@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -101,6 +103,39 @@ TEST(InkoryMacroRecorder, DamagedFilesAreRejectedAndTheHeldMacroStays)
             "e803"
             "01" }, // 1000 is not a command
         { "negative count", "ffffffff" },
+        // A record the file ends in: nothing of it is made up.
+        { "count cut short", "0100" },
+        { "command code cut short",
+            "01000000"
+            "f5" },
+        { "repeat count missing",
+            "01000000"
+            "f501" },
+        { "character cut short",
+            "01000000"
+            "0202"
+            "ff" },
+        { "character without its repeat count",
+            "01000000"
+            "0202"
+            "6100" },
+        { "position cut short",
+            "01000000"
+            "1100"
+            "01"
+            "05000000"
+            "0a00" },
+        { "text without its repeat count",
+            "01000000"
+            "0302"
+            "01000000"
+            "0000" },
+        // U+FFFF is no character: it was never typed.
+        { "character U+FFFF",
+            "01000000"
+            "0202"
+            "ffff"
+            "ff7f" },
     };
     for (const Case& c : cases) {
         TInkoryMacroRecorder recorder;
@@ -110,23 +145,55 @@ TEST(InkoryMacroRecorder, DamagedFilesAreRejectedAndTheHeldMacroStays)
     }
 }
 
-TEST(InkoryMacroRecorder, ShortFilesKeepWhatWasRead)
+TEST(InkoryMacroRecorder, FilesEndingBetweenRecordsKeepWhatWasRead)
 {
     TInkoryMacroRecorder recorder;
-    // Three events announced, one and a half present: the cut record keeps its defaults.
+    // Three events announced, two present.
     Load(recorder,
         Hex("03000000"
             "f50102"
-            "0202"));
+            "0202610003"));
     ASSERT_EQ(recorder.EventCount(), 2);
     EXPECT_EQ(recorder.Events(0)->RepeatCount(), 2);
-    EXPECT_EQ(recorder.Events(1)->RepeatCount(), 1);
+    EXPECT_EQ(recorder.Events(1)->RepeatCount(), 3);
     // Bytes after the counted records are not read.
     Load(recorder,
         Hex("01000000"
             "f50101"
             "f50101"));
     EXPECT_EQ(recorder.EventCount(), 1);
+    // An empty file is an empty macro.
+    Load(recorder, QByteArray());
+    EXPECT_EQ(recorder.EventCount(), 0);
+}
+
+// Positions beyond any text are clamped when they are read, so that nothing computes with
+// them unchecked; playing them puts the caret at the end of the text.
+TEST(InkoryMacroRecorder, PositionsFromAFileAreClamped)
+{
+    TInkoryMacroRecorder recorder;
+    Load(recorder,
+        Hex("02000000"
+            "1100"
+            "01"
+            "00000080"
+            "ffffff7f" // go to (-2147483648, 2147483647)
+            "1100"
+            "01"
+            "ffffff7f"
+            "00000080")); // go to (2147483647, -2147483648)
+    ASSERT_EQ(recorder.EventCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const TPos position = static_cast<TInkoryPositionEvent*>(recorder.Events(i))->Position();
+        EXPECT_GE(position.Char, 0);
+        EXPECT_GE(position.Line, 0);
+        EXPECT_LT(position.Char, std::numeric_limits<int>::max() / 2 + 1);
+        EXPECT_LT(position.Line, std::numeric_limits<int>::max() / 2 + 1);
+    }
+    TInkoryLinesEditor editor("abc|def", { 1, 0 });
+    recorder.PlaybackMacro(editor.Control);
+    EXPECT_EQ(editor->TextPosition().Line, 0);
+    EXPECT_EQ(editor.Lines(), "abc|def");
 }
 
 TEST(InkoryMacroRecorder, RecordedTypingPlaysBackThroughAFile)
