@@ -1,5 +1,6 @@
 // Finding every match of typical search patterns in a 20 MB text held as one QString,
-// and how quickly a runaway pattern gives up at the match limit.
+// and how quickly a runaway pattern gives up at the match limit, and a walk of many costly
+// matches at its budget.
 #include "bench/support/BenchReport.h"
 #include "platform/regex/Regex.h"
 
@@ -67,5 +68,20 @@ int main()
     const TRegexStatus status = nested.Match(runaway, 0, match);
     BenchReport("regex_runaway_gives_up", timer.nsecsElapsed() / 1e6, "ms");
     std::printf("  (status %s)\n", status == TRegexStatus::LimitExceeded ? "limit exceeded" : "other");
+
+    // Every place in a run of 22 "a" backtracks for millions of steps, each below the limit.
+    QString runs;
+    while (runs.size() < 4000)
+        runs += QString(22, u'a') + u' ';
+    const TRegex costly(QStringLiteral("(?:a+)+b|."));
+    timer.restart();
+    int visited = 0;
+    const TRegexStatus walked = costly.ForEachMatch(TRegexSubject(runs), 0, [&visited](const TRegexMatch&) {
+        ++visited;
+        return true;
+    });
+    BenchReport("regex_walk_gives_up", timer.nsecsElapsed() / 1e6, "ms");
+    std::printf("  (%d of %lld places, status %s)\n", visited, static_cast<long long>(runs.size()),
+        walked == TRegexStatus::LimitExceeded ? "limit exceeded" : "other");
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "platform/regex/Regex.h"
 
+#include "platform/regex/RegexWalkBudget.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 
@@ -90,6 +92,7 @@ public:
     bool Jit = false;
     bool NotEmpty = false;
     bool Utf = true;
+    std::uint32_t WalkBudgetMs = 0;
     QString ErrorMessage;
     int ErrorOffset = -1;
 };
@@ -203,6 +206,7 @@ bool TRegex::Compile(const QString& APattern, TRegexOptions AOptions, const TReg
 
     code->Jit = pcre2_jit_compile(code->Code, PCRE2_JIT_COMPLETE) == 0;
     code->Context = pcre2_match_context_create(nullptr);
+    code->WalkBudgetMs = ALimits.WalkBudgetMs;
     if (ALimits.MatchLimit)
         pcre2_set_match_limit(code->Context, ALimits.MatchLimit);
     if (ALimits.DepthLimit)
@@ -343,7 +347,10 @@ TRegexStatus TRegex::ForEachMatch(
     bool any = false;
     bool lastWasEmpty = false;
     TRegexMatch match;
+    TRegexWalkBudget budget(IsValid() ? FCode->WalkBudgetMs : 0, size - std::clamp<qsizetype>(AOffset, 0, size));
     for (;;) {
+        if (budget.Spent())
+            return TRegexStatus::LimitExceeded;
         // After an empty match, first look for a non-empty one at the same place
         // (as Perl does); failing that, move one character on.
         TRegexStatus status
@@ -456,7 +463,7 @@ QString TRegex::StatusText(TRegexStatus AStatus)
     case TRegexStatus::NoMatch:
         return QStringLiteral("No match");
     case TRegexStatus::LimitExceeded:
-        return QStringLiteral("The regular expression is too complex for this text (match limit reached)");
+        return QStringLiteral("The regular expression is too complex for this text (it gave up at its limits)");
     case TRegexStatus::InvalidPattern:
         return QStringLiteral("Invalid regular expression");
     case TRegexStatus::Failed:

@@ -9,8 +9,10 @@
 // - Patterns are compiled in UTF mode with Unicode properties (\w, \b and case folding
 //   know letters beyond ASCII); a line break is any of CR, LF or CRLF, so "$" in
 //   multi-line mode stops before "\r\n". JIT is used when the system library has it.
-// - Every match runs with match, depth and heap limits. Hitting one ends that match
-//   with TRegexStatus::LimitExceeded, which callers treat as "no match"; it never freezes.
+// - Every match runs with match, depth and heap limits, and every walk over a subject
+//   (ForEachMatch, MatchAll, Replace) with a budget of processor time. Hitting one ends
+//   that match or walk with TRegexStatus::LimitExceeded, which callers treat as "no match"
+//   (a walk keeps what it visited before); it never freezes.
 // - A subject is checked for valid UTF-16 once (TRegexSubject); matching then skips the
 //   check. Lone surrogates match as U+FFFD, which keeps every offset unchanged.
 // - A compiled TRegex is immutable: copies share the compiled code and may match from
@@ -52,6 +54,9 @@ struct TRegexLimits {
     std::uint32_t DepthLimit = 250'000; // nested backtracking frames (interpreter only)
     std::uint32_t HeapLimitKiB = 128 * 1024; // backtracking memory (interpreter only)
     std::uint32_t JitStackBytes = 1024 * 1024; // largest JIT stack
+    // Processor time of one walk (its visits included), plus 1 ms per 10,000 code units
+    // of the subject; zero for none.
+    std::uint32_t WalkBudgetMs = 100;
 };
 
 // A subject prepared for matching: its UTF-16 is checked once here. The text is not
@@ -125,7 +130,8 @@ public:
     // Walks every match from AOffset on in text order; an empty match does not repeat at
     // the same place. AVisit returns false to stop. Returns NoMatch when there was none,
     // Matched when there was at least one, or the status that stopped the walk early
-    // (LimitExceeded, Failed): the matches before it have been visited.
+    // (LimitExceeded, also when the walk's budget is spent; Failed): the matches before it
+    // have been visited.
     TRegexStatus ForEachMatch(
         const TRegexSubject& ASubject, int AOffset, const std::function<bool(const TRegexMatch&)>& AVisit) const;
     TRegexStatus MatchAll(const TRegexSubject& ASubject, std::vector<TRegexMatch>& AMatches, int AOffset = 0) const;

@@ -1,5 +1,7 @@
 #include "platform/regex/Utf8Regex.h"
 
+#include "platform/regex/RegexWalkBudget.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
@@ -21,6 +23,7 @@ public:
     pcre2_match_context* Context = nullptr;
     pcre2_jit_stack* Stack = nullptr;
     bool NotEmpty = false;
+    std::uint32_t WalkBudgetMs = 0;
 };
 
 namespace {
@@ -80,6 +83,7 @@ bool TUtf8Regex::Compile(const QString& APattern, TRegexOptions AOptions, const 
         return false;
     const bool jit = pcre2_jit_compile(code->Code, PCRE2_JIT_COMPLETE) == 0;
     code->Context = pcre2_match_context_create(nullptr);
+    code->WalkBudgetMs = ALimits.WalkBudgetMs;
     if (ALimits.MatchLimit)
         pcre2_set_match_limit(code->Context, ALimits.MatchLimit);
     if (ALimits.DepthLimit)
@@ -114,7 +118,10 @@ TRegexStatus TUtf8Regex::Walk(QByteArrayView ABytes, bool (*AVisit)(void*, qsize
     PCRE2_SIZE offset = 0;
     bool any = false;
     bool lastWasEmpty = false;
+    TRegexWalkBudget budget(FCode->WalkBudgetMs, qint64(size));
     for (;;) {
+        if (budget.Spent())
+            return TRegexStatus::LimitExceeded;
         std::uint32_t flags = PCRE2_NO_UTF_CHECK;
         if (FCode->NotEmpty)
             flags |= PCRE2_NOTEMPTY;

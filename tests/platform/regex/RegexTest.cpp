@@ -1,4 +1,5 @@
 #include "platform/regex/Regex.h"
+#include "platform/regex/Utf8Regex.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,45 @@ TEST(TRegexTest, EscapedTextMatchesItselfLiterally)
     ASSERT_EQ(regex.Match(QStringLiteral("xx") + literal, 0, match), TRegexStatus::Matched);
     EXPECT_EQ(match.Offset(), 2);
     EXPECT_EQ(match.Length(), literal.size());
+}
+
+// A walk as a whole has a budget of processor time besides the limits of each match: a
+// pattern that backtracks for long at every one of many places gives up within about
+// 100 ms, keeping what it visited, while an ordinary walk over a long text runs to its end.
+TEST(TRegexTest, AWalkGivesUpWhenItsWholeBudgetIsSpent)
+{
+    // Every place in a run of 22 "a" costs millions of steps, each below the match limit;
+    // unbounded, the walk takes seconds.
+    QString runs;
+    while (runs.size() < 4000)
+        runs += QString(22, u'a') + u' ';
+    const QString pattern = QStringLiteral("(?:a+)+b|.");
+    const TRegex regex(pattern);
+    int visited = 0;
+    EXPECT_EQ(regex.ForEachMatch(TRegexSubject(runs), 0,
+                  [&visited](const TRegexMatch&) {
+                      ++visited;
+                      return true;
+                  }),
+        TRegexStatus::LimitExceeded);
+    EXPECT_GT(visited, 0);
+    EXPECT_LT(visited, runs.size());
+
+    TUtf8Regex bytes;
+    ASSERT_TRUE(bytes.Compile(pattern, {}));
+    const QByteArray utf8 = runs.toUtf8();
+    visited = 0;
+    EXPECT_EQ(bytes.ForEachMatch(utf8,
+                  [&visited](qsizetype, qsizetype) {
+                      ++visited;
+                      return true;
+                  }),
+        TRegexStatus::LimitExceeded);
+    EXPECT_LT(visited, utf8.size());
+
+    // A text of 4 million characters gets time for its length.
+    const QString text = QStringLiteral("int value = 0; ").repeated(270'000);
+    std::vector<TRegexMatch> matches;
+    EXPECT_EQ(TRegex(QStringLiteral("\\bvalue\\b")).MatchAll(TRegexSubject(text), matches), TRegexStatus::Matched);
+    EXPECT_EQ(matches.size(), 270'000u);
 }
