@@ -2,6 +2,8 @@
 
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/SettingsFileRepair.h"
+#include "app/foundation/forms/Messages.h"
 #include "app/foundation/forms/UnhandledErrors.h"
 #include "app/foundation/images/OwnImages.h"
 #include "app/mainwindow/CommandLine.h"
@@ -37,6 +39,26 @@ void ReadAllowMultipleInstances()
             = ini.ReadBool(QStringLiteral("Options"), QStringLiteral("AllowMultipleInstances"), false);
     } catch (const std::exception& AError) {
         qWarning("Settings not read: %s", AError.what());
+    }
+}
+
+// Before anything writes the settings: a damaged file is kept as it was and the user
+// told, instead of being silently replaced by defaults at the next write.
+void CheckMainSettingsFile()
+{
+    if (!AppParams.UseIni)
+        return;
+    try {
+        QString path;
+        GetDataFilename(dfIni, QString(), path);
+        const TSettingsFileCheck check = CheckSettingsFile(path);
+        if (!check.Damaged)
+            return;
+        if (check.CopyName.isEmpty())
+            AppParams.UseIni = false;
+        ShowErrorMessage(check.Message);
+    } catch (const std::exception& AError) {
+        qWarning("Settings file not checked: %s", AError.what());
     }
 }
 
@@ -89,6 +111,7 @@ int ProgramMain(int argc, char** argv)
     InitUpperCaseTables();
 
     ParseCommandLine(arguments);
+    CheckMainSettingsFile();
     ReadAllowMultipleInstances();
 
     std::unique_ptr<TInstanceServer> server;
