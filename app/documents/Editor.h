@@ -191,6 +191,8 @@ public:
     bool ReadIniOpenFiles();
     // A visible tab of a local file comes back at the next start; others do not.
     bool CanReopen(const TsTabSheet* ATabSheet) const;
+    // The hot-exit copies this manager restored or wrote and has not let go yet.
+    const QStringList& HeldHotCopies() const { return FHotCopiesHeld; }
     // Before a hot exit: a modified document that will not come back (a hidden tab, a
     // file of an SFTP server) is asked about, so no copy is left that nothing reopens.
     // False when the user cancelled or a save failed; the exit should not go on.
@@ -680,6 +682,11 @@ private:
     void ResetSaveChanges();
     QString SaveDialogInitialDir(const QString& AFilePath, const QString& AInitialDirectory) const;
     QString UniqueHotName(const QString& AFolder, const QString& AName);
+    // The copy the stored state names for a document: its newest, while it is modified.
+    QString HotCopyToName(const TsTabSheet* ATabSheet) const;
+    // Once a state naming ANamed is on disk: deletes the held copies it does not name and
+    // no modified document still needs.
+    void ReleaseHotCopies(const QStringList& ANamed);
     // A hot copy in three steps: its bytes and name (user-interface thread), the write
     // (THotCopyWriter, worker threads), then the document takes the name or the error shows.
     bool PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy);
@@ -719,6 +726,9 @@ private:
     qint64 FLoadingTime = 0;
     QStringList FHotNamesTaken; // names given out by the hot exit running now
     QString FHotSavesReady; // the hot-copy folder made and closed to others in this hot exit
+    // Copies restored or written by this manager: each stays until a state that no longer
+    // names it has been written (ReleaseHotCopies), so that some stored state always finds it.
+    QStringList FHotCopiesHeld;
     bool FLastLoadComplete = false; // the last LoadDocument brought the whole file in
     // While files chosen together are opened: the open pages by document path, so that each
     // file is looked up once instead of against every tab. Every page made during the batch

@@ -261,11 +261,16 @@ void TEditor::OpenText(TEditorOpenParams& AParams)
         editor->SetModified(true);
         ApplyCaption(page, true);
         UpdateModifiedEditors();
-        // The copy goes only once its text is in the control, and only from HotSaves.
+        // The copy stays until a state that no longer needs it is written: the stored
+        // state names it until then. Only copies in HotSaves are ever deleted.
         QString hotSaves;
         GetHotSavesPath(hotSaves);
-        if (IsPathInside(AParams.HotFilename, hotSaves))
-            QFile::remove(AParams.HotFilename);
+        if (IsPathInside(AParams.HotFilename, hotSaves)) {
+            page->FHotSource = AParams.HotFilename;
+            page->FHotEncoding = HotCopyEncoding(AParams);
+            if (!FHotCopiesHeld.contains(AParams.HotFilename))
+                FHotCopiesHeld.append(AParams.HotFilename);
+        }
     }
     if (AParams.Line >= 0)
         editor->GoToOriginalLineAndSetPosition(AParams.Line, std::max(AParams.Char, 1), rpMiddle, AParams.Text);

@@ -216,6 +216,36 @@ QString TEditor::UniqueHotName(const QString& AFolder, const QString& AName)
     return name;
 }
 
+QString TEditor::HotCopyToName(const TsTabSheet* ATabSheet) const
+{
+    const TInkory* editor = ATabSheet->FEditor;
+    if (!editor || !IsDocumentModified(ATabSheet))
+        return QString(); // a saved document comes back from its file
+    for (const QString& copy : { editor->HotFilename(), ATabSheet->FHotSource })
+        if (!copy.isEmpty() && QFileInfo(copy).isFile())
+            return copy;
+    return QString();
+}
+
+void TEditor::ReleaseHotCopies(const QStringList& ANamed)
+{
+    QStringList needed = ANamed;
+    for (int i = 0; i < DocumentCount(); ++i)
+        if (const TsTabSheet* page = Document(i); page && page->FEditor && IsDocumentModified(page))
+            needed << page->FEditor->HotFilename() << page->FHotSource;
+    QString hotSaves;
+    GetHotSavesPath(hotSaves);
+    for (qsizetype i = FHotCopiesHeld.size() - 1; i >= 0; --i) {
+        const QString copy = FHotCopiesHeld[i];
+        if (needed.contains(copy))
+            continue;
+        if (IsPathInside(copy, hotSaves) && QFileInfo::exists(copy) && !QFile::remove(copy))
+            continue; // still held: tried again after the next state
+        FHotCopiesHeld.removeAt(i);
+    }
+    QDir().rmdir(hotSaves); // only when empty
+}
+
 bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
 {
     QList<THotCopy> copies(1);
@@ -283,6 +313,8 @@ bool TEditor::FinishHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
     TInkory* editor = ATabSheet->FEditor;
     // The name is handed on only for a copy that exists.
     editor->SetHotFilename(ACopy.Filename);
+    if (!FHotCopiesHeld.contains(ACopy.Filename))
+        FHotCopiesHeld.append(ACopy.Filename);
     ATabSheet->FHotEncoding = ACopy.Encoding;
     if (editor->FullFilename().isEmpty())
         editor->SetFullFilename(ACopy.Filename);

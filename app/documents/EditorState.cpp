@@ -141,6 +141,7 @@ void TEditor::WriteIniFile()
     const QString P = INIPostFix;
     const TOptionsContainer* o = OptionsContainer();
     TIniFile ini(MainIniFilename());
+    QStringList named; // the hot copies this state names
     for (const QString& name : { OpenFiles, HotFiles, HotEncodings, QStringLiteral("Bookmarks"), Minimaps,
              BookmarkLists, CanClose, ReadOnlySection, QStringLiteral("MoveCaretAtTheEndAfterReload"),
              QStringLiteral("ReloadAutomatically"), QStringLiteral("TrimTrailingSpaces"), CaretX, CaretY,
@@ -170,8 +171,9 @@ void TEditor::WriteIniFile()
             ini.WriteString(
                 OpenFiles + P, K, QStringLiteral("%1;%2;%3;").arg(editor->FullFilename(), highlighter, color));
             // A copy name whose file is gone would later load nothing in its place.
-            if (!editor->HotFilename().isEmpty() && QFileInfo(editor->HotFilename()).isFile()) {
-                ini.WriteString(HotFiles + P, K, editor->HotFilename());
+            if (const QString hot = HotCopyToName(page); !hot.isEmpty()) {
+                ini.WriteString(HotFiles + P, K, hot);
+                named.append(hot);
                 if (const int encoding = Encodings()->IndexOf(page->FHotEncoding); encoding >= 0)
                     ini.WriteInteger(HotEncodings + P, K, encoding);
             }
@@ -199,6 +201,9 @@ void TEditor::WriteIniFile()
     const QList<TFileTypeText> texts = FileTypeTexts();
     for (int j = 0; j < fileTypes.size() && j < texts.size(); ++j)
         ini.WriteString(QStringLiteral("FileTypes"), texts[j].Name, FileTypeValue(texts[j].Text, fileTypes[j]));
+    // Copies go only once a state that no longer names them is on disk.
+    if (ini.FlushBuffers(false, false))
+        ReleaseHotCopies(named);
 }
 
 bool TEditor::ReadIniOpenFiles()

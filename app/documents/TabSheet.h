@@ -101,6 +101,10 @@ public:
     // The encoding the hot-exit copy was written in, kept with the open documents so the
     // copy is read back in it rather than in whatever detection would take its bytes for.
     TEncoding* FHotEncoding = nullptr;
+    // The hot-exit copy this document was restored from. It stays on disk, and the state
+    // written while the document is modified still names it, so that a kill (or crash)
+    // later in the session brings back the edits it held.
+    QString FHotSource;
     // Companions of a text page, each nullptr while absent. A preview or the tree sits
     // in the page's body splitter, whose handle is its splitter; a split view's two
     // editors sit in FSplitterSplitEditor.

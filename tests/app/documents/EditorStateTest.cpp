@@ -88,9 +88,54 @@ TEST_F(TEditorStateTest, DocumentsComeBackWithCaretsSelectionsFlagsBookmarksAndH
     EXPECT_EQ(Text(1)->SelectionEndPosition(), (TInkoryTextPosition { 3, 1 }));
     EXPECT_EQ(ReadTestFile(b), "one\ntwo\n");
     EXPECT_EQ(Editor->GetActivePage(), Page(1)); // the stored index 2 is now past the documents
-    QString hotSaves;
-    GetHotSavesPath(hotSaves);
-    EXPECT_FALSE(QFileInfo::exists(hotSaves)); // emptied, then removed
+    // The copy stays until a state that no longer needs it is written.
+    EXPECT_TRUE(QFileInfo(Stored("HotFiles", "2")).isFile());
+}
+
+// A kill (or crash) at any moment after a start from hot copies brings back the edits
+// the copies held: each copy stays, and the stored state names it, until a state that
+// no longer needs it is on disk.
+TEST_F(TEditorStateTest, AHotCopyOutlivesTheStartThatRestoredIt)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString saved = File("saved.txt", "saved"), closed = File("closed.txt", "closed");
+    const QString kept = File("kept.txt", "kept");
+    for (const QString& file : { saved, closed, kept }) {
+        Editor->Open(file);
+        Edit(Text(Editor->DocumentCount() - 1), "edited ");
+    }
+    Restart();
+    const QStringList copies = { Stored("HotFiles", "0"), Stored("HotFiles", "1"), Stored("HotFiles", "2") };
+    for (const QString& copy : copies)
+        EXPECT_TRUE(QFileInfo(copy).isFile()) << copy.toStdString();
+
+    // Killed: nothing written since the start. The next start still finds every edit.
+    Editor.reset();
+    while (Pages->count() > 1)
+        delete Pages->widget(0);
+    Editor = MakeEditor(Pages);
+    ASSERT_TRUE(Editor->ReadIniOpenFiles());
+    ASSERT_EQ(Editor->DocumentCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Text(i)->Text().startsWith("edited ")) << i;
+        EXPECT_TRUE(Text(i)->Modified()) << i;
+    }
+
+    // A state written while a document is still modified keeps naming its copy; one
+    // saved or closed lets its copy go.
+    Editor->SetActivePage(Page(0));
+    Editor->Save();
+    Answers = { mrNo };
+    Editor->Close(1); // its changes dropped
+    ASSERT_EQ(Editor->DocumentCount(), 2);
+    Editor->WriteIniFile();
+    EXPECT_EQ(Stored("HotFiles", "0"), "<none>");
+    EXPECT_EQ(Stored("HotFiles", "1"), copies[2]);
+    EXPECT_FALSE(QFileInfo::exists(copies[0]));
+    EXPECT_FALSE(QFileInfo::exists(copies[1]));
+    EXPECT_TRUE(QFileInfo(copies[2]).isFile());
+    EXPECT_EQ(ReadTestFile(saved), "edited saved");
+    EXPECT_EQ(ReadTestFile(closed), "closed");
 }
 
 TEST_F(TEditorStateTest, AnUnnamedModifiedDocumentComesBackUnnamedFromItsCopy)

@@ -75,7 +75,8 @@ TEST_F(THotExitTest, UnsavedWorkSurvivesARestartNamedAndUnnamed)
     EXPECT_TRUE(Text(3)->FullFilename().isEmpty());
     EXPECT_TRUE(Text(3)->Modified());
     EXPECT_EQ(Captions()[3], "Untitled1~");
-    EXPECT_TRUE(QDir(hotSaves).entryList(QDir::Files).isEmpty());
+    // Kept until a state that no longer needs them is written.
+    EXPECT_EQ(QDir(hotSaves).entryList(QDir::Files).size(), 3);
 }
 
 TEST_F(THotExitTest, AFailedCopyIsReportedAndNotHandedOn)
