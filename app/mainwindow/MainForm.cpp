@@ -371,10 +371,15 @@ bool TMainForm::KeepHotCopies()
                 && page->FEditor->HotFilename().isEmpty() && editor->CanReopen(page))
                 lost.append(page->BaseCaption());
     }
-    if (lost.isEmpty())
-        return true;
-    ReportError(tr("The program stays open: no copy could be kept of %1.").arg(lost.join(QStringLiteral(", "))));
-    return false;
+    if (!lost.isEmpty()) {
+        ReportError(tr("The program stays open: no copy could be kept of %1.").arg(lost.join(QStringLiteral(", "))));
+        return false;
+    }
+    // The state that names the new copies follows them at once, not after the rest of the
+    // exit: until it is on disk the next start knows only the copies of the last state.
+    for (TEditor* editor : Editors())
+        editor->WriteIniFile();
+    return true;
 }
 
 bool TMainForm::CloseForSessionEnd()

@@ -6,6 +6,7 @@
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/credentials/Crypt.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -210,6 +211,22 @@ TEST_F(MainFormTest, HotCopyThatCannotBeWrittenStopsTheExit)
     EXPECT_TRUE(form->AskSaveChanges());
     EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'\n').toStdString();
     EXPECT_EQ(QDir(hotSaves).entryList(QDir::Files).size(), 1);
+}
+
+// A kill right after the copies are written must not leave copies that no state names.
+TEST_F(MainFormTest, TheStateNamingTheHotCopiesIsWrittenRightAfterThem)
+{
+    const QString a = File(QStringLiteral("a.txt"), "alpha\n");
+    auto form = Make({ a });
+    Show(*form);
+    TypeText(form->FEditor1->GetActiveEditor(), u"edited ");
+    ASSERT_TRUE(form->AskSaveChanges());
+    // Killed here, before the rest of the exit.
+    TIniFile ini(IniName);
+    const QString copy = ini.ReadString(QStringLiteral("HotFiles"), QStringLiteral("0"), QString());
+    EXPECT_TRUE(ini.ReadString(QStringLiteral("OpenFiles"), QStringLiteral("0"), QString()).startsWith(a + u';'));
+    ASSERT_FALSE(copy.isEmpty());
+    EXPECT_EQ(ReadTestFile(copy), "edited alpha\n");
 }
 
 TEST(ExitWriters, AFailingWriterDoesNotStopTheOthers)
