@@ -616,6 +616,33 @@ void TIniFile::Load()
     FLoaded = true;
 }
 
+namespace {
+
+TIniWriteFailures* CurrentWriteFailures = nullptr;
+
+} // namespace
+
+TIniWriteFailures::TIniWriteFailures()
+    : FOuter(CurrentWriteFailures)
+{
+    CurrentWriteFailures = this;
+}
+
+TIniWriteFailures::~TIniWriteFailures()
+{
+    CurrentWriteFailures = FOuter;
+}
+
+bool TIniWriteFailures::Add(const QString& AMessage)
+{
+    if (!CurrentWriteFailures)
+        return false;
+    // A store flushed and then destroyed tries once more, and fails the same way.
+    if (!CurrentWriteFailures->FMessages.contains(AMessage))
+        CurrentWriteFailures->FMessages.append(AMessage);
+    return true;
+}
+
 bool TIniFile::FlushBuffers(bool ASorted, bool AForce)
 {
     if (ASorted || AForce)
@@ -623,12 +650,17 @@ bool TIniFile::FlushBuffers(bool ASorted, bool AForce)
     if (ASorted)
         SortedRebuild();
     if (AForce || FModified) {
-        if (FReadOnly)
+        if (FReadOnly) {
+            // The load failure was reported when it happened.
+            TIniWriteFailures::Add(
+                QStringLiteral("%1: the file could not be read, so it is not written over.").arg(FileName()));
             return false;
+        }
         try {
             FIniItems->SaveToFile(FileName(), FEncoding);
         } catch (const Exception& e) {
-            ReportErrorMessage(LanguageText(QStringLiteral("SettingsFileNotSaved")).arg(e.Message(), FileName()));
+            if (!TIniWriteFailures::Add(e.Message()))
+                ReportErrorMessage(LanguageText(QStringLiteral("SettingsFileNotSaved")).arg(e.Message(), FileName()));
             return false;
         }
     }

@@ -104,6 +104,26 @@ private:
     TSectionItem* FLastSectionItem = nullptr;
 };
 
+// While one lives (user-interface thread only), a store whose write fails hands the
+// reason to it instead of reporting the failure itself, so that the code that asked for
+// the write (the exit, for one) says what was not written, in its own words, once.
+// A store that refuses to write over a file it could not read hands on that too.
+class TIniWriteFailures {
+public:
+    TIniWriteFailures();
+    ~TIniWriteFailures();
+    TIniWriteFailures(const TIniWriteFailures&) = delete;
+    TIniWriteFailures& operator=(const TIniWriteFailures&) = delete;
+
+    const QStringList& Messages() const { return FMessages; }
+    // False when none lives: the store reports the failure itself.
+    static bool Add(const QString& AMessage);
+
+private:
+    TIniWriteFailures* FOuter;
+    QStringList FMessages;
+};
+
 // The program's settings store: the whole file in memory, loaded on first access and
 // written back (atomically) when a value changed. A file that could not be read or
 // decoded makes the store read-only, so a later save never destroys what it held.

@@ -13,5 +13,6 @@ struct TExitWriter {
 };
 
 // Runs every writer in order, also after one failed, so a bad writer costs only its own
-// part of the state. Answers one "name: reason" line per failure.
+// part of the state. Answers one "name: reason" line per failure: an exception, or a
+// settings store that could not write.
 QStringList RunExitWriters(const QList<TExitWriter>& AWriters);

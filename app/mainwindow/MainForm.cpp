@@ -13,6 +13,7 @@
 #include "app/documents/EditorPrefetch.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
+#include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/forms/Messages.h"
@@ -377,9 +378,15 @@ bool TMainForm::KeepHotCopies()
     }
     // The state that names the new copies follows them at once, not after the rest of the
     // exit: until it is on disk the next start knows only the copies of the last state.
+    const TIniWriteFailures stores;
     for (TEditor* editor : Editors())
         editor->WriteIniFile();
-    return true;
+    if (stores.Messages().isEmpty())
+        return true;
+    ReportError(tr("The program stays open: the list of open documents that names the copies of the changed "
+                   "documents could not be written.\n%1")
+                    .arg(stores.Messages().join(u'\n')));
+    return false;
 }
 
 bool TMainForm::CloseForSessionEnd()

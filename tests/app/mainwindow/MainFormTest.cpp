@@ -241,6 +241,41 @@ TEST(ExitWriters, AFailingWriterDoesNotStopTheOthers)
     EXPECT_EQ(failures, QStringList({ QStringLiteral("documents: disk full") }));
 }
 
+// A settings store that cannot write (a full disk, here a folder in the file's place) is
+// one of the exit's failures, named once with the system's reason.
+TEST(ExitWriters, ASettingsFileThatCannotBeWrittenIsAFailure)
+{
+    QTemporaryDir dir;
+    const QString blocked = dir.filePath(QStringLiteral("Scrivelle.ini"));
+    QDir().mkpath(blocked);
+    const QStringList failures = RunExitWriters({
+        { QStringLiteral("window settings"),
+            [&] {
+                TIniFile ini(blocked);
+                ini.WriteString(QStringLiteral("Options"), QStringLiteral("Layout"), QStringLiteral("1"));
+                ini.FlushBuffers(false, false);
+            } },
+        { QStringLiteral("options"), [] {} },
+    });
+    ASSERT_EQ(failures.size(), 1) << failures.join(u'\n').toStdString();
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("window settings: ") + blocked)) << failures[0].toStdString();
+}
+
+// The copies fit but the list naming them cannot be written: the program stays open and
+// says why, instead of ending with copies that no state names.
+TEST_F(MainFormTest, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen)
+{
+    auto form = Make();
+    Show(*form);
+    TypeText(form->FEditor1->GetActiveEditor(), u"unsaved");
+    QFile::remove(IniName);
+    QDir().mkpath(IniName);
+    EXPECT_FALSE(form->AskSaveChanges());
+    ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(Errors[0].contains(IniName)) << Errors[0].toStdString();
+    QDir().rmdir(IniName);
+}
+
 TEST_F(MainFormTest, MessageHookRefreshesOncePerBurstAndOnlyAfterTheFirstShow)
 {
     auto form = Make();
