@@ -127,6 +127,32 @@ QString FileTypeValue(const QString& AText, const QString& AEntry)
     return QStringLiteral("%1 (%2)").arg(description, masks);
 }
 
+// A hot copy that the stored state names and that another instance, running on the same
+// settings, wrote after this one started: the state written now keeps naming it.
+struct TCarriedHotCopy {
+    QString OpenFilesValue;
+    QString Copy;
+    QString Encoding;
+};
+
+// The stored entries whose copy exists and is not one of AHeld (which this manager
+// restored or wrote, and so answers for itself).
+QList<TCarriedHotCopy> OtherInstancesHotCopies(TIniFile& AIni, const QString& P, const QStringList& AHeld)
+{
+    TSectionValues openFiles, hotFiles, hotEncodings;
+    openFiles.Read(AIni, OpenFiles + P);
+    hotFiles.Read(AIni, HotFiles + P);
+    hotEncodings.Read(AIni, HotEncodings + P);
+    QList<TCarriedHotCopy> carried;
+    for (const QString& K : std::as_const(hotFiles.Keys)) {
+        const QString copy = hotFiles.Value(K);
+        if (copy.isEmpty() || AHeld.contains(copy) || !QFileInfo(copy).isFile() || openFiles.Value(K).isEmpty())
+            continue;
+        carried.append({ openFiles.Value(K), copy, hotEncodings.Value(K) });
+    }
+    return carried;
+}
+
 } // namespace
 
 bool TEditor::CanReopen(const TsTabSheet* ATabSheet) const
@@ -142,6 +168,7 @@ void TEditor::WriteIniFile()
     const TOptionsContainer* o = OptionsContainer();
     TIniFile ini(MainIniFilename());
     QStringList named; // the hot copies this state names
+    const QList<TCarriedHotCopy> carried = OtherInstancesHotCopies(ini, P, FHotCopiesHeld);
     for (const QString& name : { OpenFiles, HotFiles, HotEncodings, QStringLiteral("Bookmarks"), Minimaps,
              BookmarkLists, CanClose, ReadOnlySection, QStringLiteral("MoveCaretAtTheEndAfterReload"),
              QStringLiteral("ReloadAutomatically"), QStringLiteral("TrimTrailingSpaces"), CaretX, CaretY,
@@ -191,6 +218,15 @@ void TEditor::WriteIniFile()
             ini.WriteInteger(SelectionEndY + P, K, end.Line);
             ini.WriteInteger(SelectionEndX + P, K, end.Char);
         }
+    }
+    // After this manager's own documents, past their keys.
+    for (qsizetype n = 0; n < carried.size(); ++n) {
+        const QString K = QString::number(DocumentCount() + n);
+        ini.WriteString(OpenFiles + P, K, carried[n].OpenFilesValue);
+        ini.WriteString(HotFiles + P, K, carried[n].Copy);
+        if (!carried[n].Encoding.isEmpty())
+            ini.WriteString(HotEncodings + P, K, carried[n].Encoding);
+        named.append(carried[n].Copy);
     }
     ini.WriteInteger(QStringLiteral("Options") + P, QStringLiteral("ActivePageIndex"),
         FPageControl ? FPageControl->currentIndex() : 0);
@@ -248,6 +284,7 @@ bool TEditor::ReadIniOpenFiles()
     // Read first, so that the texts of the files to open are read ahead while the tabs are made.
     std::vector<std::optional<TEditorOpenParams>> documents(static_cast<std::size_t>(count));
     QList<TEditorOpenParams> toRead;
+    QStringList seen;
     for (int n = 0; n < count; ++n) {
         const QString& K = openFiles.Keys[n];
         TEditorOpenParams params = TEditorOpenParams::New();
@@ -259,6 +296,11 @@ bool TEditor::ReadIniOpenFiles()
         // A file deleted since the last run comes back from its copy with its unsaved text.
         if (params.Filename.isEmpty() || (!QFileInfo(params.Filename).isFile() && !hot))
             continue;
+        // The same file's copy from another instance comes back beside it, unnamed, rather
+        // than into the tab already holding that file.
+        if (hot && seen.contains(params.Filename))
+            params.Filename = params.HotFilename;
+        seen.append(params.Filename);
         params.Char = caretX.Int(K);
         params.Line = caretY.Int(K);
         params.SelectionStartLine = startY.Int(K);

@@ -138,6 +138,49 @@ TEST_F(TEditorStateTest, AHotCopyOutlivesTheStartThatRestoredIt)
     EXPECT_EQ(ReadTestFile(closed), "closed");
 }
 
+// Two instances on one settings folder: the one that ends last keeps naming the copies
+// the other wrote; a file both had changed comes back twice, the other's version unnamed.
+TEST_F(TEditorStateTest, TheLastInstanceToEndKeepsTheOthersHotCopies)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString a = File("a.txt", "a"), b = File("b.txt", "b"), both = File("both.txt", "both");
+    auto* otherPages = new TMyPageControl(&Window);
+    auto* otherNew = new QWidget;
+    SetTabType(otherNew, TTabType::ttButton);
+    otherPages->addTab(otherNew, "+");
+    std::unique_ptr<TEditor> other = MakeEditor(otherPages);
+    Editor->Open(a);
+    Editor->Open(both);
+    other->Open(b);
+    other->Open(both);
+    Edit(Text(0), "first ");
+    Edit(Text(1), "first ");
+    Edit(other->Document(0)->FEditor, "second ");
+    Edit(other->Document(1)->FEditor, "second ");
+
+    Editor->SaveAll(true); // the first instance ends ...
+    Editor->WriteIniFile();
+    other->SaveAll(true); // ... then the second
+    other->WriteIniFile();
+    other.reset();
+    delete otherPages;
+
+    Editor.reset();
+    while (Pages->count() > 1)
+        delete Pages->widget(0);
+    Editor = MakeEditor(Pages);
+    ASSERT_TRUE(Editor->ReadIniOpenFiles());
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_EQ(Editor->DocumentCount(), 4);
+    const QStringList expected = { "second b", "second both", "first a", "first both" };
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(Text(i)->Text(), expected[i]) << i;
+        EXPECT_TRUE(Text(i)->Modified()) << i;
+    }
+    EXPECT_EQ(Text(2)->FullFilename(), a);
+    EXPECT_TRUE(Text(3)->FullFilename().isEmpty());
+}
+
 TEST_F(TEditorStateTest, AnUnnamedModifiedDocumentComesBackUnnamedFromItsCopy)
 {
     OptionsContainer()->SetHotExit(true);
