@@ -19,6 +19,7 @@
 
 class QFileSystemWatcher;
 struct THotCopy;
+struct THotCopyOrphan;
 class TEditorBusy;
 class TEditorPrefetch;
 class TInkoryLinesPrefetch;
@@ -191,6 +192,9 @@ public:
     bool ReadIniOpenFiles();
     // A visible tab of a local file comes back at the next start; others do not.
     bool CanReopen(const TsTabSheet* ATabSheet) const;
+    // Copies that no stored state names (an exit ended between its copies and its state,
+    // or by another instance) come back as modified documents, unnamed when they were.
+    void ReopenHotCopyOrphans(const QList<THotCopyOrphan>& AOrphans);
     // The hot-exit copies this manager restored or wrote and has not let go yet.
     const QStringList& HeldHotCopies() const { return FHotCopiesHeld; }
     // Before a hot exit: a modified document that will not come back (a hidden tab, a

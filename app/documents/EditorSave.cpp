@@ -3,6 +3,7 @@
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
 #include "app/documents/FileStamp.h"
+#include "app/documents/HotCopyOrigins.h"
 #include "app/documents/HotCopyWriter.h"
 #include "app/documents/SaveFileCommit.h"
 #include "app/documents/TabSheet.h"
@@ -241,9 +242,10 @@ void TEditor::ReleaseHotCopies(const QStringList& ANamed)
             continue;
         if (IsPathInside(copy, hotSaves) && QFileInfo::exists(copy) && !QFile::remove(copy))
             continue; // still held: tried again after the next state
+        RemoveHotCopyOrigin(copy);
         FHotCopiesHeld.removeAt(i);
     }
-    QDir().rmdir(hotSaves); // only when empty
+    RemoveEmptyHotCopyFolders(hotSaves);
 }
 
 bool TEditor::SaveHotCopy(TsTabSheet* ATabSheet)
@@ -295,6 +297,8 @@ bool TEditor::PrepareHotCopy(TsTabSheet* ATabSheet, THotCopy& ACopy)
         lines->SaveToStream(&buffer, encoding);
         ACopy.Encoding = encoding ? encoding : lines->Encoding();
         ACopy.Filename = UniqueHotName(folder, name);
+        // An unnamed document carries its earlier copy's name: it is still unnamed.
+        ACopy.Origin = unnamed || IsPathInside(editor->FullFilename(), folder) ? QString() : editor->FullFilename();
         ACopy.Error.clear();
         return true;
     } catch (const Exception& AError) {

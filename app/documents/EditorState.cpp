@@ -4,6 +4,7 @@
 #include "app/documents/Editor.h"
 #include "app/documents/EditorBusy.h"
 #include "app/documents/EditorPrefetch.h"
+#include "app/documents/HotCopyOrigins.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
@@ -242,6 +243,26 @@ void TEditor::WriteIniFile()
         ReleaseHotCopies(named);
 }
 
+void TEditor::ReopenHotCopyOrphans(const QList<THotCopyOrphan>& AOrphans)
+{
+    for (const THotCopyOrphan& orphan : AOrphans) {
+        TEditorOpenParams params = TEditorOpenParams::New();
+        params.StartUp = true;
+        params.HotFilename = orphan.Copy;
+        // A copy whose file is open already comes back beside it, unnamed.
+        bool open = orphan.Origin.isEmpty();
+        for (int i = 0; i < DocumentCount() && !open; ++i)
+            if (const TsTabSheet* page = Document(i); page && page->FEditor)
+                open = page->FEditor->FullFilename() == orphan.Origin;
+        params.Filename = open ? orphan.Copy : orphan.Origin;
+        try {
+            OpenCore(params);
+        } catch (const Exception& AError) {
+            ShowError(AError.Message());
+        }
+    }
+}
+
 bool TEditor::ReadIniOpenFiles()
 {
     if (!AppParams.UseIni || !FPageControl)
@@ -336,6 +357,7 @@ bool TEditor::ReadIniOpenFiles()
 
     QString hotSaves;
     GetHotSavesPath(hotSaves);
+    RemoveEmptyHotCopyFolders(hotSaves);
     const QDir hotDir(hotSaves);
     if (hotDir.exists() && hotDir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
         && !QDir().rmdir(hotSaves))

@@ -1,5 +1,6 @@
 #include "app/documents/HotCopyWriter.h"
 
+#include "app/documents/HotCopyOrigins.h"
 #include "platform/runtime/SaveFile.h"
 
 #include <QFile>
@@ -11,19 +12,22 @@ constexpr int Writers = 4;
 
 void WriteHotCopy(THotCopy& ACopy)
 {
-    QSaveFile file(ACopy.Filename);
-    if (!file.open(QIODevice::WriteOnly)) {
-        ACopy.Error = QStringLiteral("Cannot create \"%1\". %2").arg(ACopy.Filename, file.errorString());
+    // The record first: a copy on disk always tells what it was made of.
+    QString reason;
+    if (!WriteHotCopyOrigin(ACopy.Filename, ACopy.Origin, reason)) {
+        ACopy.Error = QStringLiteral("Cannot write \"%1\". %2").arg(HotCopyOriginRecord(ACopy.Filename), reason);
         return;
     }
-    if (file.write(ACopy.Bytes) != ACopy.Bytes.size()) {
+    QSaveFile file(ACopy.Filename);
+    if (!file.open(QIODevice::WriteOnly))
+        ACopy.Error = QStringLiteral("Cannot create \"%1\". %2").arg(ACopy.Filename, file.errorString());
+    else if (file.write(ACopy.Bytes) != ACopy.Bytes.size()) {
         ACopy.Error = QStringLiteral("Cannot write \"%1\". %2").arg(ACopy.Filename, file.errorString());
         file.cancelWriting();
-        return;
-    }
-    QString reason;
-    if (!CommitSaveFile(file, reason)) {
+    } else if (!CommitSaveFile(file, reason))
         ACopy.Error = QStringLiteral("Cannot write \"%1\". %2").arg(ACopy.Filename, reason);
+    if (!ACopy.Error.isEmpty()) {
+        RemoveHotCopyOrigin(ACopy.Filename); // no copy: nothing for it to tell of
         return;
     }
     QFile::setPermissions(ACopy.Filename, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

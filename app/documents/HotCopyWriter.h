@@ -13,6 +13,7 @@ struct THotCopy {
     QString Filename;
     QByteArray Bytes;
     TEncoding* Encoding = nullptr; // the encoding Bytes are in: the copy is read back in it
+    QString Origin; // the document's full file name, empty when it has none (HotCopyOrigins.h)
     QString Error; // set when the copy could not be written; empty once it is on disk
 };
 

@@ -11,6 +11,7 @@
 
 #include "app/documents/Editor.h"
 #include "app/documents/EditorPrefetch.h"
+#include "app/documents/HotCopyOrigins.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
@@ -104,6 +105,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     if (!opened && FEditor1->DocumentCount() == 0)
         FEditor1->New();
     SetLayout(OptionsContainer()->Layout(), true);
+    ReopenHotCopyOrphans();
     ReadEditorWidths();
     SetLanguage(OptionsContainer()->Language(), false); // applies the options too
 
@@ -352,6 +354,38 @@ void TMainForm::closeEvent(QCloseEvent* AEvent)
         ProcessCommand(ecCheckForUpdates, qint64(0));
     hide();
     AEvent->accept();
+}
+
+void TMainForm::ReopenHotCopyOrphans()
+{
+    if (!AppParams.UseIni)
+        return;
+    try {
+        QString hotSaves;
+        GetHotSavesPath(hotSaves);
+        if (!QDir(hotSaves).exists())
+            return;
+        QStringList named;
+        for (TEditor* editor : Editors())
+            named += editor->HeldHotCopies();
+        // Every column's state, and one another instance may have written since.
+        QString iniName;
+        GetDataFilename(dfIni, QString(), iniName);
+        TIniFile ini(iniName);
+        QStringList sections;
+        ini.ReadSections(sections);
+        for (const QString& section : std::as_const(sections)) {
+            if (!section.startsWith(QLatin1String("HotFiles"), Qt::CaseInsensitive))
+                continue;
+            QStringList lines;
+            ini.ReadSectionValues(section, lines);
+            for (const QString& line : std::as_const(lines))
+                named.append(line.mid(line.indexOf(u'=') + 1));
+        }
+        FEditor1->ReopenHotCopyOrphans(FindHotCopyOrphans(hotSaves, named));
+    } catch (const std::exception& AError) {
+        ReportError(QString::fromUtf8(AError.what()));
+    }
 }
 
 bool TMainForm::KeepHotCopies()

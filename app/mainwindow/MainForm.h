@@ -303,6 +303,8 @@ private:
     QString GetMonitorLayoutSection() const;
     QList<TEditor*> Editors() const;
     bool KeepHotCopies();
+    // At start, after every column read its state: hot copies that no state names.
+    void ReopenHotCopyOrphans();
     void ApplyLanguage(const QString& ALanguage);
     void SetMenuPageCaptions();
     void ApplyMainMenuFont();

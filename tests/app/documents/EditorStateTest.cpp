@@ -1,12 +1,14 @@
 #include "tests/app/documents/DocumentsFixture.h"
 
 #include "app/documents/BookmarksFile.h"
+#include "app/documents/HotCopyOrigins.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/encodings/Encodings.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/marks/InkoryMarkList.h"
 
 #include <QImage>
+#include <QMap>
 
 class TEditorStateTest : public TDocumentsTest {
 protected:
@@ -179,6 +181,45 @@ TEST_F(TEditorStateTest, TheLastInstanceToEndKeepsTheOthersHotCopies)
     }
     EXPECT_EQ(Text(2)->FullFilename(), a);
     EXPECT_TRUE(Text(3)->FullFilename().isEmpty());
+}
+
+// Killed after the copies were written and before the state naming them: each copy comes
+// back as a modified document, named when it was, unnamed when it was.
+TEST_F(TEditorStateTest, CopiesThatNoStateNamesComeBackAsWhatTheyWere)
+{
+    OptionsContainer()->SetHotExit(true);
+    const QString a = File("a.txt", "a");
+    Editor->Open(a);
+    Edit(Text(0), "edited ");
+    Edit(Editor->New()->FEditor, "draft");
+    Editor->SaveAll(true); // killed here
+    QString hotSaves;
+    GetHotSavesPath(hotSaves);
+    WriteTestFile(Dir, "settings/HotSaves/stray.txt", "from an older run");
+
+    Editor.reset();
+    while (Pages->count() > 1)
+        delete Pages->widget(0);
+    Editor = MakeEditor(Pages);
+    EXPECT_FALSE(Editor->ReadIniOpenFiles());
+    const QList<THotCopyOrphan> orphans = FindHotCopyOrphans(hotSaves, Editor->HeldHotCopies());
+    ASSERT_EQ(orphans.size(), 3);
+    Editor->ReopenHotCopyOrphans(orphans);
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join('\n').toStdString();
+    ASSERT_EQ(Editor->DocumentCount(), 3);
+    QMap<QString, QString> byText;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Text(i)->Modified()) << i;
+        byText.insert(Text(i)->Text(), Text(i)->FullFilename());
+    }
+    EXPECT_EQ(byText.value("edited a", "<none>"), a);
+    EXPECT_EQ(byText.value("draft", "<none>"), "");
+    EXPECT_EQ(byText.value("from an older run", "<none>"), "");
+
+    // Now held: the next state names them, and nothing is found twice.
+    Editor->WriteIniFile();
+    EXPECT_TRUE(FindHotCopyOrphans(hotSaves, Editor->HeldHotCopies()).isEmpty());
+    EXPECT_EQ(Section(IniFile(), "HotFiles").size(), 3);
 }
 
 TEST_F(TEditorStateTest, AnUnnamedModifiedDocumentComesBackUnnamedFromItsCopy)

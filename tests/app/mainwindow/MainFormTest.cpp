@@ -229,6 +229,22 @@ TEST_F(MainFormTest, TheStateNamingTheHotCopiesIsWrittenRightAfterThem)
     EXPECT_EQ(ReadTestFile(copy), "edited alpha\n");
 }
 
+// A copy in HotSaves that no state names is never abandoned: the start reopens it.
+TEST_F(MainFormTest, TheStartReopensHotCopiesThatNoStateNames)
+{
+    const QString a = File(QStringLiteral("a.txt"), "alpha\n");
+    const QString copy = File(QStringLiteral("settings/HotSaves/a.txt"), "edited alpha\n");
+    File(QStringLiteral("settings/HotSaves/.origins/a.txt"), a.toUtf8());
+    auto form = Make();
+    ASSERT_EQ(form->FEditor1->DocumentCount(), 1);
+    TInkory* editor = form->FEditor1->Document(0)->FEditor;
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->FullFilename(), a);
+    EXPECT_TRUE(editor->Text().startsWith(QStringLiteral("edited alpha"))) << editor->Text().toStdString();
+    EXPECT_TRUE(editor->Modified());
+    EXPECT_TRUE(QFileInfo(copy).isFile()); // kept until a state names another
+}
+
 TEST(ExitWriters, AFailingWriterDoesNotStopTheOthers)
 {
     QStringList ran;
