@@ -35,8 +35,11 @@ bool WriteHotCopyOrigin(const QString& ACopy, const QString& AOrigin, QString& A
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QSaveFile file(record);
     const QByteArray bytes = AOrigin.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly)) {
         AError = file.errorString();
+        return false;
+    }
+    if (!WriteAll(file, bytes, AError)) {
         file.cancelWriting();
         return false;
     }

@@ -21,8 +21,8 @@ void WriteHotCopy(THotCopy& ACopy)
     QSaveFile file(ACopy.Filename);
     if (!file.open(QIODevice::WriteOnly))
         ACopy.Error = QStringLiteral("Cannot create \"%1\". %2").arg(ACopy.Filename, file.errorString());
-    else if (file.write(ACopy.Bytes) != ACopy.Bytes.size()) {
-        ACopy.Error = QStringLiteral("Cannot write \"%1\". %2").arg(ACopy.Filename, file.errorString());
+    else if (!WriteAll(file, ACopy.Bytes, reason)) {
+        ACopy.Error = QStringLiteral("Cannot write \"%1\". %2").arg(ACopy.Filename, reason);
         file.cancelWriting();
     } else if (!CommitSaveFile(file, reason))
         ACopy.Error = QStringLiteral("Cannot write \"%1\". %2").arg(ACopy.Filename, reason);

@@ -4,6 +4,7 @@
 #include "app/foundation/LanguageText.h"
 #include "platform/encoding/Encoding.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QCollator>
 #include <QFile>
@@ -366,16 +367,23 @@ void TIniItems::SaveToFile(const QString& AFileName, const TEncoding* AEncoding)
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("%1: %2").arg(AFileName, file.errorString()));
-    SaveToStream(file, AEncoding);
-    if (!file.commit())
-        throw Exception(QStringLiteral("%1: %2").arg(AFileName, file.errorString()));
+    try {
+        SaveToStream(file, AEncoding);
+    } catch (const Exception& AError) {
+        file.cancelWriting();
+        throw Exception(QStringLiteral("%1: %2").arg(AFileName, AError.Message()));
+    }
+    QString reason;
+    if (!CommitSaveFile(file, reason))
+        throw Exception(QStringLiteral("%1: %2").arg(AFileName, reason));
 }
 
 void TIniItems::SaveToStream(QIODevice& AStream, const TEncoding* AEncoding)
 {
     const QByteArray bytes = AEncoding->GetPreamble() + AEncoding->GetBytes(GetText());
-    if (AStream.write(bytes) != bytes.size())
-        throw Exception(AStream.errorString());
+    QString reason;
+    if (!WriteAll(AStream, bytes, reason))
+        throw Exception(reason);
 }
 
 int TIniItems::Add(const TIniItem& AItem)

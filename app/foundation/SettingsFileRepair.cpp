@@ -24,8 +24,7 @@ bool WriteWhole(const QString& AFilename, const QByteArray& ABytes, QString& AEr
         AError = file.errorString();
         return false;
     }
-    if (file.write(ABytes) != ABytes.size()) {
-        AError = file.errorString();
+    if (!WriteAll(file, ABytes, AError)) {
         file.cancelWriting();
         return false;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+class QByteArray;
+class QIODevice;
 class QSaveFile;
 class QString;
 
@@ -8,3 +10,8 @@ class QString;
 // last buffered write (a full disk) and would put a cut-short file in place of the old
 // one, so this flushes and checks first.
 bool CommitSaveFile(QSaveFile& AFile, QString& AError);
+
+// Writes all of ABytes; false with the reason in AError. A write that the disk cut short
+// (it filled up, a size limit) is reported without the system's reason, so the rest is
+// tried once more: that write fails with it ("No space left on device").
+bool WriteAll(QIODevice& ADevice, const QByteArray& ABytes, QString& AError);

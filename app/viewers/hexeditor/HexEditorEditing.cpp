@@ -65,8 +65,9 @@ void TCustomHexEditor::CopyStream(
             FDataStorage.Insert(FDataStorage.Size(), buffer.constData(), n);
         } else {
             FDataStorage.ReadBufferAt(buffer.data(), ASourcePosition + done, n);
-            if (ADest->write(buffer.constData(), n) != n)
-                throw EHexEditor(QStringLiteral("Cannot write: %1").arg(ADest->errorString()));
+            QString reason;
+            if (!WriteAll(*ADest, QByteArray::fromRawData(buffer.constData(), n), reason))
+                throw EHexEditor(QStringLiteral("Cannot write: %1").arg(reason));
         }
         done += n;
     }

@@ -122,8 +122,9 @@ void TCustomLeafview::AfterLoadDocument()
 
 void TCustomLeafview::SaveToFile(const QString& AFilename)
 {
-    if (!FPDFDocument.SaveCopy(AFilename))
-        throw EPdfError(tr("The document could not be saved as \"%1\".").arg(AFilename));
+    QString reason;
+    if (!FPDFDocument.SaveCopy(AFilename, reason))
+        throw EPdfError(tr("The document could not be saved as \"%1\". %2").arg(AFilename, reason));
     SetModified(false);
 }
 

@@ -1,5 +1,7 @@
 #include "app/viewers/pdf/PdfEngine.h"
 
+#include "platform/runtime/SaveFile.h"
+
 #include <poppler-link.h>
 #include <poppler-qt6.h>
 
@@ -186,19 +188,26 @@ std::vector<TPdfLink> TPdfEngineDocument::Links(int AIndex) const
     return result;
 }
 
-bool TPdfEngineDocument::SaveCopy(const QString& AFilename) const
+bool TPdfEngineDocument::SaveCopy(const QString& AFilename, QString& AError) const
 {
-    if (!Active())
+    if (!Active()) {
+        AError = QStringLiteral("No document is loaded.");
         return false;
+    }
     QSaveFile file(AFilename);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly)) {
+        AError = file.errorString();
         return false;
+    }
     auto converter = FDocument->pdfConverter();
     converter->setOutputDevice(&file);
     converter->setPDFOptions(Poppler::PDFConverter::WithChanges);
     if (!converter->convert()) {
+        // A failed write is the file's to tell; otherwise the library could not make the copy.
+        AError = file.error() != QFileDevice::NoError ? file.errorString()
+                                                       : QStringLiteral("The PDF library could not write the document.");
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    return CommitSaveFile(file, AError);
 }

@@ -72,8 +72,8 @@ public:
     std::vector<TPdfLink> Links(int AIndex) const;
     // Writes a copy of the loaded document with its form changes through QSaveFile, so
     // the file under that name is replaced only once the whole copy is written; false
-    // when the library could not write it.
-    bool SaveCopy(const QString& AFilename) const;
+    // when it could not be written, with the reason (the system's, where it has one) in AError.
+    bool SaveCopy(const QString& AFilename, QString& AError) const;
     // The document with its form changes as bytes (for the render thread's copy).
     QByteArray SaveToData() const;
 

@@ -2,6 +2,7 @@
 
 #include "inkory/core/buffer/InkoryLines.h"
 #include "platform/encoding/Encoding.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QIODevice>
 
@@ -41,9 +42,9 @@ void TInkoryLinesWriter::WriteBytes(QIODevice* AStream, const QByteArray& ABytes
 {
     if (ABytes.isEmpty())
         return;
-    if (AStream->write(ABytes) != ABytes.size())
-        throw EInkoryLinesException(
-            AStream->errorString().isEmpty() ? QStringLiteral("Stream write error") : AStream->errorString());
+    QString reason;
+    if (!WriteAll(*AStream, ABytes, reason))
+        throw EInkoryLinesException(reason.isEmpty() ? QStringLiteral("Stream write error") : reason);
 }
 
 // Room for the first piece of a save: the piece length, or less for a shorter text, so

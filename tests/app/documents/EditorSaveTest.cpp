@@ -3,6 +3,9 @@
 #include "app/foundation/utils/Utils.h"
 #include "tests/support/FileSizeLimit.h"
 
+#include <cerrno>
+#include <cstring>
+
 using TEditorSaveTest = TDocumentsTest;
 
 TEST_F(TEditorSaveTest, SaveWritesTheFileAndClearsTheMark)
@@ -30,6 +33,33 @@ TEST_F(TEditorSaveTest, AFailedWriteKeepsTheOldFileAndTheModifiedMark)
     EXPECT_TRUE(Text(0)->Modified());
     EXPECT_EQ(Captions().first(), "a.txt~");
     EXPECT_EQ(Errors.size(), 1);
+}
+
+// A write that the disk cuts short (here a size limit, as a disk filling up) names the
+// system's reason: for a text buffered until the end and for one written straight through,
+// for a save and for a hot copy.
+TEST_F(TEditorSaveTest, AFailedWriteNamesTheSystemsReason)
+{
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const int length : { 200, 100000 }) {
+        SCOPED_TRACE(length);
+        Errors.clear();
+        const QByteArray old(length, 'y');
+        const QString path = File(QStringLiteral("long%1.txt").arg(length), old);
+        Editor->Open(path);
+        Edit(Editor->GetActiveEditor());
+        {
+            TFileSizeLimit limit(length / 2);
+            Editor->Save();
+            Editor->SaveAll(true);
+        }
+        EXPECT_EQ(ReadTestFile(path), old);
+        ASSERT_EQ(Errors.size(), 2) << Errors.join('\n').toStdString();
+        for (const QString& error : std::as_const(Errors)) {
+            EXPECT_TRUE(error.contains(reason)) << error.toStdString();
+            EXPECT_FALSE(error.contains("Unknown error")) << error.toStdString();
+        }
+    }
 }
 
 TEST_F(TEditorSaveTest, AFailedBackupLeavesTheDocumentUnwritten)

@@ -1,12 +1,15 @@
 #include "app/viewers/pdf/Leafview.h"
 
 #include "tests/app/viewers/pdf/PdfTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cerrno>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,17 @@ TEST_F(LeafviewFormsTest, AFailedSaveKeepsTheOriginalAndTheChanges)
     Click(At(290, 710));
     Type("x");
     EXPECT_THROW(FView.SaveToFile(FDir.filePath("no/such/folder/form.pdf")), EPdfError);
+    {
+        // The message names the system's reason.
+        TFileSizeLimit limit(1000);
+        try {
+            FView.SaveToFile(FPath);
+            ADD_FAILURE() << "saved past the size limit";
+        } catch (const EPdfError& AError) {
+            EXPECT_TRUE(AError.Message().contains(QString::fromLocal8Bit(std::strerror(EFBIG))))
+                << AError.Message().toStdString();
+        }
+    }
     EXPECT_TRUE(FView.Modified()) << "nothing was saved";
     EXPECT_EQ(FileBytes(FPath), FOriginal);
     EXPECT_EQ(Shown().Name, "Annx");
