@@ -84,6 +84,9 @@ struct TEditorPrompts {
     std::function<int(const QString& AMessage)> AskSaveChanges; // mrYes, mrNo or mrCancel
     std::function<void(const QString& AMessage)> ShowError;
     std::function<bool(const QString& AMessage)> AskYesOrNo;
+    // A save would write over a file another program changed: true to overwrite it,
+    // false to cancel and keep both. Unset: nothing is overwritten.
+    std::function<bool(const QString& AMessage)> AskOverwriteChanged;
     // The options dialog with the main window's actions; true when confirmed.
     std::function<bool()> RunOptionsDialog;
     // A number between AMin and AMax; false when cancelled.
@@ -682,6 +685,9 @@ private:
     void ShowCloseButtons();
     void ShowError(const QString& AMessage) const;
     bool WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool ANameChosen);
+    // False when the file under ATarget changed outside since the document last read or
+    // wrote it, and the user would rather keep both than overwrite it.
+    bool MayOverwrite(const TInkory* AEditor, const QString& ATarget) const;
     void AfterSave();
     void ResetSaveChanges();
     QString SaveDialogInitialDir(const QString& AFilePath, const QString& AInitialDirectory) const;

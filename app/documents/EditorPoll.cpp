@@ -62,6 +62,9 @@ void TEditor::CheckFileDateTime(int APageIndex, QList<TChangedFile>& AList)
     TInkory* editor = page ? page->FEditor : nullptr;
     if (!editor || editor->FullFilename().isEmpty())
         return;
+    // Every polled document, modified or not, tells on its tab that its file is gone.
+    const TFileStamp stamp = TFileStamp::Of(editor->FullFilename());
+    page->SetFileMissing(!stamp.Exists);
     const TOptionsContainer* o = OptionsContainer();
     const bool modified = editor->Modified();
     if (modified && !o->ReloadModifiedFiles())
@@ -76,7 +79,6 @@ void TEditor::CheckFileDateTime(int APageIndex, QList<TChangedFile>& AList)
     file.Info.FileDateTime = editor->FileDateTime();
     file.Info.ReloadAutomatically = page->FReloadAutomatically;
     file.Info.Modified = modified;
-    const TFileStamp stamp = TFileStamp::Of(file.Filename);
     if (!stamp.Exists) {
         // The text in the editor is now the only copy: it must not look saved.
         if (!modified) {

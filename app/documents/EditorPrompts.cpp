@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace {
@@ -49,6 +51,17 @@ TEditorPrompts TEditorPrompts::Default()
     prompts.AskSaveChanges = [](const QString& AMessage) { return ::AskSaveChanges(true, AMessage); };
     prompts.ShowError = [](const QString& AMessage) { ShowErrorMessage(AMessage); };
     prompts.AskYesOrNo = [](const QString& AMessage) { return ::AskYesOrNo(AMessage); };
+    prompts.AskOverwriteChanged = [](const QString& AMessage) {
+        QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), AMessage, QMessageBox::NoButton,
+            QApplication::activeWindow());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* overwrite = box.addButton(QObject::tr("Overwrite"), QMessageBox::DestructiveRole);
+        QPushButton* keep = box.addButton(QObject::tr("Cancel, keep both"), QMessageBox::RejectRole);
+        box.setDefaultButton(keep);
+        box.setEscapeButton(keep);
+        box.exec();
+        return box.clickedButton() == overwrite;
+    };
     prompts.AskInteger = [](const QString& ACaption, int& AValue, int AMin, int AMax) {
         bool ok = false;
         const int value

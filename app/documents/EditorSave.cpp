@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QScopeGuard>
 
@@ -141,6 +142,8 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
     // A save may edit the text (trimming); the change it reports must not save again.
     const bool wasProcessing = std::exchange(ATabSheet->FProcessing, true);
     const auto restore = qScopeGuard([&] { ATabSheet->FProcessing = wasProcessing; });
+    if (!MayOverwrite(editor, ATarget))
+        return false;
     try {
         if (ATabSheet->FHexEditor) { // a hex view, while shown, is what the user edits
             Backup(ATarget, TBackupSettings::FromOptions());
@@ -173,6 +176,7 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
                 FPageControl->setTabIcon(index, FileIcon(ATabSheet->ImageIndex()));
         }
         ATabSheet->SetCaption(GetDocumentCaption(GetTabCaption(ATarget), false), false);
+        ATabSheet->SetFileMissing(false);
         RecordFileStamp(editor, ATarget);
         ATabSheet->SaveBookmarks();
         return true;
@@ -180,6 +184,21 @@ bool TEditor::WriteDocument(TsTabSheet* ATabSheet, const QString& ATarget, bool 
         ShowError(AError.Message());
         return false;
     }
+}
+
+bool TEditor::MayOverwrite(const TInkory* AEditor, const QString& ATarget) const
+{
+    if (AEditor->FullFilename() != ATarget)
+        return true; // a new name: the save dialog asked about a file under it
+    const TFileStamp stamp = TFileStamp::Of(ATarget);
+    if (!FileStampDiffers(AEditor, stamp))
+        return true;
+    const QString question = QObject::tr("\"%1\" was changed by another program since it was opened or last "
+                                         "saved here (%2).\n\nOverwrite it with this document? Cancel keeps both: the "
+                                         "file stays as the other program left it, and the document keeps its "
+                                         "changes.")
+                                 .arg(ATarget, QLocale().toString(stamp.Time(), QLocale::ShortFormat));
+    return FPrompts.AskOverwriteChanged && FPrompts.AskOverwriteChanged(question);
 }
 
 void TEditor::AfterSave()

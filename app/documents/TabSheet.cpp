@@ -64,7 +64,23 @@ void TsTabSheet::SetCaption(const QString& ABase, bool AMarked)
 
 QString TsTabSheet::TabText() const
 {
-    return Caption().replace(u'&', QStringLiteral("&&"));
+    const QString text = FFileMissing ? tr("%1 (deleted)").arg(Caption()) : Caption();
+    return QString(text).replace(u'&', QStringLiteral("&&"));
+}
+
+void TsTabSheet::SetFileMissing(bool AValue)
+{
+    if (FFileMissing == AValue)
+        return;
+    FFileMissing = AValue;
+    const int index = PageIndex();
+    if (index < 0)
+        return;
+    PageControl()->setTabText(index, TabText());
+    PageControl()->setTabToolTip(index,
+        AValue ? tr("The file was deleted outside the program. The text shown is now its only copy; "
+                    "saving writes the file again.")
+               : QString());
 }
 
 bool TsTabSheet::TabVisible() const

@@ -55,6 +55,10 @@ public:
     bool CaptionMarked() const { return FMarked; }
     void SetCaption(const QString& ABase, bool AMarked = false);
     QString TabText() const; // the caption as the tab bar shows it (no mnemonic)
+    // The document's file was deleted outside the program: its tab says so (and its tip
+    // why), until the file is there again.
+    bool FileMissing() const { return FFileMissing; }
+    void SetFileMissing(bool AValue);
     void SetImageIndex(int AValue) { FImageIndex = AValue; }
     int ImageIndex() const { return FImageIndex; }
     bool TabVisible() const;
@@ -170,6 +174,7 @@ private:
     mutable QString FPathName;
     mutable QString FPath;
     bool FMarked = false;
+    bool FFileMissing = false;
     int FImageIndex = -1;
     bool FDimPage = false;
     bool FUseCloseBtn = true;

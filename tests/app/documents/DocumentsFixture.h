@@ -83,6 +83,10 @@ protected:
             YesNoMessages.append(AMessage);
             return !YesNoAnswers.isEmpty() && YesNoAnswers.takeFirst();
         };
+        p.AskOverwriteChanged = [this](const QString& AMessage) {
+            OverwriteQuestions.append(AMessage);
+            return OverwriteAnswer;
+        };
         // The changed-files question: asked only when the dialog would show itself.
         p.ChangedFiles = [this](QList<TChangedFile>& AFiles) {
             const bool ask = TChangedFilesDialog::NeedsDialog(AFiles);
@@ -132,5 +136,7 @@ protected:
     QStringList YesNoMessages;
     QList<bool> YesNoAnswers;
     bool ReloadAnswer = true;
+    QStringList OverwriteQuestions;
+    bool OverwriteAnswer = true;
     int Terminated = 0;
 };

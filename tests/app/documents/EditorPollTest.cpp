@@ -88,6 +88,31 @@ TEST_F(TEditorPollTest, AModifiedDocumentIsPolledOnlyWhenAskedForAndAlwaysAsks)
     EXPECT_TRUE(Text(0)->Modified());
 }
 
+// A modified document is not polled for changes by default, but its tab still says when
+// its file is gone; a save writes the file again and the mark goes.
+TEST_F(TEditorPollTest, AModifiedDocumentWhoseFileIsDeletedSaysSoOnItsTab)
+{
+    const QString a = File("a.txt", "one");
+    Editor->Open(a);
+    Edit(Text(0), "mine ");
+    QFile::remove(a);
+    Editor->CheckFileDateTimes();
+    EXPECT_EQ(Captions()[0], "a.txt~ (deleted)");
+    EXPECT_FALSE(Pages->tabToolTip(0).isEmpty());
+    EXPECT_EQ(ReloadQuestions, 0);
+
+    Editor->Save();
+    EXPECT_EQ(ReadTestFile(a), "mine one");
+    EXPECT_EQ(Captions()[0], "a.txt");
+    EXPECT_TRUE(OverwriteQuestions.isEmpty()); // nothing of another program's to lose
+
+    QFile::remove(a);
+    Editor->CheckFileDateTimes(); // unmodified: marked modified and missing
+    File("a.txt", "back");
+    Editor->CheckFileDateTimes();
+    EXPECT_FALSE(Captions()[0].contains("deleted")) << Captions()[0].toStdString();
+}
+
 TEST_F(TEditorPollTest, AutomaticReloadNeedsNoQuestionAndWaitsForTheLastLineWhenSoSet)
 {
     const QString a = File("log.txt", Lines(3));
@@ -112,7 +137,7 @@ TEST_F(TEditorPollTest, ADeletedFileMarksTheDocumentModifiedAndAnAtomicReplaceIs
     QFile::remove(a);
     Editor->CheckFileDateTimes();
     EXPECT_TRUE(Text(0)->Modified());
-    EXPECT_TRUE(Captions()[0].endsWith('~'));
+    EXPECT_EQ(Captions()[0], "a.txt~ (deleted)");
     EXPECT_EQ(ReloadQuestions, 0);
 
     {

@@ -62,6 +62,34 @@ TEST_F(TEditorSaveTest, AFailedWriteNamesTheSystemsReason)
     }
 }
 
+// Another program's work is never written over without a word: a save of a file changed
+// outside since it was read or last saved asks; Cancel keeps both as they are.
+TEST_F(TEditorSaveTest, ASaveOverAFileChangedOutsideAsksFirst)
+{
+    const QString path = File("a.txt", "theirs v1");
+    Editor->Open(path);
+    Edit(Text(0), "mine ");
+    Editor->Save(); // unchanged outside: no question
+    EXPECT_TRUE(OverwriteQuestions.isEmpty());
+    EXPECT_EQ(ReadTestFile(path), "mine theirs v1");
+
+    Edit(Text(0), "more ");
+    File("a.txt", "theirs v2, longer");
+    OverwriteAnswer = false;
+    Editor->Save();
+    ASSERT_EQ(OverwriteQuestions.size(), 1);
+    EXPECT_TRUE(OverwriteQuestions[0].contains(path)) << OverwriteQuestions[0].toStdString();
+    EXPECT_EQ(ReadTestFile(path), "theirs v2, longer");
+    EXPECT_TRUE(Text(0)->Modified());
+    EXPECT_TRUE(Errors.isEmpty());
+
+    OverwriteAnswer = true;
+    Editor->Save();
+    EXPECT_EQ(OverwriteQuestions.size(), 2);
+    EXPECT_EQ(ReadTestFile(path), "mine more theirs v1");
+    EXPECT_FALSE(Text(0)->Modified());
+}
+
 TEST_F(TEditorSaveTest, AFailedBackupLeavesTheDocumentUnwritten)
 {
     OptionsContainer()->SetBackupActive(true);
