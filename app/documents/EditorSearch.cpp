@@ -47,6 +47,13 @@ QString MatchesText(qsizetype ACount, int AIndex)
     return QString();
 }
 
+// The search box of a page whose bar was made; nullptr for any other page, the chat's
+// page among them (it is no document page).
+QComboBox* SearchBoxMadeOn(const TsTabSheet* APage)
+{
+    return APage ? APage->FComboBoxSearchText : nullptr;
+}
+
 } // namespace
 
 QComboBox* TEditor::GetActiveComboBoxSearchText()
@@ -83,7 +90,7 @@ bool TEditor::SearchTextKeyPress(QChar AKey)
             SearchItems();
             FSearchItems.append(text); // for the bars made later
             for (int i = 0; i < DocumentCount(); ++i)
-                if (QComboBox* other = Document(i)->FComboBoxSearchText) {
+                if (QComboBox* other = SearchBoxMadeOn(Document(i))) {
                     const QString edit = other->currentText();
                     other->addItem(text);
                     other->setEditText(edit);
@@ -194,7 +201,7 @@ bool TEditor::ApplySearchText(TInkory* AEditor, bool AClear)
     if (!o->FileSpecificSearch())
         for (int i = 0; i < DocumentCount(); ++i) {
             TsTabSheet* page = Document(i);
-            if (page->FEditor && page->FEditor != AEditor && SearchBoxText(page) != o->FileSpecificSearchText)
+            if (page && page->FEditor && page->FEditor != AEditor && SearchBoxText(page) != o->FileSpecificSearchText)
                 ResetSearchOf(page);
         }
     bool changed = false;
@@ -291,7 +298,7 @@ void TEditor::UpdateSearchItems(const QStringList& AItems)
     FSearchItems = AItems;
     FSearchItemsRead = true;
     for (int i = 0; i < DocumentCount(); ++i)
-        if (QComboBox* box = Document(i)->FComboBoxSearchText) {
+        if (QComboBox* box = SearchBoxMadeOn(Document(i))) {
             const QString edit = box->currentText();
             const QSignalBlocker quiet(box);
             box->clear();

@@ -16,8 +16,9 @@
 void TEditor::UpdateHighlighterColors()
 {
     for (int i = 0; i < DocumentCount(); ++i) {
+        // The chat's page has no document, a PDF or image page no editor.
         TsTabSheet* page = Document(i);
-        for (TInkory* editor : { page->FEditor, page->FSplitEditor }) {
+        for (TInkory* editor : { page ? page->FEditor : nullptr, page ? page->FSplitEditor : nullptr }) {
             if (!editor)
                 continue;
             TInkoryHighlighterColors* colors = editor->Highlighter()->Colors();

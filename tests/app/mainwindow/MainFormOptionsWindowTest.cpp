@@ -7,6 +7,7 @@
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/dialogs/options/OptionsRowPage.h"
 #include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/clickrow/Clickrow.h"
@@ -14,11 +15,14 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainBars.h"
 #include "inkory/core/control/CustomInkory.h"
+#include "tests/app/viewers/pdf/PdfTestSupport.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -225,4 +229,55 @@ TEST_F(MainFormOptionsWindowTest, OkAndCancelGiveTheKeysBackToTheActiveDocument)
             EXPECT_EQ(form->focusWidget(), editor->GetActiveEditor()) << button << " from bar " << fromBar;
         }
     }
+}
+
+// A column holds more than text pages: the chat's page, a PDF and an image sit among them.
+// OK and the search boxes' shared history walk every page and must pass over those.
+TEST_F(MainFormOptionsWindowTest, OkAndTheSearchHistoryPassOverTheChatPdfAndImagePages)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    TEditor* editor = form->FEditor1.get();
+    const QString pdf = Dir.filePath(QStringLiteral("doc.pdf"));
+    ASSERT_TRUE(WriteTextPdf(pdf, LetterPages({ "alpha" })));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString png = Dir.filePath(QStringLiteral("pic.png"));
+    ASSERT_TRUE(image.save(png));
+    form->ProcessCommand(ecFileOpen, pdf);
+    form->ProcessCommand(ecFileOpen, png);
+    editor->New();
+    TsTabSheet* textPage = editor->GetActivePage();
+    TInkory* text = editor->GetActiveEditor();
+    ASSERT_NE(text, nullptr);
+    text->SetText(QStringLiteral("alpha beta\n"));
+    OptionsContainer()->SetAIChatShowInTab(true);
+    form->ShowAIChat(); // the chat's page is the one shown while the options are confirmed
+    ASSERT_NE(form->TabSheetAIChat(), nullptr);
+    const int pages = editor->DocumentCount();
+    ASSERT_GE(pages, 4);
+
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        Button(window, 41, "CheckBoxAddHTMLCodeToClipboard")->setChecked(true);
+        window->findChild<QPushButton*>(QStringLiteral("ButtonOK"))->click();
+    });
+    EXPECT_TRUE(form->ShowOptions());
+    EXPECT_TRUE(text->Options().Contains(eoAddHTMLCodeToClipboard));
+    EXPECT_NE(form->TabSheetAIChat(), nullptr);
+
+    // The search history reaches every bar made; a search shared by all tabs resets the others.
+    OptionsContainer()->SetFileSpecificSearch(false);
+    editor->SetActivePage(textPage);
+    editor->UpdateSearchItems({ QStringLiteral("beta") });
+    QComboBox* box = editor->SearchBoxOf(editor->GetActivePage());
+    ASSERT_NE(box, nullptr);
+    box->setEditText(QStringLiteral("alpha"));
+    editor->SearchTextKeyPress(QChar(13));
+    EXPECT_GE(box->findText(QStringLiteral("alpha")), 0);
+    EXPECT_EQ(text->SelectedText(), QStringLiteral("alpha"));
+    EXPECT_EQ(editor->DocumentCount(), pages);
 }
