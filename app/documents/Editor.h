@@ -175,7 +175,9 @@ public:
     void Save();
     QString SaveAs(const QString& AInitialDirectory = QString());
     void SaveAll(bool AHotExit = false);
-    bool SaveTabSheet(TsTabSheet* ATabSheet, bool AShowDialog, const QString& AInitialDirectory, QString& AFilename);
+    // ADialogTitle titles the save dialog when one is shown; empty gives "Save As".
+    bool SaveTabSheet(TsTabSheet* ATabSheet, bool AShowDialog, const QString& AInitialDirectory, QString& AFilename,
+        const QString& ADialogTitle = QString());
     bool SaveHotCopy(TsTabSheet* ATabSheet);
 
     // Closing. Close answers mrCancel when the tab stays (protected, cancelled, or its
@@ -204,6 +206,10 @@ public:
     // file of an SFTP server) is asked about, so no copy is left that nothing reopens.
     // False when the user cancelled or a save failed; the exit should not go on.
     bool AskAboutDocumentsNotReopened();
+    // Before a hot exit: a changed PDF form has no hot copy, so each is saved under a name
+    // the user picks in a dialog that says why it appears. False when one was cancelled or
+    // failed: the exit is called off and the form stays as it is.
+    bool SaveChangedFormsBeforeExit();
 
     // Outside changes to the open files. CheckFileDateTimes polls the documents once
     // (nothing while another operation holds the busy flag) and reloads or asks;

@@ -423,3 +423,21 @@ void TEditor::PDFZoomOut()
     page->FPDFComboBoxZoom->setCurrentIndex(PDFZoomOutEntry(entry));
     PDFZoomChange();
 }
+
+bool TEditor::SaveChangedFormsBeforeExit()
+{
+    for (int i = 0; i < DocumentCount(); ++i) {
+        TsTabSheet* page = Document(i);
+        if (!page || !page->FLeafview || !page->FSaveChanges || !IsDocumentModified(page))
+            continue;
+        // The dialog comes unasked at exit: its title says what it is for and what Cancel does.
+        const QString title = QStringLiteral(
+            "Save the changed form \"%1\": no copy of it is kept at exit (Cancel keeps the program open)")
+                                  .arg(page->BaseCaption());
+        SetActivePage(page);
+        QString name;
+        if (!SaveTabSheet(page, false, QString(), name, title))
+            return false;
+    }
+    return true;
+}

@@ -86,18 +86,19 @@ QString TEditor::SaveAs(const QString& AInitialDirectory)
     return name;
 }
 
-bool TEditor::SaveTabSheet(
-    TsTabSheet* ATabSheet, bool AShowDialog, const QString& AInitialDirectory, QString& AFilename)
+bool TEditor::SaveTabSheet(TsTabSheet* ATabSheet, bool AShowDialog, const QString& AInitialDirectory,
+    QString& AFilename, const QString& ADialogTitle)
 {
     AFilename.clear();
     if (!ATabSheet)
         return false;
     const TOptionsContainer* o = OptionsContainer();
+    const QString title = ADialogTitle.isEmpty() ? SaveAsTitle() : ADialogTitle;
     if (ATabSheet->FLeafview) {
         TLeafview* view = ATabSheet->FLeafview;
-        const QString chosen = FPrompts.SaveFile ? FPrompts.SaveFile(SaveAsTitle(),
-                                   QFileInfo(view->Filename()).fileName(), QFileInfo(view->Filename()).absolutePath(),
-                                   o->Filters(), o->GetFilterIndex(u'.' + LowerExtension(view->Filename())))
+        const QString chosen = FPrompts.SaveFile ? FPrompts.SaveFile(title, QFileInfo(view->Filename()).fileName(),
+                                   QFileInfo(view->Filename()).absolutePath(), o->Filters(),
+                                   o->GetFilterIndex(u'.' + LowerExtension(view->Filename())))
                                                  : QString();
         if (chosen.isEmpty())
             return false;
@@ -121,7 +122,7 @@ bool TEditor::SaveTabSheet(
         const QString suggested = target.isEmpty() ? ATabSheet->BaseCaption() : editor->Filename();
         const QString highlighter = editor->Highlighter() ? editor->Highlighter()->Name() : QString();
         const QString chosen = FPrompts.SaveFile
-            ? FPrompts.SaveFile(SaveAsTitle(), suggested, SaveDialogInitialDir(editor->FilePath(), AInitialDirectory),
+            ? FPrompts.SaveFile(title, suggested, SaveDialogInitialDir(editor->FilePath(), AInitialDirectory),
                 o->Filters(), o->GetFilterIndex(u'.' + LowerExtension(suggested), highlighter))
             : QString();
         if (chosen.isEmpty()) {

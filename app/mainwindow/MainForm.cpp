@@ -393,7 +393,7 @@ bool TMainForm::KeepHotCopies()
     // A copy that could not be written leaves its document without a hot copy: the exit
     // must not go on and lose it.
     for (TEditor* editor : Editors())
-        if (!editor->AskAboutDocumentsNotReopened())
+        if (!editor->AskAboutDocumentsNotReopened() || !editor->SaveChangedFormsBeforeExit())
             return false;
     QStringList lost;
     for (TEditor* editor : Editors()) {
@@ -443,10 +443,16 @@ bool TMainForm::AskSaveChanges()
     if (OptionsContainer()->HotExit())
         return KeepHotCopies();
     switch (::AskSaveChanges(true)) {
-    case mrYes:
-        for (TEditor* editor : Editors())
+    case mrYes: {
+        // A save dialog cancelled, or a save that failed, leaves its document changed: the
+        // program stays open with it, as after Cancel of the question.
+        bool saved = true;
+        for (TEditor* editor : Editors()) {
             editor->SaveAll(false);
-        return true;
+            saved = saved && !editor->IsAnyModified(true);
+        }
+        return saved;
+    }
     case mrNo:
         return true;
     default:
