@@ -1,4 +1,5 @@
 #include "app/foundation/forms/Skin.h"
+#include "app/foundation/ErrorReport.h"
 #include "app/foundation/forms/SkinMetrics.h"
 
 #include <QApplication>
@@ -74,6 +75,11 @@ QList<TSkin> BuiltInSkins()
     };
 }
 
+bool IsPaletteColorRole(int ARole)
+{
+    return ARole >= 0 && ARole < QPalette::NColorRoles && ARole != QPalette::NoRole;
+}
+
 int Clamp255(double AValue)
 {
     return qBound(0, qRound(AValue), 255);
@@ -111,19 +117,24 @@ QPalette TintPalette(const QPalette& APalette, int AHueOffset, int ASaturation, 
     return result;
 }
 
-bool LoadSkinFile(const QString& AFileName, TSkin& ASkin)
+bool LoadSkinFile(const QString& AFileName, TSkin& ASkin, QString* AError)
 {
     QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const QByteArray text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (file.error() != QFileDevice::NoError) {
+        if (AError)
+            *AError = file.errorString();
         return false;
+    }
     ASkin.Name = QFileInfo(AFileName).completeBaseName();
     ASkin.FileName = AFileName;
-    ASkin.StyleSheet = QString::fromUtf8(file.readAll());
+    ASkin.StyleSheet = QString::fromUtf8(text);
     QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
     ASkin.Palette = fusion ? fusion->standardPalette() : QPalette();
     delete fusion;
     // Palette colours from the leading comment, by role name; unknown roles and colours
-    // that do not parse are skipped.
+    // that do not parse are skipped. The role enumeration also names its own count
+    // (NColorRoles), which is no role: the palette has no entry for it.
     static const QRegularExpression header(
         QStringLiteral(R"(^\s*/\*\s*palette\s*:([^*]*)\*/)"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = header.match(ASkin.StyleSheet);
@@ -138,7 +149,7 @@ bool LoadSkinFile(const QString& AFileName, TSkin& ASkin)
             bool known = false;
             const int role = roles.keyToValue(pair.left(at).trimmed().toLatin1().constData(), &known);
             const QColor color = QColor::fromString(pair.mid(at + 1).trimmed());
-            if (known && color.isValid() && role != QPalette::NoRole)
+            if (known && color.isValid() && IsPaletteColorRole(role))
                 ASkin.Palette.setColor(QPalette::ColorRole(role), color);
         }
     }
@@ -164,10 +175,23 @@ int TSkinManager::AddSkinsFromFolder(const QString& AFolder)
     FSkinsFolder = AFolder;
     int added = 0;
     const QDir folder(AFolder);
-    for (const QString& name : folder.entryList({ QStringLiteral("*.qss") }, QDir::Files, QDir::Name)) {
-        TSkin skin;
-        if (!LoadSkinFile(folder.filePath(name), skin))
+    QStringList unreadable;
+    // System entries too, so that a link to a lost file is reported rather than passed
+    // over; pipes and devices are never opened (reading one could block the start).
+    const QFileInfoList entries
+        = folder.entryInfoList({ QStringLiteral("*.qss") }, QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!entry.isFile() && !(entry.isSymLink() && !entry.exists()))
             continue;
+        TSkin skin;
+        QString error;
+        if (!LoadSkinFile(entry.filePath(), skin, &error)) {
+            if (!FReportedUnreadable.contains(entry.filePath())) {
+                FReportedUnreadable << entry.filePath();
+                unreadable << QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(entry.filePath()), error);
+            }
+            continue;
+        }
         if (skin.Name.trimmed().isEmpty())
             continue;
         const auto same = std::find_if(FSkins.begin(), FSkins.end(),
@@ -180,6 +204,9 @@ int TSkinManager::AddSkinsFromFolder(const QString& AFolder)
     }
     // The chosen skin may have come from the folder.
     SetSkinName(FSkinName);
+    if (!unreadable.isEmpty())
+        ReportErrorMessage(
+            QStringLiteral("These skin files cannot be read and are left out:\n%1").arg(unreadable.join(u'\n')));
     return added;
 }
 

@@ -58,6 +58,8 @@ public:
     QStringList SkinNames() const;
     // Adds the ".qss" skins of AFolder to the built-in ones (a name already listed is
     // replaced by the file); returns how many were added. A missing folder adds none.
+    // Files that cannot be read are left out and reported in one error message; a file
+    // is reported only the first time, however often its folder is read.
     int AddSkinsFromFolder(const QString& AFolder);
     QString SkinsFolder() const { return FSkinsFolder; }
     static QString DefaultSkinName() { return QStringLiteral("Windows 11 dark"); }
@@ -110,6 +112,7 @@ private:
     const TSkin* FindSkin(const QString& AName) const;
 
     QList<TSkin> FSkins;
+    QStringList FReportedUnreadable;
     QString FSkinsFolder;
     QString FSkinName;
     bool FActive = false;
@@ -128,7 +131,8 @@ private:
 TSkinManager* SkinManager(); // process-wide, user-interface thread only
 
 // Reads a ".qss" skin: its style sheet and the palette of its leading comment, over the
-// Fusion style's standard palette. False when the file cannot be read.
-bool LoadSkinFile(const QString& AFileName, TSkin& ASkin);
+// Fusion style's standard palette. False when the file cannot be read, with the system's
+// reason in AError.
+bool LoadSkinFile(const QString& AFileName, TSkin& ASkin, QString* AError = nullptr);
 // The palette shifted by the tint (see TSkinManager); no change with all three at 0.
 QPalette TintPalette(const QPalette& APalette, int AHueOffset, int ASaturation, int ABrightness);

@@ -2,10 +2,14 @@
 // tint, and putting it on the application (twice changes nothing; off gives the
 // application its own look back).
 #include "app/foundation/forms/Skin.h"
+#include "app/foundation/ErrorReport.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -82,6 +86,36 @@ TEST(Skin, FolderSkinsAddToTheBuiltInOnes)
     other.SetSkinName(QStringLiteral("Gone"));
     EXPECT_EQ(other.SkinName(), QStringLiteral("Gone"));
     EXPECT_EQ(other.Palette(), fallback);
+}
+
+// Damaged skin files found by fuzzing the reader: the palette comment may name the role
+// enumeration's own count or its no-role member, which are no palette entries; a file
+// that cannot be read is left out and reported, once.
+TEST(Skin, DamagedSkinFilesAreSkippedNotFatal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    WriteTestFile(dir, QStringLiteral("Counted.qss"), "/*palette:NColorRoles=red*/");
+    WriteTestFile(dir, QStringLiteral("NoRole.qss"), "/* palette: NoRole=red NColorGroups=red */");
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.txt")), dir.filePath(QStringLiteral("Lost.qss"))));
+    QStringList reports;
+    SetReportErrorProc([&reports](const QString& AMessage, QWidget*) { reports << AMessage; });
+
+    TSkinManager skin;
+    EXPECT_EQ(skin.AddSkinsFromFolder(dir.path()), 2);
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QString& name : { QStringLiteral("Counted"), QStringLiteral("NoRole") }) {
+        skin.SetSkinName(name);
+        EXPECT_EQ(skin.Palette(), fusion->standardPalette()) << name.toStdString();
+    }
+    EXPECT_FALSE(skin.SkinNames().contains(QStringLiteral("Lost")));
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_TRUE(reports[0].contains(QStringLiteral("Lost.qss"))) << reports[0].toStdString();
+    EXPECT_FALSE(reports[0].contains(QStringLiteral("Counted.qss")));
+
+    skin.AddSkinsFromFolder(dir.path()); // read again (skins reloaded): no second message
+    EXPECT_EQ(reports.size(), 1);
+    SetReportErrorProc(nullptr);
 }
 
 TEST(Skin, TintShiftsThePalette)
