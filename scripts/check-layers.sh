@@ -17,6 +17,7 @@ declare -A LAYER=(
     [platform/taskbar]=1
     [platform/sftp]=1
     [platform/network]=1
+    [platform/crash]=1
     [inkory/core/util]=2
     [inkory/addons/images]=3
     [inkory/addons/completion]=3

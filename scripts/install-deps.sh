@@ -18,6 +18,8 @@ PACKAGES=(
     libhunspell-1.7-0
     # Markdown preview: CommonMark and the classic dialect
     libcmark-dev libmarkdown2-dev
+    # crash reporter: stack traces written from the signal handler, named at the next start
+    libboost-stacktrace-dev
     # XML formatting and validation
     libxml2-dev
     # PDF viewer; qpdf and poppler-utils make and check PDF files in its tests

@@ -7,11 +7,15 @@
 #include "app/foundation/forms/UnhandledErrors.h"
 #include "app/foundation/images/OwnImages.h"
 #include "app/mainwindow/CommandLine.h"
+#include "app/mainwindow/CrashReportNotice.h"
 #include "app/mainwindow/InstanceChannel.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/RunCommands.h"
 #include "app/mainwindow/SessionSignals.h"
+#include "platform/crash/CrashHandler.h"
+#include "platform/crash/CrashReport.h"
+#include "platform/crash/FreezeWatchdog.h"
 #include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
@@ -103,6 +107,8 @@ int ProgramMain(int argc, char** argv)
     TGuardedApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Scrivelle"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIVELLE_VERSION));
+    const QString crashReports = DefaultCrashReportFolder();
+    InstallCrashHandler(crashReports, QStringLiteral(SCRIVELLE_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("scrivelle"));
     // The desktop entry names no icon of its own: the window, its title bar item and the
     // tray take the program's drawn one.
@@ -142,10 +148,15 @@ int ProgramMain(int argc, char** argv)
         if (text.startsWith(u':') || text.startsWith(u'~'))
             form->HandleCopyDataParameter(text);
     form->show();
+    // Once the window shows: the notice of an earlier crash is a box over it.
+    QTimer::singleShot(0, form.get(), [crashReports] { AnnounceCrashReports(crashReports); });
+    // Watches the event loop only while it runs: after it, nothing answers by design.
+    auto freezeWatchdog = std::make_unique<TFreezeWatchdog>(crashReports);
     // For start-up measurements: end as soon as the first idle round is reached.
     if (qEnvironmentVariableIsSet("SCRIVELLE_QUIT_WHEN_IDLE"))
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
     const int result = QApplication::exec();
+    freezeWatchdog.reset();
     if (server) {
         server->OnRestore = nullptr;
         server->OnText = nullptr;
