@@ -270,8 +270,7 @@ void TMainForm::RegisterToolCommands()
     d.SetHandler(ecShortcuts, [this](const TCommandData&) { TShortcutsForm::ClassShow(FActions->List()); });
     d.SetHandler(ecLanguageEditor, [this](const TCommandData&) {
         TLanguageEditorForm form(this);
-        if (form.Open())
-            form.exec();
+        form.Open(); // shows the editor until it is closed, or says why it cannot
     });
     d.SetHandler(ecCheckForUpdates, [](const TCommandData& AData) {
         QString version;

@@ -156,8 +156,11 @@ void TLanguageEditorForm::keyPressEvent(QKeyEvent* AEvent)
 
 bool TLanguageEditorForm::LoadFile(const QString& AFilename)
 {
-    if (!FModel->Load(AFilename))
+    QString error;
+    if (!FModel->Load(AFilename, &error)) {
+        ShowErrorMessage(error);
         return false;
+    }
     UpdateCaption();
     UpdateStatus();
     return true;
@@ -233,8 +236,16 @@ void TLanguageEditorForm::OpenFile()
 
 bool TLanguageEditorForm::Open()
 {
-    const QString file = LanguageFile(OptionsContainer()->Language());
-    if (file.isEmpty() || !LoadFile(file))
+    const QString language = OptionsContainer()->Language();
+    const QString file = LanguageFile(language);
+    if (file.isEmpty()) {
+        ShowErrorMessage(QStringLiteral("There is no language file \"%1.lng\" for the current language, neither in "
+                                        "\"%2\" nor in \"%3\".")
+                             .arg(language, QDir::toNativeSeparators(GetProgramDataPath(QStringLiteral("Languages"))),
+                                 QDir::toNativeSeparators(UserLanguagesFolder())));
+        return false;
+    }
+    if (!LoadFile(file))
         return false;
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1024, 768);
     resize(ReadDialogSize(SettingsName, QSize(qRound(screen.width() / 2.0), qRound(screen.height() / 2.0))));

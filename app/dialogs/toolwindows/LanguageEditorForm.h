@@ -19,10 +19,12 @@ class TLanguageEditorForm : public TBaseDialog {
 public:
     explicit TLanguageEditorForm(QWidget* AParent = nullptr);
 
-    // Loads the file of the current language (option Language) and shows the editor;
-    // false, showing nothing, when there is no such file.
+    // Loads the file of the current language (option Language) and shows the editor
+    // modally, returning when it is closed; false when there is no such file or it is
+    // damaged, which an error box says instead of the editor.
     bool Open();
-    bool LoadFile(const QString& AFilename);
+    bool LoadFile(const QString& AFilename); // an error box says why it failed
+
     bool SaveFile(); // reports a failure and keeps the edits
     void NewFile();
     void OpenFile();

@@ -13,14 +13,15 @@ TLanguageEditorModel::TLanguageEditorModel(QObject* AParent)
 {
 }
 
-bool TLanguageEditorModel::Load(const QString& AFilename)
+bool TLanguageEditorModel::Load(const QString& AFilename, QString* AError)
 {
+    TLanguageFile file;
+    if (!file.Load(AFilename, AError))
+        return false; // what was shown stays
     beginResetModel();
-    const bool loaded = FFile.Load(AFilename);
-    if (!loaded)
-        FFile.Clear();
+    FFile = file;
     endResetModel();
-    return loaded;
+    return true;
 }
 
 bool TLanguageEditorModel::Save(QString& AError, const QString& ATarget)

@@ -16,7 +16,7 @@ public:
     explicit TLanguageEditorModel(QObject* AParent = nullptr);
 
     TLanguageFile& File() { return FFile; }
-    bool Load(const QString& AFilename);
+    bool Load(const QString& AFilename, QString* AError = nullptr); // see TLanguageFile::Load
     bool Save(QString& AError, const QString& ATarget = QString());
 
     QModelIndex index(int ARow, int AColumn, const QModelIndex& AParent = {}) const override;

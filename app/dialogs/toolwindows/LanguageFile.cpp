@@ -12,8 +12,33 @@
 
 namespace {
 
-// Suffixes in the order they are taken off a key; ":t" last, as ":th" holds it too.
-const char* const Suffixes[] = { ":th", ":h", ":s2", ":s", ":t" };
+// The suffixes of a key and the columns they stand for. No suffix ends another one, so
+// at most one of them ends a key.
+const struct {
+    const char* Text;
+    TLanguageColumn Column;
+} Suffixes[] = { { ":th", lcTextHint }, { ":t", lcState }, { ":h", lcHint }, { ":s2", lcSecondaryShortcut },
+    { ":s", lcShortcut } };
+
+// The length of the suffix that ends AKey, 0 for none; its column in AColumn.
+qsizetype SuffixAtEnd(const QString& AKey, TLanguageColumn* AColumn = nullptr)
+{
+    for (const auto& suffix : Suffixes)
+        if (AKey.endsWith(QLatin1String(suffix.Text))) {
+            if (AColumn)
+                *AColumn = suffix.Column;
+            return qsizetype(qstrlen(suffix.Text));
+        }
+    if (AColumn)
+        *AColumn = lcCaption;
+    return 0;
+}
+
+// What the settings store takes off both ends of a key.
+bool TrimmedByTheStore(QChar AChar)
+{
+    return AChar.unicode() >= 1 && AChar.unicode() <= 32;
+}
 
 const char* const ColumnSuffixes[] = { nullptr, "", ":h", ":th", ":s", ":s2" };
 
@@ -60,28 +85,25 @@ int TLanguageFile::SectionImageIndex(const QString& AName)
 
 QString TLanguageFile::KeyName(const QString& AKey)
 {
-    QString name = AKey;
-    for (const char* suffix : Suffixes) {
-        const qsizetype at = name.indexOf(QLatin1String(suffix));
-        if (at >= 0)
-            name.remove(at, qsizetype(qstrlen(suffix)));
-    }
-    return name;
+    return AKey.chopped(SuffixAtEnd(AKey));
 }
 
 TLanguageColumn TLanguageFile::KeyColumn(const QString& AKey)
 {
-    if (AKey.contains(QLatin1String(":th")))
-        return lcTextHint;
-    if (AKey.contains(QLatin1String(":t")))
-        return lcState;
-    if (AKey.contains(QLatin1String(":h")))
-        return lcHint;
-    if (AKey.contains(QLatin1String(":s2")))
-        return lcSecondaryShortcut;
-    if (AKey.contains(QLatin1String(":s")))
-        return lcShortcut;
-    return lcCaption;
+    TLanguageColumn column = lcCaption;
+    SuffixAtEnd(AKey, &column);
+    return column;
+}
+
+QString TLanguageFile::NameProblem(const QString& AName)
+{
+    if (AName.isEmpty())
+        return NotWritableText();
+    if (TrimmedByTheStore(AName.front()) || TrimmedByTheStore(AName.back()))
+        return DialogText("KeyEndsWithSpace", "Name ends with a space or control character: cannot be saved");
+    if (SuffixAtEnd(AName))
+        return DialogText("KeyEndsWithSuffix", "Name ends like a key of another text: cannot be saved");
+    return QString();
 }
 
 void TLanguageFile::Clear()
@@ -96,15 +118,26 @@ QString TLanguageFile::TargetFilename() const
     return FFilename.endsWith(u'~') ? FFilename.chopped(1) : FFilename;
 }
 
-bool TLanguageFile::Load(const QString& AFilename)
+bool TLanguageFile::Load(const QString& AFilename, QString* AError)
 {
-    if (!QFileInfo::exists(AFilename))
+    const auto fail = [AError](const QString& AReason) {
+        if (AError)
+            *AError = AReason;
         return false;
-    Clear();
-    FFilename = AFilename;
+    };
+    if (!QFileInfo::exists(AFilename))
+        return fail(QStringLiteral("The language file \"%1\" does not exist.").arg(AFilename));
+    TLanguageFile loaded;
+    loaded.FFilename = AFilename;
     TIniFile ini(AFilename, TEncoding::Unicode());
     QStringList sections;
     ini.ReadSections(sections);
+    if (ini.ReadOnly())
+        return fail(QStringLiteral("The language file \"%1\" cannot be read: it is not UTF-16 text, or it is damaged.")
+                        .arg(AFilename));
+    if (sections.isEmpty() && QFileInfo(AFilename).size() > 2) // more than a byte-order mark
+        return fail(QStringLiteral("The language file \"%1\" holds no section: it is damaged, or not a language file.")
+                        .arg(AFilename));
     // A section written twice is one section to the store, which reads and writes one
     // copy of it (the last): one row for it, or the keys of one row would overwrite the
     // edits of the other on saving.
@@ -124,14 +157,14 @@ bool TLanguageFile::Load(const QString& AFilename)
                 section.State = TranslationNeededText();
                 break;
             }
-        FSections.append(section);
+        loaded.FSections.append(section);
     }
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(
-        FSections.begin(), FSections.end(), [&collator](const TLanguageSection& A, const TLanguageSection& B) {
-            return collator.compare(A.Name, B.Name) < 0;
-        });
+    std::stable_sort(loaded.FSections.begin(), loaded.FSections.end(),
+        [&collator](
+            const TLanguageSection& A, const TLanguageSection& B) { return collator.compare(A.Name, B.Name) < 0; });
+    *this = loaded;
     return true;
 }
 
@@ -159,9 +192,11 @@ void TLanguageFile::FillSection(int ASection)
         }
         row->Value[KeyColumn(key)] = value;
     }
-    for (TLanguageKeyRow& row : section.Keys)
+    for (TLanguageKeyRow& row : section.Keys) {
+        row.Problem = NameProblem(row.Value[lcObject]);
         if (!row.Writable())
-            row.Value[lcState] = NotWritableText();
+            row.Value[lcState] = row.Problem;
+    }
 }
 
 bool TLanguageFile::SetCell(int ASection, int AKey, int AColumn, const QString& AValue)

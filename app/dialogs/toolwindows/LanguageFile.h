@@ -16,8 +16,10 @@ enum TLanguageColumn : int { lcObject, lcCaption, lcHint, lcTextHint, lcShortcut
 
 struct TLanguageKeyRow {
     std::array<QString, 7> Value; // by TLanguageColumn
-    // A line such as "=text" names no component: no key can be written for it.
-    bool Writable() const { return !Value[lcObject].isEmpty(); }
+    // Why the row's keys cannot be written back as they stand (see NameProblem); empty
+    // when they can. Such a row is shown, not edited, and its lines stay as they are.
+    QString Problem;
+    bool Writable() const { return Problem.isEmpty(); }
 };
 
 struct TLanguageSection {
@@ -30,8 +32,10 @@ struct TLanguageSection {
 
 class TLanguageFile {
 public:
-    // False when the file does not exist. Sections sorted by name without regard to case.
-    bool Load(const QString& AFilename);
+    // Sections sorted by name without regard to case. False, with the reason in AError and
+    // the file loaded before kept, when the file does not exist or is damaged (it cannot
+    // be read as UTF-16 text, or holds text but no section).
+    bool Load(const QString& AFilename, QString* AError = nullptr);
     void Clear();
     // Reads the section's key rows from the file, once.
     void FillSection(int ASection);
@@ -48,11 +52,20 @@ public:
     const QList<TLanguageSection>& Sections() const { return FSections; }
 
     static int SectionImageIndex(const QString& AName);
+    // A key is its component name followed by at most one suffix (":h", ":th", ":s",
+    // ":s2", ":t"), taken from the end of the key only: "A:sB:s" is the shortcut of "A:sB".
     static QString KeyName(const QString& AKey); // the component name of a key
     static TLanguageColumn KeyColumn(const QString& AKey); // the column a key's value goes to
+    // Empty when every key of a component of this name is written back to the same key it
+    // was read from; else the reason it is not. The settings store trims spaces and control
+    // characters from the ends of keys, so a name that ends with one ("H " of "H :h")
+    // would write its caption under another component's key; a name that is itself a key
+    // with a suffix ("X:h" of "X:h:s") would write its caption over X's hint; an empty
+    // name has no key at all.
+    static QString NameProblem(const QString& AName);
     static QString TranslationNeededText();
     static QString ChangedText();
-    static QString NotWritableText();
+    static QString NotWritableText(); // the problem of an empty name
 
 private:
     QString FFilename;

@@ -2,6 +2,7 @@
 #include "app/dialogs/toolwindows/LanguageEditorModel.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "tests/app/foundation/forms/MessageBoxDriver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -140,10 +141,32 @@ TEST_F(LanguageEditorFormTest, NewAndOpenAskAboutUnsavedChanges)
     EXPECT_EQ(check.index(0, 1, check.index(0, 0)).data().toString(), QStringLiteral("Sichern")); // "No" kept it
 }
 
-TEST_F(LanguageEditorFormTest, NoFileShowsNothing)
+// No file for the current language, or a damaged one: an error box says so, and the
+// editor does not open as an empty tree.
+TEST_F(LanguageEditorFormTest, NoFileOrADamagedOneSaysWhy)
 {
-    OptionsContainer()->SetLanguage(QStringLiteral("Klingon"));
-    TLanguageEditorForm form;
-    EXPECT_FALSE(form.Open());
+    const struct {
+        const char* Language;
+        QByteArray Bytes; // written as Languages/<language>.lng unless empty
+        const char* Says;
+    } cases[] = {
+        { "Klingon", QByteArray(), "Klingon.lng" },
+        { "Broken", QByteArray("[TMainForm]\r\nActionSave=Save\r\n"), "Broken.lng" },
+    };
+    for (const auto& c : cases) {
+        if (!c.Bytes.isEmpty()) {
+            QFile file(FDir.filePath(QStringLiteral("program/Languages/%1.lng").arg(QLatin1String(c.Language))));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.Bytes);
+        }
+        OptionsContainer()->SetLanguage(QLatin1String(c.Language));
+        TLanguageEditorForm form;
+        TMessageBoxSeen seen;
+        AnswerNextMessageBox(seen, QStringLiteral("OK"));
+        EXPECT_FALSE(form.Open());
+        EXPECT_TRUE(seen.Shown) << c.Language;
+        EXPECT_TRUE(seen.Text.contains(QLatin1String(c.Says))) << seen.Text.toStdString();
+        EXPECT_FALSE(form.isVisible());
+    }
     EXPECT_TRUE(TLanguageEditorForm::LanguageFile(QStringLiteral("../etc/passwd")).isEmpty());
 }

@@ -68,11 +68,22 @@ TEST(LanguageFileKeys, NamesColumnsAndImages)
         TLanguageColumn Column;
     } keys[] = { { "Button", "Button", lcCaption }, { "Button:h", "Button", lcHint }, { "Edit:th", "Edit", lcTextHint },
         { "Action:s", "Action", lcShortcut }, { "Action:s2", "Action", lcSecondaryShortcut },
-        { "Action:t", "Action", lcState } };
+        { "Action:t", "Action", lcState },
+        // A suffix counts only at the end of the key.
+        { "A:sB:s", "A:sB", lcShortcut }, { "A:hB", "A:hB", lcCaption }, { "A:tB:th", "A:tB", lcTextHint },
+        { "X:h:s", "X:h", lcShortcut }, { "H :h", "H ", lcHint }, { ":h", "", lcHint } };
     for (const auto& k : keys) {
         EXPECT_EQ(TLanguageFile::KeyName(QLatin1String(k.Key)), QLatin1String(k.Name)) << k.Key;
         EXPECT_EQ(TLanguageFile::KeyColumn(QLatin1String(k.Key)), k.Column) << k.Key;
     }
+    // Names whose keys cannot be written back as they were read.
+    const struct {
+        const char* Name;
+        bool Writable;
+    } names[] = { { "A:sB", true }, { "Label X", true }, { "", false }, { "H ", false }, { "H\t", false },
+        { "X:h", false }, { "X:s2", false } };
+    for (const auto& n : names)
+        EXPECT_EQ(TLanguageFile::NameProblem(QLatin1String(n.Name)).isEmpty(), n.Writable) << n.Name;
     const struct {
         const char* Section;
         int Image;
@@ -227,4 +238,64 @@ TEST_F(LanguageFileTest, ModelFetchesSectionsOnExpand)
     EXPECT_EQ(shortcuts[0], QStringLiteral("Ctrl+S"));
     EXPECT_EQ(shortcuts[1], QStringLiteral("Ctrl+A"));
     EXPECT_EQ(shortcuts.last(), QStringLiteral("Shift+Ins"));
+}
+
+// Keys that hold a suffix inside, or a space before it: every edit reaches the key it was
+// read from, and a row that cannot be written back as it stands says so and is left alone.
+TEST_F(LanguageFileTest, OddKeysLoseNoEdit)
+{
+    Write(QStringLiteral("[TForm]\r\nA:sB:s=Ctrl+B\r\nAB=Caption of AB\r\nH=Caption of H\r\nH :h=odd hint\r\n"));
+    TLanguageEditorModel model;
+    ASSERT_TRUE(model.Load(FName));
+    TLanguageFile& file = model.File();
+    const QModelIndex section = model.index(0, 0);
+    model.fetchMore(section);
+    const auto& keys = file.Sections()[0].Keys;
+    ASSERT_EQ(keys.size(), 4);
+    EXPECT_EQ(keys[0].Value[lcObject], QStringLiteral("A:sB"));
+    EXPECT_EQ(keys[0].Value[lcShortcut], QStringLiteral("Ctrl+B"));
+    EXPECT_EQ(keys[3].Value[lcObject], QStringLiteral("H "));
+    EXPECT_FALSE(keys[3].Writable());
+    EXPECT_EQ(keys[3].Value[lcState], keys[3].Problem);
+    EXPECT_FALSE(model.flags(model.index(3, lcHint, section)) & Qt::ItemIsEditable);
+
+    ASSERT_TRUE(file.SetCell(0, 0, lcCaption, QStringLiteral("Caption of A:sB")));
+    ASSERT_TRUE(file.SetCell(0, 2, lcCaption, QStringLiteral("New caption of H")));
+    QString error;
+    ASSERT_TRUE(file.Save(error)) << error.toStdString();
+    const QString text = Read();
+    EXPECT_TRUE(text.contains(QStringLiteral("A:sB=Caption of A:sB\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("A:sB:s=Ctrl+B\r\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("AB:s"))); // AB gained no shortcut
+    EXPECT_TRUE(text.contains(QStringLiteral("AB=Caption of AB\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("H=New caption of H\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("H :h=odd hint\r\n")));
+}
+
+TEST_F(LanguageFileTest, DamagedOrMissingFileIsRefusedWithTheReason)
+{
+    TLanguageFile file;
+    ASSERT_TRUE(file.Load(FName));
+    const struct {
+        const char* Name;
+        QByteArray Bytes;
+    } cases[] = {
+        { "utf8.lng", QByteArray("[TMainForm]\r\nActionSave=Save\r\n") }, // read as UTF-16: no section
+        { "odd.lng", QByteArray("\xFF\xFE[\0T\0]\0\r", 9) }, // cut inside a character
+    };
+    for (const auto& c : cases) {
+        const QString path = FDir.filePath(QLatin1String(c.Name));
+        QFile damaged(path);
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write(c.Bytes);
+        damaged.close();
+        QString error;
+        EXPECT_FALSE(file.Load(path, &error)) << c.Name;
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(file.Filename(), FName) << c.Name; // the file loaded before stays
+        EXPECT_EQ(file.Sections().size(), 3);
+    }
+    QString error;
+    EXPECT_FALSE(file.Load(FDir.filePath(QStringLiteral("missing.lng")), &error));
+    EXPECT_FALSE(error.isEmpty());
 }
