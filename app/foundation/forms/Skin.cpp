@@ -30,6 +30,11 @@ struct TSkinColors {
     const char* Link;
 };
 
+QColor Mix(const QColor& A, const QColor& B)
+{
+    return QColor((A.red() + B.red()) / 2, (A.green() + B.green()) / 2, (A.blue() + B.blue()) / 2);
+}
+
 QPalette MakePalette(const TSkinColors& AColors)
 {
     QPalette p;
@@ -50,9 +55,17 @@ QPalette MakePalette(const TSkinColors& AColors)
     set(QPalette::Link, AColors.Link);
     p.setColor(QPalette::Inactive, QPalette::Highlight, QColor(AColors.InactiveHighlight));
     p.setColor(QPalette::Inactive, QPalette::HighlightedText, QColor(AColors.Text));
-    const QColor disabled = QColor(AColors.WindowText).darker(QColor(AColors.Window).lightness() < 128 ? 170 : 60);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        p.setColor(QPalette::Disabled, role, disabled);
+    // Disabled text half-way between the text and what it stands on, in light skins as in
+    // dark ones: a command that cannot run must not look as if it could.
+    const struct {
+        QPalette::ColorRole Text;
+        const char* Color;
+        const char* Background;
+    } disabled[] = { { QPalette::WindowText, AColors.WindowText, AColors.Window },
+        { QPalette::Text, AColors.Text, AColors.Base }, { QPalette::ButtonText, AColors.ButtonText, AColors.Button },
+        { QPalette::PlaceholderText, AColors.ButtonText, AColors.Base } };
+    for (const auto& d : disabled)
+        p.setColor(QPalette::Disabled, d.Text, Mix(QColor(d.Color), QColor(d.Background)));
     return p;
 }
 
