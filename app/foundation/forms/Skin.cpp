@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -299,8 +300,20 @@ void TSkinManager::Apply()
         if (QStyle* own = QStyleFactory::create(FSavedStyle))
             QApplication::setStyle(own);
     }
-    if (QApplication::palette() != palette || QApplication::palette().resolveMask() != palette.resolveMask())
+    const bool newPalette
+        = QApplication::palette() != palette || QApplication::palette().resolveMask() != palette.resolveMask();
+    if (newPalette) {
+        // A style sheet fixes the palette of each widget it polishes (and resolves its
+        // "palette(...)" colours then): a new application palette reaches such widgets
+        // only through a fresh polish. So the application's sheet goes while the palette
+        // changes, and widgets with a sheet of their own are polished again.
+        if (!qApp->styleSheet().isEmpty())
+            qApp->setStyleSheet(QString());
         QApplication::setPalette(palette);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (!widget->styleSheet().isEmpty())
+                widget->setStyleSheet(widget->styleSheet());
+    }
     if (qApp->styleSheet() != sheet)
         qApp->setStyleSheet(sheet);
 }

@@ -1,5 +1,5 @@
 // What a skin shows in the main window: disabled commands look disabled in every
-// built-in skin.
+// built-in skin, and a switch of skins at run time restyles every element at once.
 #include "tests/app/mainwindow/MainFormTestSupport.h"
 
 #include "app/foundation/IniFile.h"
@@ -8,9 +8,14 @@
 #include "app/foundation/clickrow/ClickrowItem.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/TitleBar.h"
 
+#include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
+#include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -88,4 +93,35 @@ TEST_F(MainFormSkinLookTest, DisabledButtonsLookDisabledInEveryBuiltInSkin)
         EXPECT_GT(disabled, enabled * 3 / 10) << name.toStdString() << ": " << disabled << " " << enabled;
         form->FormDestroy();
     }
+}
+
+// Switching skins at run time, from the title bar's skin selector: the buttons, labels
+// and tabs of the window take the new skin's colours at once.
+TEST_F(MainFormSkinLookTest, ASkinSwitchRestylesEveryElementAtOnce)
+{
+    auto form = Make();
+    ASSERT_EQ(SkinManager()->SkinName(), TSkinManager::DefaultSkinName());
+    QComboBox* selector = form->TitleBar()->SkinSelector;
+    const int light = selector->findText(QStringLiteral("Windows 11 light"));
+    ASSERT_GE(light, 0);
+    selector->setCurrentIndex(light);
+    emit selector->activated(light);
+    QApplication::processEvents();
+    const QPalette skin = SkinManager()->Palette();
+    ASSERT_EQ(QApplication::palette().color(QPalette::Window), skin.color(QPalette::Window));
+
+    int checked = 0;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        if (!dynamic_cast<TClickrowControl*>(widget) && !qobject_cast<QLabel*>(widget)
+            && !qobject_cast<QTabBar*>(widget) && !qobject_cast<QStatusBar*>(widget))
+            continue;
+        ++checked;
+        for (QPalette::ColorRole role : { QPalette::Window, QPalette::WindowText, QPalette::ButtonText })
+            EXPECT_EQ(widget->palette().color(QPalette::Active, role).name(), skin.color(QPalette::Active, role).name())
+                << widget->metaObject()->className() << " " << widget->objectName().toStdString() << " role " << role;
+    }
+    EXPECT_GT(checked, 20);
+    // What the status bar shows is drawn on the new window colour.
+    QStatusBar* status = form->statusBar();
+    EXPECT_EQ(status->grab().toImage().pixelColor(status->width() / 2, 2).name(), skin.color(QPalette::Window).name());
 }
