@@ -1,4 +1,5 @@
 #include "platform/crash/CrashReport.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -41,8 +42,8 @@ QList<TMapping> ParseMemoryMap(const QByteArray& AText)
         m.Offset = fields[2].toULongLong(nullptr, 16);
         m.Device = fields[3];
         m.Inode = fields[4];
-        // The path is the rest of the line (it may hold spaces).
-        m.Path = line.mid(line.indexOf('/', line.indexOf(fields[4]) + fields[4].size())).trimmed();
+        // The path is the rest of the line (it may hold spaces); no field before it holds a "/".
+        m.Path = line.mid(line.indexOf('/')).trimmed();
         result << m;
     }
     return result;
@@ -219,8 +220,11 @@ QStringList ComposePendingCrashReports(const QString& AReportFolder)
             continue;
         report.write(ComposeReport(ReadFile(base + QStringLiteral(".crash")), ReadFile(base + QStringLiteral(".stack")))
                          .toUtf8());
-        if (!report.commit())
+        QString error;
+        if (!CommitSaveFile(report, error)) {
+            qWarning("The crash report %s could not be written: %s", qUtf8Printable(reportPath), qUtf8Printable(error));
             continue; // the raw files stay for the next start
+        }
         QFile::remove(base + QStringLiteral(".crash"));
         QFile::remove(base + QStringLiteral(".stack"));
         written << reportPath;

@@ -1,6 +1,7 @@
 #include "platform/crash/FreezeWatchdog.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/crash/SignalSafeText.h"
+#include "platform/runtime/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -145,9 +146,10 @@ void TFreezeWatchdog::TState::WriteReport()
     QDir().mkpath(Folder);
     const QString path = FreezeReportPath(Folder);
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+    QString error;
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !CommitSaveFile(file, error)) {
         qWarning("The window thread does not answer; no report could be written to %s: %s", qUtf8Printable(path),
-            qUtf8Printable(file.errorString()));
+            qUtf8Printable(error.isEmpty() ? file.errorString() : error));
         return;
     }
     qWarning("The window thread does not answer; a report was written to %s", qUtf8Printable(path));
