@@ -1,7 +1,8 @@
 // The control on a 100 MB text of about two million lines: opening it (load to the
 // first painted frame), scrolling to the end, word wrap on and off, and a jump to a
-// line in the middle, each against the bare buffer load of the same file. The bare load
-// and the open are each measured alike: in a fresh child process, best of three, so that
+// line in the middle, each against the bare buffer load of the same file, and the resident
+// size after the opened file's control is closed against the size before it was opened.
+// The bare load and the open are each measured alike: in a fresh child process, best of three, so that
 // neither reuses memory pages the other freed. Word wrap on is measured as a user meets it,
 // on a control that has just opened the file, in a fresh child process, best of five.
 // Then 33 MB of C++ opened with the C++ highlighter against the same file opened as plain
@@ -17,6 +18,7 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,6 +27,7 @@
 #include <QImage>
 #include <QProcess>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +52,36 @@ void Frame(TInkory& AEditor)
     AEditor.viewport()->render(&image);
 }
 
+// Resident size after a shown control opened the file, painted it and was closed, over the
+// size before, in this process. Before is taken once a first control was shown, painted and
+// closed, so that what any first control sets up for good (fonts, style, caches) is in both.
+double ResidentAfterCloseVsBefore(const QString& AInput)
+{
+    {
+        TInkory editor;
+        editor.resize(1000, 700);
+        editor.show();
+        editor.Lines()->SetText(QStringLiteral("warm\nup\n"));
+        Frame(editor);
+    }
+    QCoreApplication::processEvents();
+    const double before = double(BenchResidentBytes());
+    double open = 0;
+    {
+        TInkory editor;
+        editor.resize(1000, 700);
+        editor.show();
+        editor.LoadFromFile(AInput);
+        Frame(editor);
+        open = double(BenchResidentBytes());
+    }
+    QCoreApplication::processEvents();
+    const double after = double(BenchResidentBytes());
+    std::fprintf(stderr, "  (resident %.0f MB before, %.0f MB open, %.0f MB after closing)\n", before / 1e6, open / 1e6,
+        after / 1e6);
+    return after / before;
+}
+
 // One measurement in this process, printed for the parent: "bare" loads the buffer
 // alone, "open" loads the control and paints its first frame, "wrap" switches word wrap
 // on in a control that has just opened and painted the file.
@@ -56,6 +89,11 @@ int RunChild(const QString& AMode, const QString& AInput)
 {
     double ms = 0;
     const bool highlighted = AMode.endsWith(QLatin1String("-highlighted"));
+    if (AMode == QLatin1String("close")) {
+        std::printf("%.3f\n", ResidentAfterCloseVsBefore(AInput));
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
     if (AMode == QLatin1String("bare")) {
         auto lines = std::make_unique<TInkoryLines>(nullptr);
         ms = Milliseconds([&] { lines->LoadFromFile(AInput); });
@@ -142,7 +180,8 @@ int RunPlainText()
     const double bare = ChildMilliseconds(QStringLiteral("bare"), input);
     const double open = ChildMilliseconds(QStringLiteral("open"), input);
     const double wrapOn = ChildMilliseconds(QStringLiteral("wrap"), input, 5);
-    if (bare < 0 || open < 0 || wrapOn < 0) {
+    const double afterClose = ChildRun(QStringLiteral("close"), input);
+    if (bare < 0 || open < 0 || wrapOn < 0 || afterClose < 0) {
         std::fprintf(stderr, "a child measurement failed\n");
         return 1;
     }
@@ -172,6 +211,7 @@ int RunPlainText()
         std::fprintf(stderr, "jump missed its line\n");
 
     BenchReport("control_lines", lines, "lines");
+    BenchReport("buffer_rss_after_close_vs_before", afterClose, "x");
     BenchReport("control_wrapped_rows", wrappedRows, "rows");
     BenchReport("control_bare_buffer_load", bare, "ms");
     BenchReport("control_open", open, "ms");
@@ -224,12 +264,21 @@ int RunHighlightedText()
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--child" && QByteArray(argv[2]) == "close")
+        KeepLargeBlocksInHeap(); // as the program does before anything else
     QApplication app(argc, argv);
     if (argc == 4 && QByteArray(argv[1]) == "--child")
         return RunChild(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     // "--highlighted" runs only the C++ figures, as when working on the highlighted open.
     if (argc == 2 && QByteArray(argv[1]) == "--highlighted")
         return RunHighlightedText();
+    // "--close" runs only the memory figure of closing the 100 MB text.
+    if (argc == 2 && QByteArray(argv[1]) == "--close") {
+        const double ratio
+            = ChildRun(QStringLiteral("close"), BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt"));
+        BenchReport("buffer_rss_after_close_vs_before", ratio, "x");
+        return ratio < 0 ? 1 : 0;
+    }
     const int plain = RunPlainText();
     return plain != 0 ? plain : RunHighlightedText();
 }

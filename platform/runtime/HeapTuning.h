@@ -15,3 +15,14 @@ inline constexpr int HeapKeptBlockBytes = 256 << 20;
 inline constexpr int HeapHugePageBytes = 128 << 20;
 static_assert(HeapHugePageBytes < HeapKeptBlockBytes, "the marked range must never be trimmed");
 bool KeepLargeBlocksInHeap();
+
+#include <functional>
+
+// Runs AFree, which frees a large amount of memory at once that is not about to be used
+// again (the text of a big document that was closed), and hands the freed pages of every
+// heap of the process back to the system: without it the heaps keep what they held at
+// their peak (the tuning above keeps a freed heap top; heaps of other threads, where a
+// load's lines were made, keep theirs in any case). With the tuning on, the first
+// HeapHugePageBytes are marked for huge pages again. Costs a walk over the heaps' free
+// blocks; any thread.
+void FreeGivingMemoryBack(const std::function<void()>& AFree);

@@ -38,6 +38,7 @@
 #include "inkory/core/paint/InkoryPaintHelper.h"
 #include "inkory/core/util/InkoryTimer.h"
 #include "platform/runtime/Exception.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -52,6 +53,18 @@ template <typename T, typename H> void HookChange(T* AObject, H AHandler)
         AObject->SetOnChange(AHandler);
     else
         AObject->OnChange = AHandler;
+}
+
+// Whether freeing the lines gives back enough memory to be worth handing it to the system
+// (a walk over the heap); stops counting as soon as it knows.
+bool HoldsMuchMemory(const TInkoryLines& ALines)
+{
+    constexpr qint64 enough = qint64(64) << 20; // bytes
+    constexpr qint64 perLine = 64; // the record and the text's allocation
+    qint64 bytes = 0;
+    for (int i = 0; i < ALines.Count() && bytes < enough; ++i)
+        bytes += perLine + 2 * qint64(ALines.StringLength(i));
+    return bytes >= enough;
 }
 
 template <typename T> void AssignInto(T* ADest, T* ASource)
@@ -224,7 +237,11 @@ TCustomInkory::~TCustomInkory()
     ClearCodeFolding();
     // Views still on this document (chained through another view) go back to their own.
     FOwnDocument->RemoveWatcher(this);
-    FOwnDocument.reset();
+    // The heaps would keep the pages of a big text for good after its tab is closed.
+    if (FOwnDocument->OwnsLines() && HoldsMuchMemory(*FOwnDocument->Lines()))
+        FreeGivingMemoryBack([this] { FOwnDocument.reset(); });
+    else
+        FOwnDocument.reset();
     for (int kind = TInkoryFonts::fkCodeFoldingHint; kind <= TInkoryFonts::fkText; ++kind)
         FFonts->Font(TInkoryFonts::TKind(kind))->OnChange = nullptr;
     FHighlighter.reset(); // before the host it calls

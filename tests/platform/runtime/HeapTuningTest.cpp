@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 // A block the size of a big document's text comes from the heap, not a mapping of its own,
 // once the tuning is on (by default blocks of 32 MB and more are always mapped).
@@ -64,6 +67,56 @@ TEST(HeapTuningTest, HeapBlocksMayUseHugePages)
     if (HugePagesOff())
         GTEST_SKIP() << "the system offers no huge pages";
     ASSERT_TRUE(KeepLargeBlocksInHeap());
+    void* block = std::malloc(std::size_t(8) << 20);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(HugePageEligible(static_cast<char*>(block) + (std::size_t(4) << 20)), 1);
+    std::free(block);
+}
+
+namespace {
+
+std::int64_t ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return std::int64_t(resident) * 4096;
+}
+
+} // namespace
+
+// The lines of a big document are many small blocks, made on the load's threads and freed
+// together when it is closed: the heaps keep their pages, and giving them back must leave
+// the process about as small as before, with new heap blocks still offered huge pages.
+TEST(HeapTuningTest, FreedMemoryGoesBackToTheSystem)
+{
+    ASSERT_TRUE(KeepLargeBlocksInHeap());
+    constexpr std::size_t count = 300000; // about 45 MB on each side, less than a heap keeps on its own
+    std::vector<void*> blocks(2 * count);
+    const std::int64_t before = ResidentBytes();
+    const auto fill = [&blocks](std::size_t AFrom) {
+        for (std::size_t i = AFrom; i < AFrom + count; ++i) {
+            const std::size_t bytes = i % 2 == 0 ? 80 : 220; // short and long lines
+            blocks[i] = std::malloc(bytes);
+            if (blocks[i])
+                std::memset(blocks[i], 'x', bytes);
+        }
+    };
+    fill(0);
+    std::thread(fill, count).join(); // in the heap of another thread
+    ASSERT_TRUE(std::all_of(blocks.cbegin(), blocks.cend(), [](void* ABlock) { return ABlock != nullptr; }));
+    ASSERT_GT(ResidentBytes() - before, std::int64_t(70) << 20);
+    FreeGivingMemoryBack([&blocks] {
+        for (void* block : blocks)
+            std::free(block);
+    });
+    EXPECT_LT(ResidentBytes() - before, std::int64_t(8) << 20);
+
+    if (HugePagesOff())
+        return;
     void* block = std::malloc(std::size_t(8) << 20);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(HugePageEligible(static_cast<char*>(block) + (std::size_t(4) << 20)), 1);
