@@ -4,7 +4,8 @@
 // size after the opened file's control is closed against the size before it was opened.
 // The bare load and the open are each measured alike: in a fresh child process, best of three, so that
 // neither reuses memory pages the other freed. Word wrap on is measured as a user meets it,
-// on a control that has just opened the file, in a fresh child process, best of five.
+// on a control that has just opened the file, in a fresh child process, best of five, until
+// every row is known; at 40 columns also the longest the event loop was held meanwhile.
 // Then 33 MB of C++ opened with the C++ highlighter against the same file opened as plain
 // text (each in fresh children, best of seven, plain and highlighted taking turns), a jump far into the highlighted
 // file with its frame, right after the open returned and painted its first frame and again once the idle slices that
@@ -52,6 +53,19 @@ void Frame(TInkory& AEditor)
     AEditor.viewport()->render(&image);
 }
 
+// Switches word wrap on and waits until every row is known (the rows past those on screen
+// are laid out in idle slices of the event loop); answers the milliseconds that took and
+// sets ALongestHold to the longest the event loop was held at a time meanwhile.
+double WrapOnUntilRowsKnown(TInkory& AEditor, double& ALongestHold)
+{
+    QElapsedTimer total;
+    total.start();
+    ALongestHold = Milliseconds([&] { AEditor.WordWrap()->SetActive(true); });
+    while (!AEditor.ViewModel().RowsComplete())
+        ALongestHold = std::max(ALongestHold, Milliseconds([] { QCoreApplication::processEvents(); }));
+    return double(total.nsecsElapsed()) / 1e6;
+}
+
 // Resident size after a shown control opened the file, painted it and was closed, over the
 // size before, in this process. Before is taken once a first control was shown, painted and
 // closed, so that what any first control sets up for good (fonts, style, caches) is in both.
@@ -84,7 +98,9 @@ double ResidentAfterCloseVsBefore(const QString& AInput)
 
 // One measurement in this process, printed for the parent: "bare" loads the buffer
 // alone, "open" loads the control and paints its first frame, "wrap" switches word wrap
-// on in a control that has just opened and painted the file.
+// on in a control that has just opened and painted the file and waits until every row is
+// known ("wrap-40" at a right margin of 40 columns; "-stall" answers the longest hold of
+// the event loop instead).
 int RunChild(const QString& AMode, const QString& AInput)
 {
     double ms = 0;
@@ -107,9 +123,17 @@ int RunChild(const QString& AMode, const QString& AInput)
             editor.LoadFromFile(AInput);
             Frame(editor);
         };
-        if (AMode == QLatin1String("wrap")) {
+        if (AMode.startsWith(QLatin1String("wrap"))) {
             open();
-            ms = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
+            if (AMode.startsWith(QLatin1String("wrap-40"))) {
+                // Most lines break when rows end at a right margin of 40 columns.
+                editor.RightMargin()->SetPosition(40);
+                editor.WordWrap()->SetWidth(wwwRightMargin);
+            }
+            double longestHold = 0;
+            ms = WrapOnUntilRowsKnown(editor, longestHold);
+            if (AMode.endsWith(QLatin1String("-stall")))
+                ms = longestHold;
         } else if (AMode == QLatin1String("settle-highlighted")) {
             open();
             // The idle slices that work out the remaining states and the fold ranges.
@@ -180,8 +204,10 @@ int RunPlainText()
     const double bare = ChildMilliseconds(QStringLiteral("bare"), input);
     const double open = ChildMilliseconds(QStringLiteral("open"), input);
     const double wrapOn = ChildMilliseconds(QStringLiteral("wrap"), input, 5);
+    const double narrowOn = ChildMilliseconds(QStringLiteral("wrap-40"), input);
+    const double narrowStall = ChildMilliseconds(QStringLiteral("wrap-40-stall"), input);
     const double afterClose = ChildRun(QStringLiteral("close"), input);
-    if (bare < 0 || open < 0 || wrapOn < 0 || afterClose < 0) {
+    if (bare < 0 || open < 0 || wrapOn < 0 || narrowOn < 0 || narrowStall < 0 || afterClose < 0) {
         std::fprintf(stderr, "a child measurement failed\n");
         return 1;
     }
@@ -196,13 +222,13 @@ int RunPlainText()
         editor.SetTopLine(editor.LineNumbersCount());
         Frame(editor);
     });
-    editor.WordWrap()->SetActive(true);
+    double hold = 0;
+    WrapOnUntilRowsKnown(editor, hold);
     const int wrappedRows = editor.LineNumbersCount();
     const double wrapOff = Milliseconds([&] { editor.WordWrap()->SetActive(false); });
-    // Most lines break when rows end at a right margin of 40 columns.
     editor.RightMargin()->SetPosition(40);
     editor.WordWrap()->SetWidth(wwwRightMargin);
-    const double narrowOn = Milliseconds([&] { editor.WordWrap()->SetActive(true); });
+    WrapOnUntilRowsKnown(editor, hold);
     const int narrowRows = editor.LineNumbersCount();
     editor.WordWrap()->SetActive(false);
     const double jump = Milliseconds([&] { editor.GoToLineAndSetPosition(lines / 2, 1, rpMiddle); });
@@ -224,6 +250,7 @@ int RunPlainText()
     BenchReport("control_word_wrap_off_ratio", wrapOff / bare, "x");
     BenchReport("control_word_wrap_on_40_columns", narrowOn, "ms");
     BenchReport("control_word_wrap_on_40_columns_ratio", narrowOn / bare, "x");
+    BenchReport("control_word_wrap_on_40_columns_stall_ms", narrowStall, "ms");
     BenchReport("control_wrapped_rows_40_columns", narrowRows, "rows");
     BenchReport("control_jump_to_middle", jump, "ms");
     BenchReport("control_jump_to_middle_ratio", jump / bare, "x");
@@ -272,6 +299,15 @@ int main(int argc, char** argv)
     // "--highlighted" runs only the C++ figures, as when working on the highlighted open.
     if (argc == 2 && QByteArray(argv[1]) == "--highlighted")
         return RunHighlightedText();
+    // "--wrap" runs only the word-wrap figures at 40 columns.
+    if (argc == 2 && QByteArray(argv[1]) == "--wrap") {
+        const QString input = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
+        const double total = ChildMilliseconds(QStringLiteral("wrap-40"), input);
+        const double stall = ChildMilliseconds(QStringLiteral("wrap-40-stall"), input);
+        BenchReport("control_word_wrap_on_40_columns", total, "ms");
+        BenchReport("control_word_wrap_on_40_columns_stall_ms", stall, "ms");
+        return total < 0 || stall < 0 ? 1 : 0;
+    }
     // "--close" runs only the memory figure of closing the 100 MB text.
     if (argc == 2 && QByteArray(argv[1]) == "--close") {
         const double ratio

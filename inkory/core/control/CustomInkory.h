@@ -717,6 +717,7 @@ protected:
     // Marks the line numbers (from 1) that collapsed fold ranges hide; AHidden has an
     // entry per line number. Nothing is hidden until code folding fills this in.
     void MarkCollapsedLines(std::vector<std::uint8_t>& AHidden) override;
+    void RowsPending() override;
     // Rescans highlighter ranges from line AIndex until a line keeps its stored state;
     // answers the last line index handled.
     int RescanHighlighterRangesFrom(int AIndex);
@@ -739,6 +740,7 @@ private:
     void RunWaitingFoldScan(); // a fold command needs the ranges now
     void BackgroundScanTick();
     void StartBackgroundScans();
+    void RowLayoutTick(); // word-wrapped rows laid out in an idle slice
     // The states of a large text are also worked out on helper threads during the open.
     void StartScanJob();
     void WaitForScanJob(); // until it holds its own copy of the lines: they may change again
@@ -1218,6 +1220,7 @@ private:
     bool FScansWaiting = false;
     bool FScansWaitWhileHidden = false;
     QTimer* FBackgroundScanTimer = nullptr; // owned (Qt parent), made on first use
+    QTimer* FRowLayoutTimer = nullptr; // owned (Qt parent), made on first use
     bool FFoldScanWaiting = false; // InitCodeFolding waits for an idle slice
     bool FScanningRanges = false;
     std::unique_ptr<TInkoryLineStateJob> FScanJob;

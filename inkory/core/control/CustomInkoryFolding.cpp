@@ -63,7 +63,7 @@ void TCustomInkory::ScanCodeFoldingRanges()
     std::vector<int> lines;
     lines.reserve(std::size_t(rows.Count));
     for (int row = 1; row <= rows.Count; ++row) {
-        const int line = rows.Cache[std::size_t(row)];
+        const int line = FViewModel->LaidOutRowLine(row);
         if (lines.empty() || lines.back() != line)
             lines.push_back(line);
     }

@@ -33,6 +33,8 @@
 #include <QPointer>
 #include <QScrollBar>
 
+#include <QTimer>
+
 #include <cmath>
 #include <utility>
 
@@ -268,6 +270,30 @@ void TCustomInkory::UpdateLeftMarginWidth()
     }
     FInLeftMarginUpdate = false;
     FLeftMarginWidth = LeftAreaWidth();
+}
+
+// The word-wrapped rows of a big text past those asked for are laid out in idle slices;
+// the scroll bar follows their count as it grows.
+void TCustomInkory::RowsPending()
+{
+    if (FDestroying)
+        return;
+    if (!FRowLayoutTimer) {
+        FRowLayoutTimer = new QTimer(this);
+        FRowLayoutTimer->setInterval(0);
+        connect(FRowLayoutTimer, &QTimer::timeout, this, [this] { RowLayoutTick(); });
+    }
+    FRowLayoutTimer->start();
+}
+
+void TCustomInkory::RowLayoutTick()
+{
+    // Short enough that input is handled without delay.
+    constexpr int sliceMs = 8;
+    if (FDestroying || FViewModel->LayOutRowsSlice(sliceMs))
+        FRowLayoutTimer->stop();
+    if (!FDestroying)
+        UpdateScrollBars();
 }
 
 void TCustomInkory::WordWrapChanged(QObject*)
@@ -662,6 +688,7 @@ void TCustomInkory::UpdateCaret()
     FState.Flags.Exclude(sfCaretChanged);
     TInkoryViewPosition position = FViewPosition;
     if (WordWrapActive() && position.Row >= 1 && position.Row <= FViewModel->LineNumbers().Count) {
+        FViewModel->LayOutRowsUpTo(position.Row);
         const int length = FViewModel->WordWrapLine().ViewLength[std::size_t(position.Row)];
         if (length == 0)
             position.Column = qMin(position.Column, ColumnsInRow(position.Row) + 1);

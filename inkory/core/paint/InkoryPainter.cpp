@@ -93,6 +93,8 @@ void TInkoryPainter::Paint(QPainter* ACanvas, const QRect& ADirty)
         return;
     }
     c->ViewModel().CreateLineNumbersCache(false);
+    // Rows still being laid out in idle slices: the frame's own come first.
+    c->ViewModel().LayOutRowsUpTo(c->TopLine() + c->VisibleLineCount());
     const int rowCount = c->LineNumbersCount();
     const int last = qBound(1, c->TopLine() + c->VisibleLineCount(), qMax(rowCount, 1));
     if (c->ViewPosition() != FLastCaretPosition) {

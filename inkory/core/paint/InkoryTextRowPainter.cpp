@@ -223,6 +223,7 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
     const QString& text = shortened ? collapsed.Text : c->Lines()->TextLines(ALineIndex);
     FLineIndex = ALineIndex;
     FLineLength = int(text.size());
+    c->ViewModel().LayOutRowsUpTo(ARow);
     const TInkoryRowArray& wrapLengths = c->ViewModel().WordWrapLine().Length;
     const bool wordWrap = c->ViewModel().WordWrapActive() && ARow < int(wrapLengths.size());
     int row = ARow;

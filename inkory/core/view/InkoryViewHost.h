@@ -58,6 +58,8 @@ public:
 
     // Marks the line numbers (from 1) that collapsed fold ranges hide; one entry per line number.
     virtual void MarkCollapsedLines(std::vector<std::uint8_t>& AHidden) = 0;
+    // Word-wrapped rows are left to lay out: the host calls LayOutRowsSlice when idle.
+    virtual void RowsPending() = 0;
 
 protected:
     virtual ~TInkoryViewHost() = default;

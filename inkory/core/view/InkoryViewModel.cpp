@@ -17,11 +17,17 @@
 #include "inkory/core/view/InkoryViewHost.h"
 #include "platform/encoding/Encoding.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
+
+// A text of at most this many lines has its wrapped rows laid out at once: it takes less
+// than a frame.
+constexpr int LinesLaidOutAtOnce = 20000;
 
 bool IsBaseWordBreakChar(char16_t AChar)
 {
@@ -177,9 +183,11 @@ void TInkoryViewModel::CreateLineNumbersCache(bool AReset) const
     FLineNumbers.ResetCache = false;
     const int count = FHost->Lines()->Count();
     std::vector<std::uint8_t> hidden;
+    bool anyHidden = false;
     if (FHost->CodeFolding()->Visible()) {
         hidden.assign(std::size_t(count) + 2, 0);
         FHost->MarkCollapsedLines(hidden);
+        anyHidden = std::any_of(hidden.cbegin(), hidden.cend(), [](std::uint8_t AHidden) { return AHidden != 0; });
     }
     const bool wrap = WordWrapActive();
     FLineNumbers.Wrapped = wrap;
@@ -191,38 +199,57 @@ void TInkoryViewModel::CreateLineNumbersCache(bool AReset) const
         cache.clear();
         cache.reserve(wrapRoom);
     }
-    cache.assign(wrap ? wrapRoom : std::size_t(count) + 1, 0);
     FWordWrapLine.Length.clear();
     FWordWrapLine.ViewLength.clear();
     FWordWrapLine.Width.clear();
-    if (wrap) {
-        FWordWrapLine.Length.assign(cache.size(), 0);
-        FWordWrapLine.ViewLength.assign(cache.size(), 0);
-        FWordWrapLine.Width.assign(cache.size(), 0);
-    }
+    FWrapLineCount = count;
 
-    int rows = 0;
-    if (wrap) {
-        const bool breakOnCharset = FHost->Highlighter()->BreakTokenOnCharsetChange;
-        FHost->Highlighter()->BreakTokenOnCharsetChange = false;
-        FMeasureStyleSet = false;
-        for (int line = 1; line <= count; ++line)
-            if (hidden.empty() || !hidden[std::size_t(line)])
-                AddWrappedRows(line, rows);
-        FHost->Highlighter()->BreakTokenOnCharsetChange = breakOnCharset;
-        SetMeasureStyle(TFontStyles());
+    // A big text with nothing folded has its wrapped rows laid out as they are asked for,
+    // those on screen first, and the rest in the host's idle slices (a collapsed range would
+    // need the lines past the laid-out ones told apart from the hidden ones: laid out at once).
+    if (wrap && !anyHidden && count > LinesLaidOutAtOnce) {
+        cache.assign(1, 0);
+        for (TInkoryRowArray* array : { &FWordWrapLine.Length, &FWordWrapLine.ViewLength, &FWordWrapLine.Width }) {
+            array->reserve(wrapRoom);
+            array->assign(1, 0);
+        }
+        FWrapLines = FWrapRows = 0;
+        FLineNumbers.Count = count;
+        LayOutRowsWhile([this](int ARows) { return ARows < FLineNumbers.TopLine + FLineNumbers.VisibleCount; });
+        if (!RowsComplete())
+            FHost->RowsPending();
     } else {
-        for (int line = 1; line <= count; ++line)
-            if (hidden.empty() || !hidden[std::size_t(line)])
-                cache[std::size_t(++rows)] = line;
+        cache.assign(wrap ? wrapRoom : std::size_t(count) + 1, 0);
+        if (wrap) {
+            FWordWrapLine.Length.assign(cache.size(), 0);
+            FWordWrapLine.ViewLength.assign(cache.size(), 0);
+            FWordWrapLine.Width.assign(cache.size(), 0);
+        }
+        int rows = 0;
+        if (wrap) {
+            const bool breakOnCharset = FHost->Highlighter()->BreakTokenOnCharsetChange;
+            FHost->Highlighter()->BreakTokenOnCharsetChange = false;
+            FMeasureStyleSet = false;
+            for (int line = 1; line <= count; ++line)
+                if (hidden.empty() || !hidden[std::size_t(line)])
+                    AddWrappedRows(line, rows);
+            FHost->Highlighter()->BreakTokenOnCharsetChange = breakOnCharset;
+            SetMeasureStyle(TFontStyles());
+        } else {
+            for (int line = 1; line <= count; ++line)
+                if (hidden.empty() || !hidden[std::size_t(line)])
+                    cache[std::size_t(++rows)] = line;
+        }
+        cache.resize(std::size_t(rows) + 1);
+        if (wrap) {
+            FWordWrapLine.Length.resize(cache.size());
+            FWordWrapLine.ViewLength.resize(cache.size());
+            FWordWrapLine.Width.resize(cache.size());
+        }
+        FLineNumbers.Count = rows;
+        FWrapLines = count;
+        FWrapRows = rows;
     }
-    cache.resize(std::size_t(rows) + 1);
-    if (wrap) {
-        FWordWrapLine.Length.resize(cache.size());
-        FWordWrapLine.ViewLength.resize(cache.size());
-        FWordWrapLine.Width.resize(cache.size());
-    }
-    FLineNumbers.Count = rows;
 
     // Placeholder lines counted by line number, so the offsets stay right when fold
     // ranges hide lines (the offset of a line must not depend on what is folded).
@@ -236,6 +263,63 @@ void TInkoryViewModel::CreateLineNumbersCache(bool AReset) const
             FCompareLineNumberOffsetCache[std::size_t(line)] = placeholders;
         }
     }
+}
+
+template <typename F> void TInkoryViewModel::LayOutRowsWhile(F AMore) const
+{
+    if (RowsComplete())
+        return;
+    const bool breakOnCharset = FHost->Highlighter()->BreakTokenOnCharsetChange;
+    FHost->Highlighter()->BreakTokenOnCharsetChange = false;
+    FMeasureStyleSet = false;
+    int rows = FWrapRows;
+    while (FWrapLines < FWrapLineCount && AMore(rows))
+        AddWrappedRows(++FWrapLines, rows);
+    FHost->Highlighter()->BreakTokenOnCharsetChange = breakOnCharset;
+    SetMeasureStyle(TFontStyles());
+    // The tables hold exactly the laid-out rows: a row past them is never read by mistake.
+    FWrapRows = rows;
+    const std::size_t size = std::size_t(rows) + 1;
+    FLineNumbers.Cache.resize(size);
+    FWordWrapLine.Length.resize(size);
+    FWordWrapLine.ViewLength.resize(size);
+    FWordWrapLine.Width.resize(size);
+    FLineNumbers.Count = FWrapRows + (FWrapLineCount - FWrapLines);
+}
+
+bool TInkoryViewModel::LayOutRowsSlice(int ABudgetMs) const
+{
+    CreateLineNumbersCache(false);
+    if (FHost->Lines()->Streaming() || FHost->Highlighter()->Loading())
+        return true; // the text is not there yet: its end lays out the rows again
+    QElapsedTimer timer;
+    timer.start();
+    int lines = 0;
+    // The clock is read every few lines: a line takes a microsecond or so.
+    LayOutRowsWhile([&](int) { return (++lines & 15) != 0 || timer.elapsed() < ABudgetMs; });
+    return RowsComplete();
+}
+
+void TInkoryViewModel::LayOutRowsUpTo(int ARow) const
+{
+    CreateLineNumbersCache(false);
+    if (ARow > FWrapRows)
+        LayOutRowsWhile([ARow](int ARows) { return ARows < ARow; });
+}
+
+void TInkoryViewModel::LayOutLinesUpTo(int ALineNumber) const
+{
+    if (ALineNumber > FWrapLines)
+        LayOutRowsWhile([this, ALineNumber](int) { return FWrapLines < ALineNumber; });
+}
+
+int TInkoryViewModel::LaidOutRowLine(int ARow) const
+{
+    if (ARow >= 1 && ARow <= FWrapRows)
+        return FLineNumbers.Cache[std::size_t(ARow)];
+    if (ARow > FWrapRows && ARow <= FLineNumbers.Count)
+        return FWrapLines + ARow - FWrapRows;
+    return ARow;
 }
 
 void TInkoryViewModel::AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth) const
@@ -365,18 +449,23 @@ int TInkoryViewModel::FittingPrefix(
 int TInkoryViewModel::RowToLine(int ARow) const
 {
     CreateLineNumbersCache(false);
-    if (ARow >= 1 && ARow <= FLineNumbers.Count)
+    if (ARow >= 1 && ARow <= FLineNumbers.Count) {
+        if (ARow > FWrapRows)
+            LayOutRowsWhile([ARow](int ARows) { return ARows < ARow; });
         return FLineNumbers.Cache[std::size_t(ARow)];
+    }
     return ARow;
 }
 
 int TInkoryViewModel::LineToRow(int ALineNumber) const
 {
     const TInkoryRowArray& cache = FLineNumbers.Cache;
-    if (FLineNumbers.ResetCache || cache.empty() || FLineNumbers.Count == 0
-        || cache[std::size_t(FLineNumbers.Count)] < ALineNumber)
+    // The line shown on the last row; past the laid-out rows each line is one row.
+    const auto lastLine = [&] { return RowsComplete() ? cache[std::size_t(FLineNumbers.Count)] : FWrapLineCount; };
+    if (FLineNumbers.ResetCache || cache.empty() || FLineNumbers.Count == 0 || lastLine() < ALineNumber)
         CreateLineNumbersCache(true);
-    const int count = FLineNumbers.Count;
+    LayOutLinesUpTo(ALineNumber);
+    const int count = FWrapRows;
     if (ALineNumber >= 1 && ALineNumber <= count && cache[std::size_t(ALineNumber)] == ALineNumber)
         return ALineNumber;
     int lo = 1, hi = count;

@@ -32,6 +32,18 @@ public:
     // Row tables
     void CreateLineNumbersCache(bool AReset) const; // AReset false: only when marked stale
     void ResetRows() { FLineNumbers.ResetCache = true; }
+    // Word wrap over a big text lays out the rows a query needs (those on screen, the
+    // caret's) at once and the rest from the start on, slice by slice: until then the lines
+    // past the laid-out ones count one row each in LineNumbers().Count, which grows as their
+    // rows become known. Every query that names a row or a line lays out the rows up to it
+    // first, so the answers are always those of a complete layout.
+    bool RowsComplete() const { return FWrapLines >= FWrapLineCount; }
+    // Lays out more rows for about ABudgetMs milliseconds; answers RowsComplete().
+    bool LayOutRowsSlice(int ABudgetMs) const;
+    void LayOutRowsUpTo(int ARow) const; // the rows up to ARow (or all there are)
+    // The line number of a row as things stand, without laying out any rows: a row past
+    // the laid-out ones counts as one whole line.
+    int LaidOutRowLine(int ARow) const;
     TInkoryLineNumbers& LineNumbers() { return FLineNumbers; }
     const TInkoryLineNumbers& LineNumbers() const { return FLineNumbers; }
     const TInkoryWordWrapLine& WordWrapLine() const { return FWordWrapLine; }
@@ -91,6 +103,9 @@ private:
     qreal WordWrapWidth() const; // pixels
     void AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth) const;
     void AddWrappedRows(int ALineNumber, int& ARows) const;
+    // Lays out the rows of the next lines while AMore() holds; stops at the last line.
+    template <typename F> void LayOutRowsWhile(F AMore) const;
+    void LayOutLinesUpTo(int ALineNumber) const;
     int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne) const;
     int CharOfExpandedColumn(const QString& AText, int AColumn) const;
     int ExpandedColumnOfChar(const QString& AText, int AChar) const;
@@ -100,6 +115,12 @@ private:
     TInkoryViewHost* FHost;
     mutable std::vector<int> FCompareLineNumberOffsetCache;
     mutable TInkoryLineNumbers FLineNumbers;
+    // The laid-out part of a word-wrapped table: its lines (line numbers 1 .. FWrapLines)
+    // and their rows (1 .. FWrapRows); FWrapLineCount lines in all. Without word wrap, or
+    // once every row is known, FWrapLines == FWrapLineCount and FWrapRows == Count.
+    mutable int FWrapLines = 0;
+    mutable int FWrapRows = 0;
+    mutable int FWrapLineCount = 0;
     mutable TFontStyles FMeasureStyle;
     mutable bool FMeasureStyleSet = false;
     mutable TInkoryWordWrapLine FWordWrapLine;

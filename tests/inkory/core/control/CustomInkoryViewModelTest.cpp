@@ -9,10 +9,16 @@
 #include "inkory/core/options/InkorySelection.h"
 #include "inkory/core/options/InkoryTabs.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "inkory/core/view/InkoryViewModel.h"
 #include "platform/runtime/Font.h"
 #include "tests/support/InkoryUserInput.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <functional>
 
 #include <limits>
 
@@ -281,4 +287,91 @@ TEST_F(ViewModel, WordWrapSwitchesKeepTheCaretsCharacter)
     EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 150, 1 }));
     PressKey(&FEditor, Qt::Key_Right);
     EXPECT_EQ(FEditor.TextPosition(), (TInkoryTextPosition { 151, 1 }));
+}
+
+namespace {
+
+// A text long enough that word wrap lays out its rows later, in idle slices.
+QString ManyWrappingLines()
+{
+    static const char* const words[] = { "alpha", "be", "\tgamma", "delta-epsilon", "zeta", "x", "((eta))" };
+    QString text;
+    for (int line = 0; line < 30000; ++line) {
+        const int count = (line * 7) % 23;
+        for (int word = 0; word < count; ++word)
+            text += QLatin1String(words[(line + word) % 7]) + u' ';
+        text += QStringLiteral("\n");
+    }
+    return text;
+}
+
+void ShowWrapped(TInkory& AEditor, const QString& AText)
+{
+    AEditor.resize(640, 400);
+    AEditor.LeftMargin()->SetVisible(false);
+    AEditor.Fonts()->Text()->SetFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    AEditor.show();
+    AEditor.SizeOrFontChanged(true);
+    AEditor.Lines()->SetText(AText);
+    AEditor.RightMargin()->SetPosition(40);
+    AEditor.WordWrap()->SetWidth(wwwRightMargin);
+    AEditor.WordWrap()->SetActive(true);
+}
+
+} // namespace
+
+// While the rows of a big text are still being laid out, everything that names a row or a
+// line answers as a complete layout does: the caret after a jump, moves and edits, the rows
+// around it, and the count of rows once the idle slices are done.
+TEST(ViewModelRowsLaidOutLater, AnswerAsACompleteLayout)
+{
+    const QString text = ManyWrappingLines();
+    TInkory later, complete;
+    ShowWrapped(later, text);
+    ShowWrapped(complete, text);
+    complete.ViewModel().LayOutRowsUpTo(std::numeric_limits<int>::max());
+    ASSERT_TRUE(complete.ViewModel().RowsComplete());
+    ASSERT_FALSE(later.ViewModel().RowsComplete());
+    ASSERT_LT(later.LineNumbersCount(), complete.LineNumbersCount()); // lines ahead count one row each
+
+    const auto sameRows = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        EXPECT_EQ(later.TextPosition(), complete.TextPosition());
+        EXPECT_EQ(later.ViewPosition(), complete.ViewPosition());
+        EXPECT_EQ(later.TopLine(), complete.TopLine());
+        const int row = complete.ViewPosition().Row;
+        for (int r = std::max(1, row - 40); r <= row + 40; ++r)
+            EXPECT_EQ(later.RowToLine(r), complete.RowToLine(r)) << "row " << r;
+        const int line = complete.TextPosition().Line + 1;
+        for (int l = std::max(1, line - 40); l <= line + 40; ++l)
+            EXPECT_EQ(later.LineToRow(l), complete.LineToRow(l)) << "line " << l;
+    };
+    const auto both = [&](const std::function<void(TInkory&)>& AStep) {
+        AStep(later);
+        AStep(complete);
+    };
+    both([](TInkory& AEditor) { AEditor.GoToLineAndSetPosition(20000, 7, rpMiddle); });
+    sameRows("go to line");
+    both([](TInkory& AEditor) {
+        for (int i = 0; i < 12; ++i)
+            AEditor.CommandProcessor(TKeyCommands::Down, QChar(), nullptr);
+        AEditor.CommandProcessor(TKeyCommands::Right, QChar(), nullptr);
+    });
+    sameRows("caret moves");
+    both([](TInkory& AEditor) {
+        for (const QChar c : QStringLiteral("widen it "))
+            AEditor.CommandProcessor(TKeyCommands::Char, c, nullptr);
+        AEditor.CommandProcessor(TKeyCommands::LineBreak, QChar(), nullptr);
+    });
+    sameRows("edits");
+    both([](TInkory& AEditor) { AEditor.GoToLineAndSetPosition(29990, 1, rpMiddle); });
+    sameRows("go to a line near the end");
+
+    for (int slice = 0; slice < 100000 && !later.ViewModel().RowsComplete(); ++slice)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(later.ViewModel().RowsComplete());
+    complete.ViewModel().LayOutRowsUpTo(std::numeric_limits<int>::max());
+    EXPECT_EQ(later.LineNumbersCount(), complete.LineNumbersCount());
+    EXPECT_EQ(later.verticalScrollBar()->maximum(), complete.verticalScrollBar()->maximum());
+    sameRows("all rows known");
 }
