@@ -127,6 +127,7 @@ void TEditor::Refresh(int APage, bool AReloadFile, bool AKeepEncoding)
     if (reloaded)
         page->FSaveChanges = true;
     UpdateModifiedEditors();
+    PostUpdateActions(); // a reload may bring another encoding, line count or line break
 }
 
 bool TEditor::RefreshEditor(TsTabSheet* ATabSheet, TInkory* AEditor, bool AReloadFile, bool AKeepEncoding)

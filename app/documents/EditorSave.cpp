@@ -111,6 +111,7 @@ bool TEditor::SaveTabSheet(TsTabSheet* ATabSheet, bool AShowDialog, const QStrin
         view->SetFilename(chosen);
         ATabSheet->SetCaption(GetDocumentCaption(QFileInfo(chosen).fileName(), false), false);
         AFilename = chosen;
+        AfterSave(); // the title bar names the new file
         return true;
     }
     TInkory* editor = ATabSheet->FEditor;

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
@@ -168,6 +169,12 @@ std::unique_ptr<TEditor> TMainForm::CreateEditor(TMyPageControl* APageControl, c
         StatusBarAllTabsClosed();
     };
     editor->SetTitleBarMenuCaptions = [this] { SetTitleBarMenuCaptions(); };
+    // Changes the manager makes on its own (a reload, a search that ends later) ask for a
+    // state pass; the request is queued, so it must not outlive the window.
+    editor->PostUpdateActionsHandler = [form = QPointer<TMainForm>(this)] {
+        if (form)
+            form->PostUpdateActions();
+    };
     editor->SetBookmarks = [this] { SetBookmarks(); };
     editor->CreateFileReopenList = [this] { CreateFileReopenList(); };
     editor->CreateMacroReopenList = [this] { CreateMacroReopenList(); };

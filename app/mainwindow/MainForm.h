@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/ActionStates.h"
 #include "app/mainwindow/CommandDispatcher.h"
+#include "app/mainwindow/ShownDocumentFacts.h"
 #include "inkory/core/util/InkoryTypes.h"
 
 #include <QHash>
@@ -320,7 +321,13 @@ private:
     void CreateStatusBarPanels();
     void CreateStatusBarMenus();
     void SetCaretPositionText(const QString& AText);
+    // The status bar's fields for AEditor; false when they were left as they are (the bar
+    // hidden, no control, or its painting locked).
+    bool ShowDocumentStatus(TCustomInkory* AEditor);
     void StatusBarAllTabsClosed();
+    // Fills the title bar and the status bar again where the active document no longer
+    // matches what they show; part of every state pass.
+    void FollowActiveDocument();
     void SetStatusBarDocumentButtons(const QString& AEncoding, const QString& AHighlighter, const QString& ATheme);
     void CreateTitleBar();
     void SetTitleBarFilename(const QString& AFilename);
@@ -412,6 +419,8 @@ private:
     QList<TToolProcess*> FRunningTools;
     TStatusBarPanels* FStatusBarPanels = nullptr;
     TSelectionInfoCounter* FSelectionInfo = nullptr;
+    TTitleBarFacts FShownTitle; // what the title bar was last filled from
+    TStatusBarFacts FShownStatus; // what the status bar was last filled from
     std::unique_ptr<TTaskbarProgress> FTaskbar; // made at the first progress display
     TTitleBar* FTitleBar = nullptr;
     QMenu* FLanguageMenu = nullptr;

@@ -90,6 +90,9 @@ void TMainForm::SetLayout(int ALayout, bool AStartUp)
     // Equal columns after a change of layout.
     FColumnProportions->SetShares({});
     Q_UNUSED(AStartUp);
+    // The moved documents were filled in after their pages became active, and a removed
+    // column may have held the document shown: the bars speak of the one in front now.
+    ActivePageChanged();
 }
 
 void TMainForm::RemoveColumn(std::unique_ptr<TEditor>& AEditor, TMyPageControl*& APageControl)
@@ -226,6 +229,7 @@ void TMainForm::UpdateActionStates()
         if (FDirectoryPanel)
             FDirectoryPanel->AutoHide();
         UpdateTranslateActions();
+        FollowActiveDocument();
         setWindowTitle(result.Title.isEmpty() ? QStringLiteral("Scrivelle") : result.Title);
     } catch (const std::exception& AError) {
         // A document closing meanwhile: the next refresh puts the states right.

@@ -29,10 +29,6 @@
 #include <QStatusBar>
 #include <QToolButton>
 
-namespace {
-
-} // namespace
-
 void TMainForm::CreateStatusBarPanels()
 {
     FStatusBarPanels = new TStatusBarPanels(statusBar());
@@ -61,9 +57,18 @@ void TMainForm::SetCaretPositionText(const QString& AText)
 
 void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
 {
+    if (!ShowDocumentStatus(AEditor))
+        return;
+    // Moving the caret in a document ends a rename in the directory tree.
+    if (FDirectory && FDirectoryPanel && FDirectoryPanel->PanelVisible())
+        FDirectory->CancelEdit();
+}
+
+bool TMainForm::ShowDocumentStatus(TCustomInkory* AEditor)
+{
     const TOptionsContainer* options = OptionsContainer();
     if (!options->StatusBarVisible() || !AEditor || AEditor->PaintLock() > 0)
-        return;
+        return false;
     TStatusBarPanels* p = FStatusBarPanels;
     const TInkoryViewPosition caret = AEditor->ViewPosition();
     SetCaretPositionText(options->StatusBarShowCaretPosition()
@@ -105,9 +110,8 @@ void TMainForm::EditorCaretChanged(TCustomInkory* AEditor)
     TStatusBarPanels::SetField(p->LabelStatusBarModifiedInfo,
         options->StatusBarShowModified() && FEditor ? FEditor->GetModifiedInfo(dynamic_cast<TInkory*>(AEditor))
                                                     : QString());
-    // Moving the caret in a document ends a rename in the directory tree.
-    if (FDirectory && FDirectoryPanel && FDirectoryPanel->PanelVisible())
-        FDirectory->CancelEdit();
+    FShownStatus = ReadStatusBarFacts(AEditor);
+    return true;
 }
 
 // A tab switch (click, Ctrl+Tab, the open-files picker, a command) changes the document
@@ -135,6 +139,22 @@ void TMainForm::StatusBarAllTabsClosed()
 {
     FSelectionInfo->Cancel();
     FStatusBarPanels->ClearDocumentFields();
+    FShownStatus = {};
+}
+
+void TMainForm::FollowActiveDocument()
+{
+    if (!FTitleBar || !FStatusBarPanels)
+        return; // still being made, or going
+    if (ReadTitleBarFacts(FEditor) != FShownTitle)
+        SetTitleBarMenuCaptions();
+    TInkory* focused = FEditor ? FEditor->GetFocusedEditor() : nullptr;
+    if (ReadStatusBarFacts(focused) == FShownStatus)
+        return;
+    if (focused)
+        ShowDocumentStatus(focused); // records nothing while the control's painting is locked: tried again
+    else
+        StatusBarAllTabsClosed();
 }
 
 void TMainForm::ApplyStatusBarOptions(bool AUpdateActionStates)

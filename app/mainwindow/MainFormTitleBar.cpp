@@ -67,6 +67,7 @@ void TMainForm::SetTitleBarMenuCaptions()
         options->TitlebarFavouriteVisible() && options->TitlebarFavouriteListVisible());
     FTitleBar->FTitleBarItemMagnifier->setVisible(options->TitlebarMagnifierVisible());
     SetTitleBarWindowItems();
+    FShownTitle = ReadTitleBarFacts(FEditor);
 }
 
 void TMainForm::SetTitleBarFilename(const QString& AFilename)

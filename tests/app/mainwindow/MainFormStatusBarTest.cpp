@@ -1,10 +1,12 @@
 // The status bar, title bar, list menus and selectors of the main window, on real files.
+#include "app/dialogs/ChangedFilesDialog.h"
 #include "app/dialogs/PopupPickers.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainForm.h"
 #include "app/mainwindow/SelectionInfoCounter.h"
 #include "app/mainwindow/StatusBarPanels.h"
+#include "app/mainwindow/StatusTexts.h"
 #include "app/mainwindow/TitleBar.h"
 #include "tests/app/mainwindow/MainFormTestSupport.h"
 
@@ -16,18 +18,24 @@
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/Utils.h"
+#include "app/viewers/pdf/Leafview.h"
 #include "inkory/addons/highlighter/InkoryHighlighter.h"
 #include "inkory/addons/highlighter/InkoryHighlighterColors.h"
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkorySelection.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/app/viewers/pdf/PdfTestSupport.h"
 #include "tests/support/InkoryUserInput.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
@@ -253,6 +261,105 @@ TEST_F(MainFormStatusBarTest, ATabSwitchUpdatesEveryFieldOfTheActiveDocument)
     ASSERT_NE(form->FPopupHighlighterDialog->Tree()->currentItem(), nullptr);
     EXPECT_EQ(form->FPopupHighlighterDialog->Tree()->currentItem()->text(0), QStringLiteral("JSON"));
     form->FPopupHighlighterDialog->hide();
+}
+
+// Not only a tab switch: whatever changes the active document, or which document is the
+// active one, the title bar and the status bar speak of it as it is now.
+TEST_F(MainFormStatusBarTest, TheBarsFollowEveryChangeOfTheActiveDocument)
+{
+    const QString a = File(QStringLiteral("a.txt"), "alpha\nbeta\ngamma beta\n");
+    const QString b = File(QStringLiteral("b.json"), "{\n  \"k\": 1\n}\n");
+    const QString c = File(QStringLiteral("c.txt"), "plain\n");
+    const QString pdf = Dir.filePath(QStringLiteral("doc.pdf"));
+    ASSERT_TRUE(WriteTextPdf(pdf, LetterPages({ "alpha" })));
+    const QString pdfCopy = Dir.filePath(QStringLiteral("copy.pdf"));
+    auto form = Make({ a });
+    TOptionsContainer* options = OptionsContainer();
+    options->SetShowEncodingSelection(true);
+    options->SetShowHighlighterSelection(true);
+    options->SetShowHighlighterColorSelection(true);
+    options->SetStatusBarCaretFormat(QStringLiteral("<row>: <column>"));
+    form->ApplyStatusBarOptions(false);
+    form->FEditor1->Prompts().SaveFile
+        = [&](const QString&, const QString&, const QString&, const QString&, int) { return pdfCopy; };
+    TTitleBar* bar = form->TitleBar();
+    TStatusBarPanels* p = form->StatusBarPanels();
+
+    const auto expectShown = [&](const char* AStep) {
+        SCOPED_TRACE(AStep);
+        QApplication::processEvents(); // what the change itself asked for
+        TEditor* editor = form->FEditor;
+        const TsTabSheet* page = editor ? editor->GetActivePage() : nullptr;
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(bar->Filename().toStdString(), page->DocumentFilename().toStdString());
+        const TInkory* text = editor->GetActiveEditor();
+        QString encoding, highlighter, theme, caret, modified;
+        if (text) {
+            encoding = GetEncodingName(text->Lines()->Encoding());
+            highlighter = text->Highlighter()->Name();
+            theme = text->Highlighter()->Colors()->Name();
+            caret = FormatCaretPosition(
+                QStringLiteral("<row>: <column>"), text->ViewPosition().Row, text->ViewPosition().Column);
+            modified = text->Modified() ? QStringLiteral("Modified") : QString();
+        }
+        EXPECT_EQ(TTitleBar::ItemText(bar->FTitleBarItemEncoding).toStdString(), encoding.toStdString());
+        EXPECT_EQ(TTitleBar::ItemText(bar->FTitleBarItemHighlighter).toStdString(), highlighter.toStdString());
+        EXPECT_EQ(TTitleBar::ItemText(bar->FTitleBarItemEditorTheme).toStdString(), theme.toStdString());
+        EXPECT_EQ(p->SpeedButtonStatusBarCaretPosition->text().toStdString(), caret.toStdString());
+        EXPECT_EQ(p->LabelStatusBarModifiedInfo->text().toStdString(), modified.toStdString());
+    };
+
+    // Three columns, a JSON file and a changed text in front in the last two.
+    form->ProcessCommand(ecToggleLayout, qint64(2));
+    ASSERT_NE(form->FEditor3, nullptr);
+    form->FEditor3->Open(b, true);
+    form->FEditor3->GetActiveEditor()->SetTextPosition({ 2, 1 });
+    form->FEditor2->GetActiveEditor()->InsertText(QStringLiteral("draft\ndraft"));
+    form->FEditor3->PageControl()->tabBarClicked(0);
+    expectShown("three columns");
+    form->ProcessCommand(ecToggleLayout, qint64(0)); // Layout > Single
+    ASSERT_EQ(form->FEditor3, nullptr);
+    expectShown("one column again");
+    form->FEditor1->PageControl()->setCurrentIndex(0);
+    TInkory* text = form->FEditor1->GetActiveEditor();
+    ASSERT_EQ(text->FullFilename(), a);
+
+    text->InsertText(QStringLiteral("x"));
+    form->Actions()->Action(QStringLiteral("ActionFileSave"))->trigger(); // Ctrl+S
+    EXPECT_FALSE(text->Modified());
+    expectShown("saved");
+
+    text->SetTextPosition({ 0, 0 });
+    QApplication::processEvents();
+    form->ProcessCommand(ecFileToggleSearch);
+    form->FEditor1->GetActiveComboBoxSearchText()->setEditText(QStringLiteral("gamma"));
+    form->ProcessCommand(ecFindNext);
+    EXPECT_EQ(text->TextPosition().Line, 2);
+    expectShown("a search jump");
+
+    form->FEditor1->Open(c, true);
+    const QString before = GetEncodingName(form->FEditor1->GetActiveEditor()->Lines()->Encoding());
+    QFile file(c);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("caf\xE9\n"); // rewritten outside in an ANSI code page
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    file.close();
+    form->FEditor1->Prompts().ChangedFiles = [](QList<TChangedFile>& AFiles) {
+        QList<TReloadChoice> choices;
+        for (const TChangedFile& changed : AFiles)
+            choices.append({ changed.Info.PageIndex, true });
+        return choices;
+    };
+    form->CheckFileDateTimes(); // the poll timer, no input
+    ASSERT_NE(GetEncodingName(form->FEditor1->GetActiveEditor()->Lines()->Encoding()), before);
+    expectShown("reloaded in another encoding");
+
+    form->ProcessCommand(ecFileOpen, pdf);
+    ASSERT_NE(form->FEditor1->GetLeafview(), nullptr);
+    form->ProcessCommand(ecFileSaveAs);
+    ASSERT_EQ(form->FEditor1->GetLeafview()->Filename(), pdfCopy);
+    expectShown("a PDF saved under a new name");
+    EXPECT_TRUE(Errors.isEmpty()) << Errors.join(u'|').toStdString();
 }
 
 TEST_F(MainFormStatusBarTest, ListMenusAreBuiltWithoutASettingsFileAndKeepTheirFiles)
