@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QWidget>
 
 TMainActions::TMainActions(QWidget* AOwner, TCommandDispatcher& ADispatcher)
@@ -139,6 +140,21 @@ void TMainActions::Execute(QAction* AAction)
 QAction* TMainActions::FindByShortCut(TShortCut AShortCut) const
 {
     return FByShortCut.value(AShortCut);
+}
+
+QAction* TMainActions::FindByKeyEvent(const QKeyEvent& AEvent) const
+{
+    std::uint16_t key = 0;
+    TShiftState shift;
+    if (!KeyEventToVirtualKey(AEvent, key, shift))
+        return nullptr;
+    if (QAction* action = FindByShortCut(ShortCut(key, shift)))
+        return action;
+    if (AEvent.key() == Qt::Key_Plus && !AEvent.modifiers().testFlag(Qt::KeypadModifier) && shift.Contains(ssShift)) {
+        shift.Exclude(ssShift);
+        return FindByShortCut(ShortCut(VK_OEM_PLUS, shift));
+    }
+    return nullptr;
 }
 
 bool TMainActions::eventFilter(QObject* AWatched, QEvent* AEvent)

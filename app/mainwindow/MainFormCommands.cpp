@@ -443,16 +443,15 @@ void TMainForm::ToggleFullScreen()
 
 void TMainForm::keyPressEvent(QKeyEvent* AEvent)
 {
-    // Keys Qt names by their shifted character (Ctrl+Shift+1 arrives as "!") miss the
-    // actions' sequences; they are matched here by their layout-independent key code.
-    // The desktop may keep some keys for itself (Alt+F4, Ctrl+Alt+arrows on many desktops).
-    std::uint16_t key = 0;
-    TShiftState shift;
-    if (KeyEventToVirtualKey(*AEvent, key, shift))
-        if (QAction* action = FActions->FindByShortCut(ShortCut(key, shift)); action && action->isEnabled()) {
-            action->trigger();
-            AEvent->accept();
-            return;
-        }
+    // Keys Qt names by their shifted character (Ctrl+Shift+1 arrives as "!") or with the
+    // keypad flag miss the actions' sequences; they are matched here by their
+    // layout-independent key code, also when a document passed them on (it keeps only the
+    // keys bound to its own commands). The desktop may keep some keys for itself (Alt+F4,
+    // Ctrl+Alt+arrows on many desktops).
+    if (QAction* action = FActions->FindByKeyEvent(*AEvent); action && action->isEnabled()) {
+        action->trigger();
+        AEvent->accept();
+        return;
+    }
     QMainWindow::keyPressEvent(AEvent);
 }

@@ -144,6 +144,7 @@ void TCustomInkory::KeyDown(std::uint16_t& AKey, TShiftState AShift)
         MoveCaretVertically(AKey == VK_DOWN ? 1 : -1, false);
         AddCaret(FViewPosition);
         Invalidate();
+        AKey = 0; // taken, like a command
         return;
     }
     if (FSelection->Options().Contains(soALTSetsColumnMode) && !AShift.Contains(ssAlt) && !AShift.Contains(ssCtrl)

@@ -14,6 +14,12 @@
 
 namespace {
 
+bool IsModifierKey(int AKey)
+{
+    return AKey == Qt::Key_Control || AKey == Qt::Key_Shift || AKey == Qt::Key_Alt || AKey == Qt::Key_Meta
+        || AKey == Qt::Key_AltGr;
+}
+
 bool IsTypedText(const QKeyEvent* AEvent)
 {
     const Qt::KeyboardModifiers modifiers = AEvent->modifiers();
@@ -108,14 +114,25 @@ void TCustomInkory::keyPressEvent(QKeyEvent* AEvent)
     }
     std::uint16_t key = 0;
     TShiftState shift;
+    bool unused = true; // no command took the key
     if (KeyEventToVirtualKey(*AEvent, key, shift)) {
         TrackHeldKey(key, true);
         KeyDown(key, shift);
+        unused = key != 0;
     } else
         FState.Flags.Exclude(sfIgnoreNextChar); // an unknown key runs no command
-    // With Alt (not AltGr, which Qt reports apart) a key types nothing, as a system key.
-    if (!AEvent->modifiers().testFlag(Qt::AltModifier) || AEvent->modifiers().testFlag(Qt::ControlModifier))
-        for (const QChar c : AEvent->text())
+    const Qt::KeyboardModifiers modifiers = AEvent->modifiers();
+    // With Ctrl alone a key types nothing (Qt reports AltGr as Ctrl+Alt, or apart): a Ctrl
+    // key that ran no command goes on to the window, whose commands may be bound to it
+    // (Ctrl+Num + would otherwise type a "+").
+    if (modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier)) {
+        FState.Flags.Exclude(sfIgnoreNextChar); // no character follows
+        if (unused && !IsModifierKey(AEvent->key())) {
+            AEvent->ignore();
+            return;
+        }
+    } else if (!modifiers.testFlag(Qt::AltModifier) || modifiers.testFlag(Qt::ControlModifier))
+        for (const QChar c : AEvent->text()) // with Alt alone a key types nothing, as a system key
             ProcessCharMessage(c);
     AEvent->accept();
 }

@@ -246,6 +246,38 @@ TEST_F(MainFormCommandsTest, DroppedFilesAndFoldersOpenInTheColumnUnderTheDrop)
     EXPECT_EQ(form->FEditor2->DocumentCount(), count);
 }
 
+// Every binding of zoom in and out works from the document, however Qt names the key (the
+// keypad flag, "+" typed with Shift), and types nothing there.
+TEST_F(MainFormCommandsTest, EveryZoomBindingWorksFromTheDocument)
+{
+    auto form = Make();
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        const char* Text;
+        int Zoom;
+    } keys[] = {
+        { "Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, "=", 110 },
+        { "Ctrl+Num +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+", 120 },
+        { "Ctrl++ (Ctrl+Shift+=)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+", 130 },
+        { "Ctrl+Num -", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "-", 120 },
+        { "Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, "-", 110 },
+    };
+    for (const auto& k : keys) {
+        PressKey(editor, k.Key, k.Modifiers, QString::fromLatin1(k.Text));
+        EXPECT_EQ(editor->ZoomPercentage(), k.Zoom) << k.Name;
+        EXPECT_EQ(editor->Text().toStdString(), "") << k.Name;
+    }
+    // Keys of the document's own commands and plain typing stay with the document.
+    TypeText(editor, u"ab");
+    PressKey(editor, Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    EXPECT_EQ(editor->SelectedText(), QStringLiteral("ab"));
+}
+
 TEST_F(MainFormCommandsTest, ZoomKeysMoveTheSliderWithinItsRangeAndTheSliderFollowsTheDocument)
 {
     auto form = Make();
