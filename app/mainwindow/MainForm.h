@@ -284,6 +284,9 @@ private:
     void ShowFileOpeningTime();
     void SetDocumentLineBreak(TInkoryLineBreak ABreak);
     void OpenReopenFile(QObject* AItem);
+    // A reopen or favourite entry: its file in front, with its opening time and, with
+    // DirAutoSelect, selected in the directory panel.
+    void OpenListEntry(QAction* AEntry);
     void SetActiveEditor(TEditor* AEditor);
     void ActivePageChanged();
     void MoveDocuments(TEditor* AFrom, TEditor* ATo);

@@ -11,6 +11,7 @@
 #include "app/foundation/dialogs/LicenseForm.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/mainwindow/BusyCursor.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainFormDirectory.h"
@@ -124,6 +125,18 @@ void TMainForm::OpenReopenFile(QObject* AItem)
     FEditor->Open(name, true);
 }
 
+void TMainForm::OpenListEntry(QAction* AEntry)
+{
+    {
+        const TBusyCursor busy;
+        ProcessCommand(ecReopenFile, static_cast<QObject*>(AEntry));
+    }
+    ActivePageChanged();
+    ShowFileOpeningTime();
+    UpdateActionStates();
+    UpdateFavouriteHint();
+}
+
 bool TMainForm::IsMacroRecording() const
 {
     TInkory* editor = FEditor ? FEditor->GetFocusedEditor() : nullptr;
@@ -190,6 +203,8 @@ void TMainForm::RegisterCommands()
         }
         QApplication::restoreOverrideCursor();
         ShowFileOpeningTime();
+        ActivePageChanged(); // the page made before its file was read, and the directory's selection
+        UpdateFavouriteHint();
     });
     const struct {
         const char* Name;

@@ -59,7 +59,7 @@ void TMainForm::CreateFileReopenList()
     FillListMenus(
         { FMainMenus.value(QStringLiteral("ActionFileReopen")), FBars->PopupMenus.value(QStringLiteral("FileReopen")) },
         ListMenuEntries(list, options->ReopenMaxFileCount(), FileExists), list.isEmpty(), "ActionFileReopenProperties",
-        false, true, [this](QAction* AItem) { ProcessCommand(ecReopenFile, static_cast<QObject*>(AItem)); });
+        false, true, [this](QAction* AItem) { OpenListEntry(AItem); });
     UpdateActionStates();
 }
 
@@ -85,7 +85,7 @@ void TMainForm::CreateFavouritesMenu()
     FillListMenus({ FMainMenus.value(QStringLiteral("ActionFileFavourites")),
                       FBars->PopupMenus.value(QStringLiteral("FileFavourites")) },
         ListMenuEntries(list, -1, FileExists), list.isEmpty(), "ActionFileFavouritesProperties", true, true,
-        [this](QAction* AItem) { ProcessCommand(ecReopenFile, static_cast<QObject*>(AItem)); });
+        [this](QAction* AItem) { OpenListEntry(AItem); });
     UpdateActionStates();
 }
 

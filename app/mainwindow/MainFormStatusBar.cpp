@@ -133,6 +133,8 @@ void TMainForm::ActivePageChanged()
         EditorCaretChanged(editor);
     else
         StatusBarAllTabsClosed(); // a PDF or image page: no caret, counts or text state
+    if (FDirectoryPanel)
+        FDirectoryPanel->SelectActiveFileInDirectory(false); // with DirAutoSelect
 }
 
 void TMainForm::StatusBarAllTabsClosed()
