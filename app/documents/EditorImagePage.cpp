@@ -6,6 +6,7 @@
 #include "app/documents/ImageView.h"
 #include "app/documents/TabSheet.h"
 #include "app/documents/ViewerBarButtons.h"
+#include "app/documents/ViewerCommandStates.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -75,6 +76,7 @@ void AlignImageViewControls(TsTabSheet* ATabSheet)
     const QSignalBlocker blockBar(ATabSheet->FImageViewTrackBarZoom);
     ATabSheet->FImageViewComboBoxZoom->setEditText(QString::number(percent) + u'%');
     ATabSheet->FImageViewTrackBarZoom->setValue(percent);
+    ShowViewerBarStates(ATabSheet); // zoom in and out grey out at the limits
 }
 
 } // namespace

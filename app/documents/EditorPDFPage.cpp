@@ -5,6 +5,7 @@
 #include "app/documents/MessageFill.h"
 #include "app/documents/TabSheet.h"
 #include "app/documents/ViewerBarButtons.h"
+#include "app/documents/ViewerCommandStates.h"
 #include "app/documents/ZoomSteps.h"
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -77,6 +78,7 @@ void ShowPageNumber(TsTabSheet* ATabSheet)
         return;
     const QSignalBlocker block(ATabSheet->FPDFSpinEditPageNumber);
     ATabSheet->FPDFSpinEditPageNumber->setValue(ATabSheet->FLeafview->PageNumber());
+    ShowViewerBarStates(ATabSheet);
 }
 
 } // namespace
@@ -159,9 +161,11 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     row->addWidget(edit);
     auto* previous = ViewerBarButton(search, QStyle::SP_ArrowUp, QObject::tr("Find previous"));
     QObject::connect(previous, &QToolButton::clicked, &FSignalContext, [this] { PDFFindPrevious(); });
+    ATabSheet->FPDFSpeedButtonFindPrevious = previous;
     row->addWidget(previous);
     auto* next = ViewerBarButton(search, QStyle::SP_ArrowDown, QObject::tr("Find next"));
     QObject::connect(next, &QToolButton::clicked, &FSignalContext, [this] { PDFFindNext(); });
+    ATabSheet->FPDFSpeedButtonFindNext = next;
     row->addWidget(next);
     ATabSheet->FSpeedButtonPDFHighlightAll
         = ToggleButton(search, QObject::tr("Highlight all"), o->PDFViewSearchHighlightAll());
@@ -200,9 +204,11 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FPDFControlPanel = bar;
     auto* pagePrevious = ViewerBarButton(bar, QStyle::SP_ArrowLeft, QObject::tr("Previous page"));
     QObject::connect(pagePrevious, &QToolButton::clicked, &FSignalContext, [this] { PDFPreviousPage(); });
+    ATabSheet->FPDFSpeedButtonPreviousPage = pagePrevious;
     controls->addWidget(pagePrevious);
     auto* pageNext = ViewerBarButton(bar, QStyle::SP_ArrowRight, QObject::tr("Next page"));
     QObject::connect(pageNext, &QToolButton::clicked, &FSignalContext, [this] { PDFNextPage(); });
+    ATabSheet->FPDFSpeedButtonNextPage = pageNext;
     controls->addWidget(pageNext);
     auto* pageBox = new QSpinBox(bar);
     pageBox->setObjectName(QStringLiteral("PDFSpinEditPageNumber"));
@@ -252,6 +258,11 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     SetButtonWidths({ ATabSheet->FSpeedButtonPDFHighlightAll, ATabSheet->FSpeedButtonPDFMatchCase,
                         ATabSheet->FSpeedButtonPDFWholeWords },
         80);
+    // The buttons grey out at the first and last page, at the zoom limits and where the
+    // search has no match to go to. A fit mode's zoom follows the view's size: whatever
+    // repaints the view checks them again.
+    ShowViewerBarStates(ATabSheet);
+    QObject::connect(view, &TLeafview::Painted, &FSignalContext, [ATabSheet] { ShowViewerBarStates(ATabSheet); });
 }
 
 void TEditor::PDFZoomChange()
@@ -266,6 +277,7 @@ void TEditor::PDFZoomChange()
         page->FLeafview->SetZoomMode(TPDFZoomMode(index));
     else
         page->FLeafview->Zoom(page->FPDFComboBoxZoom->itemData(index).toInt());
+    ShowViewerBarStates(page);
 }
 
 void TEditor::PDFViewScroll()
@@ -321,6 +333,7 @@ void TEditor::SetPDFSearchMatchesFound()
     }
     page->FPDFLabelSearchResult->setText(text);
     page->FPDFLabelSearchResult->update();
+    ShowViewerBarStates(page);
 }
 
 void TEditor::PDFHighlightAll()

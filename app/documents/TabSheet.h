@@ -156,6 +156,10 @@ public:
     QComboBox* FPDFComboBoxZoom = nullptr;
     QToolButton* FPDFSpeedButtonZoomIn = nullptr;
     QToolButton* FPDFSpeedButtonZoomOut = nullptr;
+    QToolButton* FPDFSpeedButtonPreviousPage = nullptr;
+    QToolButton* FPDFSpeedButtonNextPage = nullptr;
+    QToolButton* FPDFSpeedButtonFindPrevious = nullptr; // in the search bar
+    QToolButton* FPDFSpeedButtonFindNext = nullptr;
     // An image page's control bar.
     QWidget* FImageViewControlPanel = nullptr;
     QLabel* FImageViewLabelInfo = nullptr;

@@ -1,4 +1,5 @@
 #include "app/mainwindow/ActionStates.h"
+#include "app/documents/ViewerCommandStates.h"
 
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/Utils.h"
@@ -262,17 +263,17 @@ void ToolActions(const TStateSetter& S, const TActionStateInputs& I)
              "ActionOutputSelectAll", "ActionOutputUnselectAll" })
         S.Visible(name, checkBoxes);
     if (I.PDFView) {
-        S.Enabled("ActionPDFNextPage", I.PDFPage < I.PDFPageCount);
-        S.Enabled("ActionPDFPreviousPage", I.PDFPage > 1);
-        // Zoom in enlarges (up to 400 %), zoom out shrinks (down to 50 %).
-        S.Enabled("ActionPDFZoomIn", I.PDFZoomPercent < 400);
-        S.Enabled("ActionPDFZoomOut", I.PDFZoomPercent > 50);
-        const bool next = I.PDFSearchIndex < I.PDFSearchCount - 1;
-        const bool previous = I.PDFSearchIndex > 0;
-        S.Enabled("ActionPDFFindNext", next);
-        S.Enabled("ActionPDFFindPrevious", previous);
-        S.Enabled("ActionSearchFindNext", next);
-        S.Enabled("ActionSearchFindPrevious", previous);
+        // The rules of the PDF page's own bar buttons.
+        const TPDFCommandStates pdf
+            = PDFCommandStates(I.PDFPage, I.PDFPageCount, I.PDFZoomPercent, I.PDFSearchIndex, I.PDFSearchCount);
+        S.Enabled("ActionPDFNextPage", pdf.NextPage);
+        S.Enabled("ActionPDFPreviousPage", pdf.PreviousPage);
+        S.Enabled("ActionPDFZoomIn", pdf.ZoomIn);
+        S.Enabled("ActionPDFZoomOut", pdf.ZoomOut);
+        S.Enabled("ActionPDFFindNext", pdf.FindNext);
+        S.Enabled("ActionPDFFindPrevious", pdf.FindPrevious);
+        S.Enabled("ActionSearchFindNext", pdf.FindNext);
+        S.Enabled("ActionSearchFindPrevious", pdf.FindPrevious);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -91,6 +93,84 @@ TEST_F(MainFormViewerCommandsTest, ThePDFCommandsReachTheOpenedPDF)
     EXPECT_NE(view->SearchHighlightAll(), highlight);
     Form->ProcessCommand(ecPDFSearchClose);
     EXPECT_TRUE(page->FPDFSearchPanel->isHidden());
+    EXPECT_TRUE(Errors.isEmpty());
+}
+
+// The buttons of a PDF page's bars and of an image page's bar grey out where their command
+// cannot act: at the first and the last page, at the zoom limits, where the search has no
+// further match.
+TEST_F(MainFormViewerCommandsTest, ViewerBarButtonsGreyOutWhereTheirCommandCannotAct)
+{
+    const QString pdf = Dir.filePath("doc.pdf");
+    ASSERT_TRUE(WriteTextPdf(pdf, LetterPages({ "alpha", "beta alpha", "gamma" })));
+    OptionsContainer()->SetPDFViewZoom(5); // 100 %
+    Open(pdf);
+    TsTabSheet* page = Form->FEditor->GetActivePage();
+    ASSERT_TRUE(page && page->FLeafview);
+    TLeafview* view = page->FLeafview;
+    ASSERT_TRUE(WaitFor([view] { return view->PageCount() == 3; }));
+    // Previous and next page, zoom in and out, find previous and next: 1 enabled.
+    const auto states = [page] {
+        QString flags;
+        for (const QToolButton* button :
+            { page->FPDFSpeedButtonPreviousPage, page->FPDFSpeedButtonNextPage, page->FPDFSpeedButtonZoomIn,
+                page->FPDFSpeedButtonZoomOut, page->FPDFSpeedButtonFindPrevious, page->FPDFSpeedButtonFindNext })
+            flags += button && button->isEnabled() ? u'1' : u'0';
+        return flags.toStdString();
+    };
+    const struct {
+        const char* Step;
+        std::function<void()> Do;
+        const char* States;
+    } steps[] = {
+        { "opened on page 1", [] {}, "011100" },
+        { "page 2", [this] { Form->ProcessCommand(ecPDFNextPage); }, "111100" },
+        { "the last page", [this] { Form->ProcessCommand(ecPDFNextPage); }, "101100" },
+        { "400 %",
+            [this] {
+                for (int i = 0; i < 6; ++i)
+                    Form->ProcessCommand(ecPDFZoomIn);
+            },
+            "100100" },
+        { "50 %",
+            [this] {
+                for (int i = 0; i < 9; ++i)
+                    Form->ProcessCommand(ecPDFZoomOut);
+            },
+            "101000" },
+        { "two matches, the first current (on page 1)",
+            [this, page, view] {
+                page->FPDFSearchEdit->setText("alpha");
+                Form->FEditor->PDFSearchText();
+                ASSERT_TRUE(WaitFor([view] { return !view->Searching(); }));
+                QApplication::processEvents();
+            },
+            "011001" },
+        { "the last match (on page 2)", [this] { Form->ProcessCommand(ecFindNext); }, "111010" },
+        { "the last page", [this, view] { view->SetPageNumber(3); }, "101010" },
+    };
+    for (const auto& step : steps) {
+        step.Do();
+        QApplication::processEvents();
+        EXPECT_EQ(states(), step.States) << step.Step;
+    }
+
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString png = Dir.filePath("pic.png");
+    ASSERT_TRUE(image.save(png));
+    Open(png);
+    TsTabSheet* picture = Form->FEditor->GetActivePage();
+    ASSERT_TRUE(picture && picture->FImage32);
+    const struct {
+        int Percent;
+        bool ZoomIn, ZoomOut;
+    } zooms[] = { { 100, true, true }, { 800, false, true }, { 10, true, false } };
+    for (const auto& z : zooms) {
+        Form->FEditor->SetImageScale(picture, z.Percent);
+        EXPECT_EQ(picture->FImageViewSpeedButtonZoomIn->isEnabled(), z.ZoomIn) << z.Percent;
+        EXPECT_EQ(picture->FImageViewSpeedButtonZoomOut->isEnabled(), z.ZoomOut) << z.Percent;
+    }
     EXPECT_TRUE(Errors.isEmpty());
 }
 
