@@ -150,7 +150,9 @@ QAction* TMainActions::FindByKeyEvent(const QKeyEvent& AEvent) const
         return nullptr;
     if (QAction* action = FindByShortCut(ShortCut(key, shift)))
         return action;
-    if (AEvent.key() == Qt::Key_Plus && !AEvent.modifiers().testFlag(Qt::KeypadModifier) && shift.Contains(ssShift)) {
+    // A character key's code is that of its place on a US keyboard; "+" is on the "="
+    // key there (with Shift) and on a key of its own elsewhere.
+    if (AEvent.key() == Qt::Key_Plus && !AEvent.modifiers().testFlag(Qt::KeypadModifier)) {
         shift.Exclude(ssShift);
         return FindByShortCut(ShortCut(VK_OEM_PLUS, shift));
     }

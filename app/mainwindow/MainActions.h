@@ -44,8 +44,9 @@ public:
     void Execute(QAction* AAction);
     // The action a stored key code runs (the first in list order that has it).
     QAction* FindByShortCut(TShortCut AShortCut) const;
-    // The action a key event runs, by its layout-independent key code; a "+" typed with
-    // Shift (Ctrl++ on a US keyboard) counts as the plus key, whose code is that of "=".
+    // The action a key event runs, by its layout-independent key code; a "+" (Ctrl++,
+    // with Shift on a US keyboard, without on others) counts as the plus key, whose code
+    // is that of "=".
     QAction* FindByKeyEvent(const QKeyEvent& AEvent) const;
     // Ctrl+Shift+S belongs to both Save all and Stop macro: the key runs Stop macro while
     // a macro is being recorded, else Save all.

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -247,28 +248,36 @@ TEST_F(MainFormCommandsTest, DroppedFilesAndFoldersOpenInTheColumnUnderTheDrop)
 }
 
 // Every binding of zoom in and out works from the document, however Qt names the key (the
-// keypad flag, "+" typed with Shift), and types nothing there.
+// keypad flag, "+" typed with Shift or on a key of its own), and types nothing there.
 TEST_F(MainFormCommandsTest, EveryZoomBindingWorksFromTheDocument)
 {
     auto form = Make();
     TInkory* editor = form->FEditor1->GetActiveEditor();
     ASSERT_NE(editor, nullptr);
     editor->setFocus();
+    // X11 key codes: 21 is the US "=" key, 35 the key a German keyboard has "+" on.
     const struct {
         const char* Name;
         int Key;
         Qt::KeyboardModifiers Modifiers;
+        quint32 ScanCode; // 0: the platform names none
         const char* Text;
         int Zoom;
     } keys[] = {
-        { "Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, "=", 110 },
-        { "Ctrl+Num +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, "+", 120 },
-        { "Ctrl++ (Ctrl+Shift+=)", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+", 130 },
-        { "Ctrl+Num -", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, "-", 120 },
-        { "Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, "-", 110 },
+        { "Ctrl+=", Qt::Key_Equal, Qt::ControlModifier, 21, "=", 110 },
+        { "Ctrl+Num +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 0, "+", 120 },
+        { "Ctrl++ on a US keyboard", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 21, "+", 130 },
+        { "Ctrl++ without a key code", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 0, "+", 140 },
+        { "Ctrl++ on a German keyboard", Qt::Key_Plus, Qt::ControlModifier, 35, "+", 150 },
+        { "Ctrl+Num -", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, 0, "-", 140 },
+        { "Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, 20, "-", 130 },
     };
     for (const auto& k : keys) {
-        PressKey(editor, k.Key, k.Modifiers, QString::fromLatin1(k.Text));
+        const QString text = QString::fromLatin1(k.Text);
+        QKeyEvent press(QEvent::KeyPress, k.Key, k.Modifiers, k.ScanCode, 0, 0, text);
+        QApplication::sendEvent(editor, &press);
+        QKeyEvent release(QEvent::KeyRelease, k.Key, k.Modifiers, k.ScanCode, 0, 0, text);
+        QApplication::sendEvent(editor, &release);
         EXPECT_EQ(editor->ZoomPercentage(), k.Zoom) << k.Name;
         EXPECT_EQ(editor->Text().toStdString(), "") << k.Name;
     }
