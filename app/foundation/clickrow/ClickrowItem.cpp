@@ -101,6 +101,7 @@ void TClickrowCollectionItem::ActionChange(bool ACheckDefaults)
     QAction* action = FAction;
     if (!action)
         return;
+    const bool wasVisible = FVisible;
     if (!ACheckDefaults || FCaption.isEmpty())
         FCaption = action->text();
     if (FName.isEmpty() && !action->objectName().isEmpty()) {
@@ -125,8 +126,13 @@ void TClickrowCollectionItem::ActionChange(bool ACheckDefaults)
             if (action)
                 action->trigger();
         };
-    if (!ACheckDefaults)
-        UpdateButton();
+    if (ACheckDefaults)
+        return;
+    UpdateButton();
+    // A button the action shows or hides takes or gives back its own place in the row;
+    // otherwise it appears where it last stood, over its neighbours.
+    if (FVisible != wasVisible && FStyle == TClickrowItemStyle::stButton && Bar() && FCollection->UpdateCount() == 0)
+        Bar()->ArrangeButtons();
 }
 
 void TClickrowCollectionItem::DoCounterChange()

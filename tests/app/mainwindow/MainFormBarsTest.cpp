@@ -1,0 +1,130 @@
+// The main window's button bars as a user meets them: buttons that come and go with the
+// document kind, the bars' popup menu, the external tools in the bars and the bars' looks.
+#include "app/mainwindow/ExternalTools.h"
+#include "app/mainwindow/MainActions.h"
+#include "app/mainwindow/MainBars.h"
+#include "app/mainwindow/MainForm.h"
+#include "app/mainwindow/TitleBar.h"
+
+#include "app/dialogs/ExecuteDialog.h"
+#include "app/foundation/IniFile.h"
+#include "app/foundation/ShortcutText.h"
+#include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/clickrow/ClickrowControl.h"
+#include "app/foundation/options/OptionsContainer.h"
+#include "tests/app/mainwindow/MainFormTestSupport.h"
+#include "tests/support/TestFiles.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcutEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class MainFormBarsTest : public TMainFormSettingsTest {
+protected:
+    void SetUp() override
+    {
+        TMainFormSettingsTest::SetUp();
+        SavedHome = qgetenv("HOME");
+        qputenv("HOME", Dir.path().toUtf8());
+    }
+
+    void TearDown() override
+    {
+        OptionsContainer()->ExecuteFileStrings.clear();
+        qputenv("HOME", SavedHome);
+        TMainFormSettingsTest::TearDown();
+    }
+
+    std::unique_ptr<TMainForm> Make(const QStringList& AArguments = {})
+    {
+        auto form = std::make_unique<TMainForm>(AArguments);
+        form->ReportError = [](const QString& AMessage) { ADD_FAILURE() << AMessage.toStdString(); };
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+
+    QString File(const QString& AName, const QByteArray& AContent) { return WriteTestFile(Dir, AName, AContent); }
+
+    QByteArray SavedHome;
+};
+
+template <typename Predicate> bool WaitUntil(Predicate APredicate, int AMilliseconds = 5000)
+{
+    QDeadlineTimer deadline(AMilliseconds);
+    while (!APredicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// The shown buttons of a bar in item order, each with its place.
+struct ShownButton {
+    QString Name;
+    QRect Place;
+};
+
+QList<ShownButton> ShownButtons(TClickrow* ABar)
+{
+    QList<ShownButton> shown;
+    for (int i = 0; i < ABar->Items().Count(); ++i) {
+        TClickrowCollectionItem* item = ABar->GetItem(i);
+        if (item->Button() && item->Button()->isVisibleTo(ABar))
+            shown.append({ item->Name(), item->Button()->geometry() });
+    }
+    return shown;
+}
+
+} // namespace
+
+TEST_F(MainFormBarsTest, DocumentKindButtonsTakeTheirOwnPlaceInTheEditRow)
+{
+    // Each kind shows its own formatting buttons, hidden when the bar was built.
+    const struct {
+        const char* FileName;
+        QByteArray Text;
+        std::vector<const char*> Shown;
+    } cases[] = {
+        { "a.json", "{\"a\": 1}\n", { "EditFormatJSON" } },
+        { "b.html", "<html><body><p>x</p></body></html>\n", {} },
+        { "c.xml", "<?xml version=\"1.0\"?>\n<a><b/></a>\n", { "EditFormatXML" } },
+        { "d.txt", "plain\n", {} },
+    };
+    auto form = Make();
+    TClickrow* edit = form->Bars()->MenuBarPage(QStringLiteral("TabSheetEdit"));
+    ASSERT_NE(edit, nullptr);
+    for (const auto& c : cases) {
+        form->FEditor1->Open(File(QLatin1String(c.FileName), c.Text));
+        form->UpdateActionStates();
+        QApplication::processEvents();
+        const QList<ShownButton> shown = ShownButtons(edit);
+        QStringList names;
+        for (const ShownButton& button : shown)
+            names.append(button.Name);
+        for (const char* name : c.Shown)
+            EXPECT_TRUE(names.contains(QLatin1String(name))) << c.FileName << ": " << name;
+        // Every shown button, the ones of the kind too, stands right of the one before it.
+        for (int i = 1; i < shown.size(); ++i)
+            EXPECT_GE(shown[i].Place.left(), shown[i - 1].Place.x() + shown[i - 1].Place.width())
+                << c.FileName << ": " << shown[i].Name.toStdString() << " over " << shown[i - 1].Name.toStdString();
+    }
+}
