@@ -302,6 +302,8 @@ void TMainForm::ToggleOption(
     TOptionsContainer* options = OptionsContainer();
     (options->*ASetter)(!(options->*AGetter)());
     UpdateActionStates();
+    // The title bar shows or hides the item at once, not at its next refresh.
+    SetTitleBarMenuCaptions();
 }
 
 void TMainForm::ShowFileOpeningTime()

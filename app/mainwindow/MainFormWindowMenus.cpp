@@ -13,6 +13,7 @@
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/ActionStateInputs.h"
+#include "app/mainwindow/ContextMenuWatcher.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MenuBuilder.h"
@@ -25,6 +26,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
@@ -72,14 +74,18 @@ void TMainForm::CreateWindowMenus()
         }
     connect(FPopupMenuToolbar, &QMenu::aboutToShow, this, [this] { PreparePopupMenuToolbar(); });
     FTitleBar->FTitleBarItemMenu->setMenu(FPopupMenuToolbar);
-    // A right click on any of the bars opens the same menu.
-    for (QWidget* bar : { static_cast<QWidget*>(menuBar()), static_cast<QWidget*>(FTitleBar),
-             static_cast<QWidget*>(FBars->PanelToolbar()), static_cast<QWidget*>(FBars->PageControlMenuBar()->tabBar()),
-             FBars->PanelRollOutMenu() }) {
-        bar->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(bar, &QWidget::customContextMenuRequested, this,
-            [this, bar](const QPoint& APos) { FPopupMenuToolbar->popup(bar->mapToGlobal(APos)); });
-    }
+    // A right click anywhere on the bars opens the same menu: on their buttons and on the
+    // empty strip beside them too, which the buttons and pages would otherwise keep.
+    qApp->installEventFilter(new TContextMenuWatcher(this, [this](QWidget* AWidget, const QPoint& APos) {
+        const QList<QWidget*> bars
+            = { menuBar(), FTitleBar, FBars->PanelToolbar(), FBars->PageControlMenuBar(), FBars->PanelRollOutMenu() };
+        for (QWidget* widget = AWidget; widget && widget != this; widget = widget->parentWidget())
+            if (bars.contains(widget)) {
+                FPopupMenuToolbar->popup(APos);
+                return true;
+            }
+        return false;
+    }));
 
     // The width the user gives the roll-out menu is kept (at 96 pixels per inch), also
     // while the menu is hidden.

@@ -128,3 +128,48 @@ TEST_F(MainFormBarsTest, DocumentKindButtonsTakeTheirOwnPlaceInTheEditRow)
                 << c.FileName << ": " << shown[i].Name.toStdString() << " over " << shown[i - 1].Name.toStdString();
     }
 }
+
+TEST_F(MainFormBarsTest, BarPopupTellsTheBarsAsTheyAreAndOpensFromEveryBar)
+{
+    auto form = Make(); // a first start: no settings yet
+    QMenu* popup = form->PopupMenuToolbar();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(form->Bars()->PageControlMenuBar()->isVisible());
+    popup->popup(QPoint(0, 0));
+    EXPECT_TRUE(form->Actions()->Action(QStringLiteral("ActionViewMenuBar"))->isChecked());
+    popup->close();
+
+    // Ticking the skin selector shows it at once, and unticking hides it.
+    QAction* skinSelector = form->Actions()->Action(QStringLiteral("ActionViewSkinSelector"));
+    const bool shown = form->TitleBar()->SkinSelector->isVisible();
+    skinSelector->trigger();
+    EXPECT_NE(form->TitleBar()->SkinSelector->isVisible(), shown);
+    skinSelector->trigger();
+    EXPECT_EQ(form->TitleBar()->SkinSelector->isVisible(), shown);
+
+    const auto rightClick = [popup](QWidget* AWidget, const QPoint& APos) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, APos, AWidget->mapToGlobal(APos));
+        QApplication::sendEvent(AWidget, &event);
+        const bool opened = popup->isVisible();
+        popup->close();
+        return opened;
+    };
+    TClickrow* file = form->Bars()->MenuBarPage(QStringLiteral("TabSheetFile"));
+    ASSERT_NE(file, nullptr);
+    TClickrowControl* button = file->GetControlByName(QStringLiteral("FileNew"));
+    EXPECT_TRUE(rightClick(button, QPoint(4, 4))) << "a menu-bar button";
+    QWidget* page = file->parentWidget();
+    EXPECT_TRUE(rightClick(page, QPoint(page->width() - 2, page->height() - 2))) << "the empty menu-bar strip";
+    EXPECT_TRUE(rightClick(form->Bars()->PageControlMenuBar()->tabBar(), QPoint(4, 4))) << "a page tab";
+
+    form->ProcessCommand(ecToggleToolbar);
+    QToolBar* toolbar = form->Bars()->PanelToolbar();
+    ASSERT_TRUE(toolbar->isVisible());
+    QWidget* tool = toolbar->widgetForAction(form->Actions()->Action(QStringLiteral("ActionFileNew")));
+    ASSERT_NE(tool, nullptr);
+    EXPECT_TRUE(rightClick(tool, QPoint(4, 4))) << "a tool-bar button";
+    EXPECT_TRUE(rightClick(toolbar, QPoint(toolbar->width() - 2, 4))) << "the tool bar's far end";
+
+    // Elsewhere the window's own menus stay.
+    EXPECT_FALSE(rightClick(form->statusBar(), QPoint(4, 4)));
+}

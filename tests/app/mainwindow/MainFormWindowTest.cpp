@@ -222,9 +222,8 @@ TEST_F(MainFormWindowTest, ToolbarPopupSwitchesLanguageBarsAndColumns)
     form->FillLanguageMenu();
     QMenu* popup = form->PopupMenuToolbar();
     ASSERT_NE(popup, nullptr);
-    // The title bar's menu button and a right click on the bars open it.
+    // The title bar's menu button opens it.
     EXPECT_EQ(form->TitleBar()->FTitleBarItemMenu->menu(), popup);
-    EXPECT_EQ(form->Bars()->PanelToolbar()->contextMenuPolicy(), Qt::CustomContextMenu);
 
     QAction* deutsch = nullptr;
     for (QAction* item : form->LanguageMenu()->actions())
