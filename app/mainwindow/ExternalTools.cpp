@@ -1,5 +1,6 @@
 #include "app/mainwindow/ExternalTools.h"
 
+#include "app/foundation/options/OptionsContainer.h"
 #include "platform/encoding/Encoding.h"
 
 #include <QDir>
@@ -11,6 +12,47 @@
 namespace {
 
 constexpr int TerminateGraceMs = 2000;
+const QString ExecuteFieldSeparator = QStringLiteral("@#/%&");
+
+// The platform's string-to-Boolean reading: "True" and "False" in any case, else a
+// number that is not 0; anything else is off.
+bool FieldToBool(const QString& AText)
+{
+    const QString text = AText.trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool number = false;
+    const double value = text.toDouble(&number);
+    return number && value != 0;
+}
+
+} // namespace
+
+QString ExecuteFileItemText(const TExecuteFileEntry& AEntry)
+{
+    const TExecuteItem& item = AEntry.Item;
+    return QStringList({ item.Filename, item.WorkingDirectory, item.Parameters, item.Shortcut, AEntry.Text,
+                           item.ShowOutput ? QStringLiteral("-1") : QStringLiteral("0"),
+                           item.SaveActiveFile ? QStringLiteral("-1") : QStringLiteral("0") })
+        .join(ExecuteFieldSeparator);
+}
+
+TExecuteFileEntry ExecuteFileItemFromText(const QString& AText)
+{
+    const QStringList fields = AText.split(ExecuteFieldSeparator);
+    const auto field = [&fields](int AIndex) { return AIndex < fields.size() ? fields[AIndex] : QString(); };
+    TExecuteFileEntry entry;
+    entry.Item.Filename = field(0);
+    entry.Item.WorkingDirectory = field(1);
+    entry.Item.Parameters = field(2);
+    entry.Item.Shortcut = field(3);
+    entry.Text = field(4);
+    entry.Item.ShowOutput = FieldToBool(field(5));
+    entry.Item.SaveActiveFile = FieldToBool(field(6));
+    return entry;
+}
+
+namespace {
 
 // The length of ABytes without a UTF-8 sequence that is cut off at its end.
 qsizetype CompleteUtf8Prefix(const QByteArray& ABytes)

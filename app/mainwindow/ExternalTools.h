@@ -9,6 +9,7 @@
 #include <memory>
 
 class TEncodingDecoder;
+struct TExecuteFileEntry;
 
 // The values that the placeholders of an external tool's parameters take from the active
 // document. Without a file name (a new document) the file placeholders are empty.
@@ -18,6 +19,13 @@ struct TPlaceholderValues {
     QString SelectedText;
     QString Text;
 };
+
+// One external tool as a line of the settings' "ExecuteFileItems": seven fields joined by
+// "@#/%&" (program, working folder, parameters, shortcut text, caption, show output, save
+// the active file first); the two switches as "-1" and "0". Reading takes "True",
+// "False" and any number too; a missing field is empty or off.
+QString ExecuteFileItemText(const TExecuteFileEntry& AEntry);
+TExecuteFileEntry ExecuteFileItemFromText(const QString& AText);
 
 // The placeholders and their values, in replacement order. On this system:
 // {ActiveFileDrive} the mount point of the file's file system ("/" for most files),

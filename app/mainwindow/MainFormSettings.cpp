@@ -7,6 +7,7 @@
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/ColumnProportions.h"
+#include "app/mainwindow/ExternalTools.h"
 #include "app/mainwindow/Magnifier.h"
 #include "app/mainwindow/MainFormSkin.h"
 #include "app/mainwindow/MonitorLayout.h"
@@ -119,6 +120,9 @@ void TMainForm::ReadIniFile()
         options->ReopenFileStrings = SectionValues(ini, QStringLiteral("FileReopenFiles"));
         options->MacroReopenFileStrings = SectionValues(ini, QStringLiteral("MacroFileReopenFiles"));
         options->FavouriteFileStrings = SectionValues(ini, QStringLiteral("FileFavouriteFiles"));
+        options->ExecuteFileStrings.clear();
+        for (const QString& tool : SectionValues(ini, QStringLiteral("ExecuteFileItems")))
+            options->ExecuteFileStrings.append(ExecuteFileItemFromText(tool));
         ReadSkinSettings(ini, *SkinManager(), options->SkinAllowAnimation());
         FRollOutPanelWidth = ini.ReadInteger(OptionsSection, QStringLiteral("RollOutPanelWidth"), 150);
     }
@@ -216,6 +220,10 @@ void TMainForm::WriteIniFile()
     WriteList(ini, QStringLiteral("FileReopenFiles"), o->ReopenFileStrings);
     WriteList(ini, QStringLiteral("MacroFileReopenFiles"), o->MacroReopenFileStrings);
     WriteList(ini, QStringLiteral("FileFavouriteFiles"), o->FavouriteFileStrings);
+    QStringList tools;
+    for (const TExecuteFileEntry& tool : std::as_const(o->ExecuteFileStrings))
+        tools.append(ExecuteFileItemText(tool));
+    WriteList(ini, QStringLiteral("ExecuteFileItems"), tools);
     if (FMagnifier)
         FMagnifier->WriteIniFile(ini);
 }

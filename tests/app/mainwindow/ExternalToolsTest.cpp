@@ -1,5 +1,7 @@
 #include "app/mainwindow/ExternalTools.h"
 
+#include "app/foundation/options/OptionsContainer.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -168,3 +170,38 @@ TEST(ShellItems, TerminalAndPowerShellLaunches)
 }
 
 } // namespace
+
+TEST(ExecuteFileItems, StoredLinesKeepEveryFieldOfATool)
+{
+    TExecuteFileEntry tool;
+    tool.Text = QStringLiteral("Make & run");
+    tool.Item = { QStringLiteral("/usr/bin/make"), QStringLiteral("/src"), QStringLiteral("-C {ActiveFilePath} all"),
+        QStringLiteral("Shift+Ctrl+F9"), true, false };
+    const QString line = ExecuteFileItemText(tool);
+    EXPECT_EQ(line,
+        QStringLiteral(
+            "/usr/bin/make@#/%&/src@#/%&-C {ActiveFilePath} all@#/%&Shift+Ctrl+F9@#/%&Make & run@#/%&0@#/%&-1"));
+    const TExecuteFileEntry back = ExecuteFileItemFromText(line);
+    EXPECT_EQ(back.Text, tool.Text);
+    EXPECT_EQ(back.Item.Filename, tool.Item.Filename);
+    EXPECT_EQ(back.Item.WorkingDirectory, tool.Item.WorkingDirectory);
+    EXPECT_EQ(back.Item.Parameters, tool.Item.Parameters);
+    EXPECT_EQ(back.Item.Shortcut, tool.Item.Shortcut);
+    EXPECT_EQ(back.Item.SaveActiveFile, true);
+    EXPECT_EQ(back.Item.ShowOutput, false);
+
+    // The switches as older files and other writers have them; missing fields are off.
+    const struct {
+        const char* Switches;
+        bool ShowOutput;
+        bool SaveActiveFile;
+    } cases[] = { { "@#/%&True@#/%&false", true, false }, { "@#/%&1@#/%&2", true, true },
+        { "@#/%&0@#/%&x", false, false }, { "", false, false } };
+    for (const auto& c : cases) {
+        const TExecuteFileEntry entry
+            = ExecuteFileItemFromText(QStringLiteral("sh@#/%&@#/%&@#/%&@#/%&Tool") + QLatin1String(c.Switches));
+        EXPECT_EQ(entry.Text, QStringLiteral("Tool")) << c.Switches;
+        EXPECT_EQ(entry.Item.ShowOutput, c.ShowOutput) << c.Switches;
+        EXPECT_EQ(entry.Item.SaveActiveFile, c.SaveActiveFile) << c.Switches;
+    }
+}
