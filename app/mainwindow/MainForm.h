@@ -211,6 +211,10 @@ public:
     TRunCommands RunCommands();
     void RunCommandFile(const QString& AFilename);
     void RunExternalTool(const QString& AName);
+    // The tools' actions (window-wide keys) and their entries in the main menu's Execute
+    // submenu and the bars' Execute drop-down, made anew from ExecuteFileStrings.
+    void CreateExecuteMenu();
+    const QList<QAction*>& ExecuteActions() const { return FExecuteActions; }
     const QList<TToolProcess*>& RunningTools() const { return FRunningTools; }
     bool TidyActiveDocument(bool AAnalyse);
     void ShowTextInsertDialog(TInkory* ATarget);
@@ -257,7 +261,6 @@ private:
     void CreateRunCommandMenus();
     void RunQueuedHandOvers();
     void SelectActiveMenuPage(const QString& AWord);
-    void FillExecuteMenu(QMenu* AMenu);
     void FillShellItemMenu(QMenu* AMenu, bool APowerShell);
     QString ActiveDocumentFolder() const;
     void StartTerminal(const QStringList& AArguments);
@@ -420,6 +423,7 @@ private:
     QStringList FQueuedRunTexts; // handed-over commands waiting for a modal dialog to close
     bool FRunningHandOvers = false;
     QList<TToolProcess*> FRunningTools;
+    QList<QAction*> FExecuteActions; // one per external tool, owned by the window
     TStatusBarPanels* FStatusBarPanels = nullptr;
     TSelectionInfoCounter* FSelectionInfo = nullptr;
     TTitleBarFacts FShownTitle; // what the title bar was last filled from

@@ -5,18 +5,20 @@
 #include "app/dialogs/ExecuteDialog.h"
 #include "app/dialogs/InsertTextDialog.h"
 #include "app/documents/Editor.h"
+#include "app/foundation/ShortcutText.h"
 #include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/forms/Messages.h"
+#include "app/foundation/forms/UnhandledErrors.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/ExternalTools.h"
 #include "app/mainwindow/MainActions.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/MainFormOutput.h"
-#include "app/search/output/Output.h"
-#include "inkory/core/buffer/InkoryLines.h"
 #include "app/mainwindow/RollOutPanel.h"
 #include "app/mainwindow/RunCommands.h"
 #include "app/mainwindow/TidyDriver.h"
+#include "app/search/output/Output.h"
+#include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/control/InkoryCompletionProposalPopupWindow.h"
 #include "platform/runtime/Exception.h"
@@ -183,7 +185,8 @@ void TMainForm::RegisterRunCommands()
     });
     FActions->SetHandler(QStringLiteral("ActionToolsExecuteConfigure"), [this](QAction*) {
         TExecuteDialog dialog(this);
-        dialog.Execute();
+        if (dialog.Execute())
+            CreateExecuteMenu();
     });
     FActions->SetHandler(QStringLiteral("ActionFileOpenCommandPrompt"), [this](QAction*) { StartTerminal({}); });
     FActions->SetHandler(QStringLiteral("ActionFileOpenPowerShell"), [this](QAction*) {
@@ -229,28 +232,44 @@ void TMainForm::RunQueuedHandOvers()
 
 void TMainForm::CreateRunCommandMenus()
 {
-    if (QMenu* menu = MainMenu(QStringLiteral("ActionToolsExecute")))
-        connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillExecuteMenu(menu); });
+    CreateExecuteMenu();
     if (QMenu* menu = MainMenu(QStringLiteral("ActionFileOpenCommandPromptItems")))
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillShellItemMenu(menu, false); });
     if (QMenu* menu = MainMenu(QStringLiteral("ActionFileOpenPowerShellItems")))
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillShellItemMenu(menu, true); });
 }
 
-void TMainForm::FillExecuteMenu(QMenu* AMenu)
+void TMainForm::CreateExecuteMenu()
 {
-    AMenu->clear();
+    // The tools' actions are made as a whole, at start and after the tools dialog, so that
+    // their keys work before any menu was opened and while the main menu is hidden.
+    qDeleteAll(std::exchange(FExecuteActions, {}));
+    QList<QMenu*> menus;
+    for (QMenu* menu :
+        { MainMenu(QStringLiteral("ActionToolsExecute")), FBars->PopupMenus.value(QStringLiteral("ToolsExecute")) })
+        if (menu) {
+            menu->clear();
+            menus.append(menu);
+        }
     for (const TExecuteFileEntry& entry : std::as_const(OptionsContainer()->ExecuteFileStrings)) {
-        QAction* tool = AMenu->addAction(entry.Text);
+        auto* tool = new QAction(entry.Text, this);
         tool->setData(888); // the tag of run-time tool actions
-        tool->setShortcut(QKeySequence(entry.Item.Shortcut));
+        tool->setShortcut(TextToKeySequence(entry.Item.Shortcut));
+        tool->setShortcutContext(Qt::WindowShortcut);
+        addAction(tool);
         const QString name = entry.Text;
-        connect(tool, &QAction::triggered, this, [this, name] { RunExternalTool(name); });
+        connect(tool, &QAction::triggered, this, [this, name] { RunGuarded([&] { RunExternalTool(name); }); });
+        FExecuteActions.append(tool);
+        for (QMenu* menu : std::as_const(menus))
+            menu->addAction(tool);
     }
-    if (!AMenu->isEmpty())
-        AMenu->addSeparator();
-    if (QAction* configure = FActions->Action(QStringLiteral("ActionToolsExecuteConfigure")))
-        AMenu->addAction(configure);
+    QAction* configure = FActions->Action(QStringLiteral("ActionToolsExecuteConfigure"));
+    for (QMenu* menu : std::as_const(menus)) {
+        if (!FExecuteActions.isEmpty())
+            menu->addSeparator();
+        if (configure)
+            menu->addAction(configure);
+    }
 }
 
 void TMainForm::FillShellItemMenu(QMenu* AMenu, bool APowerShell)

@@ -173,3 +173,74 @@ TEST_F(MainFormBarsTest, BarPopupTellsTheBarsAsTheyAreAndOpensFromEveryBar)
     // Elsewhere the window's own menus stay.
     EXPECT_FALSE(rightClick(form->statusBar(), QPoint(4, 4)));
 }
+
+TEST_F(MainFormBarsTest, ExternalToolsAreReadyFromTheStartInEveryExecuteMenu)
+{
+    const auto tool = [this](const char* ACaption, const char* AMade, const char* AKey) {
+        TExecuteFileEntry entry;
+        entry.Text = QLatin1String(ACaption);
+        entry.Item.Filename = QStringLiteral("touch");
+        entry.Item.Parameters = QLatin1String(AMade);
+        entry.Item.WorkingDirectory = Dir.path();
+        entry.Item.Shortcut = QLatin1String(AKey);
+        return entry;
+    };
+    QString iniName;
+    GetDataFilename(dfIni, QString(), iniName);
+    {
+        TIniFile ini(iniName);
+        ini.WriteString(QStringLiteral("ExecuteFileItems"), QStringLiteral("0"),
+            ExecuteFileItemText(tool("Touch one", "one", "Shift+Ctrl+F9")));
+    }
+    auto form = Make();
+    ASSERT_FALSE(form->menuBar()->isVisible()); // the main menu is hidden by default
+
+    // The tool's key runs it before any menu was opened.
+    const QKeySequence key = TextToKeySequence(QStringLiteral("Shift+Ctrl+F9"));
+    QAction* action = nullptr;
+    for (QAction* candidate : form->actions())
+        if (candidate->shortcut() == key)
+            action = candidate;
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->shortcutContext(), Qt::WindowShortcut);
+    QShortcutEvent press(key, 0);
+    QApplication::sendEvent(action, &press);
+    EXPECT_TRUE(WaitUntil([this] { return QFile::exists(Dir.filePath(QStringLiteral("one"))); }));
+
+    // The bars' Execute drop-down lists the tools and "Configure...", as the main menu does.
+    const auto entries = [](QMenu* AMenu) {
+        QStringList texts;
+        for (QAction* entry : AMenu->actions())
+            texts.append(entry->isSeparator() ? QStringLiteral("-") : entry->text());
+        return texts;
+    };
+    QMenu* dropDown = form->Bars()->PopupMenus.value(QStringLiteral("ToolsExecute"));
+    ASSERT_NE(dropDown, nullptr);
+    EXPECT_EQ(entries(dropDown), QStringList({ "Touch one", "-", "Configure..." }));
+    EXPECT_EQ(entries(form->MainMenu(QStringLiteral("ActionToolsExecute"))), entries(dropDown));
+    TClickrow* tools = form->Bars()->MenuBarPage(QStringLiteral("TabSheetTools"));
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(tools->GetControlByName(QStringLiteral("ToolsExecute"))->menu(), dropDown);
+
+    // OK in the tools dialog brings its list into both menus and the keys.
+    QTimer::singleShot(0, form.get(), [&] {
+        auto* dialog = qobject_cast<TExecuteDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->LoadWorkingList({ tool("Touch two", "two", "Shift+Ctrl+F10") });
+        dialog->accept();
+    });
+    form->Actions()->Action(QStringLiteral("ActionToolsExecuteConfigure"))->trigger();
+    EXPECT_EQ(entries(dropDown), QStringList({ "Touch two", "-", "Configure..." }));
+    EXPECT_EQ(entries(form->MainMenu(QStringLiteral("ActionToolsExecute"))), entries(dropDown));
+    ASSERT_EQ(form->ExecuteActions().size(), 1);
+    EXPECT_EQ(form->ExecuteActions().first()->shortcut(), TextToKeySequence(QStringLiteral("Shift+Ctrl+F10")));
+    dropDown->actions().first()->trigger();
+    EXPECT_TRUE(WaitUntil([this] { return QFile::exists(Dir.filePath(QStringLiteral("two"))); }));
+
+    // The list is kept for the next start.
+    form->close();
+    form.reset();
+    TIniFile ini(iniName);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ExecuteFileItems"), QStringLiteral("0"), QString()),
+        ExecuteFileItemText(tool("Touch two", "two", "Shift+Ctrl+F10")));
+}

@@ -140,9 +140,9 @@ TEST_F(MainFormRunCommands, ExternalToolRunsFromTheMenuWithItsOutputShown)
     editor->SetText(QStringLiteral("a b; $(touch x)"));
     editor->SelectAll();
 
+    Form->CreateExecuteMenu(); // as after the tools dialog
     QMenu* menu = Form->MainMenu(QStringLiteral("ActionToolsExecute"));
     ASSERT_NE(menu, nullptr);
-    emit menu->aboutToShow();
     const auto find = [&](const QString& AText) -> QAction* {
         for (QAction* a : menu->actions())
             if (a->text() == AText)
