@@ -68,6 +68,12 @@ void TMainForm::ApplyMenuBarLook()
         if (TClickrow* bar = FBars->MenuBarPage(QLatin1String("TabSheet") + QLatin1String(group)))
             bars.append(bar);
     SetMenuBarOptions(bars);
+    // The buttons show 32 or 16 pixel images; with the small ones the bars stand 8 pixels lower.
+    const bool smallImages = o->MenuBarIconSizeSmall();
+    for (TClickrow* bar : std::as_const(bars)) {
+        bar->SetImageSize(smallImages ? 16 : 32);
+        bar->setFixedHeight(smallImages ? 32 : 40);
+    }
     QTabBar* tabs = FBars->PageControlMenuBar()->tabBar();
     QFont font = BarFont(QApplication::font(), o->MenuBarTabsUseSystemFont(), o->MenuBarTabsFontName(),
         o->MenuBarTabsUseSystemFontSize(), o->MenuBarTabsFontSize());

@@ -189,6 +189,14 @@ void TClickrow::SetDisabledImageLook(bool ABlended, bool AGrayed)
     UpdateButtons();
 }
 
+void TClickrow::SetImageSize(int APixels)
+{
+    if (FImageSize == APixels)
+        return;
+    FImageSize = APixels;
+    UpdateButtons();
+}
+
 void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
 {
     if (FDestroying || FItems->UpdateCount() > 0)
@@ -254,13 +262,14 @@ void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
         icon = FImages->Icon(AItem->ImageIndex());
     else if (AItem->Action())
         icon = AItem->Action()->icon();
-    if (!icon.isNull()) {
-        const QSize size = FImages ? FImages->Size() : button->iconSize();
-        icon.addPixmap(DisabledImage(icon.pixmap(size), FDisabledBlended, FDisabledGrayed), QIcon::Disabled);
-    }
-    button->setIcon(icon);
     if (FImages)
         button->setIconSize(FImages->Size());
+    else if (FImageSize > 0)
+        button->setIconSize(QSize(FImageSize, FImageSize));
+    if (!icon.isNull())
+        icon.addPixmap(
+            DisabledImage(icon.pixmap(button->iconSize()), FDisabledBlended, FDisabledGrayed), QIcon::Disabled);
+    button->setIcon(icon);
     if (!showCaptions)
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     else if (icon.isNull())

@@ -32,6 +32,10 @@ public:
     void SetDisabledImageLook(bool ABlended, bool AGrayed);
     bool DisabledImagesBlended() const { return FDisabledBlended; }
     bool DisabledImagesGrayed() const { return FDisabledGrayed; }
+    // The side in pixels of the buttons' images when the bar has no image list of its own
+    // and shows its actions' images; 0 leaves the style's size.
+    int ImageSize() const { return FImageSize; }
+    void SetImageSize(int APixels);
     std::function<void(QObject*)> OnBeforeMenuDropdown;
 
     void Clear();
@@ -62,6 +66,7 @@ private:
     bool FAutoSize = false;
     bool FDisabledBlended = true;
     bool FDisabledGrayed = false;
+    int FImageSize = 0;
     QWidget* FClickrowPanel;
     QScrollArea* FScroll;
     QToolButton* FBackArrow;

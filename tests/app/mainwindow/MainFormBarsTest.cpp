@@ -244,3 +244,35 @@ TEST_F(MainFormBarsTest, ExternalToolsAreReadyFromTheStartInEveryExecuteMenu)
     EXPECT_EQ(ini.ReadString(QStringLiteral("ExecuteFileItems"), QStringLiteral("0"), QString()),
         ExecuteFileItemText(tool("Touch two", "two", "Shift+Ctrl+F10")));
 }
+
+TEST_F(MainFormBarsTest, MenuBarImageSizeFollowsItsOption)
+{
+    auto form = Make();
+    const auto look = [&form] {
+        QList<QPair<int, int>> sizes; // image side and bar height per page
+        for (const char* page :
+            { "TabSheetFile", "TabSheetEdit", "TabSheetSearch", "TabSheetView", "TabSheetTools", "TabSheetHelp" }) {
+            TClickrow* bar = form->Bars()->MenuBarPage(QLatin1String(page));
+            EXPECT_NE(bar, nullptr) << page;
+            if (!bar)
+                continue;
+            TClickrowControl* button = bar->GetItem(0)->Button();
+            sizes.append({ button ? button->iconSize().width() : 0, bar->height() });
+        }
+        return sizes;
+    };
+    const QList<QPair<int, int>> large = look();
+    ASSERT_EQ(large.size(), 6);
+    for (const auto& [image, height] : large)
+        EXPECT_EQ(image, 32);
+
+    OptionsContainer()->SetMenuBarIconSizeSmall(true);
+    form->ApplyOptions();
+    const QList<QPair<int, int>> small = look();
+    ASSERT_EQ(small.size(), 6);
+    for (int i = 0; i < small.size(); ++i) {
+        EXPECT_EQ(small[i].first, 16);
+        EXPECT_LT(small[i].second, large[i].second); // the bar stands lower
+    }
+    OptionsContainer()->SetMenuBarIconSizeSmall(false);
+}
