@@ -1,6 +1,7 @@
 #include "app/dialogs/ListEditDialog.h"
 
 #include "app/dialogs/DialogCommon.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -106,6 +107,7 @@ int TListEditDialog::Run()
 void TListEditDialog::showEvent(QShowEvent* AEvent)
 {
     TBaseDialog::showEvent(AEvent);
+    SetMenuBarOptions({ FClickrow });
     CenterOnMainForm(this);
     if (FListBox->count() > 0 && FListBox->currentRow() < 0)
         FListBox->setCurrentRow(0);

@@ -6,6 +6,7 @@
 #include <QMenu> // before the bar: its items hold menus by pointer
 
 #include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/mainwindow/MainBars.h"
 #include "app/mainwindow/RollOutPanel.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-// The font a bar's buttons take: the system's unless a font name or size is chosen.
-QFont BarFont(const QFont& ASystem, bool AUseSystemFont, const QString& AName, bool AUseSystemSize, int ASize)
+// The font of the menu bar's page tabs: the system's unless a font name or size is chosen.
+QFont TabFont(const QFont& ASystem, bool AUseSystemFont, const QString& AName, bool AUseSystemSize, int ASize)
 {
     QFont font = ASystem;
     if (!AUseSystemFont && !AName.isEmpty())
@@ -30,35 +31,7 @@ QFont BarFont(const QFont& ASystem, bool AUseSystemFont, const QString& AName, b
     return font;
 }
 
-void SetBarsFont(const QList<TClickrow*>& ABars, const QFont& AFont)
-{
-    for (TClickrow* bar : ABars)
-        if (bar->font() != AFont)
-            bar->setFont(AFont);
-}
-
 } // namespace
-
-// The menu bar's button bars and page tabs.
-void SetMenuBarOptions(const QList<TClickrow*>& ABars)
-{
-    const TOptionsContainer* o = OptionsContainer();
-    SetBarsFont(ABars,
-        BarFont(QApplication::font(), o->MenuBarButtonsUseSystemFont(), o->MenuBarFontName(),
-            o->MenuBarButtonsUseSystemSize(), o->MenuBarFontSize()));
-    for (TClickrow* bar : ABars)
-        bar->SetDisabledImageLook(o->MenuBarBlended(), o->MenuBarGrayed());
-}
-
-void SetRollOutMenuOptions(const QList<TClickrow*>& ABars)
-{
-    const TOptionsContainer* o = OptionsContainer();
-    SetBarsFont(ABars,
-        BarFont(QApplication::font(), o->RollOutMenuButtonsUseSystemFont(), o->RollOutMenuFontName(),
-            o->RollOutMenuButtonsUseSystemSize(), o->RollOutMenuFontSize()));
-    for (TClickrow* bar : ABars)
-        bar->SetDisabledImageLook(o->RollOutMenuBlended(), o->RollOutMenuGrayed());
-}
 
 void TMainForm::ApplyMenuBarLook()
 {
@@ -67,7 +40,7 @@ void TMainForm::ApplyMenuBarLook()
     for (const char* group : { "File", "Edit", "Search", "View", "Tools", "Help" })
         if (TClickrow* bar = FBars->MenuBarPage(QLatin1String("TabSheet") + QLatin1String(group)))
             bars.append(bar);
-    SetMenuBarOptions(bars);
+    SetMenuBarOptions(QList<QWidget*>(bars.begin(), bars.end()));
     // The buttons show 32 or 16 pixel images; with the small ones the bars stand 8 pixels lower.
     const bool smallImages = o->MenuBarIconSizeSmall();
     for (TClickrow* bar : std::as_const(bars)) {
@@ -75,7 +48,7 @@ void TMainForm::ApplyMenuBarLook()
         bar->setFixedHeight(smallImages ? 32 : 40);
     }
     QTabBar* tabs = FBars->PageControlMenuBar()->tabBar();
-    QFont font = BarFont(QApplication::font(), o->MenuBarTabsUseSystemFont(), o->MenuBarTabsFontName(),
+    QFont font = TabFont(QApplication::font(), o->MenuBarTabsUseSystemFont(), o->MenuBarTabsFontName(),
         o->MenuBarTabsUseSystemFontSize(), o->MenuBarTabsFontSize());
     if (tabs->font() != font)
         tabs->setFont(font);
@@ -107,7 +80,7 @@ void TMainForm::ApplyRollOutMenuOptions()
 {
     const TOptionsContainer* o = OptionsContainer();
     QWidget* panel = FBars->PanelRollOutMenu();
-    QList<TClickrow*> bars;
+    QList<QWidget*> bars;
     for (TRollOutPanel* group : FBars->RollOutPanels())
         bars.append(group->Bar());
     SetRollOutMenuOptions(bars);

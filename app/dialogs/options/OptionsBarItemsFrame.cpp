@@ -5,6 +5,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/images/ImageList.h"
 #include "app/foundation/types/DefaultBarItems.h"
@@ -120,6 +121,7 @@ TOptionsBarItemsFrame::TOptionsBarItemsFrame(QDialog* AOwner, const TBarItemsKin
             item->SetStyle(TClickrowItemStyle::stDivider);
     }
     FClickrow->Items().EndUpdate();
+    SetMenuBarOptions({ FClickrow });
 
     FTree = new TBarItemsTree(this);
     FTree->setObjectName(QStringLiteral("VirtualDrawTree"));

@@ -2,6 +2,7 @@
 
 #include "app/foundation/LanguageDataModule.h"
 #include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 #include "app/foundation/forms/CommonUtils.h"
 
 #include <QAction>
@@ -36,6 +37,7 @@ TClickrow* CreateCommandRow(QWidget* AParent, const QList<QAction*>& AActions)
     for (QAction* action : AActions)
         row->Items().Add()->SetAction(action);
     row->Items().EndUpdate();
+    SetMenuBarOptions({ row });
     return row;
 }
 

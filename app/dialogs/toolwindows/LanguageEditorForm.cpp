@@ -1,4 +1,5 @@
 #include "app/dialogs/toolwindows/LanguageEditorForm.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 
 #include "app/dialogs/DialogCommon.h"
 #include "app/dialogs/toolwindows/LanguageEditorModel.h"
@@ -119,6 +120,7 @@ TLanguageEditorForm::TLanguageEditorForm(QWidget* AParent)
     layout->addWidget(FTree, 1);
     layout->addWidget(FStatusBar);
     resize(991, 521);
+    SetMenuBarOptions({ FToolBar });
     ApplyAlphaBlend(this);
     UpdateStatus();
 }

@@ -1,6 +1,7 @@
 #include "app/foundation/clickrow/Clickrow.h"
 
 #include "app/foundation/clickrow/ClickrowControl.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/images/ImageList.h"
 
@@ -19,22 +20,6 @@ bool ActionHasExecuteHandler(const QAction* AAction); // ClickrowItem.cpp
 namespace {
 const char* const EmptyHandlerProperty = "clickrowEmptyHandler";
 
-QPixmap DisabledImage(const QPixmap& AImage, bool ABlended, bool AGrayed)
-{
-    QImage image = AImage.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            QRgb& p = line[x];
-            const int grey = qGray(p);
-            const int alpha = ABlended ? qAlpha(p) / 2 : qAlpha(p);
-            p = AGrayed ? qRgba(grey, grey, grey, alpha) : qRgba(qRed(p), qGreen(p), qBlue(p), alpha);
-        }
-    }
-    QPixmap result = QPixmap::fromImage(image);
-    result.setDevicePixelRatio(AImage.devicePixelRatio());
-    return result;
-}
 } // namespace
 
 TClickrow::TClickrow(QWidget* AParent, Qt::Orientation AOrientation)
@@ -268,7 +253,7 @@ void TClickrow::UpdateItemButton(TClickrowCollectionItem* AItem)
         button->setIconSize(QSize(FImageSize, FImageSize));
     if (!icon.isNull())
         icon.addPixmap(
-            DisabledImage(icon.pixmap(button->iconSize()), FDisabledBlended, FDisabledGrayed), QIcon::Disabled);
+            DisabledButtonImage(icon.pixmap(button->iconSize()), FDisabledBlended, FDisabledGrayed), QIcon::Disabled);
     button->setIcon(icon);
     if (!showCaptions)
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,5 +1,6 @@
 #include "app/foundation/dialogs/ClipboardHistoryDialog.h"
 
+#include "app/foundation/clickrow/ClickrowLooks.h"
 #include "app/foundation/dialogs/DialogSettings.h"
 #include "app/foundation/dialogs/DialogTexts.h"
 
@@ -91,6 +92,8 @@ void TClipboardHistoryDialog::Open(QStringList* AItems)
 {
     FClipboardHistoryItems = AItems;
     Refill();
+    // The window lives on between uses; it shows the bar options as they are now.
+    SetMenuBarOptions({ FClickrow });
     show();
 }
 

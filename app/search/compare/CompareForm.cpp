@@ -3,6 +3,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/clickrow/ClickrowLooks.h"
 #include "app/foundation/forms/CommonUtils.h"
 #include "app/foundation/forms/Messages.h"
 #include "app/foundation/options/OptionsContainer.h"
@@ -426,6 +427,7 @@ void TCompareForm::ApplyCompareLook()
         }
     for (TSide side : { csLeft, csRight })
         FSides[side].Editor->SpecialChars()->SetVisible(o->CompareShowSpecialChars());
+    SetMenuBarOptions({ FSides[csLeft].Clickrow, FSides[csRight].Clickrow });
 }
 
 void TCompareForm::HookEditor(TSide ASide)

@@ -1,5 +1,6 @@
 #include "app/dialogs/ExecuteDialog.h"
 #include "app/dialogs/ExecuteEditDialog.h"
+#include "app/dialogs/ItemListDialog.h"
 #include "app/dialogs/ShortcutList.h"
 #include "app/foundation/ShortcutText.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QToolBar>
 
 namespace {
 
@@ -161,4 +163,24 @@ TEST_F(ExecuteDialogs, MovesSortAndOkCancel)
                 EXPECT_EQ(now[0].Item.Filename, QStringLiteral("/changed"));
             }
         }
+}
+
+TEST_F(ExecuteDialogs, ListDialogsTakeTheMenuBarLook)
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetMenuBarButtonsUseSystemFont(false);
+    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
+    o->SetMenuBarButtonsUseSystemSize(false);
+    o->SetMenuBarFontSize(14);
+    const auto takesMenuBarFont = [](QToolBar* ABar) {
+        const QWidget* button
+            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
+        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
+    };
+    TExecuteDialog tools;
+    tools.show();
+    EXPECT_TRUE(takesMenuBarFont(tools.findChild<QToolBar*>(QStringLiteral("Clickrow"))));
+    TItemListDialog items;
+    items.show();
+    EXPECT_TRUE(takesMenuBarFont(items.findChild<QToolBar*>(QStringLiteral("Clickrow"))));
 }

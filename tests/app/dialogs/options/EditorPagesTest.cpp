@@ -1,8 +1,16 @@
 // What the editor pages do beyond binding one control to one option.
+#include <QMenu> // before the bars: their items hold menus by pointer
+
 #include "app/dialogs/options/EditorPageItems.h"
+#include "app/dialogs/options/OptionsBarItemsFrame.h"
+#include "app/dialogs/options/OptionsEditorAdditionalKeywordsFrame.h"
 #include "app/dialogs/options/OptionsEditorBackupFrame.h"
 #include "app/dialogs/options/OptionsEditorBookmarkListFrame.h"
 #include "app/dialogs/options/OptionsEditorCompletionProposalFrame.h"
+#include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
+#include "app/dialogs/options/OptionsEditorHighlightLineFrame.h"
+#include "app/foundation/clickrow/Clickrow.h"
+#include "app/foundation/clickrow/ClickrowControl.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
 
 #include <QComboBox>
@@ -90,4 +98,26 @@ TEST_F(EditorPages, DictionariesOfTheFoldersEachOnce)
     }
     EXPECT_EQ(DictionaryNames({ FDir.path() + QStringLiteral("/a"), FDir.path() + QStringLiteral("/b") }),
         QStringList({ "de_DE", "en_GB", "fr_FR" }));
+}
+
+TEST_F(EditorPages, ListAndBarItemPagesTakeTheMenuBarLook)
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetMenuBarButtonsUseSystemFont(false);
+    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
+    o->SetMenuBarButtonsUseSystemSize(false);
+    o->SetMenuBarFontSize(14);
+    const auto takesMenuBarFont = [](TClickrow* ABar) {
+        const QWidget* button = ABar && ABar->Items().Count() > 0 ? ABar->GetItem(0)->Button() : nullptr;
+        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
+    };
+    QDialog owner;
+    const std::vector<std::pair<const char*, QWidget*>> pages = {
+        { "additional keywords", new TOptionsEditorAdditionalKeywordsFrame(&owner) },
+        { "snippets", new TOptionsEditorCompletionProposalSnippetsFrame(&owner) },
+        { "highlight lines", new TOptionsEditorHighlightLineFrame(&owner) },
+        { "menu-bar items", new TOptionsMenuBarFrame(&owner) },
+    };
+    for (const auto& [name, page] : pages)
+        EXPECT_TRUE(takesMenuBarFont(page->findChild<TClickrow*>(QStringLiteral("Clickrow")))) << name;
 }

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -169,4 +170,22 @@ TEST_F(LanguageEditorFormTest, NoFileOrADamagedOneSaysWhy)
         EXPECT_FALSE(form.isVisible());
     }
     EXPECT_TRUE(TLanguageEditorForm::LanguageFile(QStringLiteral("../etc/passwd")).isEmpty());
+}
+
+TEST_F(LanguageEditorFormTest, ToolBarTakesTheMenuBarLook)
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetMenuBarButtonsUseSystemFont(false);
+    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
+    o->SetMenuBarButtonsUseSystemSize(false);
+    o->SetMenuBarFontSize(14);
+    const auto takesMenuBarFont = [](QToolBar* ABar) {
+        const QWidget* button
+            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
+        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
+    };
+    TLanguageEditorForm form;
+    EXPECT_TRUE(takesMenuBarFont(form.findChild<QToolBar*>()));
+    OptionsContainer()->NoIni();
+    OptionsContainer()->SetLanguage(QStringLiteral("Deutsch"));
 }

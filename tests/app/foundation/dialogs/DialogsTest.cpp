@@ -10,6 +10,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/FormTranslation.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/options/OptionsContainer.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/encoding/Encoding.h"
 
@@ -28,6 +29,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -317,4 +319,24 @@ TEST_F(DialogsTest, EscClosesTheLicenceFormOverItsEditor)
         QApplication::sendEvent(form.Inkory(), &press);
     });
     EXPECT_EQ(form.exec(), QDialog::Rejected);
+}
+
+TEST_F(DialogsTest, ClipboardHistoryBarTakesTheMenuBarLook)
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetMenuBarButtonsUseSystemFont(false);
+    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
+    o->SetMenuBarButtonsUseSystemSize(false);
+    o->SetMenuBarFontSize(14);
+    const auto takesMenuBarFont = [](QToolBar* ABar) {
+        const QWidget* button
+            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
+        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
+    };
+    QStringList items { QStringLiteral("one") };
+    TClipboardHistoryDialog* dialog = TClipboardHistoryDialog::Instance();
+    dialog->Open(&items);
+    EXPECT_TRUE(takesMenuBarFont(dialog->findChild<QToolBar*>(QStringLiteral("Clickrow"))));
+    dialog->close();
+    OptionsContainer()->NoIni();
 }

@@ -1,5 +1,7 @@
 #include "app/search/compare/CompareForm.h"
 
+#include "app/foundation/options/OptionsContainer.h"
+
 #include "app/foundation/forms/Messages.h"
 #include "app/search/compare/CompareScrollBar.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -419,3 +422,24 @@ TEST_F(CompareFormTest, ClosingAsksForEditsAndStopsARunningCompare)
 }
 
 } // namespace
+
+TEST_F(CompareFormTest, BarsTakeTheMenuBarLook)
+{
+    TOptionsContainer* o = OptionsContainer();
+    o->SetMenuBarButtonsUseSystemFont(false);
+    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
+    o->SetMenuBarButtonsUseSystemSize(false);
+    o->SetMenuBarFontSize(14);
+    const auto takesMenuBarFont = [](QToolBar* ABar) {
+        const QWidget* button
+            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
+        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
+    };
+    auto* form = new TCompareForm;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->show();
+    for (const char* bar : { "ClickrowLeft", "ClickrowRight" })
+        EXPECT_TRUE(takesMenuBarFont(form->findChild<QToolBar*>(QLatin1String(bar)))) << bar;
+    form->close();
+    OptionsContainer()->NoIni();
+}
