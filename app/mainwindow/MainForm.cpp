@@ -13,6 +13,7 @@
 #include "app/documents/EditorPrefetch.h"
 #include "app/documents/HotCopyOrigins.h"
 #include "app/documents/TabSheet.h"
+#include "app/foundation/ErrorReport.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
@@ -46,6 +47,7 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     // Built from here to the middle of the first show: the message hook stays idle.
     FProcessingEventHandler = true;
     ReportError = [](const QString& AMessage) { ShowErrorMessage(AMessage); };
+    ReportInformation = [](const QString& AMessage) { ShowInformationMessage(AMessage); };
     ExecuteRunCommand = [](const QString& AText) {
         qWarning("Run commands are not available in this build: %s", qUtf8Printable(AText));
     };
@@ -116,6 +118,14 @@ TMainForm::TMainForm(const QStringList& AArguments, QWidget* AParent)
     // Logging out: the session manager asks before it ends the session; the close path
     // with hot copies runs then, so nothing is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CloseForSessionEnd(); });
+    SetReportErrorProc([this](const QString& AMessage, QWidget*) {
+        if (ReportError)
+            ReportError(AMessage);
+    });
+    SetReportInformationProc([this](const QString& AMessage, QWidget*) {
+        if (ReportInformation)
+            ReportInformation(AMessage);
+    });
 }
 
 TMainForm::~TMainForm()
@@ -128,6 +138,9 @@ TMainForm::~TMainForm()
     FEditor1.reset();
     for (int id : std::as_const(FAddedFonts))
         QFontDatabase::removeApplicationFont(id);
+    // Whatever is reported once the window is gone goes to the log.
+    SetReportErrorProc(nullptr);
+    SetReportInformationProc(nullptr);
 }
 
 void TMainForm::AddFontsFromParams()

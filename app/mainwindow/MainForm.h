@@ -105,8 +105,11 @@ public:
     // when a copy could not be kept; the state is then left alone.
     bool CloseForSessionEnd();
 
-    // Replaceable for tests and a headless host.
+    // Replaceable for tests and a headless host. While the window exists, the errors and
+    // notices that the shared code reports (ReportErrorMessage, ReportInformationMessage)
+    // come here too.
     std::function<void(const QString&)> ReportError;
+    std::function<void(const QString&)> ReportInformation;
     std::function<void(const QString&)> ExecuteRunCommand;
     std::function<void(const QString&)> ExecuteRunCommandFile;
 

@@ -105,6 +105,9 @@ int ProgramMain(int argc, char** argv)
     }
     ApplyCustomScaling(argc, argv);
     TGuardedApplication application(argc, argv);
+    // Errors and notices of the settings store, the formatters and the tools are shown from
+    // the start; the main window takes them over once it is built.
+    InstallMessageBoxReporters();
     QApplication::setApplicationName(QStringLiteral("Scrivelle"));
     QApplication::setApplicationVersion(QStringLiteral(SCRIVELLE_VERSION));
     const QString crashReports = DefaultCrashReportFolder();

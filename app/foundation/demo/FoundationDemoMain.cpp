@@ -68,7 +68,7 @@ int main(int argc, char** argv)
     const QString language = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (!language.isEmpty())
         FormTranslationOptions().Language = [language] { return language; };
-    InstallMessageBoxErrorReporter();
+    InstallMessageBoxReporters();
 
     TMyForm window;
     window.setWindowTitle(QStringLiteral("Scrivelle building blocks"));

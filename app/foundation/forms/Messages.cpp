@@ -164,7 +164,8 @@ void ShowErrorMessageFmt(const QString& AFormat, const QStringList& AArgs, const
     ShowErrorMessage(FormatMessageOrFallback(AFormat, AArgs, AEnglishFormat));
 }
 
-void InstallMessageBoxErrorReporter()
+void InstallMessageBoxReporters()
 {
     SetReportErrorProc([](const QString& AMessage, QWidget*) { ShowErrorMessage(AMessage); });
+    SetReportInformationProc([](const QString& AMessage, QWidget*) { ShowInformationMessage(AMessage); });
 }

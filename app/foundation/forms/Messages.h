@@ -66,5 +66,6 @@ void ShowInformationMessage(const QString& AMessage);
 void ShowErrorMessage(const QString& AMessage); // shown verbatim: "%" needs no escaping
 void ShowErrorMessageFmt(const QString& AFormat, const QStringList& AArgs, const QString& AEnglishFormat = QString());
 
-// Routes the foundation's error reports (ReportErrorMessage) to the error box.
-void InstallMessageBoxErrorReporter();
+// Routes the foundation's error reports (ReportErrorMessage) to the error box and its
+// notices (ReportInformationMessage) to the information box.
+void InstallMessageBoxReporters();

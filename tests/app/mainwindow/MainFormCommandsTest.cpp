@@ -530,6 +530,28 @@ TEST_F(MainFormCommandsTest, PowerShellItemsSayWhenTheirProgramIsMissing)
     EXPECT_TRUE(select->toolTip().contains(QStringLiteral("pwsh")));
 }
 
+TEST_F(MainFormCommandsTest, XMLCommandsSayWhyTheyFailAndWhenAllIsWell)
+{
+    auto form = Make({ File(QStringLiteral("bad.xml"), "<a>\n<b></a>\n") });
+    QStringList notices;
+    form->ReportInformation = [&notices](const QString& AMessage) { notices.append(AMessage); };
+    TInkory* editor = form->FEditor1->GetActiveEditor();
+    ASSERT_NE(editor, nullptr);
+
+    // A malformed file is left as it is, and the box says where it breaks.
+    Click(*form, form->Actions()->Action(QStringLiteral("ActionEditFormatXMLFormat")));
+    EXPECT_EQ(editor->Text(), QStringLiteral("<a>\n<b></a>\n"));
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("line 2"))) << Errors[0].toStdString();
+    Click(*form, form->Actions()->Action(QStringLiteral("ActionEditValidateXML")));
+    EXPECT_EQ(Errors.size(), 2);
+
+    editor->SetText(QStringLiteral("<a><b/></a>\n"));
+    Click(*form, form->Actions()->Action(QStringLiteral("ActionEditValidateXML")));
+    EXPECT_EQ(notices, QStringList({ QStringLiteral("Document is valid.") }));
+    EXPECT_EQ(Errors.size(), 2);
+}
+
 TEST_F(MainFormCommandsTest, MarkdownPreviewMenuSavesThePreviewsHtml)
 {
     const QString md = File(QStringLiteral("a.md"), "# Title\n\nSome *text*.\n");
