@@ -724,7 +724,10 @@ private:
     // The text a tab's search box holds; empty while its bar is not made.
     static QString SearchBoxText(const TsTabSheet* ATabSheet);
     void ResetSearchOf(TsTabSheet* ATabSheet);
-    void MirrorHexSelection(TInkory* AEditor);
+    // With the active tab's hex view shown, the search box's text is looked for in its
+    // bytes (EditorHexSearch.cpp) and the match selected; false on a tab without one.
+    enum THexSearchStep : uint8_t { hsFromSelection, hsNext, hsPrevious };
+    bool HexViewSearch(THexSearchStep AStep);
 
     TMyPageControl* FPageControl;
     // The receiver of the page control's and the per-tab bars' signals: the tabs outlive

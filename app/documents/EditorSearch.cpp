@@ -97,7 +97,7 @@ bool TEditor::SearchTextKeyPress(QChar AKey)
                 }
             AppendSearchHistory(text);
         }
-        if (editor)
+        if (!HexViewSearch(hsFromSelection) && editor)
             ApplySearchText(editor, false);
         return true;
     }
@@ -229,31 +229,16 @@ bool TEditor::ApplySearchText(TInkory* AEditor, bool AClear)
     return changed;
 }
 
-void TEditor::MirrorHexSelection(TInkory* AEditor)
-{
-    THexEditor* hex = GetActiveHexEditor();
-    if (!hex || !AEditor)
-        return;
-    const qint64 start = AEditor->SelectionStart();
-    const qint64 length = AEditor->SelectionLength();
-    hex->SetSelectionStart(start);
-    if (hex->DataSize() <= 0)
-        return;
-    // Characters are not bytes: a selection past the data's end would be refused (raised).
-    hex->SetSelectionEnd(std::min<qint64>(length < 2 ? start : start + length - 1, hex->DataSize() - 1));
-}
-
 void TEditor::SearchOnTyping()
 {
     TInkory* editor = GetActiveEditor();
-    if (!editor)
+    if (!editor || HexViewSearch(hsFromSelection))
         return;
     if (QComboBox* box = GetActiveComboBoxSearchText()) {
         const bool empty = box->currentText().isEmpty();
         if (editor->Search()->Options().Contains(soSearchOnTyping) || empty)
             ApplySearchText(editor, empty);
     }
-    MirrorHexSelection(editor);
 }
 
 void TEditor::SetSearchMatchesFound()
@@ -358,7 +343,11 @@ bool TEditor::ToggleSearch(bool AShowPanel)
         TInkory* editor = GetFocusedEditor();
         if (!editor)
             editor = page->FEditor;
-        if (editor) {
+        if (page->FHexEditor || page->FSplitHexEditor) {
+            // The text behind the hex view is not what is shown: the box keeps its text.
+            if (!box->currentText().isEmpty())
+                HexViewSearch(hsFromSelection);
+        } else if (editor) {
             if (editor->SelectionAvailable()
                 && editor->SelectionStartPosition().Line == editor->SelectionEndPosition().Line)
                 box->setEditText(editor->SelectedText());
@@ -377,6 +366,8 @@ bool TEditor::ToggleSearch(bool AShowPanel)
 
 void TEditor::FindAll()
 {
+    if (HexViewSearch(hsFromSelection))
+        return;
     TInkory* editor = GetActiveEditor();
     if (editor && !ApplySearchText(editor, false))
         editor->FindAll();
@@ -389,11 +380,10 @@ void TEditor::FindNext()
         return;
     }
     TInkory* editor = GetActiveEditor();
-    if (!editor)
+    if (!editor || HexViewSearch(hsNext))
         return;
     if (!ApplySearchText(editor, false) && editor->FindNext(true))
         SetSearchMatchesFound();
-    MirrorHexSelection(editor);
 }
 
 void TEditor::FindPrevious()
@@ -403,11 +393,10 @@ void TEditor::FindPrevious()
         return;
     }
     TInkory* editor = GetActiveEditor();
-    if (!editor)
+    if (!editor || HexViewSearch(hsPrevious))
         return;
     if (!ApplySearchText(editor, false) && editor->FindPrevious(true))
         SetSearchMatchesFound();
-    MirrorHexSelection(editor);
 }
 
 void TEditor::SpellCheckFindNextError()

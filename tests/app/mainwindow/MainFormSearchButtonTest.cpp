@@ -5,12 +5,15 @@
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
+#include "app/viewers/hexeditor/HexEditor.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "tests/app/mainwindow/MainFormTestSupport.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 
 #include <gtest/gtest.h>
 
@@ -56,4 +59,53 @@ TEST_F(MainFormSearchButtonTest, TheSearchKeyShowsTheBarAndHidesItOnlyWhenToggli
         EXPECT_EQ(search->isChecked(), !toggle);
         Form.reset();
     }
+}
+
+// With the hex view shown the search acts on the bytes shown: bytes typed there (and
+// saved) are found, and the text they replaced is no longer there to find.
+TEST_F(MainFormSearchButtonTest, WithTheHexViewShownTheSearchFindsTheBytesShown)
+{
+    Form = std::make_unique<TMainForm>(QStringList());
+    Form->ReportError = [](const QString&) {};
+    Form->show();
+    const QString path = WriteTestFile(Dir, "a.txt", "old text old\n");
+    Form->ProcessCommand(ecFileOpen, path);
+    Form->Actions()->Action(QStringLiteral("ActionViewHexEditor"))->trigger();
+    THexEditor* hex = Form->FEditor->GetActiveHexEditor();
+    ASSERT_NE(hex, nullptr);
+    for (int i = 0; i < 3; ++i)
+        hex->SetDataAt(i, uint8_t("new"[i]));
+    hex->SetModified(true);
+    Form->ProcessCommand(ecFileSave);
+    ASSERT_EQ(ReadTestFile(path), QByteArray("new text old\n"));
+
+    TsTabSheet* page = Form->FEditor->GetActivePage();
+    Form->Actions()->Action(QStringLiteral("ActionSearchSearchButton"))->trigger();
+    ASSERT_TRUE(page->FComboBoxSearchText);
+    EXPECT_TRUE(page->FPanelSearch->isVisible());
+    const struct {
+        const char* Text;
+        TEditorCommand Command;
+        qint64 Start; // -1: not found, the selection stays
+    } steps[] = {
+        { "NEW", ecFindNext, 0 }, // case does not count unless asked
+        { "old", ecFindNext, 9 }, // the old bytes at 0 are gone
+        { "old", ecFindNext, 9 }, // the only match, found again from the start
+        { "t", ecFindNext, 4 },
+        { "t", ecFindNext, 7 },
+        { "t", ecFindPrevious, 4 },
+        { "t", ecFindPrevious, 7 }, // from the first match back round to the last
+        { "nothing", ecFindNext, -1 },
+    };
+    qint64 selected = -1;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Text);
+        page->FComboBoxSearchText->setEditText(QString::fromLatin1(step.Text));
+        Form->ProcessCommand(step.Command);
+        const qint64 start = step.Start < 0 ? selected : step.Start;
+        EXPECT_EQ(hex->SelectionStart(), start);
+        EXPECT_EQ(hex->SelectionEnd(), start + (step.Start < 0 ? 0 : qint64(qstrlen(step.Text)) - 1));
+        selected = hex->SelectionStart();
+    }
+    EXPECT_FALSE(page->FLabelSearchResult->text().isEmpty()) << "not found is said";
 }
