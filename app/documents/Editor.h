@@ -87,6 +87,9 @@ struct TEditorPrompts {
     // A save would write over a file another program changed: true to overwrite it,
     // false to cancel and keep both. Unset: nothing is overwritten.
     std::function<bool(const QString& AMessage)> AskOverwriteChanged;
+    // A question whose Yes has a risk: No is the default answer.
+    std::function<bool(const QString& AMessage)> AskYesOrNoDefaultNo;
+    std::function<void(const QString& AMessage)> ShowNotice;
     // The options dialog with the main window's actions; true when confirmed.
     std::function<bool()> RunOptionsDialog;
     // A number between AMin and AMax; false when cancelled.
@@ -299,8 +302,10 @@ public:
     void HTMLExport(const QString& AFilename = QString()); // empty: asks for the name
     void ValidateXML();
     // A link of a document: web and mail addresses open at once, any other target only
-    // once the user confirmed it. False when nothing was opened.
-    bool OpenLink(const QString& ALink);
+    // once the user confirmed it (Enter answers No). A script link, and a target the
+    // document asks to start as a program (ALaunch), are never opened: a notice shows the
+    // target. False when nothing was opened.
+    bool OpenLink(const QString& ALink, bool ALaunch = false);
     bool PDFViewLoadProtected(QByteArray& APassword);
     void PDFPageNumberExit(const QString& AText); // the page-number box's text
     void MarkdownPreviewExpandName(const QString& ASource, QString& AResult) const;

@@ -31,6 +31,13 @@ bool IsWebOrMailLink(const QString& ALink)
     return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
+// A script is never run from a document, whatever the user answers.
+bool IsScriptLink(const QString& ALink)
+{
+    const QString scheme = QUrl(ALink.trimmed()).scheme().toLower();
+    return scheme == QLatin1String("javascript") || scheme == QLatin1String("vbscript");
+}
+
 } // namespace
 
 void TEditor::GoToNextBookmark()
@@ -106,14 +113,25 @@ void TEditor::ValidateXML()
         ::ValidateXML(editor);
 }
 
-bool TEditor::OpenLink(const QString& ALink)
+bool TEditor::OpenLink(const QString& ALink, bool ALaunch)
 {
     if (ALink.trimmed().isEmpty() || !FPrompts.OpenUrl)
         return false;
+    const auto refuse = [this](const QString& AMessage) {
+        if (FPrompts.ShowNotice)
+            FPrompts.ShowNotice(AMessage);
+        return false;
+    };
+    if (ALaunch)
+        return refuse(QObject::tr("The document asks to start \"%1\". Programs are never started from a document.")
+                          .arg(ALink.trimmed()));
+    if (IsScriptLink(ALink))
+        return refuse(
+            QObject::tr("The link \"%1\" is a script. Scripts are never run from a document.").arg(ALink.trimmed()));
     if (!IsWebOrMailLink(ALink)) {
         const QString question
             = QObject::tr("The link leads to \"%1\", which is no web or mail address. Open it?").arg(ALink.trimmed());
-        if (!FPrompts.AskYesOrNo || !FPrompts.AskYesOrNo(question))
+        if (!FPrompts.AskYesOrNoDefaultNo || !FPrompts.AskYesOrNoDefaultNo(question))
             return false;
     }
     const QUrl url = QUrl::fromUserInput(ALink.trimmed());

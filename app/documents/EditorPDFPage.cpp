@@ -95,8 +95,8 @@ void TEditor::CreatePDFPage(TsTabSheet* ATabSheet, const TEditorOpenParams& APar
     ATabSheet->FLeafview = view;
     view->OnLoadProtected = [this](QByteArray& APassword) { return PDFViewLoadProtected(APassword); };
     view->OnOpenUrl = [this](const QUrl& AUrl) { return FPrompts.OpenUrl && FPrompts.OpenUrl(AUrl); };
-    QObject::connect(
-        view, &TLeafview::LinkRefused, &FSignalContext, [this](const QString& ATarget) { OpenLink(ATarget); });
+    QObject::connect(view, &TLeafview::LinkRefused, &FSignalContext,
+        [this](const QString& ATarget, bool ALaunch) { OpenLink(ATarget, ALaunch); });
     QObject::connect(view, &TLeafview::PageChanged, &FSignalContext, [this] { PDFViewScroll(); });
     // The count fills in while the pages are searched in the background.
     QObject::connect(view, &TLeafview::SearchProgress, &FSignalContext, [this] { SetPDFSearchMatchesFound(); });

@@ -62,6 +62,8 @@ TEditorPrompts TEditorPrompts::Default()
         box.exec();
         return box.clickedButton() == overwrite;
     };
+    prompts.AskYesOrNoDefaultNo = [](const QString& AMessage) { return ::AskYesOrNoDefaultNo(AMessage); };
+    prompts.ShowNotice = [](const QString& AMessage) { ShowInformationMessage(AMessage); };
     prompts.AskInteger = [](const QString& ACaption, int& AValue, int AMin, int AMax) {
         bool ok = false;
         const int value

@@ -89,8 +89,8 @@ QPoint MessageBoxPosition(const QWidget* AActive, const QWidget* AMain, bool AMa
     return QPoint(centre.x() - ABox.width() / 2, centre.y() - ABox.height() / 2);
 }
 
-int ShowMessageDialog(
-    const QString& ACaption, const QString& AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons, bool AMainForm)
+int ShowMessageDialog(const QString& ACaption, const QString& AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons,
+    bool AMainForm, TMsgDlgButtons ADefaultButton)
 {
     QWidget* active = QApplication::activeWindow();
     QWidget* main = ApplicationMainForm();
@@ -112,6 +112,11 @@ int ShowMessageDialog(
     for (const auto& [button, result] : results)
         if (result == escapeResult)
             box.setEscapeButton(button);
+    for (const TButtonKind& kind : ButtonKinds)
+        if (kind.Bit == ADefaultButton && (AButtons & kind.Bit))
+            for (const auto& [button, result] : results)
+                if (result == kind.Result)
+                    box.setDefaultButton(qobject_cast<QPushButton*>(button));
 
     box.adjustSize();
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -127,6 +132,11 @@ int ShowMessageDialog(
 bool AskYesOrNo(const QString& AMessage, bool AMainForm)
 {
     return ShowMessageDialog(Constant("Confirmation"), AMessage, mtConfirmation, mbYes | mbNo, AMainForm) == mrYes;
+}
+
+bool AskYesOrNoDefaultNo(const QString& AMessage)
+{
+    return ShowMessageDialog(Constant("Confirmation"), AMessage, mtConfirmation, mbYes | mbNo, false, mbNo) == mrYes;
 }
 
 bool AskYesOrNoFmt(const QString& AFormat, const QStringList& AArgs, TMsgDlgType AType, const QString& AEnglishFormat)

@@ -53,10 +53,13 @@ QPoint MessageBoxPosition(const QWidget* AActive, const QWidget* AMain, bool AMa
 // captioned from the language module's dialog texts, placed by MessageBoxPosition.
 // The message is shown as it stands. Returns the modal result (mrCancel when the box
 // is closed from its title bar and has a Cancel button, else the escape button's).
-int ShowMessageDialog(
-    const QString& ACaption, const QString& AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons, bool AMainForm);
+// ADefaultButton, one of AButtons, is the button Enter presses; 0 leaves it to the box.
+int ShowMessageDialog(const QString& ACaption, const QString& AMessage, TMsgDlgType AType, TMsgDlgButtons AButtons,
+    bool AMainForm, TMsgDlgButtons ADefaultButton = 0);
 
 bool AskYesOrNo(const QString& AMessage, bool AMainForm = false);
+// A question whose Yes has a risk (opening what a document points at): Enter answers No.
+bool AskYesOrNoDefaultNo(const QString& AMessage);
 // The Fmt variants fill AFormat with AArgs; a template that does not match its arguments
 // (a translation gone wrong) falls back to AEnglishFormat, and never stops the box.
 bool AskYesOrNoFmt(

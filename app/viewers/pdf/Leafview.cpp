@@ -1016,10 +1016,10 @@ void TCustomLeafview::FollowLink(const TPdfLink& ALink)
     emit ClickLink(ALink.Target);
     if (!FOpenLinks)
         return;
-    const QUrl url = OpenableLinkUrl(ALink.Target);
+    const QUrl url = ALink.Kind == lkLaunch ? QUrl() : OpenableLinkUrl(ALink.Target);
     if (url.isEmpty()) {
         // Never run: show what the document pointed at.
-        emit LinkRefused(ALink.Target);
+        emit LinkRefused(ALink.Target, ALink.Kind == lkLaunch);
         QToolTip::showText(QCursor::pos(), tr("Link not opened: %1").arg(ALink.Target), this);
         return;
     }

@@ -172,8 +172,9 @@ signals:
     void Scrolled(Qt::Orientation AOrientation);
     void Painted();
     void ClickLink(const QString& AUrl);
-    // A link target that was not opened because it is not a web or mail address.
-    void LinkRefused(const QString& ATarget);
+    // A link target that was not opened because it is not a web or mail address;
+    // ALaunch: the document asked to start it as a program.
+    void LinkRefused(const QString& ATarget, bool ALaunch);
     void SearchProgress(int APagesDone, int APageCount);
     void SearchFinished();
     void ModifiedChanged(bool AModified);

@@ -177,6 +177,7 @@ std::vector<TPdfLink> TPdfEngineDocument::Links(int AIndex) const
             break;
         case Poppler::Link::Execute: {
             const auto* run = static_cast<const Poppler::LinkExecute*>(link.get());
+            item.Kind = lkLaunch;
             item.Target = (run->fileName() + QLatin1Char(' ') + run->parameters()).trimmed();
             break;
         }

@@ -31,7 +31,8 @@ struct TPdfChar {
     QRectF Box;
 };
 
-enum TPdfLinkKind : uint8_t { lkGoTo, lkUri, lkOther };
+// lkLaunch: an action that starts a program (its Target the program and its parameters).
+enum TPdfLinkKind : uint8_t { lkGoTo, lkUri, lkOther, lkLaunch };
 
 // One link annotation of a page; Area is in page points, GoToPage counted from 0.
 struct TPdfLink {

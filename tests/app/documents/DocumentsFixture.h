@@ -87,6 +87,11 @@ protected:
             OverwriteQuestions.append(AMessage);
             return OverwriteAnswer;
         };
+        p.AskYesOrNoDefaultNo = [this](const QString& AMessage) {
+            DefaultNoMessages.append(AMessage);
+            return !YesNoAnswers.isEmpty() && YesNoAnswers.takeFirst();
+        };
+        p.ShowNotice = [this](const QString& AMessage) { Notices.append(AMessage); };
         // The changed-files question: asked only when the dialog would show itself.
         p.ChangedFiles = [this](QList<TChangedFile>& AFiles) {
             const bool ask = TChangedFilesDialog::NeedsDialog(AFiles);
@@ -134,7 +139,9 @@ protected:
     int NewNames = 0;
     int ReloadQuestions = 0;
     QStringList YesNoMessages;
+    QStringList DefaultNoMessages; // questions whose default answer is No
     QList<bool> YesNoAnswers;
+    QStringList Notices;
     bool ReloadAnswer = true;
     QStringList OverwriteQuestions;
     bool OverwriteAnswer = true;

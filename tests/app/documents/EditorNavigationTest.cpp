@@ -25,33 +25,49 @@ protected:
     int Typed = 0;
 };
 
-TEST_F(TEditorNavigationTest, WebAndMailLinksOpenAtOnceAndOthersOnlyWhenConfirmed)
+TEST_F(TEditorNavigationTest, WebAndMailLinksOpenAtOnceOthersOnlyWhenConfirmedScriptsAndProgramsNever)
 {
     struct TCase {
         const char* Link;
-        bool Question;
-        bool Answer;
-        bool Opens;
+        bool Launch;
+        bool Question; // asked with No as the default answer
+        bool Notice; // refused with a notice that shows the target
+        bool Opens; // when the user answers Yes to any question
     };
     const TCase cases[] = {
-        { "https://example.com/page?a=1", false, false, true },
-        { "http://example.com", false, false, true },
-        { "mailto:someone@example.com", false, false, true },
-        { "HTTPS://EXAMPLE.COM", false, false, true },
-        { "file:///etc/passwd", true, false, false },
-        { "javascript:alert(1)", true, false, false },
-        { "http://", true, false, false }, // no host: not a web address
-        { "custom-scheme:thing", true, true, true },
-        { "", false, false, false },
+        { "https://example.com/page?a=1", false, false, false, true },
+        { "http://example.com", false, false, false, true },
+        { "mailto:someone@example.com", false, false, false, true },
+        { "HTTPS://EXAMPLE.COM", false, false, false, true },
+        { "file:///etc/passwd", false, true, false, true },
+        { "http://", false, true, false, true }, // no host: not a web address
+        { "custom-scheme:thing", false, true, false, true },
+        { "javascript:alert(1)", false, false, true, false },
+        { " JavaScript:alert(1)", false, false, true, false },
+        { "/bin/sh -c id", true, false, true, false }, // a launch action
+        { "https://example.com", true, false, true, false }, // launched, even as an address
+        { "", false, false, false, false },
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Link);
         Opened.clear();
-        YesNoMessages.clear();
-        YesNoAnswers = { c.Answer };
-        EXPECT_EQ(Editor->OpenLink(c.Link), c.Opens) << c.Link;
-        EXPECT_EQ(YesNoMessages.size(), c.Question ? 1 : 0) << c.Link;
-        EXPECT_EQ(Opened.size(), c.Opens ? 1 : 0) << c.Link;
+        DefaultNoMessages.clear();
+        Notices.clear();
+        YesNoAnswers = { true };
+        EXPECT_EQ(Editor->OpenLink(c.Link, c.Launch), c.Opens);
+        EXPECT_EQ(DefaultNoMessages.size(), c.Question ? 1 : 0);
+        EXPECT_EQ(Notices.size(), c.Notice ? 1 : 0);
+        if (c.Notice) {
+            EXPECT_TRUE(Notices[0].contains(QString::fromLatin1(c.Link).trimmed()));
+        }
+        EXPECT_EQ(Opened.size(), c.Opens ? 1 : 0);
+        EXPECT_TRUE(YesNoMessages.isEmpty()) << "no question with Yes as its default";
     }
+    // No (and Enter, which answers No) opens nothing.
+    Opened.clear();
+    YesNoAnswers = { false };
+    EXPECT_FALSE(Editor->OpenLink("file:///etc/passwd"));
+    EXPECT_TRUE(Opened.isEmpty());
 }
 
 TEST_F(TEditorNavigationTest, GoToLineOffersTheLinesAsNumberedAndLandsOnTheLine)

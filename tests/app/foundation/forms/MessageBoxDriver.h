@@ -2,13 +2,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <functional>
 
 // Answers the next message box: records what it showed, then presses the button whose
-// caption is APress ("" closes the box from its title bar).
+// caption is APress ("" closes the box from its title bar, "<Enter>" presses Enter).
 struct TMessageBoxSeen {
     QString Title;
     QString Text;
@@ -39,6 +40,11 @@ inline void AnswerNextMessageBox(TMessageBoxSeen& ASeen, const QString& APress)
             ASeen.Buttons << button->text();
         if (APress.isEmpty()) {
             box->close();
+            return;
+        }
+        if (APress == QLatin1String("<Enter>")) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(box, &enter);
             return;
         }
         for (QAbstractButton* button : box->buttons())

@@ -68,6 +68,15 @@ TEST(MessageBoxes, WrappersShowTheirCaptionIconButtonsAndMapResults)
         EXPECT_TRUE(other.Shown);
     }
 
+    // A question with a risky Yes: Enter answers No.
+    TMessageBoxSeen risky;
+    AnswerNextMessageBox(risky, "<Enter>");
+    EXPECT_FALSE(AskYesOrNoDefaultNo("Open file:///etc/passwd?"));
+    EXPECT_EQ(risky.Buttons, QStringList({ "&Yes", "&No" }));
+    TMessageBoxSeen riskyYes;
+    AnswerNextMessageBox(riskyYes, "&Yes");
+    EXPECT_TRUE(AskYesOrNoDefaultNo("Open file:///etc/passwd?"));
+
     TMessageBoxSeen save;
     AnswerNextMessageBox(save, "");
     EXPECT_EQ(AskSaveChanges(true), mrCancel);

@@ -355,13 +355,17 @@ TEST_F(LeafviewTest, LinksOpenOnlyWebAndMailAddresses)
     FView.SetZoomMode(zmActualSize);
     FView.show();
     QList<QUrl> opened;
-    QStringList clicked, refused;
+    QStringList clicked, refused, launched;
     FView.OnOpenUrl = [&](const QUrl& AUrl) {
         opened.append(AUrl);
         return true;
     };
     QObject::connect(&FView, &TCustomLeafview::ClickLink, [&](const QString& A) { clicked.append(A); });
-    QObject::connect(&FView, &TCustomLeafview::LinkRefused, [&](const QString& A) { refused.append(A); });
+    QObject::connect(&FView, &TCustomLeafview::LinkRefused, [&](const QString& A, bool ALaunch) {
+        refused.append(A);
+        if (ALaunch)
+            launched.append(A);
+    });
     QApplication::processEvents();
 
     // Annotation rectangles are 100..200 wide; y from the top = 792 - PDF y.
@@ -373,6 +377,7 @@ TEST_F(LeafviewTest, LinksOpenOnlyWebAndMailAddresses)
     EXPECT_EQ(clicked.size(), 3);
     EXPECT_EQ(refused.size(), 2);
     EXPECT_TRUE(refused.join(' ').contains("/bin/sh"));
+    EXPECT_EQ(launched, QStringList({ "/bin/sh" })) << "the launch action is told apart from the file link";
 
     Click(DevicePoint(0, QPointF(150, 792 - 410)));
     EXPECT_EQ(FView.PageIndex(), 1) << "a link inside the document moves to its page";
