@@ -360,6 +360,9 @@ bool TEditor::ToggleSearch(bool AShowPanel)
                 ApplySearchText(editor, false);
         }
         box->setFocus();
+        // What the key filled in (or kept) is selected: typing replaces it.
+        if (QLineEdit* line = box->lineEdit())
+            line->selectAll();
     }
     return visible;
 }

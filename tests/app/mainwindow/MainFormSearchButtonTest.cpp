@@ -8,12 +8,14 @@
 #include "app/viewers/hexeditor/HexEditor.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "tests/app/mainwindow/MainFormTestSupport.h"
+#include "tests/support/InkoryUserInput.h"
 #include "tests/support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -108,4 +110,26 @@ TEST_F(MainFormSearchButtonTest, WithTheHexViewShownTheSearchFindsTheBytesShown)
         selected = hex->SelectionStart();
     }
     EXPECT_FALSE(page->FLabelSearchResult->text().isEmpty()) << "not found is said";
+}
+
+// Ctrl+F fills the box with the word at the caret and selects it, so what is typed next
+// replaces it.
+TEST_F(MainFormSearchButtonTest, TheWordTheSearchKeyFillsInIsSelected)
+{
+    Form = std::make_unique<TMainForm>(QStringList());
+    Form->ReportError = [](const QString&) {};
+    Form->show();
+    QApplication::processEvents();
+    Form->ProcessCommand(ecFileOpen, WriteTestFile(Dir, "a.txt", "alpha beta\n"));
+    TsTabSheet* page = Form->FEditor->GetActivePage();
+    ASSERT_TRUE(page && page->FEditor);
+    page->FEditor->SetTextPosition({ 8, 0 }); // inside "beta"
+    page->FEditor->setFocus();
+    Form->Actions()->Action(QStringLiteral("ActionSearchSearchButton"))->trigger();
+    QComboBox* box = page->FComboBoxSearchText;
+    ASSERT_TRUE(box && box->lineEdit());
+    EXPECT_EQ(box->currentText(), QStringLiteral("beta"));
+    EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("beta"));
+    TypeText(box->lineEdit(), u"al");
+    EXPECT_EQ(box->currentText(), QStringLiteral("al"));
 }
