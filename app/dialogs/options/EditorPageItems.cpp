@@ -53,6 +53,25 @@ private:
     QWidget* FFollower;
 };
 
+// The form layout that holds AWidget as one of its rows, searched through every layout
+// nested in ALayout (a page's top rows sit in a form inside the page's own box layout).
+QFormLayout* FormHolding(QLayout* ALayout, QWidget* AWidget)
+{
+    if (!ALayout)
+        return nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(ALayout)) {
+        int row = -1;
+        QFormLayout::ItemRole role {};
+        form->getWidgetPosition(AWidget, &row, &role);
+        if (row >= 0)
+            return form;
+    }
+    for (int i = 0; i < ALayout->count(); ++i)
+        if (QFormLayout* form = FormHolding(ALayout->itemAt(i)->layout(), AWidget))
+            return form;
+    return nullptr;
+}
+
 QToolButton* AddButtonBeside(QLineEdit* AEdit, const char* AName)
 {
     auto* button = new QToolButton;
@@ -60,23 +79,22 @@ QToolButton* AddButtonBeside(QLineEdit* AEdit, const char* AName)
     button->setText(QStringLiteral("..."));
     // Put edit and button on one line in place of the edit.
     QWidget* parent = AEdit->parentWidget();
-    auto* form = parent ? qobject_cast<QFormLayout*>(parent->layout()) : nullptr;
-    int row = -1;
-    QFormLayout::ItemRole role {};
-    if (form)
+    QFormLayout* form = parent ? FormHolding(parent->layout(), AEdit) : nullptr;
+    if (form) {
+        int row = -1;
+        QFormLayout::ItemRole role {};
         form->getWidgetPosition(AEdit, &row, &role);
-    auto* line = new QHBoxLayout;
-    line->setContentsMargins(0, 0, 0, 0);
-    if (form && row >= 0) {
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
         form->removeWidget(AEdit);
         line->addWidget(AEdit, 1);
         line->addWidget(button);
-        if (role == QFormLayout::SpanningRole)
-            form->setLayout(row, QFormLayout::SpanningRole, line);
-        else
-            form->setLayout(row, role, line);
+        form->setLayout(row, role, line);
     } else {
+        // No row to share: the button keeps its own size just right of the edit.
         button->setParent(parent);
+        button->adjustSize();
+        button->move(AEdit->geometry().topRight() + QPoint(1, 0));
     }
     new TEnabledFollower(AEdit, button);
     return button;

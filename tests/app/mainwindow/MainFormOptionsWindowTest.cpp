@@ -6,6 +6,7 @@
 #include "app/dialogs/options/OptionsEditorCompletionProposalSnippetsFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/dialogs/options/OptionsRowPage.h"
+#include "app/dialogs/options/OptionsSearchForm.h"
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
@@ -23,19 +24,23 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -280,4 +285,46 @@ TEST_F(MainFormOptionsWindowTest, OkAndTheSearchHistoryPassOverTheChatPdfAndImag
     EXPECT_GE(box->findText(QStringLiteral("alpha")), 0);
     EXPECT_EQ(text->SelectedText(), QStringLiteral("alpha"));
     EXPECT_EQ(editor->DocumentCount(), pages);
+}
+
+TEST_F(MainFormOptionsWindowTest, BrowseButtonsSitBesideTheirEditsAndLeaveTheRadioButtonsFree)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        window->ChangeFrame(15, false);
+        auto* page = dynamic_cast<TOptionsRowPage*>(window->Page(15));
+        ASSERT_NE(page, nullptr);
+        QApplication::processEvents();
+        const auto inPage
+            = [page](const QWidget* AWidget) { return QRect(AWidget->mapTo(page, QPoint(0, 0)), AWidget->size()); };
+        for (const auto& [editName, buttonName] : { std::pair { "EditBrowser", "SpeedButtonBrowser" },
+                 { "EditCustomDirectory", "SpeedButtonCustomDirectory" } }) {
+            QWidget* edit = page->Control(QLatin1String(editName));
+            auto* button = page->findChild<QToolButton*>(QLatin1String(buttonName));
+            ASSERT_NE(edit, nullptr);
+            ASSERT_NE(button, nullptr);
+            const QRect editRect = inPage(edit);
+            const QRect buttonRect = inPage(button);
+            // On the edit's line, just right of it, about its height.
+            EXPECT_GE(buttonRect.left(), editRect.x() + editRect.width()) << buttonName;
+            EXPECT_LE(buttonRect.left(), editRect.x() + editRect.width() + 20) << buttonName;
+            EXPECT_LE(std::abs(buttonRect.center().y() - editRect.center().y()), 2) << buttonName;
+            EXPECT_LE(buttonRect.height(), 2 * editRect.height()) << buttonName;
+        }
+        // Every label and radio button can be reached by the mouse.
+        for (const char* name : { "RadioButtonLatestDirectory", "RadioButtonCurrentWindowsDirectory",
+                 "RadioButtonCustomDirectory", "ComboBoxDefaultColor" }) {
+            QWidget* control = page->Control(QLatin1String(name));
+            ASSERT_NE(control, nullptr) << name;
+            QWidget* hit = page->childAt(inPage(control).center());
+            EXPECT_TRUE(hit == control || control->isAncestorOf(hit)) << name;
+        }
+        window->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+    });
+    form->ProcessCommand(ecOptions);
 }
