@@ -336,9 +336,18 @@ bool TOptionsForm::Execute(const QList<TActionUsed*>& AActionList, TImageList* A
     return ok;
 }
 
+void TOptionsForm::setVisible(bool AVisible)
+{
+    // Placed before it shows: a place given once the window is up is taken for the inside
+    // of a frame the window manager has not added yet, and the window then sits a title
+    // bar lower than asked, which its next closing stores.
+    if (AVisible && !isVisible())
+        ReadIniSizePositions();
+    TBaseDialog::setVisible(AVisible);
+}
+
 void TOptionsForm::FormShow()
 {
-    ReadIniSizePositions();
     int index = 0;
     if (const std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile())
         index = ini->ReadInteger(QStringLiteral("Options"), QStringLiteral("OptionsSelectedIndex"), 0);
@@ -480,6 +489,9 @@ bool TOptionsForm::SearchBoxKey(const QKeyEvent* AKey)
 
 void TOptionsForm::done(int AResult)
 {
+    if (isVisible())
+        FClosedPlace = TClosedPlace { QRect(pos(), size()), FTree->width(),
+            !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) };
     // A control that commits its value on losing the focus must do so before pages store.
     if (FButtonOK->isVisible() && FButtonOK->isEnabled())
         FButtonOK->setFocus();
@@ -556,16 +568,18 @@ void TOptionsForm::ReadIniSizePositions()
 
 void TOptionsForm::WriteIniSizePositions()
 {
-    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
+    const TClosedPlace place = FClosedPlace.value_or(TClosedPlace { QRect(pos(), size()), FTree->width(),
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) });
+    if (!place.Normal)
         return;
     const std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile();
     if (!ini)
         return;
-    ini->WriteInteger(OptionsSize, QStringLiteral("Width"), width());
-    ini->WriteInteger(OptionsSize, QStringLiteral("Height"), height());
-    ini->WriteInteger(OptionsPosition, QStringLiteral("Left"), x());
-    ini->WriteInteger(OptionsPosition, QStringLiteral("Top"), y());
-    ini->WriteInteger(OptionsSize, QStringLiteral("TreeWidth"), FTree->width());
+    ini->WriteInteger(OptionsSize, QStringLiteral("Width"), place.Frame.width());
+    ini->WriteInteger(OptionsSize, QStringLiteral("Height"), place.Frame.height());
+    ini->WriteInteger(OptionsPosition, QStringLiteral("Left"), place.Frame.x());
+    ini->WriteInteger(OptionsPosition, QStringLiteral("Top"), place.Frame.y());
+    ini->WriteInteger(OptionsSize, QStringLiteral("TreeWidth"), place.TreeWidth);
     ini->UpdateFile();
 }
 

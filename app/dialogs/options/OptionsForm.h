@@ -4,8 +4,10 @@
 
 #include <QList>
 #include <QMap>
+#include <QRect>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class TActionUsed;
@@ -79,6 +81,7 @@ public:
 
 protected:
     void FormShow() override;
+    void setVisible(bool AVisible) override;
     bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
     void done(int AResult) override;
 
@@ -111,4 +114,12 @@ private:
     QPushButton* FButtonSaveAs;
     QPushButton* FButtonOK;
     QPushButton* FButtonCancel;
+    // The place the window had as it closed, taken before it hid: a hidden window's
+    // frame is no longer the window manager's.
+    struct TClosedPlace {
+        QRect Frame; // position including the frame, size without it
+        int TreeWidth = 0;
+        bool Normal = false;
+    };
+    std::optional<TClosedPlace> FClosedPlace;
 };

@@ -328,3 +328,47 @@ TEST_F(MainFormOptionsWindowTest, BrowseButtonsSitBesideTheirEditsAndLeaveTheRad
     });
     form->ProcessCommand(ecOptions);
 }
+
+TEST_F(MainFormOptionsWindowTest, TheWindowOpensWhereItWasClosed)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    QString filename;
+    GetDataFilename(dfIni, QString(), filename);
+    const QPoint place(37, 41);
+    {
+        TIniFile ini(filename);
+        ini.WriteInteger(QStringLiteral("OptionsPosition"), QStringLiteral("Left"), place.x());
+        ini.WriteInteger(QStringLiteral("OptionsPosition"), QStringLiteral("Top"), place.y());
+        ini.UpdateFile();
+    }
+    // Where the window stands as it shows: a window manager frames it only after that, and
+    // takes a place given later for the inside of the frame.
+    struct TShowWatch : QObject {
+        QList<QPoint> Places;
+        bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+        {
+            if (AEvent->type() == QEvent::Show && qobject_cast<TOptionsForm*>(AWatched))
+                Places << static_cast<QWidget*>(AWatched)->pos();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    for (int run = 0; run < 3; ++run) {
+        QTimer::singleShot(0, [] {
+            auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            window->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+        });
+        form->ProcessCommand(ecOptions);
+        TIniFile ini(filename);
+        EXPECT_EQ(QPoint(ini.ReadInteger(QStringLiteral("OptionsPosition"), QStringLiteral("Left"), 0),
+                      ini.ReadInteger(QStringLiteral("OptionsPosition"), QStringLiteral("Top"), 0)),
+            place)
+            << "run " << run;
+    }
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.Places, QList<QPoint>({ place, place, place }));
+}
