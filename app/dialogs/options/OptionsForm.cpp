@@ -19,6 +19,7 @@
 #include "app/viewers/sqlformatter/SQLFormatterOptions.h"
 #include "platform/runtime/Exception.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -427,6 +428,14 @@ QList<QPair<QString, QString>> TOptionsForm::PageTexts(int AIndex)
                 text = label->text();
         text = text.remove(u'&').trimmed();
         if (!text.isEmpty())
+            texts.append({ name, text });
+    }
+    // The list pages offer their commands as actions on a button row, not as buttons of
+    // their own: without these they have no text, and their own names would find nothing.
+    for (const QAction* action : page->findChildren<QAction*>()) {
+        const QString name = action->objectName();
+        const QString text = QString(action->text()).remove(u'&').trimmed();
+        if (!name.isEmpty() && !text.isEmpty())
             texts.append({ name, text });
     }
     return texts;

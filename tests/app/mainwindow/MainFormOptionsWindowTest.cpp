@@ -372,3 +372,29 @@ TEST_F(MainFormOptionsWindowTest, TheWindowOpensWhereItWasClosed)
     qApp->removeEventFilter(&watch);
     EXPECT_EQ(watch.Places, QList<QPoint>({ place, place, place }));
 }
+
+TEST_F(MainFormOptionsWindowTest, TheSearchFindsTheListPagesByTheirNames)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        for (const auto& [search, path] : { std::pair { "additional", "Editor > Additional keywords" },
+                 { "Highlight line", "Editor > Highlight line" },
+                 { "snippets", "Editor > Completion proposal > Snippets" } }) {
+            window->EditSearch()->setText(QLatin1String(search));
+            window->TimerSearchTimer();
+            ASSERT_NE(window->SearchForm(), nullptr);
+            QStringList pages;
+            for (const TSearchItem& item : window->SearchForm()->FilterList())
+                pages << item.Caption;
+            EXPECT_TRUE(pages.contains(QLatin1String(path))) << search << ": " << pages.join(", ").toStdString();
+            EXPECT_TRUE(window->SearchForm()->isVisible()) << search;
+        }
+        window->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+    });
+    form->ProcessCommand(ecOptions);
+}
