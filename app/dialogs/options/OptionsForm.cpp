@@ -349,6 +349,7 @@ void TOptionsForm::setVisible(bool AVisible)
 
 void TOptionsForm::FormShow()
 {
+    FSplitter->setHandleWidth(OptionsContainer()->SplitterSize());
     int index = 0;
     if (const std::unique_ptr<TIniFile> ini = OpenDialogSettingsFile())
         index = ini->ReadInteger(QStringLiteral("Options"), QStringLiteral("OptionsSelectedIndex"), 0);

@@ -398,3 +398,23 @@ TEST_F(MainFormOptionsWindowTest, TheSearchFindsTheListPagesByTheirNames)
     });
     form->ProcessCommand(ecOptions);
 }
+
+TEST_F(MainFormOptionsWindowTest, TheSplitterTakesTheSplitterSize)
+{
+    auto form = std::make_unique<TMainForm>(QStringList {});
+    form->ReportError = [](const QString&) {};
+    form->show();
+    QApplication::processEvents();
+    for (const int size : { 9, 2 }) {
+        OptionsContainer()->SetSplitterSize(size);
+        QTimer::singleShot(0, [size] {
+            auto* window = qobject_cast<TOptionsForm*>(QApplication::activeModalWidget());
+            ASSERT_NE(window, nullptr);
+            auto* splitter = window->findChild<QSplitter*>(QStringLiteral("Splitter"));
+            ASSERT_NE(splitter, nullptr);
+            EXPECT_EQ(splitter->handleWidth(), size);
+            window->findChild<QPushButton*>(QStringLiteral("ButtonCancel"))->click();
+        });
+        form->ProcessCommand(ecOptions);
+    }
+}
