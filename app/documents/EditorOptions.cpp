@@ -123,8 +123,8 @@ void TEditor::SetPageControlOptions()
         return;
     const TOptionsContainer* o = OptionsContainer();
     QTabBar* tabs = FPageControl->tabBar();
-    // Several rows of tabs are not a tab bar's way: it scrolls instead.
-    tabs->setUsesScrollButtons(true);
+    // Tabs that do not fit wrap into rows with multi-line, else they scroll in one row.
+    FPageControl->TabBar()->SetMultiLine(o->DocMultiLine());
     tabs->setSelectionBehaviorOnRemove(QTabBar::SelectPreviousTab);
     QString sheet = QStringLiteral("QTabBar::tab { min-height: %1px; padding-left: %2px; padding-right: %2px; "
                                    "margin-right: %3px; }")

@@ -72,7 +72,7 @@ protected:
         if (AWatched == FBar && AEvent->type() == QEvent::MouseButtonPress) {
             const auto* mouse = static_cast<QMouseEvent*>(AEvent);
             if (mouse->button() == Qt::MiddleButton) {
-                FClose(FBar->tabAt(mouse->position().toPoint()));
+                FClose(RowsTabAt(FBar, mouse->position().toPoint()));
                 return true;
             }
         }

@@ -270,7 +270,7 @@ void TMainForm::ConnectPageControlPopup(TEditor* AEditor, TMyPageControl* APageC
     connect(bar, &QWidget::customContextMenuRequested, this, [this, AEditor, APageControl, bar](const QPoint& APos) {
         // A right click on a document tab makes it the active one; the "new file" tab has
         // no popup.
-        const int index = bar->tabAt(APos);
+        const int index = RowsTabAt(bar, APos);
         if (index < 0 || index > APageControl->count() - 2)
             return;
         SetActiveEditor(AEditor);

@@ -59,7 +59,7 @@ protected:
 } // namespace
 
 TMyTabBar::TMyTabBar(TMyPageControl* AControl)
-    : QTabBar(AControl)
+    : TRowsTabBar(AControl)
     , FControl(AControl)
 {
 }
@@ -212,7 +212,7 @@ void TMyTabBar::initStyleOption(QStyleOptionTab* AOption, int AIndex) const
 void TMyTabBar::showEvent(QShowEvent* AEvent)
 {
     LayOutOwedTabs();
-    QTabBar::showEvent(AEvent);
+    TRowsTabBar::showEvent(AEvent);
 }
 
 void TMyTabBar::changeEvent(QEvent* AEvent)
@@ -224,37 +224,37 @@ void TMyTabBar::changeEvent(QEvent* AEvent)
         FMinimumTabSizes.clear();
         FElidedCaptions.clear();
     }
-    QTabBar::changeEvent(AEvent);
+    TRowsTabBar::changeEvent(AEvent);
 }
 
 bool TMyTabBar::event(QEvent* AEvent)
 {
     if (AEvent->type() == QEvent::ToolTip && FControl->OnTabHint) {
         auto* help = static_cast<QHelpEvent*>(AEvent);
-        const int index = tabAt(help->pos());
+        const int index = TabIndexAt(help->pos());
         const QString hint = index >= 0 ? FControl->OnTabHint(index) : QString();
         if (!hint.isEmpty()) {
-            QToolTip::showText(help->globalPos(), hint, this, tabRect(index));
+            QToolTip::showText(help->globalPos(), hint, this, TabRect(index));
             return true;
         }
     }
-    return QTabBar::event(AEvent);
+    return TRowsTabBar::event(AEvent);
 }
 
 void TMyTabBar::mousePressEvent(QMouseEvent* AEvent)
 {
     // The handler may close the tab: the bar's own handling must not run after it.
     if (AEvent->button() == Qt::MiddleButton && FControl->OnTabMouseDown) {
-        FControl->OnTabMouseDown(AEvent->button(), tabAt(AEvent->position().toPoint()));
+        FControl->OnTabMouseDown(AEvent->button(), TabIndexAt(AEvent->position().toPoint()));
         AEvent->accept();
         return;
     }
     if (AEvent->button() == Qt::RightButton && FControl->RightClickSelect()) {
-        const int index = tabAt(AEvent->position().toPoint());
+        const int index = TabIndexAt(AEvent->position().toPoint());
         if (index >= 0 && index != currentIndex())
             setCurrentIndex(index);
     }
-    QTabBar::mousePressEvent(AEvent);
+    TRowsTabBar::mousePressEvent(AEvent);
     if (AEvent->button() == Qt::LeftButton && FControl->TabDragDrop()
         && (!FControl->HoldShiftToDragDrop() || (AEvent->modifiers() & Qt::ShiftModifier))) {
         FPressPos = AEvent->position().toPoint();
@@ -268,7 +268,7 @@ void TMyTabBar::mouseMoveEvent(QMouseEvent* AEvent)
     const QPoint pos = AEvent->position().toPoint();
     if (!FDragPending || !(AEvent->buttons() & Qt::LeftButton)
         || (pos - FPressPos).manhattanLength() < QApplication::startDragDistance()) {
-        QTabBar::mouseMoveEvent(AEvent);
+        TRowsTabBar::mouseMoveEvent(AEvent);
         return;
     }
     if (rect().adjusted(0, -QApplication::startDragDistance(), 0, QApplication::startDragDistance()).contains(pos)) {
@@ -287,7 +287,7 @@ void TMyTabBar::mouseMoveEvent(QMouseEvent* AEvent)
 void TMyTabBar::mouseReleaseEvent(QMouseEvent* AEvent)
 {
     FDragPending = false;
-    QTabBar::mouseReleaseEvent(AEvent);
+    TRowsTabBar::mouseReleaseEvent(AEvent);
 }
 
 TPageBatchScope::TPageBatchScope(TMyPageControl* APages)
@@ -375,7 +375,7 @@ void TMyPageControl::DropFrom(TMyPageControl* ASource, QPoint APos)
         return;
     }
     // Within this control: the active page takes the place of the normal tab under the mouse.
-    const int index = tabBar()->tabAt(tabBar()->mapFrom(this, APos));
+    const int index = FTabBar->TabIndexAt(FTabBar->mapFrom(this, APos));
     if (index >= 0 && index != currentIndex() && TabType(widget(index)) == TTabType::ttTab
         && TabType(currentWidget()) == TTabType::ttTab)
         tabBar()->moveTab(currentIndex(), index);
@@ -392,7 +392,7 @@ void TMyPageControl::MovePageFrom(TMyPageControl* ASource, QWidget* APage, QPoin
 
     // Under the mouse when that is a document tab, else at the end; never after the
     // "new file" tab.
-    int index = tabBar()->tabAt(tabBar()->mapFrom(this, APos));
+    int index = FTabBar->TabIndexAt(FTabBar->mapFrom(this, APos));
     const int limit = NewFileIndex();
     if (index < 0 || index > limit)
         index = limit;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/foundation/controls/RowsTabBar.h"
 #include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QTabBar>
+
 #include <QTabWidget>
 
 #include <functional>
@@ -21,8 +22,8 @@ class TMyPageControl;
 
 // Qt lays out every tab again after each insert, close or caption change, measuring each
 // with the style; the sizes are kept by what decides them, so a layout of many tabs
-// measures only the tabs that changed.
-class TMyTabBar : public QTabBar {
+// measures only the tabs that changed. With multi-line on, the tabs wrap into rows.
+class TMyTabBar : public TRowsTabBar {
 public:
     explicit TMyTabBar(TMyPageControl* AControl);
 

@@ -447,7 +447,7 @@ void TDirectory::SetOptions()
     TOptionsContainer* options = OptionsContainer();
     FPageControl->setDocumentMode(options->SimplePageControlDirectory());
     FPageControl->tabBar()->setExpanding(false);
-    FPageControl->setUsesScrollButtons(!options->DirMultiLine());
+    FPageControl->TabBar()->SetMultiLine(options->DirMultiLine());
     FPageControl->SetRightClickSelect(options->DirRightClickSelect());
     FPageControl->setTabVisible(FPageControl->indexOf(FTabSheetOpen), options->DirShowOpenDirectoryButton());
     // The new-directory button shows the folder icon or one of three images of the shared list.

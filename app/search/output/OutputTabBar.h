@@ -1,52 +1,14 @@
 #pragma once
 
-#include <QTabBar>
+#include "app/foundation/controls/RowsTabBar.h"
+
 #include <QTabWidget>
 
-#include <vector>
-
-// The output panel's tab bar: one row with scroll buttons, or with multi-line on every tab
-// shown, wrapped into as many rows as the width needs. The rows keep the tab order (first
-// row first, left to right); keys, clicks, double clicks and close buttons act as on one
-// row. Qt's tab bar knows one row only, so in rows this bar lays out, paints and hit-tests
-// its tabs itself.
-class TOutputTabBar : public QTabBar {
+// The output panel's tab bar: one row with scroll buttons, or its tabs in rows.
+class TOutputTabBar : public TRowsTabBar {
     Q_OBJECT
 public:
-    explicit TOutputTabBar(QWidget* AParent = nullptr);
-
-    bool MultiLine() const { return FMultiLine; }
-    void SetMultiLine(bool AValue);
-    int RowCount() const;
-    // Like tabAt and tabRect, for either layout.
-    int TabIndexAt(const QPoint& APoint) const;
-    QRect TabRect(int AIndex) const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    bool event(QEvent* AEvent) override;
-    void paintEvent(QPaintEvent* AEvent) override;
-    void mousePressEvent(QMouseEvent* AEvent) override;
-    void mouseMoveEvent(QMouseEvent* AEvent) override;
-    void mouseReleaseEvent(QMouseEvent* AEvent) override;
-    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
-    void resizeEvent(QResizeEvent* AEvent) override;
-    void tabLayoutChange() override;
-
-private:
-    struct TRows {
-        std::vector<QRect> Rects; // per tab; empty for a hidden tab
-        int Count = 0;
-        int Height = 0;
-    };
-    TRows Layout(int AWidth) const;
-    int LayoutWidth() const; // the width the panel gives the bar
-    void PlaceButtons();
-    void ShowScrollButtons(bool AValue);
-
-    bool FMultiLine = false;
+    using TRowsTabBar::TRowsTabBar;
 };
 
 // A page control whose tab bar can show its tabs in rows.
@@ -61,4 +23,7 @@ private:
 };
 
 // The tab under a point of a page control's tab bar, in rows or in one row.
-int OutputTabAt(const QTabBar* ABar, const QPoint& APoint);
+inline int OutputTabAt(const QTabBar* ABar, const QPoint& APoint)
+{
+    return RowsTabAt(ABar, APoint);
+}
