@@ -61,6 +61,7 @@ void TEditor::AlignXMLTree(TsTabSheet* ATabSheet)
     if (!ATabSheet || !ATabSheet->FXMLTree)
         return;
     const TOptionsContainer* o = OptionsContainer();
+    ATabSheet->FXMLTree->SetExplorerTheme(o->XMLTreeUseExplorerTheme());
     ATabSheet->FXMLTree->setFrameShape(o->HighlightActiveTabFiles() ? QFrame::NoFrame : QFrame::StyledPanel);
     const int width = o->XMLTreeWidth() * ATabSheet->logicalDpiX() / 96;
     PlaceSidePanel(ATabSheet, ATabSheet->FXMLTree, o->XMLTreeAlign() != 0, width, o->SplitterSize());

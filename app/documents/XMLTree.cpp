@@ -85,7 +85,7 @@ QVariant TXMLTreeModel::data(const QModelIndex& AIndex, int ARole) const
 }
 
 TXMLTree::TXMLTree(QWidget* AParent)
-    : QTreeView(AParent)
+    : TLookTreeView(AParent)
     , FModel(new TXMLTreeModel(this))
 {
     setModel(FModel);

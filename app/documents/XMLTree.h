@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/documents/XMLTreeScanner.h"
+#include "app/foundation/controls/LookTreeView.h"
 
 #include <QAbstractItemModel>
-#include <QTreeView>
 
 #include <memory>
 
@@ -41,7 +41,7 @@ private:
 // The structure tree shown beside an XML document. It holds no state beyond the nodes of
 // the last load. The creator sets Editor (whose caret goes to the beginning after a
 // load) and ProgressBar (stepped per line) before the first load.
-class TXMLTree : public QTreeView {
+class TXMLTree : public TLookTreeView {
     Q_OBJECT
 public:
     explicit TXMLTree(QWidget* AParent = nullptr);

@@ -502,6 +502,8 @@ void TDirectory::SetTabSheetOptions(TDirectoryTabSheet* ASheet)
         index, options->DirShowImage() ? QFileIconProvider().icon(QFileInfo(tree->RootDirectory())) : QIcon());
     tree->setIndentation(tree->ExcludeOtherBranches() ? 0 : options->DirIndent());
     tree->setRootIsDecorated(true);
+    tree->SetExplorerTheme(options->DirUseExplorerTheme());
+    tree->SetShowTreeLines(options->DirShowTreeLines());
     tree->SetShowHiddenFiles(options->DirShowHiddenFiles());
     tree->SetShowSystemFiles(options->DirShowSystemFiles());
     tree->SetShowArchiveFiles(options->DirShowArchiveFiles());

@@ -57,6 +57,8 @@ void TDirectory::SetSFTPTabSheetOptions(TDirectoryTabSheet* ASheet)
 {
     if (TMySFTPTreeView* tree = ASheet->FSFTPTreeView) {
         tree->setIndentation(OptionsContainer()->DirIndent());
+        tree->SetExplorerTheme(OptionsContainer()->DirUseExplorerTheme());
+        tree->SetShowTreeLines(OptionsContainer()->DirShowTreeLines());
         tree->setEditTriggers(OptionsContainer()->DirAllowRenamingOnClick()
                 ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                 : QAbstractItemView::EditKeyPressed);

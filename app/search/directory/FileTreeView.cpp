@@ -58,7 +58,7 @@ bool RenameNoReplace(const QString& AFrom, const QString& ATo, QString& AError)
 } // namespace
 
 TMyFileTreeView::TMyFileTreeView(QWidget* AParent)
-    : QTreeView(AParent)
+    : TLookTreeView(AParent)
     , FModel(new TFileTreeModel(this))
 {
     setModel(FModel);
@@ -99,7 +99,7 @@ void TMyFileTreeView::keyPressEvent(QKeyEvent* AEvent)
         emit Activated();
         return;
     }
-    QTreeView::keyPressEvent(AEvent);
+    TLookTreeView::keyPressEvent(AEvent);
 }
 
 void TMyFileTreeView::BuildTree(const QString& ARoot, bool AExclude, bool AWait)

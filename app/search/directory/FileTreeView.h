@@ -3,13 +3,14 @@
 #include "app/search/directory/FileControlCombos.h"
 #include "app/search/directory/FileTreeModel.h"
 
+#include "app/foundation/controls/LookTreeView.h"
+
 #include <QPointer>
-#include <QTreeView>
 
 // The folder tree of a local directory tab. It shows either the whole file system that
 // holds its root (its "drive", a mount point) with the path to a chosen folder opened,
 // or only the content of its root (excluding other branches). Paths end with "/".
-class TMyFileTreeView : public QTreeView {
+class TMyFileTreeView : public TLookTreeView {
     Q_OBJECT
 public:
     explicit TMyFileTreeView(QWidget* AParent = nullptr);

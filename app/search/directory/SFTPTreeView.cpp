@@ -178,7 +178,7 @@ QString KnownHostsFilename()
 }
 
 TMySFTPTreeView::TMySFTPTreeView(QWidget* AParent)
-    : QTreeView(AParent)
+    : TLookTreeView(AParent)
     , FModel(new TSFTPModel(this))
     , FWorker(std::make_unique<TSFTPWorker>())
 {
@@ -218,7 +218,7 @@ void TMySFTPTreeView::keyPressEvent(QKeyEvent* AEvent)
         emit Activated();
         return;
     }
-    QTreeView::keyPressEvent(AEvent);
+    TLookTreeView::keyPressEvent(AEvent);
 }
 
 QStandardItem* TMySFTPTreeView::ItemOf(const QModelIndex& AIndex) const

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/foundation/controls/LookTreeView.h"
 #include "app/search/directory/FileTreeNode.h"
 #include "platform/sftp/SftpSession.h"
 
 #include <QDateTime>
 #include <QStandardItemModel>
-#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -18,7 +18,7 @@ class TSFTPWorker;
 // The folder tree of an SFTP tab. Its connection lives on a worker thread of its own;
 // folders list on first expansion, in batches. Remote paths use "/" and end with "/"
 // for folders; names are the server's UTF-8.
-class TMySFTPTreeView : public QTreeView {
+class TMySFTPTreeView : public TLookTreeView {
     Q_OBJECT
 public:
     enum TRole { FileTypeRole = Qt::UserRole + 1, FilePathRole, FilenameRole, ListedRole, SortKeyRole };

@@ -10,6 +10,8 @@
 #include "app/dialogs/options/OptionsBaseFrame.h"
 #include "app/dialogs/options/OptionsForm.h"
 #include "app/documents/Editor.h"
+#include "app/documents/TabSheet.h"
+#include "app/documents/XMLTree.h"
 #include "app/foundation/clickrow/Clickrow.h"
 #include "app/foundation/controls/MyComboBox.h"
 #include "app/foundation/controls/MyPageControl.h"
@@ -21,12 +23,16 @@
 #include "app/mainwindow/TidyDriver.h"
 #include "app/mainwindow/TitleBar.h"
 #include "app/search/directory/Directory.h"
+#include "app/search/directory/FileTreeView.h"
 #include "app/search/output/Output.h"
 #include "app/search/output/OutputTreeView.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -285,4 +291,69 @@ TEST_F(MainFormWiredOptionsTest, EachOptionShowsOnTheWindowAfterOK)
         ChangeOptions(form, c.Change);
         c.Effect(form);
     }
+}
+
+TEST_F(MainFormWiredOptionsTest, TreeLooksReachTheDirectoryAndXMLTreesAfterOK)
+{
+    QDir(Dir.path()).mkpath(QStringLiteral("tree/a/deep"));
+    QDir(Dir.path()).mkpath(QStringLiteral("tree/b"));
+    const QString xml = Dir.filePath(QStringLiteral("tree/c.xml"));
+    {
+        QFile file(xml);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<a>\n  <b><c/></b>\n  <d/>\n</a>\n");
+    }
+    TMainForm form({ xml });
+    form.ReportError = [](const QString&) {};
+    form.resize(900, 600);
+    form.show();
+    const QString folder = Dir.filePath(QStringLiteral("tree"));
+    form.FDirectory->OpenDirectory(
+        QStringLiteral("Tree"), folder, folder + QStringLiteral("/a/deep"), 0, true, 0, QStringLiteral("*.*"));
+    QApplication::processEvents();
+    TLookTreeView* files = form.findChild<TMyFileTreeView*>();
+    ASSERT_NE(files, nullptr);
+    // The defaults: the explorer look, no lines.
+    EXPECT_TRUE(files->ExplorerTheme());
+    EXPECT_FALSE(files->ShowTreeLines());
+
+    ChangeOptions(form, [](TOptionsForm* W) {
+        Tick(W, 6, "CheckBoxDirShowTreeLines", true);
+        Tick(W, 6, "CheckBoxDirUseExplorerTheme", false);
+        Tick(W, 38, "CheckBoxVisible", true);
+        Tick(W, 38, "CheckBoxUseExplorerTheme", false);
+    });
+    ASSERT_NE(form.FEditor1->GetActivePage(), nullptr);
+    TLookTreeView* xmlTree = form.FEditor1->GetActivePage()->FXMLTree;
+    ASSERT_NE(xmlTree, nullptr);
+    // The listing comes in the background; a tree of one branch is given an indent, so that
+    // it has a branch column to draw.
+    QElapsedTimer clock;
+    clock.start();
+    while (files->model()->rowCount(files->model()->index(0, 0)) == 0 && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    files->setIndentation(20);
+    for (TLookTreeView* tree : { files, xmlTree }) {
+        tree->expandAll();
+        tree->resize(300, 200);
+    }
+    EXPECT_TRUE(files->ShowTreeLines());
+    EXPECT_FALSE(files->ExplorerTheme());
+    EXPECT_FALSE(xmlTree->ExplorerTheme());
+    // Each look changes what is drawn.
+    const QImage withLines = Branches(files);
+    files->SetShowTreeLines(false);
+    const QImage classic = Branches(files);
+    EXPECT_NE(withLines, classic) << "the lines are drawn";
+    files->SetExplorerTheme(true);
+    EXPECT_NE(classic, Branches(files)) << "the style's arrows, not boxes";
+    const QImage xmlClassic = Branches(xmlTree);
+    xmlTree->SetExplorerTheme(true);
+    EXPECT_NE(xmlClassic, Branches(xmlTree));
+    EXPECT_TRUE(xmlTree->hasMouseTracking()) << "the XML tree keeps its hot tracking";
+    // The boxes no longer say they change nothing.
+    ChangeOptions(form, [](TOptionsForm* W) {
+        for (const char* name : { "CheckBoxDirShowTreeLines", "CheckBoxDirUseExplorerTheme" })
+            EXPECT_FALSE(PageControl<QAbstractButton>(W, 6, name)->text().contains(QLatin1String("no effect"))) << name;
+    });
 }
