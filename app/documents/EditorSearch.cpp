@@ -12,6 +12,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
 #include "app/foundation/LanguageDataModule.h"
+#include "app/foundation/controls/ComboAutoComplete.h"
 #include "app/foundation/controls/MyPageControl.h"
 #include "app/foundation/controls/MyProgressBar.h"
 #include "app/foundation/dialogs/ConfirmReplaceDialog.h"
@@ -339,6 +340,9 @@ bool TEditor::ToggleSearch(bool AShowPanel)
     if (page->FEditor)
         page->FEditor->Search()->SetVisible(visible);
     QComboBox* box = page->FComboBoxSearchText;
+    if (visible && box)
+        SetComboAutoComplete(
+            box, OptionsContainer()->SearchAutoComplete(), int(OptionsContainer()->SearchAutoCompleteDelayInterval()));
     if (visible && box && box->isEnabled()) {
         TInkory* editor = GetFocusedEditor();
         if (!editor)

@@ -5,6 +5,7 @@
 #include "app/documents/TabSheet.h"
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/IniFile.h"
+#include "app/foundation/controls/ComboAutoComplete.h"
 #include "app/foundation/forms/Skin.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/foundation/utils/Utils.h"
@@ -119,6 +120,7 @@ void TEditor::CreateSearchPanel(TsTabSheet* ATabSheet)
     auto* filter = new TSearchBoxFilter(this, box);
     box->lineEdit()->installEventFilter(filter);
     box->installEventFilter(filter);
+    SetComboAutoComplete(box, o->SearchAutoComplete(), int(o->SearchAutoCompleteDelayInterval()));
     QObject::connect(box, &QComboBox::editTextChanged, &FSignalContext, [this] { SearchTextChange(); });
     ATabSheet->FComboBoxSearchText = box;
     row->addWidget(box);

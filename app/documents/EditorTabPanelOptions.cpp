@@ -3,6 +3,7 @@
 // changed takes them as a new one would.
 #include "app/documents/Editor.h"
 #include "app/documents/TabSheet.h"
+#include "app/foundation/controls/ComboAutoComplete.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "app/viewers/pdf/Leafview.h"
 #include "app/viewers/pdf/LeafviewThumbnails.h"
@@ -40,6 +41,8 @@ void TEditor::SetTabSheetPanelOptions(TsTabSheet* ATabSheet, bool AFull)
     // The search bar is laid out again and shown when the option asks; never hidden here.
     if (QWidget* bar = ATabSheet->FPanelSearch) {
         SetSearchBarLayout(bar, o->SearchBarAlign());
+        SetComboAutoComplete(
+            ATabSheet->FComboBoxSearchText, o->SearchAutoComplete(), int(o->SearchAutoCompleteDelayInterval()));
         if (o->SearchVisible()) {
             ATabSheet->FSearchPanelWanted = true;
             bar->show();

@@ -15,6 +15,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -132,4 +134,57 @@ TEST_F(MainFormSearchButtonTest, TheWordTheSearchKeyFillsInIsSelected)
     EXPECT_EQ(box->lineEdit()->selectedText(), QStringLiteral("beta"));
     TypeText(box->lineEdit(), u"al");
     EXPECT_EQ(box->currentText(), QStringLiteral("al"));
+}
+
+// With auto-complete the search box completes typed text from its history once the delay
+// has passed; without it, and after deleting, the box keeps what was typed.
+TEST_F(MainFormSearchButtonTest, TheSearchBoxCompletesFromItsHistoryAfterTheDelay)
+{
+    for (const bool autoComplete : { true, false }) {
+        SCOPED_TRACE(autoComplete);
+        Form = std::make_unique<TMainForm>(QStringList());
+        OptionsContainer()->SetSearchAutoComplete(autoComplete);
+        OptionsContainer()->SetSearchAutoCompleteDelayInterval(150);
+        Form->ReportError = [](const QString&) {};
+        Form->show();
+        Form->ProcessCommand(ecFileOpen, WriteTestFile(Dir, "a.txt", "alpha beta\n"));
+        Form->FEditor->UpdateSearchItems({ QStringLiteral("Needle in a haystack"), QStringLiteral("other") });
+        Form->Actions()->Action(QStringLiteral("ActionSearchSearchButton"))->trigger();
+        TsTabSheet* page = Form->FEditor->GetActivePage();
+        ASSERT_TRUE(page && page->FComboBoxSearchText);
+        QLineEdit* edit = page->FComboBoxSearchText->lineEdit();
+        edit->clear();
+        const auto type = [edit](const QString& AText) {
+            for (const QChar c : AText) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(edit, &press);
+            }
+        };
+        const auto wait = [](int AMs) {
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < AMs)
+                QApplication::processEvents(QEventLoop::AllEvents, 10);
+        };
+        type(QStringLiteral("nee"));
+        EXPECT_EQ(edit->text(), QStringLiteral("nee")) << "nothing before the delay";
+        wait(400);
+        if (!autoComplete) {
+            EXPECT_EQ(edit->text(), QStringLiteral("nee"));
+            Form.reset();
+            continue;
+        }
+        EXPECT_EQ(edit->text(), QStringLiteral("needle in a haystack")) << "typed letters stay as typed";
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("dle in a haystack"));
+        // Typing on replaces the completed part; deleting it completes nothing again.
+        type(QStringLiteral("d"));
+        EXPECT_EQ(edit->text(), QStringLiteral("need"));
+        QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        wait(400);
+        ASSERT_EQ(edit->text(), QStringLiteral("needle in a haystack"));
+        QApplication::sendEvent(edit, &backspace);
+        wait(400);
+        EXPECT_EQ(edit->text(), QStringLiteral("need"));
+        Form.reset();
+    }
 }
