@@ -251,10 +251,12 @@ QString TEditor::HotCopyToName(const TsTabSheet* ATabSheet) const
 
 void TEditor::ReleaseHotCopies(const QStringList& ANamed)
 {
+    // A modified document needs its newest copy only: one it was restored from goes once
+    // a newer copy of it is on disk.
     QStringList needed = ANamed;
     for (int i = 0; i < DocumentCount(); ++i)
-        if (const TsTabSheet* page = Document(i); page && page->FEditor && IsDocumentModified(page))
-            needed << page->FEditor->HotFilename() << page->FHotSource;
+        if (const TsTabSheet* page = Document(i))
+            needed << HotCopyToName(page);
     QString hotSaves;
     GetHotSavesPath(hotSaves);
     for (qsizetype i = FHotCopiesHeld.size() - 1; i >= 0; --i) {

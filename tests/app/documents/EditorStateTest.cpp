@@ -138,6 +138,15 @@ TEST_F(TEditorStateTest, AHotCopyOutlivesTheStartThatRestoredIt)
     EXPECT_TRUE(QFileInfo(copies[2]).isFile());
     EXPECT_EQ(ReadTestFile(saved), "edited saved");
     EXPECT_EQ(ReadTestFile(closed), "closed");
+
+    // The next exit: the new copy replaces the one the document was restored from.
+    Editor->SaveAll(true);
+    Editor->WriteIniFile();
+    const QString newest = Stored("HotFiles", "1");
+    EXPECT_NE(newest, copies[2]);
+    EXPECT_TRUE(QFileInfo(newest).isFile());
+    EXPECT_FALSE(QFileInfo::exists(copies[2]));
+    EXPECT_EQ(QFileInfo(newest).dir().entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
 // Two instances on one settings folder: the one that ends last keeps naming the copies
