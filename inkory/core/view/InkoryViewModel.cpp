@@ -324,19 +324,21 @@ int TInkoryViewModel::LaidOutRowLine(int ARow) const
 
 void TInkoryViewModel::AddWrapRow(int ALineNumber, int& ARows, int ALength, int AViewLength, int AWidth) const
 {
-    ++ARows;
-    if (std::size_t(ARows) >= FLineNumbers.Cache.size()) {
-        const std::size_t size = FLineNumbers.Cache.size() * 2 + 256;
-        FLineNumbers.Cache.resize(size);
-        FWordWrapLine.Length.resize(size);
-        FWordWrapLine.ViewLength.resize(size);
-        FWordWrapLine.Width.resize(size);
+    const auto row = std::size_t(++ARows);
+    if (row < FLineNumbers.Cache.size()) {
+        FLineNumbers.Cache[row] = ALineNumber;
+        FWordWrapLine.Length[row] = ALength;
+        FWordWrapLine.ViewLength[row] = AViewLength;
+        FWordWrapLine.Width[row] = AWidth;
+        return;
     }
-    const auto row = std::size_t(ARows);
-    FLineNumbers.Cache[row] = ALineNumber;
-    FWordWrapLine.Length[row] = ALength;
-    FWordWrapLine.ViewLength[row] = AViewLength;
-    FWordWrapLine.Width[row] = AWidth;
+    // Rows come one after another: past the tables' size they grow as their capacity
+    // does (a table laid out in slices is kept at the size of its rows between them, and
+    // growing by its size then moved every row at each slice).
+    FLineNumbers.Cache.push_back(ALineNumber);
+    FWordWrapLine.Length.push_back(ALength);
+    FWordWrapLine.ViewLength.push_back(AViewLength);
+    FWordWrapLine.Width.push_back(AWidth);
 }
 
 // Breaks at token boundaries; a token wider than the row is cut in whole characters
