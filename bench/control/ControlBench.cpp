@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QKeyEvent>
 #include <QProcess>
 
 #include <algorithm>
@@ -96,6 +97,31 @@ double ResidentAfterCloseVsBefore(const QString& AInput)
     return after / before;
 }
 
+// The longest of a few key presses that type a character at the end of the file's first
+// line, each with the frame that shows it, after End took the caret there.
+double KeystrokeAtLineEnd(const QString& AInput)
+{
+    TInkory editor;
+    editor.resize(1000, 700);
+    editor.show();
+    editor.LoadFromFile(AInput);
+    Frame(editor);
+    const auto press = [&](Qt::Key AKey, const QString& AText) {
+        QKeyEvent event(QEvent::KeyPress, AKey, Qt::NoModifier, AText);
+        QApplication::sendEvent(&editor, &event);
+        Frame(editor);
+    };
+    const int length = editor.Lines()->StringLength(0);
+    press(Qt::Key_End, QString());
+    press(Qt::Key_X, QStringLiteral("x")); // the first edit of the text, not measured
+    double longest = 0;
+    for (int i = 0; i < 5; ++i)
+        longest = std::max(longest, Milliseconds([&] { press(Qt::Key_X, QStringLiteral("x")); }));
+    if (editor.Lines()->StringLength(0) != length + 6)
+        std::fprintf(stderr, "the keys did not type at the end of the line\n");
+    return longest;
+}
+
 // One measurement in this process, printed for the parent: "bare" loads the buffer
 // alone, "open" loads the control and paints its first frame, "wrap" switches word wrap
 // on in a control that has just opened and painted the file and waits until every row is
@@ -107,6 +133,11 @@ int RunChild(const QString& AMode, const QString& AInput)
     const bool highlighted = AMode.endsWith(QLatin1String("-highlighted"));
     if (AMode == QLatin1String("close")) {
         std::printf("%.3f\n", ResidentAfterCloseVsBefore(AInput));
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+    if (AMode == QLatin1String("keystroke")) {
+        std::printf("%.3f\n", KeystrokeAtLineEnd(AInput));
         std::fflush(stdout);
         std::_Exit(0);
     }
@@ -258,6 +289,40 @@ int RunPlainText()
     return 0;
 }
 
+// The 100 MB text as one line: its bytes with each line break but the last made a space.
+QString OneLineText(const QString& ALines)
+{
+    const QString fileName = BenchScratchDir() + "/one-line-100mb.txt";
+    if (QFileInfo(fileName).size() == QFileInfo(ALines).size())
+        return fileName;
+    QFile in(ALines), out(fileName);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(fileName));
+    QByteArray bytes = in.readAll();
+    std::replace(bytes.begin(), bytes.end() - 1, '\n', ' ');
+    out.write(bytes);
+    return fileName;
+}
+
+// The figures on 100 MB of one line against the same bytes in lines.
+int RunOneLine()
+{
+    const QString lines = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
+    const QString oneLine = OneLineText(lines);
+    const double linesOpen = ChildMilliseconds(QStringLiteral("open"), lines);
+    const double oneLineOpen = ChildMilliseconds(QStringLiteral("open"), oneLine);
+    const double keystroke = ChildRun(QStringLiteral("keystroke"), oneLine);
+    if (linesOpen < 0 || oneLineOpen < 0 || keystroke < 0) {
+        std::fprintf(stderr, "a child measurement failed\n");
+        return 1;
+    }
+    BenchReport("control_open_100mb_lines", linesOpen, "ms");
+    BenchReport("control_open_100mb_one_line", oneLineOpen, "ms");
+    BenchReport("control_open_100mb_one_line_vs_lines", oneLineOpen / linesOpen, "x");
+    BenchReport("editing_keystroke_end_of_100mb_line", keystroke, "ms");
+    return 0;
+}
+
 // The figures on 33 MB of C++, highlighted and plain.
 int RunHighlightedText()
 {
@@ -308,6 +373,9 @@ int main(int argc, char** argv)
         BenchReport("control_word_wrap_on_40_columns_stall_ms", stall, "ms");
         return total < 0 || stall < 0 ? 1 : 0;
     }
+    // "--one-line" runs only the figures of the text in one line.
+    if (argc == 2 && QByteArray(argv[1]) == "--one-line")
+        return RunOneLine();
     // "--close" runs only the memory figure of closing the 100 MB text.
     if (argc == 2 && QByteArray(argv[1]) == "--close") {
         const double ratio
@@ -316,5 +384,6 @@ int main(int argc, char** argv)
         return ratio < 0 ? 1 : 0;
     }
     const int plain = RunPlainText();
-    return plain != 0 ? plain : RunHighlightedText();
+    const int oneLine = plain != 0 ? plain : RunOneLine();
+    return oneLine != 0 ? oneLine : RunHighlightedText();
 }

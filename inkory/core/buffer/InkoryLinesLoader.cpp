@@ -431,6 +431,11 @@ bool TInkoryLinesLoader::ReadInPieces(
     qsizetype carried = data.size(); // bytes at the front of data left from the last round
     bool endedWithBreak = true;
     bool reserved = false;
+    // Offsets of data below this one are known to hold no cut: a line longer than a round
+    // is carried on from round to round, and each round searches only the bytes the last
+    // one could not decide (searching it all again made a long line cost its length
+    // squared).
+    qsizetype noCutBelow = 0;
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     std::vector<TLoadedLines> pieces;
     for (;;) {
@@ -450,9 +455,10 @@ bool TInkoryLinesLoader::ReadInPieces(
         ranges.clear();
         qsizetype pos = 0;
         while (pos < size) {
-            qsizetype end = size - pos > pieceBytes ? breaks.Next(pos + pieceBytes) : -1;
+            const qsizetype from = qMax(pos, noCutBelow);
+            qsizetype end = size - pos > pieceBytes ? breaks.Next(qMax(pos + pieceBytes, from)) : -1;
             if (end < 0)
-                end = final ? size : breaks.Last(pos);
+                end = final ? size : breaks.Last(from);
             if (end <= pos)
                 break;
             ranges.emplace_back(pos, end);
@@ -508,6 +514,9 @@ bool TInkoryLinesLoader::ReadInPieces(
         carried = size - pos;
         if (carried > 0 && pos > 0)
             std::memmove(data.data(), data.constData() + pos, std::size_t(carried));
+        // The search above ended with no cut from pos on, as far as a unit's next unit was
+        // there to tell (a CR needs it).
+        noCutBelow = qMax<qsizetype>(0, (carried - 2 * unit) / unit * unit);
     }
     if (endedWithBreak && FLines.FCount > 0)
         AppendEmptyLastLine();
