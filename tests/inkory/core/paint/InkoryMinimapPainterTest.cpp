@@ -8,7 +8,9 @@
 #include "inkory/core/options/InkoryColors.h"
 #include "inkory/core/options/InkoryLeftMargin.h"
 #include "inkory/core/options/InkoryMinimap.h"
+#include "inkory/core/options/InkoryRuler.h"
 #include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkoryWordWrap.h"
 #include "tests/inkory/core/paint/WindowPixels.h"
 #include "tests/support/PixelInkory.h"
 
@@ -194,6 +196,32 @@ TEST_F(TInkoryMinimapPainterTest, IndicatorShadesTheRowsInViewOrEverythingElse)
     const QColor first = FLastFrame.pixelColor(MinimapX(), 0);
     MinimapRowsOfFrame();
     EXPECT_EQ(FLastFrame.pixelColor(MinimapX(), 0), first);
+}
+
+// The minimap shows the text's own rows (wrapped ones too) over the whole client height:
+// the ruler does not push it down, so its band of the rows in view starts at the top.
+TEST_F(TInkoryMinimapPainterTest, WithRulerAndWordWrapItShowsTheViewRowsFromTheTop)
+{
+    FEditor.Fonts()->Text()->SetFont(QFont(QStringLiteral("Liberation Serif"), 14));
+    FEditor.SetLineSpacing(6);
+    FEditor.Colors()->SetRulerBackground(clBlue);
+    FEditor.Ruler()->SetVisible(true);
+    FEditor.Minimap()->SetWidth(100);
+    FEditor.Minimap()->SetVisible(true);
+    FEditor.WordWrap()->SetActive(true);
+    SetLines(40, QStringLiteral("The quick brown fox jumps over the lazy dog and runs along the river bank"));
+    FEditor.SizeOrFontChanged(true);
+    ASSERT_GT(FEditor.LineNumbersCount(), 40) << "the lines are wrapped";
+    EXPECT_EQ(MinimapRowsOfFrame(), FEditor.LineNumbersCount()) << "one minimap row per view row";
+
+    ASSERT_EQ(BandTop(), 0);
+    ASSERT_GT(BandHeight(), 0);
+    const int x = FEditor.viewport()->width() - 10; // right of the rows' text
+    EXPECT_EQ(FLastFrame.pixelColor(x, 0), QColor(Qt::red)) << "over the ruler's band";
+    EXPECT_EQ(FLastFrame.pixelColor(x, BandHeight() - 1), QColor(Qt::red));
+    EXPECT_EQ(FLastFrame.pixelColor(x, BandHeight()), QColor(Qt::white));
+    EXPECT_EQ(FLastFrame.pixelColor(x, FEditor.viewport()->height() - 1), QColor(Qt::white));
+    EXPECT_EQ(FLastFrame.pixelColor(FEditor.viewport()->width() - 100 - 5, 1), QColor(Qt::blue)) << "the ruler";
 }
 
 TEST_F(TInkoryMinimapPainterTest, SimpleModeMarksTheRowsInViewAndDrawsNoSelection)
