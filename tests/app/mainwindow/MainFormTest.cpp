@@ -287,8 +287,10 @@ TEST_F(MainFormTest, ASettingsFileThatCannotBeWrittenKeepsTheProgramOpen)
     QFile::remove(IniName);
     QDir().mkpath(IniName);
     EXPECT_FALSE(form->AskSaveChanges());
-    ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
-    EXPECT_TRUE(Errors[0].contains(IniName)) << Errors[0].toStdString();
+    // The settings store may also say that it could not read the file; the last word is the exit's.
+    ASSERT_FALSE(Errors.isEmpty());
+    EXPECT_TRUE(Errors.last().startsWith(QStringLiteral("The program stays open"))) << Errors.last().toStdString();
+    EXPECT_TRUE(Errors.last().contains(IniName)) << Errors.last().toStdString();
     QDir().rmdir(IniName);
 }
 
