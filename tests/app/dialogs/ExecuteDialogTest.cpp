@@ -4,6 +4,7 @@
 #include "app/dialogs/ShortcutList.h"
 #include "app/foundation/ShortcutText.h"
 #include "tests/app/dialogs/DialogsTestSupport.h"
+#include "tests/support/MenuBarLook.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -167,20 +168,11 @@ TEST_F(ExecuteDialogs, MovesSortAndOkCancel)
 
 TEST_F(ExecuteDialogs, ListDialogsTakeTheMenuBarLook)
 {
-    TOptionsContainer* o = OptionsContainer();
-    o->SetMenuBarButtonsUseSystemFont(false);
-    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
-    o->SetMenuBarButtonsUseSystemSize(false);
-    o->SetMenuBarFontSize(14);
-    const auto takesMenuBarFont = [](QToolBar* ABar) {
-        const QWidget* button
-            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
-        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
-    };
+    SetDistinctMenuBarFont();
     TExecuteDialog tools;
     tools.show();
-    EXPECT_TRUE(takesMenuBarFont(tools.findChild<QToolBar*>(QStringLiteral("Clickrow"))));
+    EXPECT_TRUE(TakesDistinctMenuBarFont(tools.findChild<QToolBar*>(QStringLiteral("Clickrow"))));
     TItemListDialog items;
     items.show();
-    EXPECT_TRUE(takesMenuBarFont(items.findChild<QToolBar*>(QStringLiteral("Clickrow"))));
+    EXPECT_TRUE(TakesDistinctMenuBarFont(items.findChild<QToolBar*>(QStringLiteral("Clickrow"))));
 }

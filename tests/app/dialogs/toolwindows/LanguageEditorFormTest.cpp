@@ -3,6 +3,7 @@
 #include "app/foundation/FileUtils.h"
 #include "app/foundation/options/OptionsContainer.h"
 #include "tests/app/foundation/forms/MessageBoxDriver.h"
+#include "tests/support/MenuBarLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -174,18 +175,9 @@ TEST_F(LanguageEditorFormTest, NoFileOrADamagedOneSaysWhy)
 
 TEST_F(LanguageEditorFormTest, ToolBarTakesTheMenuBarLook)
 {
-    TOptionsContainer* o = OptionsContainer();
-    o->SetMenuBarButtonsUseSystemFont(false);
-    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
-    o->SetMenuBarButtonsUseSystemSize(false);
-    o->SetMenuBarFontSize(14);
-    const auto takesMenuBarFont = [](QToolBar* ABar) {
-        const QWidget* button
-            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
-        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
-    };
+    SetDistinctMenuBarFont();
     TLanguageEditorForm form;
-    EXPECT_TRUE(takesMenuBarFont(form.findChild<QToolBar*>()));
+    EXPECT_TRUE(TakesDistinctMenuBarFont(form.findChild<QToolBar*>()));
     OptionsContainer()->NoIni();
     OptionsContainer()->SetLanguage(QStringLiteral("Deutsch"));
 }

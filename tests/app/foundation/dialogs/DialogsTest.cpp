@@ -13,6 +13,7 @@
 #include "app/foundation/options/OptionsContainer.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/support/MenuBarLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -323,20 +324,11 @@ TEST_F(DialogsTest, EscClosesTheLicenceFormOverItsEditor)
 
 TEST_F(DialogsTest, ClipboardHistoryBarTakesTheMenuBarLook)
 {
-    TOptionsContainer* o = OptionsContainer();
-    o->SetMenuBarButtonsUseSystemFont(false);
-    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
-    o->SetMenuBarButtonsUseSystemSize(false);
-    o->SetMenuBarFontSize(14);
-    const auto takesMenuBarFont = [](QToolBar* ABar) {
-        const QWidget* button
-            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
-        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
-    };
+    SetDistinctMenuBarFont();
     QStringList items { QStringLiteral("one") };
     TClipboardHistoryDialog* dialog = TClipboardHistoryDialog::Instance();
     dialog->Open(&items);
-    EXPECT_TRUE(takesMenuBarFont(dialog->findChild<QToolBar*>(QStringLiteral("Clickrow"))));
+    EXPECT_TRUE(TakesDistinctMenuBarFont(dialog->findChild<QToolBar*>(QStringLiteral("Clickrow"))));
     dialog->close();
     OptionsContainer()->NoIni();
 }

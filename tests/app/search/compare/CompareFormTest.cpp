@@ -7,6 +7,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/input/InkoryKeyCommands.h"
+#include "tests/support/MenuBarLook.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -425,21 +426,12 @@ TEST_F(CompareFormTest, ClosingAsksForEditsAndStopsARunningCompare)
 
 TEST_F(CompareFormTest, BarsTakeTheMenuBarLook)
 {
-    TOptionsContainer* o = OptionsContainer();
-    o->SetMenuBarButtonsUseSystemFont(false);
-    o->SetMenuBarFontName(QStringLiteral("DejaVu Serif"));
-    o->SetMenuBarButtonsUseSystemSize(false);
-    o->SetMenuBarFontSize(14);
-    const auto takesMenuBarFont = [](QToolBar* ABar) {
-        const QWidget* button
-            = ABar && !ABar->actions().isEmpty() ? ABar->widgetForAction(ABar->actions().first()) : nullptr;
-        return button && button->font().family() == u"DejaVu Serif" && button->font().pointSize() == 14;
-    };
+    SetDistinctMenuBarFont();
     auto* form = new TCompareForm;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->show();
     for (const char* bar : { "ClickrowLeft", "ClickrowRight" })
-        EXPECT_TRUE(takesMenuBarFont(form->findChild<QToolBar*>(QLatin1String(bar)))) << bar;
+        EXPECT_TRUE(TakesDistinctMenuBarFont(form->findChild<QToolBar*>(QLatin1String(bar)))) << bar;
     form->close();
     OptionsContainer()->NoIni();
 }
