@@ -54,7 +54,7 @@ struct TRegexLimits {
     std::uint32_t DepthLimit = 250'000; // nested backtracking frames (interpreter only)
     std::uint32_t HeapLimitKiB = 128 * 1024; // backtracking memory (interpreter only)
     std::uint32_t JitStackBytes = 1024 * 1024; // largest JIT stack
-    // Processor time of one walk (its visits included), plus 1 ms per 10,000 code units
+    // Processor time of one walk (its visits included), plus 1 ms per 1,000 code units
     // of the subject; zero for none.
     std::uint32_t WalkBudgetMs = 100;
 };

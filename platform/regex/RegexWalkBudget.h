@@ -13,9 +13,9 @@
 
 class TRegexWalkBudget {
 public:
-    // ABaseMs of processor time plus 1 ms per 10,000 code units of the subject; 0 = none.
+    // ABaseMs of processor time plus 1 ms per 1,000 code units of the subject; 0 = none.
     TRegexWalkBudget(std::uint32_t ABaseMs, qint64 ASubjectLength)
-        : FAllowedNs(ABaseMs == 0 ? -1 : qint64(ABaseMs) * 1'000'000 + ASubjectLength * 100)
+        : FAllowedNs(ABaseMs == 0 ? -1 : qint64(ABaseMs) * 1'000'000 + ASubjectLength * 1'000)
         , FStartWall(TClock::now())
         , FStartCpuNs(FAllowedNs < 0 ? 0 : ThreadCpuNs())
     {
