@@ -1183,3 +1183,42 @@ void TInkoryLines::LoadFromFile(const QString& AFileName, TEncoding* AEncoding)
         throw EInkoryLinesException(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
     LoadFromStream(&file, AEncoding);
 }
+
+void TInkoryLines::EditInLine(int AIndex, int APosition, int ACount, QStringView AText)
+{
+    if (!Valid(AIndex))
+        return;
+    TInkoryStringRecord& record = FItems[AIndex];
+    // A text that views this line is copied before the line moves under it.
+    const QChar* data = record.TextLine.constData();
+    if (!AText.isEmpty() && AText.data() >= data && AText.data() <= data + record.TextLine.size())
+        return EditInLine(AIndex, APosition, ACount, QStringView(AText.toString()));
+    const qsizetype size = record.TextLine.size();
+    const qsizetype position = std::clamp<qsizetype>(APosition, 0, size);
+    const qsizetype count = std::clamp<qsizetype>(ACount, 0, size - position);
+    if (OnBeforePutted)
+        OnBeforePutted(this, AIndex, 1);
+    TInkoryStringFlags flags = record.StringFlags();
+    flags -= sfEmptyLine;
+    flags.Include(sfLineStateModified);
+    if (record.NulKind != nkNone) {
+        // The kinds of its #26 characters are remapped as a whole new text would be.
+        QString text = record.TextLine;
+        text.replace(position, count, AText.data(), AText.size());
+        RemapNulKinds(record, text);
+        record.TextLine = std::move(text);
+    } else {
+        // Removing first and inserting then keeps the text in its own block (a shared
+        // text is copied once), where replace may build the whole text anew.
+        if (count > 0)
+            record.TextLine.remove(position, count);
+        if (!AText.isEmpty())
+            record.TextLine.insert(position, AText.data(), AText.size());
+    }
+    const std::uint32_t before = record.Stamp;
+    record.Stamp = NewStamp();
+    record.SetStringFlags(flags);
+    FLineEdits.Note(before, record.Stamp, int(position));
+    if (OnPutted)
+        OnPutted(this, AIndex, 1);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/buffer/InkoryLineEdits.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/LargeBlockAllocator.h"
@@ -250,6 +251,12 @@ public:
     // Asked to store the states of the lines up to AIndex (see Ranges).
     std::function<void(int AIndex)> OnRangesWanted;
 
+    // As SetStrings of the line with ACount characters from APosition (from 0, both
+    // clipped to the line) replaced by AText, done inside the line's own text: an edit
+    // of a huge line costs what it changes, not the line's length. Noted in LineEdits.
+    void EditInLine(int AIndex, int APosition, int ACount, QStringView AText);
+    const TInkoryLineEdits& LineEdits() const { return FLineEdits; }
+
 private:
     friend class TInkoryLinesLoader;
     friend class TInkoryLinesWriter;
@@ -321,4 +328,5 @@ private:
     bool FTrimTrailingSpaces = false;
     int FUpdateCount = 0;
     int FRangesKnown = INT_MAX;
+    TInkoryLineEdits FLineEdits;
 };

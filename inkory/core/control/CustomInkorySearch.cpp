@@ -740,4 +740,7 @@ void TCustomInkory::ClearMinimapBuffer()
 {
     if (FPainter) // a painter made later starts without a buffer
         FPainter->ClearMinimapBuffer();
+    // What makes the painter's places in a long line stale makes the view model's stale too.
+    if (FViewModel)
+        FViewModel->ForgetResumePoints();
 }

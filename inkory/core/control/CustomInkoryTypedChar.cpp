@@ -5,8 +5,8 @@
 #include "inkory/core/control/CustomInkory.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
-#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/control/InkoryEditBracket.h"
+#include "inkory/core/document/InkoryDocument.h"
 #include "inkory/core/editing/InkoryUndoList.h"
 #include "inkory/core/options/InkoryRightMargin.h"
 #include "inkory/core/options/InkorySyncEdit.h"
@@ -40,8 +40,7 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     TInkoryTextPosition p = TextPosition();
     while (FLines->Count() <= p.Line)
         FDocument->AddLine(QString());
-    QString line = FLines->Strings(p.Line);
-    const int length = int(line.size());
+    const int length = FLines->StringLength(p.Line);
     const bool overwrite = FOvertypeMode == omOverwrite && p.Char <= length;
     if (FitToMaxLength(QString(AChar), overwrite ? 1 : 0).isEmpty())
         return; // the text is at its length limit
@@ -53,10 +52,11 @@ void TCustomInkory::DoInsertChar(QChar AChar)
     if (FitToMaxLength(AChar + close, 0).size() < 1 + close.size())
         close.clear(); // the pair does not fit; the character alone does
     UpdateCharacterCount(AChar + close, true);
+    // The line is changed inside its own text (no copy of it is held here), so that a
+    // keystroke in a huge line costs what it changes.
     if (overwrite) {
-        const QString old(line.at(p.Char - 1));
-        line[p.Char - 1] = AChar;
-        FDocument->SetLine(p.Line, line);
+        const QString old(FLines->TextLines(p.Line).at(p.Char - 1));
+        FDocument->EditLine(p.Line, p.Char - 1, 1, QStringView(&AChar, 1));
         const TInkoryTextPosition caret { p.Char + 1, p.Line };
         AddUndoInsert(caret, p, caret, old, smNormal, 0);
         PlaceCaret(caret);
@@ -64,17 +64,18 @@ void TCustomInkory::DoInsertChar(QChar AChar)
         int gap = p.Char - 1 - length;
         if (gap > 0 && FOvertypeMode == omOverwrite)
             --gap;
-        const QString filling
-            = GapFilling(gap, std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 32; }));
         TInkoryTextPosition caret;
         if (gap > 0) {
-            FDocument->SetLine(p.Line, line + filling + AChar + close);
+            const QString filling = GapFilling(gap, [this, p] {
+                const QString& line = FLines->TextLines(p.Line);
+                return std::all_of(line.cbegin(), line.cend(), [](QChar c) { return c.unicode() <= 32; });
+            }());
+            FDocument->EditLine(p.Line, length, 0, filling + AChar + close);
             caret = { length + int(filling.size()) + 2, p.Line };
             AddUndoInsert({ length + 1, p.Line }, { length + 1, p.Line }, { caret.Char + int(close.size()), p.Line },
                 QString(), smNormal, 0);
         } else {
-            line.insert(p.Char - 1, AChar + close);
-            FDocument->SetLine(p.Line, line);
+            FDocument->EditLine(p.Line, p.Char - 1, 0, AChar + close);
             caret = { p.Char + 1, p.Line };
             AddUndoInsert(p, p, { caret.Char + int(close.size()), p.Line }, QString(), smNormal, 0);
         }
@@ -112,8 +113,7 @@ void TCustomInkory::DoBackspace()
             return;
         FSyncEdit->MoveEndPositionChar(-1);
     }
-    const QString line = FLines->Strings(p.Line);
-    const int length = int(line.size());
+    const int length = FLines->StringLength(p.Line);
     if (length + 1 < p.Char) {
         if (length > 0)
             PlaceCaret({ length + 1, p.Line });
@@ -127,6 +127,7 @@ void TCustomInkory::DoBackspace()
         ExpandFoldRangesUpTo(p.Line);
         const TInkoryTextPosition q { int(FLines->Strings(p.Line - 1).size()) + 1, p.Line - 1 };
         AddUndoDelete(p, q, p, FLines->GetLineBreak(p.Line), smNormal, 0);
+        const QString& line = FLines->TextLines(p.Line);
         const QString joined
             = FLines->Strings(p.Line - 1) + (FOptions.Contains(eoTrimTrailingSpaces) ? TextTrimRight(line) : line);
         FDocument->SetLine(p.Line - 1, joined);
@@ -137,11 +138,15 @@ void TCustomInkory::DoBackspace()
     } else {
         // A surrogate pair goes as one character; a lone half at char 1 never reaches
         // before the line.
-        const int count
-            = p.Char > 2 && line.at(p.Char - 2).isLowSurrogate() && line.at(p.Char - 3).isHighSurrogate() ? 2 : 1;
+        const auto pairBefore = [this, p] {
+            const QString& line = FLines->TextLines(p.Line);
+            return p.Char > 2 && line.at(p.Char - 2).isLowSurrogate() && line.at(p.Char - 3).isHighSurrogate();
+        };
+        const int count = pairBefore() ? 2 : 1;
         const TInkoryTextPosition from { p.Char - count, p.Line };
-        AddUndoDelete(p, from, p, line.mid(from.Char - 1, count), smNormal, 0);
-        FDocument->SetLine(p.Line, line.left(from.Char - 1) + line.mid(p.Char - 1));
+        AddUndoDelete(p, from, p, FLines->TextLines(p.Line).mid(from.Char - 1, count), smNormal, 0);
+        // Inside the line's own text: a Backspace in a huge line costs what it removes.
+        FDocument->EditLine(p.Line, from.Char - 1, count, QStringView());
         PlaceCaret(from);
     }
     FPosition.SelectionStart = TextPosition();

@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 struct TInkoryDocument::TBorrowedHandlers {
@@ -228,8 +229,7 @@ void TInkoryDocument::EnsurePosition(const TInkoryTextPosition& APosition)
         FLines->Add(QString());
     const int length = FLines->StringLength(APosition.Line);
     if (APosition.Char - 1 > length)
-        FLines->SetStrings(
-            APosition.Line, FLines->Strings(APosition.Line) + QString(APosition.Char - 1 - length, u' '));
+        FLines->EditInLine(APosition.Line, length, 0, QString(APosition.Char - 1 - length, u' '));
 }
 
 TInkoryTextPosition TInkoryDocument::InsertText(const TInkoryTextPosition& APosition, const QString& AText)
@@ -238,9 +238,6 @@ TInkoryTextPosition TInkoryDocument::InsertText(const TInkoryTextPosition& APosi
     if (AText.isEmpty())
         return at;
     EnsurePosition(at);
-    const QString line = FLines->Strings(at.Line);
-    const QString left = line.left(at.Char - 1);
-    const QString right = line.mid(at.Char - 1);
     // The pieces between breaks; a CR LF is one break.
     QStringList pieces;
     int start = 0;
@@ -253,11 +250,14 @@ TInkoryTextPosition TInkoryDocument::InsertText(const TInkoryTextPosition& APosi
         start = i + 1;
     }
     pieces.append(AText.mid(start));
+    // The line is changed inside its own text, so a keystroke in a huge line costs what it
+    // adds; only the part after the position moves to the new last line.
     if (pieces.size() == 1) {
-        FLines->SetStrings(at.Line, left + pieces.front() + right);
+        FLines->EditInLine(at.Line, at.Char - 1, 0, pieces.front());
         return { at.Char + int(pieces.front().size()), at.Line };
     }
-    FLines->SetStrings(at.Line, left + pieces.front());
+    const QString right = FLines->TextLines(at.Line).mid(at.Char - 1);
+    FLines->EditInLine(at.Line, at.Char - 1, INT_MAX, pieces.front());
     const int last = int(pieces.size()) - 1;
     for (int i = 1; i < last; ++i)
         FLines->Insert(at.Line + i, pieces.at(i));
@@ -298,13 +298,13 @@ QString TInkoryDocument::DeleteText(const TInkoryTextPosition& ABegin, const TIn
         return QString();
     end.Line = std::min(end.Line, FLines->Count() - 1);
     const QString removed = TextBetween(begin, end);
-    const QString joined
-        = FLines->Strings(begin.Line).left(begin.Char - 1) + FLines->Strings(end.Line).mid(end.Char - 1);
     if (begin.Line == end.Line) {
-        FLines->SetStrings(begin.Line, joined);
+        FLines->EditInLine(begin.Line, begin.Char - 1, end.Char - begin.Char, QStringView());
         return removed;
     }
-    FLines->SetStrings(begin.Line, joined);
+    // The first line keeps its text before the start and takes the last line's rest.
+    const QString rest = FLines->TextLines(end.Line).mid(end.Char - 1);
+    FLines->EditInLine(begin.Line, begin.Char - 1, INT_MAX, rest);
     FLines->DeleteLines(begin.Line + 1, end.Line - begin.Line);
     return removed;
 }
@@ -313,6 +313,12 @@ void TInkoryDocument::SetLine(int AIndex, const QString& AValue)
 {
     EnsurePosition({ 1, AIndex });
     FLines->SetStrings(AIndex, AValue);
+}
+
+void TInkoryDocument::EditLine(int AIndex, int APosition, int ACount, QStringView AText)
+{
+    EnsurePosition({ 1, AIndex });
+    FLines->EditInLine(AIndex, APosition, ACount, AText);
 }
 
 void TInkoryDocument::InsertLine(int AIndex, const QString& AValue)

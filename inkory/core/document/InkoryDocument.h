@@ -66,6 +66,9 @@ public:
     // The text between two positions (in either order), breaks as DeleteText gives them.
     QString TextBetween(const TInkoryTextPosition& ABegin, const TInkoryTextPosition& AEnd) const;
     void SetLine(int AIndex, const QString& AValue);
+    // ACount characters from APosition (from 0) of the line replaced by AText inside the
+    // line's own text (see TInkoryLines::EditInLine).
+    void EditLine(int AIndex, int APosition, int ACount, QStringView AText);
     void InsertLine(int AIndex, const QString& AValue);
     void AddLine(const QString& AValue); // after the last line
     // ACount lines from AIndex, each text made when its line is, once and in order; the

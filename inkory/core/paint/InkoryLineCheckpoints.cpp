@@ -1,25 +1,42 @@
 #include "inkory/core/paint/InkoryLineCheckpoints.h"
 
+#include "inkory/core/buffer/InkoryLines.h"
+
 #include <algorithm>
 
-void TInkoryLineCheckpoints::Use(
-    const QString& AText, const void* AStartRange, const QFont& AFont, int ATabWidth, bool ATabColumns)
+void TInkoryLineCheckpoints::Use(const TInkoryLines& ALines, int ALineIndex, bool AOwnText, const void* AStartRange,
+    const QFont& AFont, int ATabWidth, bool ATabColumns)
 {
-    if (AText.constData() == FText.constData() && AText.size() == FText.size() && AStartRange == FStartRange
-        && ATabWidth == FTabWidth && ATabColumns == FTabColumns && AFont == FFont)
+    const std::uint32_t stamp = AOwnText ? ALines.Stamp(ALineIndex) : 0;
+    const int length = ALines.StringLength(ALineIndex);
+    if (stamp == 0 || AStartRange != FStartRange || ATabWidth != FTabWidth || ATabColumns != FTabColumns
+        || AFont != FFont) {
+        Clear();
+        FStamp = stamp;
+        FLength = length;
+        FStartRange = AStartRange;
+        FFont = AFont;
+        FTabWidth = ATabWidth;
+        FTabColumns = ATabColumns;
         return;
-    FPoints.clear();
-    FText = AText;
-    FStartRange = AStartRange;
-    FFont = AFont;
-    FTabWidth = ATabWidth;
-    FTabColumns = ATabColumns;
+    }
+    if (stamp == FStamp && length == FLength)
+        return;
+    // Another line, or one replaced whole, gives no prefix and forgets every point.
+    const int unchanged = ALines.LineEdits().UnchangedPrefix(FStamp, stamp);
+    const auto kept = std::find_if(FPoints.begin(), FPoints.end(), [unchanged](const TPoint& APoint) {
+        return qint64(std::max(APoint.Position, APoint.State.RunPosition)) + LookAhead > unchanged;
+    });
+    FPoints.erase(kept, FPoints.end());
+    FStamp = stamp;
+    FLength = length;
 }
 
 void TInkoryLineCheckpoints::Clear()
 {
     FPoints.clear();
-    FText = QString();
+    FStamp = 0;
+    FLength = 0;
     FStartRange = nullptr;
 }
 

@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QString>
 
+#include <cstdint>
 #include <vector>
+
+class TInkoryLines;
 
 // Places inside one long line where painting can resume without tokenizing the line from
 // its start: every few thousand characters, the tokenizer's state with the view column
@@ -24,11 +27,13 @@ public:
         TInkoryHighlighter::TState State;
     };
 
-    // Makes the points answer for this line: its text (held, so that an edit of the
-    // buffer's line detaches it from ours and no longer compares equal), the range it
-    // starts in, and the font and tabs that decide its widths. Anything different
-    // forgets them.
-    void Use(const QString& AText, const void* AStartRange, const QFont& AFont, int ATabWidth, bool ATabColumns);
+    // Makes the points answer for line ALineIndex of ALines as it is now: the range it
+    // starts in and the font and tabs that decide its widths. Anything different forgets
+    // them, except that an edit inside the line (TInkoryLines::EditInLine) keeps the points
+    // well before it. AOwnText false: what is painted is not the line's own text (a
+    // collapsed row's), and no point is kept for it.
+    void Use(const TInkoryLines& ALines, int ALineIndex, bool AOwnText, const void* AStartRange, const QFont& AFont,
+        int ATabWidth, bool ATabColumns);
     void Clear();
     // The last point whose offset is below AOffset; nullptr: none.
     const TPoint* Before(qreal AOffset) const;
@@ -38,7 +43,11 @@ public:
     int Count() const { return int(FPoints.size()); }
 
 private:
-    QString FText;
+    // Characters a tokenizer may read past the token it stands on before deciding it.
+    static constexpr int LookAhead = 1024;
+
+    std::uint32_t FStamp = 0; // the line's change stamp; 0: no line
+    int FLength = 0;
     const void* FStartRange = nullptr;
     QFont FFont;
     int FTabWidth = 0;

@@ -379,8 +379,9 @@ void TInkoryTextRowPainter::ResumeFromCheckpoint(const QString& AText, int& APos
     if (FMinimap || AText.size() < TInkoryLineCheckpoints::LongLine || APosition != 0 || !FBatchEmpty)
         return;
     const void* startRange = FLineIndex > 0 ? c->Lines()->Ranges(FLineIndex - 1) : nullptr;
-    FCheckpoints.Use(AText, startRange, c->PaintHelper()->FontStock()->BaseFont(), c->Tabs()->Width(),
-        c->ViewModel().TabColumns());
+    const bool ownText = AText.constData() == c->Lines()->TextLines(FLineIndex).constData();
+    FCheckpoints.Use(*c->Lines(), FLineIndex, ownText, startRange, c->PaintHelper()->FontStock()->BaseFont(),
+        c->Tabs()->Width(), c->ViewModel().TabColumns());
     FCheckpointsActive = true;
     const qreal leftEdge = c->LeftMarginWidth() - 3; // as SkipHiddenCells: italic ink may reach right
     if (const TInkoryLineCheckpoints::TPoint* point = FCheckpoints.Before(leftEdge - FTextRect.left())) {

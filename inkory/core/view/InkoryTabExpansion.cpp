@@ -46,6 +46,8 @@ void TInkoryTabExpansion::Forget()
 {
     ForgetLongest();
     FLengths.clear();
+    FPoints.clear();
+    FPointsLine = -1;
 }
 
 bool TInkoryTabExpansion::LengthsKept(const TInkoryLines& ALines) const
@@ -55,7 +57,54 @@ bool TInkoryTabExpansion::LengthsKept(const TInkoryLines& ALines) const
 
 int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) const
 {
+    if (ALines.StringLength(AIndex) >= LongLine)
+        return MeasureLongLine(ALines, AIndex);
     return ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns);
+}
+
+qint64 TInkoryTabExpansion::ExpandedEnd(QStringView AText, int AColumn, int AWidth, bool AColumns)
+{
+    const qsizetype width = qMax(AWidth, 1);
+    qint64 column = AColumn;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype tab = AText.indexOf(u'\t', from);
+        column += (tab < 0 ? AText.size() : tab) - from;
+        if (tab < 0)
+            return column;
+        column += AColumns ? width - column % width : width;
+        from = tab + 1;
+    }
+}
+
+int TInkoryTabExpansion::MeasureLongLine(const TInkoryLines& ALines, int AIndex) const
+{
+    const std::uint32_t stamp = ALines.Stamp(AIndex);
+    if (AIndex != FPointsLine)
+        FPoints.clear();
+    else if (stamp != FPointsStamp) {
+        // An edit inside the line keeps the points before it.
+        const int unchanged = ALines.LineEdits().UnchangedPrefix(FPointsStamp, stamp);
+        while (!FPoints.empty() && FPoints.back().Char > unchanged)
+            FPoints.pop_back();
+    }
+    FPointsLine = AIndex;
+    FPointsStamp = stamp;
+    const QString& text = ALines.TextLines(AIndex);
+    TColumnPoint at = FPoints.empty() ? TColumnPoint() : FPoints.back();
+    for (;;) {
+        const int next = at.Char + PointInterval;
+        if (next >= text.size())
+            break;
+        const qint64 column
+            = ExpandedEnd(QStringView(text).mid(at.Char, PointInterval), at.Column, FTabWidth, FColumns);
+        if (column > INT_MAX)
+            return INT_MAX;
+        at = { next, int(column) };
+        FPoints.push_back(at);
+    }
+    const qint64 length = ExpandedEnd(QStringView(text).mid(at.Char), at.Column, FTabWidth, FColumns);
+    return int(qMin<qint64>(length, INT_MAX));
 }
 
 int TInkoryTabExpansion::KeptLength(const TInkoryLines& ALines, int AIndex)

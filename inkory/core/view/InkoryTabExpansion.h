@@ -3,6 +3,7 @@
 #include "platform/runtime/LargeBlockAllocator.h"
 
 #include <QStringView>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <vector>
@@ -41,6 +42,18 @@ private:
     // A kept length not known (the line changed since) or too long to keep.
     static constexpr std::uint16_t Unmeasured = 0xFFFF;
 
+    // A line at least this long keeps points (character, column) every PointInterval
+    // characters, so that an edit inside it measures on from the last point before it.
+    static constexpr int LongLine = 1 << 16;
+    static constexpr int PointInterval = 1 << 20;
+    struct TColumnPoint {
+        int Char = 0;
+        int Column = 0;
+    };
+    // Columns from column AColumn on, with AText starting there.
+    static qint64 ExpandedEnd(QStringView AText, int AColumn, int AWidth, bool AColumns);
+    int MeasureLongLine(const TInkoryLines& ALines, int AIndex) const;
+
     bool Known() const { return FLongestIndex >= 0; }
     void ForgetLongest() { FLongestIndex = -1; }
     bool LengthsKept(const TInkoryLines& ALines) const;
@@ -56,4 +69,8 @@ private:
     std::uint32_t FLongestStamp = 0;
     // By line index; empty when not kept.
     std::vector<std::uint16_t, TLargeBlockAllocator<std::uint16_t>> FLengths;
+    // The points of the long line measured last, by its change stamp.
+    mutable int FPointsLine = -1;
+    mutable std::uint32_t FPointsStamp = 0;
+    mutable std::vector<TColumnPoint> FPoints;
 };

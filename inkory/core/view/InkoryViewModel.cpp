@@ -126,7 +126,8 @@ qreal TInkoryViewModel::MeasureRun(const QString& AText, int AStart, int ACount,
 // on the previous line), else runs of word characters, runs of one blank kind and
 // single break characters.
 
-void TInkoryViewModel::ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor) const
+void TInkoryViewModel::ForEachViewToken(
+    int ALine, const QString& AText, const TViewTokenVisitor& AVisitor, const TResumePoint* AFrom) const
 {
     if (!FHost->SimpleMode() && FHost->Highlighter()->Loaded()) {
         void* range = ALine > 0 && ALine <= FHost->Lines()->Count() ? FHost->Lines()->Ranges(ALine - 1) : nullptr;
@@ -135,6 +136,8 @@ void TInkoryViewModel::ForEachViewToken(int ALine, const QString& AText, const T
         else
             FHost->Highlighter()->ResetRange();
         FHost->Highlighter()->SetLine(AText);
+        if (AFrom)
+            FHost->Highlighter()->RestoreState(AFrom->State);
         while (!FHost->Highlighter()->EndOfLine()) {
             const TInkoryHighlighterAttribute* attribute = FHost->Highlighter()->TokenAttribute();
             const TViewToken token { FHost->Highlighter()->TokenPosition(), FHost->Highlighter()->TokenLength(),
@@ -146,7 +149,7 @@ void TInkoryViewModel::ForEachViewToken(int ALine, const QString& AText, const T
         return;
     }
     const int size = int(AText.size());
-    int i = 0;
+    int i = AFrom ? AFrom->Char : 0;
     while (i < size) {
         const QChar c = AText.at(i);
         int j = i + 1;
@@ -160,6 +163,51 @@ void TInkoryViewModel::ForEachViewToken(int ALine, const QString& AText, const T
             return;
         i = j;
     }
+}
+
+bool TInkoryViewModel::UseResumePoints(int ALine, const QString& AText) const
+{
+    const TInkoryLines* lines = FHost->Lines();
+    if (AText.size() < TInkoryLineResumePoints::LongLine || ALine < 0 || ALine >= lines->Count()
+        || AText.constData() != lines->TextLines(ALine).constData() || AText.size() != lines->StringLength(ALine))
+        return false;
+    TInkoryLineResumePoints::TKey key;
+    const bool highlighted = !FHost->SimpleMode() && FHost->Highlighter()->Loaded();
+    key.Highlighter = highlighted ? FHost->Highlighter() : nullptr;
+    key.StartRange = highlighted && ALine > 0 ? lines->Ranges(ALine - 1) : nullptr;
+    key.TabWidth = FHost->Tabs()->Width();
+    key.TabColumns = TabColumns();
+    key.CharWidth = FHost->MeasureCharWidth();
+    key.CharHeight = FHost->MeasureCharHeight();
+    key.FixedSize = FHost->MeasureFixedSizeFont();
+    FResumePoints.Use(*lines, ALine, key);
+    return true;
+}
+
+void TInkoryViewModel::FillResumePoints(
+    int ALine, const QString& AText, const std::function<bool(int, int, qreal)>& APassed) const
+{
+    const TResumePoint* from = FResumePoints.Last();
+    if (from && APassed(from->Char, from->Column, from->Width))
+        return;
+    const TInkoryHighlighter* highlighter
+        = !FHost->SimpleMode() && FHost->Highlighter()->Loaded() ? FHost->Highlighter() : nullptr;
+    qreal width = from ? from->Width : 0;
+    int column = from ? from->Column : 0;
+    FMeasureStyleSet = false;
+    ForEachViewToken(
+        ALine, AText,
+        [&](const TViewToken& AToken) {
+            FResumePoints.Note(AToken.Start, column, width, highlighter);
+            if (APassed(AToken.Start, column, width))
+                return false;
+            SetMeasureStyle(AToken.Styles);
+            width += MeasureRun(AText, AToken.Start, AToken.Length, column, AToken.RightToLeft);
+            column += ExpandedLength(QStringView(AText).mid(AToken.Start, AToken.Length), column);
+            return true;
+        },
+        from);
+    SetMeasureStyle(TFontStyles());
 }
 
 // The view-row cache
@@ -515,7 +563,7 @@ TInkoryViewPosition TInkoryViewModel::TextToViewPosition(const TInkoryTextPositi
     TInkoryViewPosition result { ATextPosition.Char, LineToRow(ATextPosition.Line + 1) };
     const QString text = FHost->Lines()->Strings(ATextPosition.Line);
     if (FLineNumbers.Wrapped) {
-        result.Column = ExpandedColumnOfChar(text, ATextPosition.Char);
+        result.Column = ExpandedColumnOfChar(ATextPosition.Line, text, ATextPosition.Char);
         if (FHost->PageWidth() > 0) {
             int row = qMin(result.Row, FLineNumbers.Count);
             bool passed = false;
@@ -536,18 +584,26 @@ TInkoryViewPosition TInkoryViewModel::TextToViewPosition(const TInkoryTextPositi
         }
         return result;
     }
-    result.Column = ExpandedColumnOfChar(text, ATextPosition.Char);
+    result.Column = ExpandedColumnOfChar(ATextPosition.Line, text, ATextPosition.Char);
     return result;
 }
 
 // The expanded column (from 1) of character AChar (from 1). Only the text is walked:
 // a position past its end (a caret from a macro, bookmark or state file may say
 // 2,000,000,000) adds its distance in one step, limited to the largest column.
-int TInkoryViewModel::ExpandedColumnOfChar(const QString& AText, int AChar) const
+int TInkoryViewModel::ExpandedColumnOfChar(int ALine, const QString& AText, int AChar) const
 {
     const int before = qBound(0, AChar - 1, int(AText.size()));
     int column = 0;
-    for (int i = 0; i < before; ++i)
+    int i = 0;
+    if (UseResumePoints(ALine, AText)) {
+        FillResumePoints(ALine, AText, [before](int AAt, int, qreal) { return AAt > before; });
+        if (const TResumePoint* point = FResumePoints.AtOrBeforeChar(before)) {
+            i = point->Char;
+            column = point->Column;
+        }
+    }
+    for (; i < before; ++i)
         column += ExpandedAdvance(AText.at(i), column);
     const qint64 past = qMax(0, AChar - 1 - before);
     return int(qMin<qint64>(column + past + 1, std::numeric_limits<int>::max()));
@@ -566,20 +622,28 @@ TInkoryTextPosition TInkoryViewModel::ViewToTextPosition(const TInkoryViewPositi
             column += FWordWrapLine.ViewLength[std::size_t(row)];
             earlier = true;
         }
-        column = qMin(column, ExpandedLength(text, 0) + 1);
+        column = qMin(column, ExpandedColumnOfChar(lineNumber - 1, text, int(text.size()) + 1));
         if (earlier)
-            return { CharOfExpandedColumn(text, column), lineNumber - 1 };
+            return { CharOfExpandedColumn(lineNumber - 1, text, column), lineNumber - 1 };
     }
-    return { CharOfExpandedColumn(text, column), lineNumber - 1 };
+    return { CharOfExpandedColumn(lineNumber - 1, text, column), lineNumber - 1 };
 }
 
 // The character index (from 1) shown at expanded column AColumn (from 1): a column
 // inside a tab's expansion gives the character after the tab; a position never
 // splits a base character from its combining marks, nor a surrogate pair.
-int TInkoryViewModel::CharOfExpandedColumn(const QString& AText, int AColumn) const
+int TInkoryViewModel::CharOfExpandedColumn(int ALine, const QString& AText, int AColumn) const
 {
     int column = 1, index = 1;
     const int size = int(AText.size());
+    // Every character before a point advanced the column while it was below AColumn.
+    if (UseResumePoints(ALine, AText)) {
+        FillResumePoints(ALine, AText, [AColumn](int, int AAt, qreal) { return AAt + 1 > AColumn; });
+        if (const TResumePoint* point = FResumePoints.UpToColumn(AColumn)) {
+            column = point->Column + 1;
+            index = point->Char + 1;
+        }
+    }
     while (column < AColumn && index <= size) {
         column += ExpandedAdvance(AText.at(index - 1), column - 1);
         ++index;
@@ -625,41 +689,60 @@ qreal TInkoryViewModel::RowPrefixWidth(int ARow, int ALineNumber, const QString&
     const int rowEnd = WordWrapActive() && ARow >= 1 && ARow <= FLineNumbers.Count
         ? rowStart + FWordWrapLine.Length[std::size_t(ARow)]
         : int(AText.size());
-    const int rowStartColumn = ExpandedLength(QStringView(AText).left(rowStart), 0);
+    const int rowStartColumn = ExpandedColumnOfChar(ALineNumber - 1, AText, rowStart + 1) - 1;
     qreal width = 0;
     int rowColumn = 1; // view column of the next character
     bool done = false;
-    FMeasureStyleSet = false;
-    ForEachViewToken(ALineNumber - 1, AText, [&](const TViewToken& AToken) {
-        const int start = qMax(AToken.Start, rowStart);
-        const int end = qMin(AToken.Start + AToken.Length, rowEnd);
-        if (end <= start)
-            return AToken.Start < rowEnd;
-        SetMeasureStyle(AToken.Styles);
-        const int lineColumn = rowStartColumn + rowColumn - 1;
-        const int columns = ExpandedLength(QStringView(AText).mid(start, end - start), lineColumn);
-        if (AColumn < rowColumn + columns) {
-            // The token holds the column: count its characters that lie before it.
-            int chars = 0, column = rowColumn;
-            while (start + chars < end) {
-                const int advance = ExpandedAdvance(AText.at(start + chars), rowStartColumn + column - 1);
-                if (column + advance > AColumn)
-                    break;
-                column += advance;
-                ++chars;
-            }
-            if (AToken.RightToLeft)
-                width += MeasureRun(AText, start, end - start, lineColumn, true)
-                    - MeasureRun(AText, start, chars, lineColumn, true);
-            else
-                width += MeasureRun(AText, start, chars, lineColumn, false);
-            done = true;
-            return false;
+    // A long line resumes at its last point before the column (or before the row); the
+    // tokens before it would only have added the width and columns the point holds.
+    const bool resumable = UseResumePoints(ALineNumber - 1, AText);
+    const TResumePoint* from = nullptr;
+    if (resumable && rowStart == 0) {
+        from = FResumePoints.UpToColumn(AColumn);
+        if (from) {
+            width = from->Width;
+            rowColumn = from->Column + 1;
         }
-        width += MeasureRun(AText, start, end - start, lineColumn, AToken.RightToLeft);
-        rowColumn += columns;
-        return true;
-    });
+    } else if (resumable)
+        from = FResumePoints.AtOrBeforeChar(rowStart);
+    const TInkoryHighlighter* highlighter
+        = !FHost->SimpleMode() && FHost->Highlighter()->Loaded() ? FHost->Highlighter() : nullptr;
+    FMeasureStyleSet = false;
+    ForEachViewToken(
+        ALineNumber - 1, AText,
+        [&](const TViewToken& AToken) {
+            if (resumable && rowStart == 0)
+                FResumePoints.Note(AToken.Start, rowColumn - 1, width, highlighter);
+            const int start = qMax(AToken.Start, rowStart);
+            const int end = qMin(AToken.Start + AToken.Length, rowEnd);
+            if (end <= start)
+                return AToken.Start < rowEnd;
+            SetMeasureStyle(AToken.Styles);
+            const int lineColumn = rowStartColumn + rowColumn - 1;
+            const int columns = ExpandedLength(QStringView(AText).mid(start, end - start), lineColumn);
+            if (AColumn < rowColumn + columns) {
+                // The token holds the column: count its characters that lie before it.
+                int chars = 0, column = rowColumn;
+                while (start + chars < end) {
+                    const int advance = ExpandedAdvance(AText.at(start + chars), rowStartColumn + column - 1);
+                    if (column + advance > AColumn)
+                        break;
+                    column += advance;
+                    ++chars;
+                }
+                if (AToken.RightToLeft)
+                    width += MeasureRun(AText, start, end - start, lineColumn, true)
+                        - MeasureRun(AText, start, chars, lineColumn, true);
+                else
+                    width += MeasureRun(AText, start, chars, lineColumn, false);
+                done = true;
+                return false;
+            }
+            width += MeasureRun(AText, start, end - start, lineColumn, AToken.RightToLeft);
+            rowColumn += columns;
+            return true;
+        },
+        from);
     SetMeasureStyle(TFontStyles());
     if (!done)
         width += (AColumn - rowColumn) * CharWidth();
@@ -684,42 +767,60 @@ TInkoryViewPosition TInkoryViewModel::PixelsToViewPosition(int X, int ARow, cons
     const int rowEnd = WordWrapActive() && ARow >= 1 && ARow <= FLineNumbers.Count
         ? rowStart + FWordWrapLine.Length[std::size_t(ARow)]
         : int(text.size());
-    const int rowStartColumn = ExpandedLength(QStringView(text).left(rowStart), 0);
+    const int rowStartColumn = ExpandedColumnOfChar(lineNumber - 1, text, rowStart + 1) - 1;
     qreal width = 0;
     int column = 1;
     bool inside = false;
-    FMeasureStyleSet = false;
-    ForEachViewToken(lineNumber - 1, text, [&](const TViewToken& AToken) {
-        const int start = qMax(AToken.Start, rowStart);
-        const int end = qMin(AToken.Start + AToken.Length, rowEnd);
-        if (end <= start)
-            return AToken.Start < rowEnd;
-        SetMeasureStyle(AToken.Styles);
-        const int lineColumn = rowStartColumn + column - 1;
-        const qreal tokenWidth = MeasureRun(text, start, end - start, lineColumn, AToken.RightToLeft);
-        if (x + 1 < width + tokenWidth) {
-            // Step through the characters (a surrogate pair whole, with their marks) until
-            // the width reaches x + 1.
-            int chars = 0;
-            while (start + chars < end) {
-                int next = chars + 1;
-                while (start + next < end
-                    && (IsCombiningCharacter(text.at(start + next)) || IsInsideSurrogatePair(text, start + next)))
-                    ++next;
-                const qreal partial = MeasureRun(text, start, next, lineColumn, AToken.RightToLeft);
-                if (width + partial >= x + 1)
-                    break;
-                chars = next;
-            }
-            const int counted = AToken.RightToLeft ? (end - start) - chars : chars;
-            column += ExpandedLength(QStringView(text).mid(start, counted), lineColumn);
-            inside = true;
-            return false;
+    // As RowPrefixWidth: a long line resumes at its last point before x (or the row).
+    const bool resumable = UseResumePoints(lineNumber - 1, text);
+    const TResumePoint* from = nullptr;
+    if (resumable && rowStart == 0) {
+        from = FResumePoints.UpToWidth(x + 1);
+        if (from) {
+            width = from->Width;
+            column = from->Column + 1;
         }
-        width += tokenWidth;
-        column += ExpandedLength(QStringView(text).mid(start, end - start), lineColumn);
-        return true;
-    });
+    } else if (resumable)
+        from = FResumePoints.AtOrBeforeChar(rowStart);
+    const TInkoryHighlighter* highlighter
+        = !FHost->SimpleMode() && FHost->Highlighter()->Loaded() ? FHost->Highlighter() : nullptr;
+    FMeasureStyleSet = false;
+    ForEachViewToken(
+        lineNumber - 1, text,
+        [&](const TViewToken& AToken) {
+            if (resumable && rowStart == 0)
+                FResumePoints.Note(AToken.Start, column - 1, width, highlighter);
+            const int start = qMax(AToken.Start, rowStart);
+            const int end = qMin(AToken.Start + AToken.Length, rowEnd);
+            if (end <= start)
+                return AToken.Start < rowEnd;
+            SetMeasureStyle(AToken.Styles);
+            const int lineColumn = rowStartColumn + column - 1;
+            const qreal tokenWidth = MeasureRun(text, start, end - start, lineColumn, AToken.RightToLeft);
+            if (x + 1 < width + tokenWidth) {
+                // Step through the characters (a surrogate pair whole, with their marks) until
+                // the width reaches x + 1.
+                int chars = 0;
+                while (start + chars < end) {
+                    int next = chars + 1;
+                    while (start + next < end
+                        && (IsCombiningCharacter(text.at(start + next)) || IsInsideSurrogatePair(text, start + next)))
+                        ++next;
+                    const qreal partial = MeasureRun(text, start, next, lineColumn, AToken.RightToLeft);
+                    if (width + partial >= x + 1)
+                        break;
+                    chars = next;
+                }
+                const int counted = AToken.RightToLeft ? (end - start) - chars : chars;
+                column += ExpandedLength(QStringView(text).mid(start, counted), lineColumn);
+                inside = true;
+                return false;
+            }
+            width += tokenWidth;
+            column += ExpandedLength(QStringView(text).mid(start, end - start), lineColumn);
+            return true;
+        },
+        from);
     SetMeasureStyle(TFontStyles());
     if (!inside && !WordWrapActive()) {
         const qreal rest = X + horizontal - FHost->LeftMarginWidth() - width;

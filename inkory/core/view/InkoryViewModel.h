@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/core/util/InkoryTypes.h"
+#include "inkory/core/view/InkoryLineResumePoints.h"
 #include "inkory/core/view/InkoryTabExpansion.h"
 #include "inkory/core/view/InkoryViewTypes.h"
 #include "platform/runtime/Font.h"
@@ -86,7 +87,14 @@ public:
     void LinesPutted(int AIndex, int ACount) { FTabExpansion.LinesPutted(*Lines(), AIndex, ACount); }
     void LinesInserted(int AIndex, int ACount) { FTabExpansion.LinesInserted(*Lines(), AIndex, ACount); }
     void LinesDeleted(int AIndex, int ACount) { FTabExpansion.LinesDeleted(AIndex, ACount); }
-    void ForgetLines() { FTabExpansion.Forget(); }
+    void ForgetLines()
+    {
+        FTabExpansion.Forget();
+        FResumePoints.Forget();
+    }
+    // Something that decides how a line is tokenized or measured changed (a highlighter,
+    // the fonts, lines above moved): the places kept in a long line are dropped.
+    void ForgetResumePoints() const { FResumePoints.Forget(); }
 
 private:
     // A run of a line measured in one style; Start counts from 0.
@@ -97,7 +105,15 @@ private:
         bool RightToLeft;
     };
     using TViewTokenVisitor = std::function<bool(const TViewToken&)>; // false stops
-    void ForEachViewToken(int ALine, const QString& AText, const TViewTokenVisitor& AVisitor) const;
+    using TResumePoint = TInkoryLineResumePoints::TPoint;
+    // AFrom: a resume point of the line to start at instead of its start.
+    void ForEachViewToken(
+        int ALine, const QString& AText, const TViewTokenVisitor& AVisitor, const TResumePoint* AFrom = nullptr) const;
+    // True when the resume points answer for ALine (from 0) and AText is its own long text.
+    bool UseResumePoints(int ALine, const QString& AText) const;
+    // Walks the long line from its last resume point, noting points, until APassed
+    // (character, column and width at a token's start, from 0) holds.
+    void FillResumePoints(int ALine, const QString& AText, const std::function<bool(int, int, qreal)>& APassed) const;
     void SetMeasureStyle(TFontStyles AStyles) const;
     qreal MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft) const;
     qreal WordWrapWidth() const; // pixels
@@ -107,8 +123,9 @@ private:
     template <typename F> void LayOutRowsWhile(F AMore) const;
     void LayOutLinesUpTo(int ALineNumber) const;
     int FittingPrefix(const QString& AText, int AStart, int ALength, int AColumn, qreal ARoom, bool AForceOne) const;
-    int CharOfExpandedColumn(const QString& AText, int AColumn) const;
-    int ExpandedColumnOfChar(const QString& AText, int AChar) const;
+    // ALine (from 0): the line AText is, so that a long one resumes from its points.
+    int CharOfExpandedColumn(int ALine, const QString& AText, int AColumn) const;
+    int ExpandedColumnOfChar(int ALine, const QString& AText, int AChar) const;
     qreal RowPrefixWidth(int ARow, int ALineNumber, const QString& AText, int AColumn) const;
     const TInkoryLines* Lines() const;
 
@@ -125,4 +142,5 @@ private:
     mutable bool FMeasureStyleSet = false;
     mutable TInkoryWordWrapLine FWordWrapLine;
     mutable TInkoryTabExpansion FTabExpansion;
+    mutable TInkoryLineResumePoints FResumePoints;
 };

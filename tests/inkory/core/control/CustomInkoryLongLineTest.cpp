@@ -1,0 +1,146 @@
+// A long line edited inside its own text (typing and Backspace at its end, middle and
+// start, then undo and redo) reads, places positions and paints exactly as a fresh control
+// that holds the same text: what is kept of the line between edits never shows.
+#include "inkory/addons/highlighter/InkoryHighlighter.h"
+#include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/control/CustomInkory.h"
+#include "inkory/core/options/InkoryScroll.h"
+#include "inkory/core/options/InkoryWordWrap.h"
+#include "tests/support/InkoryUserInput.h"
+#include "tests/support/PixelInkory.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TPos = TInkoryTextPosition;
+const QString DataDir = QStringLiteral(SCRIVELLE_FIXTURES "/../../data");
+
+struct TLongLineCase {
+    const char* Name;
+    const char16_t* Piece; // repeated to the length
+    int Length;
+    bool Highlighted = false;
+    bool WordWrap = false;
+};
+
+// The typed text changes the kind of any line: a tab, a CJK character and an emoji.
+const QString Typed = QStringLiteral("x\t漢😀");
+
+void Open(TRenderableInkory& AEditor, const QString& ALine, const TLongLineCase& ACase)
+{
+    ShowForPixels(AEditor, QSize(600, 100));
+    if (ACase.Highlighted)
+        AEditor.Highlighter()->LoadFromFile(DataDir + "/Highlighters/C++.json");
+    AEditor.Scroll()->Shadow()->SetVisible(false);
+    AEditor.WordWrap()->SetActive(ACase.WordWrap);
+    AEditor.Lines()->SetText(ALine);
+    AEditor.SizeOrFontChanged(false);
+}
+
+QString LineOf(const TLongLineCase& ACase)
+{
+    QString line;
+    while (line.size() < ACase.Length)
+        line += QString::fromUtf16(ACase.Piece);
+    return line;
+}
+
+// The edited control against a fresh one of its text: the text, the caret's view position
+// and pixels, those of characters across the line, the text positions at pixels of the
+// caret's row, and a frame around the caret.
+void ExpectLikeFresh(TRenderableInkory& AEdited, const TLongLineCase& ACase, const char* AStep)
+{
+    SCOPED_TRACE(std::string(ACase.Name) + ", " + AStep);
+    const QString line = AEdited.Lines()->Strings(0);
+    ASSERT_EQ(AEdited.Lines()->Count(), 1);
+    TRenderableInkory fresh;
+    Open(fresh, line, ACase);
+    ASSERT_EQ(fresh.Lines()->Strings(0), line);
+    // The line-state strip marks the edited line: the copy's line is marked alike.
+    for (const TInkoryStringFlag flag : { sfLineStateNormal, sfLineStateModified })
+        if (AEdited.Lines()->Flags(0).Contains(flag))
+            fresh.Lines()->IncludeFlag(0, flag);
+    const TPos caret = AEdited.TextPosition();
+    fresh.SetTextPosition(caret);
+    fresh.SetTopLine(AEdited.TopLine());
+    fresh.SetHorizontalScrollPosition(AEdited.HorizontalScrollPosition());
+    ASSERT_EQ(fresh.TopLine(), AEdited.TopLine());
+    ASSERT_EQ(fresh.HorizontalScrollPosition(), AEdited.HorizontalScrollPosition());
+    EXPECT_EQ(RenderFrame(AEdited), RenderFrame(fresh));
+    const int length = int(line.size());
+    for (const int at : { 1, 2, length / 3, length / 2 + 1, caret.Char - 3, caret.Char, length, length + 1 }) {
+        const TPos p { qBound(1, at, length + 1), 0 };
+        const TInkoryViewPosition view = AEdited.TextToViewPosition(p);
+        EXPECT_EQ(view.Column, fresh.TextToViewPosition(p).Column) << "char " << p.Char;
+        EXPECT_EQ(view.Row, fresh.TextToViewPosition(p).Row) << "char " << p.Char;
+        EXPECT_EQ(AEdited.ViewPositionToPixels(view), fresh.ViewPositionToPixels(view)) << "char " << p.Char;
+        EXPECT_EQ(AEdited.ViewToTextPosition(view), fresh.ViewToTextPosition(view)) << "char " << p.Char;
+    }
+    const QPoint caretPixels = AEdited.ViewPositionToPixels(AEdited.TextToViewPosition(caret));
+    for (const int dx : { -250, -37, -3, 0, 5, 41, 300 }) {
+        const QPoint at(caretPixels.x() + dx, caretPixels.y() + 2);
+        EXPECT_EQ(AEdited.PixelsToTextPosition(at.x(), at.y()), fresh.PixelsToTextPosition(at.x(), at.y()))
+            << "x " << at.x();
+    }
+}
+
+} // namespace
+
+TEST(CustomInkoryLongLine, EditsUndoAndRedoShowAsAFreshCopyOfTheText)
+{
+    const TLongLineCase cases[] = {
+        { "ASCII words", u"word, next; ", 30000 },
+        { "tabs", u"\tab\t\tcd  e\t", 30000 },
+        { "tabs past the long-line length", u"\tab\t\tcd  e\t", 70000 },
+        { "CJK", u"漢字かな abc ", 30000 },
+        { "emoji and combining marks", u"😀e\u0301 x😀 ", 30000 },
+        { "highlighted C++", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 30000, true },
+        { "word wrap", u"word, next; 漢字 ", 20000, false, true },
+    };
+    for (const TLongLineCase& c : cases) {
+        const QString original = LineOf(c);
+        TRenderableInkory editor;
+        Open(editor, original, c);
+        // The walks of a fresh open first: every step below edits a line with kept places.
+        editor.SetTextPosition({ int(original.size()) + 1, 0 });
+        RenderFrame(editor);
+
+        std::vector<QString> texts { original };
+        const auto edited = [&](const char* AStep) {
+            texts.push_back(editor.Lines()->Strings(0));
+            ExpectLikeFresh(editor, c, AStep);
+        };
+        PressKey(&editor, Qt::Key_End);
+        TypeText(&editor, Typed);
+        edited("typed at the end");
+        editor.SetTextPosition({ int(original.size()) / 2, 0 });
+        TypeText(&editor, Typed);
+        edited("typed in the middle");
+        editor.SetTextPosition({ 1, 0 });
+        TypeText(&editor, Typed);
+        edited("typed at the start");
+        PressKey(&editor, Qt::Key_End);
+        PressKey(&editor, Qt::Key_Backspace);
+        PressKey(&editor, Qt::Key_Backspace);
+        edited("Backspace at the end");
+        editor.SetTextPosition({ int(original.size()) / 3, 0 });
+        PressKey(&editor, Qt::Key_Backspace);
+        edited("Backspace in the middle");
+
+        // Undo walks back through every text above, redo forth again.
+        const QString last = editor.Lines()->Strings(0);
+        for (int i = 0; i < 40 && editor.Lines()->Strings(0) != original; ++i) {
+            editor.DoUndo();
+            if (std::find(texts.begin(), texts.end(), editor.Lines()->Strings(0)) != texts.end())
+                ExpectLikeFresh(editor, c, "undo");
+        }
+        EXPECT_EQ(editor.Lines()->Strings(0), original) << c.Name;
+        for (int i = 0; i < 40 && editor.Lines()->Strings(0) != last; ++i) {
+            editor.DoRedo();
+            if (std::find(texts.begin(), texts.end(), editor.Lines()->Strings(0)) != texts.end())
+                ExpectLikeFresh(editor, c, "redo");
+        }
+        EXPECT_EQ(editor.Lines()->Strings(0), last) << c.Name;
+    }
+}
