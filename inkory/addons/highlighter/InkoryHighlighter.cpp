@@ -53,7 +53,7 @@ TInkoryHighlighter::~TInkoryHighlighter()
 
 // --- Tokenizer --------------------------------------------------------------------
 
-void TInkoryHighlighter::SetLine(const QString& AValue)
+void TInkoryHighlighter::SetLine(const QString& AValue, qsizetype ANulFree)
 {
     if (FOptions.Contains(hoExecuteBeforePrepare)) {
         if (BeforePrepare)
@@ -64,7 +64,7 @@ void TInkoryHighlighter::SetLine(const QString& AValue)
     FLineText = AValue;
     // The rules take #0 for the line end: a NUL inside the line is read as the NUL
     // placeholder, so that the line is tokenized (and painted) to its real end.
-    if (FLineText.contains(QChar(0)))
+    if (QStringView(FLineText).mid(qBound<qsizetype>(0, ANulFree, FLineText.size())).contains(QChar(0)))
         FLineText.replace(QChar(0), QChar(InkoryNulPlaceholder));
     FLine = reinterpret_cast<const QChar*>(FLineText.utf16()); // ends with #0
     FRunPosition = 0;

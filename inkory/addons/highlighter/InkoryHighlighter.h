@@ -35,7 +35,10 @@ public:
     // Tokenizer
     void SetRange(TInkoryRange* AValue) { FRange = AValue; }
     void ResetRange() { FRange = FMainRules.get(); }
-    void SetLine(const QString& AValue);
+    void SetLine(const QString& AValue) { SetLine(AValue, 0); }
+    // The same for a caller that knows the first ANulFree characters hold no NUL (a long
+    // line searched before, edited only after them): only the rest is searched.
+    void SetLine(const QString& AValue, qsizetype ANulFree);
     void Next();
     void NextToEndOfLine();
     bool EndOfLine() const { return FEndOfLine; }

@@ -23,6 +23,9 @@ enum TNulKind : std::uint8_t { nkNone, nkAll, nkMixed, nkGenuine };
 
 constexpr char16_t CRLF[] = u"\r\n";
 
+// Lines at least this long grow their text block ahead of edits inside them.
+constexpr qsizetype LongLineGrowth = 1 << 16;
+
 QStringView BreakView(TInkoryStringFlags AFlags, TInkoryLineBreak ADefault)
 {
     const bool cr = AFlags.Contains(sfLineBreakCR), lf = AFlags.Contains(sfLineBreakLF);
@@ -1212,6 +1215,11 @@ void TInkoryLines::EditInLine(int AIndex, int APosition, int ACount, QStringView
         // text is copied once), where replace may build the whole text anew.
         if (count > 0)
             record.TextLine.remove(position, count);
+        // A long line grows its block in place (the system moves big blocks without
+        // copying), room to spare; inserting into a full one would copy the line.
+        const qsizetype needed = record.TextLine.size() + AText.size();
+        if (needed >= LongLineGrowth && needed > record.TextLine.capacity())
+            record.TextLine.reserve(needed + needed / 2);
         if (!AText.isEmpty())
             record.TextLine.insert(position, AText.data(), AText.size());
     }

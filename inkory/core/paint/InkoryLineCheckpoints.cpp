@@ -28,13 +28,23 @@ void TInkoryLineCheckpoints::Use(const TInkoryLines& ALines, int ALineIndex, boo
         return qint64(std::max(APoint.Position, APoint.State.RunPosition)) + LookAhead > unchanged;
     });
     FPoints.erase(kept, FPoints.end());
+    FNulFree = std::clamp<qsizetype>(unchanged, 0, FNulFree);
     FStamp = stamp;
     FLength = length;
+}
+
+qsizetype TInkoryLineCheckpoints::NulFree(const QString& AText)
+{
+    FNulFree = qMin(FNulFree, AText.size());
+    const qsizetype nul = QStringView(AText).mid(FNulFree).indexOf(QChar(0));
+    FNulFree = nul < 0 ? AText.size() : FNulFree + nul;
+    return FNulFree;
 }
 
 void TInkoryLineCheckpoints::Clear()
 {
     FPoints.clear();
+    FNulFree = 0;
     FStamp = 0;
     FLength = 0;
     FStartRange = nullptr;

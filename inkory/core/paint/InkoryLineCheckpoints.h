@@ -41,6 +41,9 @@ public:
     // last one lies at least Interval characters before it.
     void Note(const TInkoryHighlighter& AHighlighter, int APosition, int AColumn, qreal AOffset);
     int Count() const { return int(FPoints.size()); }
+    // The characters at the start of the line's text (AText, the line Use named) that hold
+    // no NUL: searched only past what was searched before and kept through edits after it.
+    qsizetype NulFree(const QString& AText);
 
 private:
     // Characters a tokenizer may read past the token it stands on before deciding it.
@@ -48,6 +51,7 @@ private:
 
     std::uint32_t FStamp = 0; // the line's change stamp; 0: no line
     int FLength = 0;
+    qsizetype FNulFree = 0;
     const void* FStartRange = nullptr;
     QFont FFont;
     int FTabWidth = 0;

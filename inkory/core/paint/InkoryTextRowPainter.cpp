@@ -244,7 +244,11 @@ void TInkoryTextRowPainter::PaintLine(int ALineIndex, int& ARow, int AFirstRow, 
         highlighter->SetRange(previousRange);
     else
         highlighter->ResetRange();
-    highlighter->SetLine(text);
+    // A long line is searched for NULs only past what was searched before.
+    const bool ownLongText = !FMinimap && !shortened && text.size() >= TInkoryLineCheckpoints::LongLine;
+    if (ownLongText)
+        UseCheckpoints(text);
+    highlighter->SetLine(text, ownLongText ? FCheckpoints.NulFree(text) : 0);
 
     const bool tabColumns = c->ViewModel().TabColumns();
     const int tabWidth = c->Tabs()->Width();
@@ -378,10 +382,7 @@ void TInkoryTextRowPainter::ResumeFromCheckpoint(const QString& AText, int& APos
     FCheckpointsActive = false;
     if (FMinimap || AText.size() < TInkoryLineCheckpoints::LongLine || APosition != 0 || !FBatchEmpty)
         return;
-    const void* startRange = FLineIndex > 0 ? c->Lines()->Ranges(FLineIndex - 1) : nullptr;
-    const bool ownText = AText.constData() == c->Lines()->TextLines(FLineIndex).constData();
-    FCheckpoints.Use(*c->Lines(), FLineIndex, ownText, startRange, c->PaintHelper()->FontStock()->BaseFont(),
-        c->Tabs()->Width(), c->ViewModel().TabColumns());
+    UseCheckpoints(AText);
     FCheckpointsActive = true;
     const qreal leftEdge = c->LeftMarginWidth() - 3; // as SkipHiddenCells: italic ink may reach right
     if (const TInkoryLineCheckpoints::TPoint* point = FCheckpoints.Before(leftEdge - FTextRect.left())) {
@@ -390,6 +391,16 @@ void TInkoryTextRowPainter::ResumeFromCheckpoint(const QString& AText, int& APos
         FColumn = point->Column;
         FLeft = FTextRect.left() + point->Offset;
     }
+}
+
+void TInkoryTextRowPainter::UseCheckpoints(const QString& AText)
+{
+    TInkoryPaintSource* c = FSource;
+    const void* startRange = FLineIndex > 0 ? c->Lines()->Ranges(FLineIndex - 1) : nullptr;
+    const bool ownText = AText.constData() == c->Lines()->TextLines(FLineIndex).constData()
+        && AText.size() == c->Lines()->StringLength(FLineIndex);
+    FCheckpoints.Use(*c->Lines(), FLineIndex, ownText, startRange, c->PaintHelper()->FontStock()->BaseFont(),
+        c->Tabs()->Width(), c->ViewModel().TabColumns());
 }
 
 // A token that ends left of the text area (scrolled out) is only measured: it moves the

@@ -71,6 +71,8 @@ private:
     bool CollapsedRow(int ALineIndex, TInkoryCollapsedRow& ARow);
     void SetLineSelection(int ALineIndex, int ALineLength);
     void ResumeFromCheckpoint(const QString& AText, int& APosition);
+    // Makes the checkpoints answer for the line being painted (FLineIndex), shown as AText.
+    void UseCheckpoints(const QString& AText);
     void SkipHiddenCells(const QString& AText, int& APosition);
     bool SkipHiddenToken(TInkoryHighlighterAttribute* AAttribute, QStringView AText);
     void PrepareToken(TInkoryHighlighterAttribute* AAttribute, const QString& AText, int ACharIndex);

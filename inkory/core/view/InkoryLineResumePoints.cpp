@@ -9,6 +9,7 @@ void TInkoryLineResumePoints::Use(const TInkoryLines& ALines, int ALineIndex, co
     const std::uint32_t stamp = ALines.Stamp(ALineIndex);
     if (ALineIndex != FLineIndex || !(AKey == FKey) || stamp == 0) {
         FPoints.clear();
+        FNulFree = 0;
         FLineIndex = ALineIndex;
         FStamp = stamp;
         FKey = AKey;
@@ -26,12 +27,22 @@ void TInkoryLineResumePoints::Use(const TInkoryLines& ALines, int ALineIndex, co
         return read > unchanged;
     });
     FPoints.erase(gone, FPoints.end());
+    FNulFree = std::clamp<qsizetype>(unchanged, 0, FNulFree);
     FStamp = stamp;
+}
+
+qsizetype TInkoryLineResumePoints::NulFree(const QString& AText)
+{
+    FNulFree = qMin(FNulFree, AText.size());
+    const qsizetype nul = QStringView(AText).mid(FNulFree).indexOf(QChar(0));
+    FNulFree = nul < 0 ? AText.size() : FNulFree + nul;
+    return FNulFree;
 }
 
 void TInkoryLineResumePoints::Forget()
 {
     FPoints.clear();
+    FNulFree = 0;
     FLineIndex = -1;
     FStamp = 0;
 }

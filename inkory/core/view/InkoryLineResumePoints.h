@@ -54,6 +54,9 @@ public:
     // characters before it. AHighlighter (null for the word runs) stands on the token.
     void Note(int AChar, int AColumn, qreal AWidth, const TInkoryHighlighter* AHighlighter);
     int Count() const { return int(FPoints.size()); }
+    // The characters at the start of ALine's text (the line Use named) that hold no NUL:
+    // searched only past what was searched before and kept through edits after it.
+    qsizetype NulFree(const QString& AText);
 
 private:
     // Characters a tokenizer may read past the token it stands on before deciding it.
@@ -62,5 +65,6 @@ private:
     int FLineIndex = -1;
     std::uint32_t FStamp = 0;
     TKey FKey;
+    qsizetype FNulFree = 0;
     std::vector<TPoint> FPoints; // by character, and so by column and width
 };

@@ -135,7 +135,8 @@ void TInkoryViewModel::ForEachViewToken(
             FHost->Highlighter()->SetRange(static_cast<TInkoryRange*>(range));
         else
             FHost->Highlighter()->ResetRange();
-        FHost->Highlighter()->SetLine(AText);
+        // A long line is searched for NULs only past what was searched before.
+        FHost->Highlighter()->SetLine(AText, UseResumePoints(ALine, AText) ? FResumePoints.NulFree(AText) : 0);
         if (AFrom)
             FHost->Highlighter()->RestoreState(AFrom->State);
         while (!FHost->Highlighter()->EndOfLine()) {

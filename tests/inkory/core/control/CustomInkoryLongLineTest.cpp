@@ -57,17 +57,16 @@ void ExpectLikeFresh(TRenderableInkory& AEdited, const TLongLineCase& ACase, con
     TRenderableInkory fresh;
     Open(fresh, line, ACase);
     ASSERT_EQ(fresh.Lines()->Strings(0), line);
-    // The line-state strip marks the edited line: the copy's line is marked alike.
-    for (const TInkoryStringFlag flag : { sfLineStateNormal, sfLineStateModified })
-        if (AEdited.Lines()->Flags(0).Contains(flag))
-            fresh.Lines()->IncludeFlag(0, flag);
     const TPos caret = AEdited.TextPosition();
     fresh.SetTextPosition(caret);
     fresh.SetTopLine(AEdited.TopLine());
     fresh.SetHorizontalScrollPosition(AEdited.HorizontalScrollPosition());
     ASSERT_EQ(fresh.TopLine(), AEdited.TopLine());
     ASSERT_EQ(fresh.HorizontalScrollPosition(), AEdited.HorizontalScrollPosition());
-    EXPECT_EQ(RenderFrame(AEdited), RenderFrame(fresh));
+    // The text area: the margin marks edited lines and edits.
+    const QRect text(AEdited.LeftMarginWidth(), 0, AEdited.viewport()->width() - AEdited.LeftMarginWidth(),
+        AEdited.viewport()->height());
+    EXPECT_EQ(RenderFrame(AEdited).copy(text), RenderFrame(fresh).copy(text));
     const int length = int(line.size());
     for (const int at : { 1, 2, length / 3, length / 2 + 1, caret.Char - 3, caret.Char, length, length + 1 }) {
         const TPos p { qBound(1, at, length + 1), 0 };
@@ -127,6 +126,11 @@ TEST(CustomInkoryLongLine, EditsUndoAndRedoShowAsAFreshCopyOfTheText)
         editor.SetTextPosition({ int(original.size()) / 3, 0 });
         PressKey(&editor, Qt::Key_Backspace);
         edited("Backspace in the middle");
+        // A NUL tokenizes as a placeholder, not as the line's end, also in a line searched before.
+        const TPos nulAt { int(original.size()) / 4, 0 };
+        editor.SetTextBetween(nulAt, nulAt, QString(QChar(0)) + QStringLiteral("y"));
+        editor.SetTextPosition({ nulAt.Char + 2, 0 });
+        edited("a NUL put in the middle");
 
         // Undo walks back through every text above, redo forth again.
         const QString last = editor.Lines()->Strings(0);
