@@ -183,13 +183,16 @@ void TCustomInkory::DeleteSelectionRange(
     }
     if (FLines->Count() == 0)
         return;
-    const QString first = FLines->Strings(ABegin.Line);
-    const QString last = FLines->Strings(AEnd.Line);
-    const QString joined = first.left(ABegin.Char - 1) + last.mid(AEnd.Char - 1);
+    // The first line is changed inside its own text: deleting in a huge line costs what
+    // goes, and the rest of the last line is all that moves.
+    const QString rest = AEnd.Line != ABegin.Line ? FLines->Strings(AEnd.Line).mid(AEnd.Char - 1) : QString();
     const int remove = std::min(AEnd.Line - ABegin.Line, FLines->Count() - ABegin.Line - 1);
     if (remove > 0)
         FDocument->DeleteLines(ABegin.Line + 1, remove);
-    FDocument->SetLine(ABegin.Line, joined);
+    if (AEnd.Line == ABegin.Line)
+        FDocument->EditLine(ABegin.Line, ABegin.Char - 1, AEnd.Char - ABegin.Char, QStringView());
+    else
+        FDocument->EditLine(ABegin.Line, ABegin.Char - 1, INT_MAX, rest);
     if (FEvents.OnAfterDeleteSelection)
         FEvents.OnAfterDeleteSelection(this);
 }
@@ -198,15 +201,20 @@ int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, 
 {
     while (FLines->Count() <= APosition.Line)
         FDocument->AddLine(QString());
-    const QString line = FLines->Strings(APosition.Line);
-    QString prefix = line.left(APosition.Char - 1);
-    const int gap = APosition.Char - 1 - int(line.size());
+    // The line is changed inside its own text (no copy of it is held here): an insert into
+    // a huge line costs what it adds; only the part after the position moves when the
+    // text holds breaks.
+    const int length = FLines->StringLength(APosition.Line);
+    const int at = std::clamp(APosition.Char - 1, 0, length); // the characters kept before the text
+    QString filling;
+    const int gap = APosition.Char - 1 - length;
     if (gap > 0) {
-        prefix += GapFilling(gap, OnlyBlanks(line));
+        filling = GapFilling(gap, OnlyBlanks(FLines->Strings(APosition.Line)));
         if (AAddToUndoList)
             AddUndoInsert(APosition, { APosition.Char - gap, APosition.Line }, APosition, QString(), smNormal, 0);
     }
-    const QString suffix = line.mid(APosition.Char - 1);
+    const int prefixLength = at + int(filling.size());
+    const int suffixLength = length - at;
     // The pieces go into the buffer one by one, without a list of them: a formatted
     // document can have millions of lines.
     TLineBreakCursor pieces(AValue);
@@ -216,19 +224,20 @@ int TCustomInkory::InsertNormalText(const QString& AValue, bool AAddToUndoList, 
     const int pieceCount = int(counted);
     const int firstLine = APosition.Line;
     if (pieceCount == 1)
-        FDocument->SetLine(firstLine, prefix + AValue + suffix);
+        FDocument->EditLine(firstLine, at, 0, filling + AValue);
     else {
-        FDocument->SetLine(firstLine, prefix + pieces.Next());
+        const QString suffix = FLines->TextLines(firstLine).mid(at);
+        FDocument->EditLine(firstLine, at, INT_MAX, filling + pieces.Next());
         FDocument->InsertLines(firstLine + 1, pieceCount - 1, [&pieces, &suffix, pieceCount](int ALine) {
             return ALine == pieceCount - 2 ? pieces.Next() + suffix : pieces.Next();
         });
     }
     const int lastLine = firstLine + pieceCount - 1;
-    APosition = { int(FLines->Strings(lastLine).size() - suffix.size()) + 1, lastLine };
+    APosition = { FLines->StringLength(lastLine) - suffixLength + 1, lastLine };
     // The inserted text is selected as text, also under a chosen column mode, which the
     // setters would put back in effect.
     const TInkorySelectionMode mode = FSelection->ActiveMode();
-    SetSelectionStartPosition({ int(prefix.size()) + 1, firstLine });
+    SetSelectionStartPosition({ prefixLength + 1, firstLine });
     SetSelectionEndPosition(APosition);
     FSelection->SetActiveMode(mode);
     return pieceCount - 1;

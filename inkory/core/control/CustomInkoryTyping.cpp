@@ -144,24 +144,27 @@ void TCustomInkory::DoDeleteChar()
     const TInkoryTextPosition p = TextPosition();
     if (p.Line < 0 || p.Line >= FLines->Count())
         return;
-    QString line = FLines->Strings(p.Line);
-    const int length = int(line.size());
+    const int length = FLines->StringLength(p.Line);
     if (length >= p.Char) {
         // A surrogate pair goes whole, so that no half of it is left behind.
-        const int count
-            = p.Char < length && line.at(p.Char - 1).isHighSurrogate() && line.at(p.Char).isLowSurrogate() ? 2 : 1;
-        const QString removed = line.mid(p.Char - 1, count);
-        line.remove(p.Char - 1, count);
+        const auto pairAt = [this, p, length] {
+            const QString& line = FLines->TextLines(p.Line);
+            return p.Char < length && line.at(p.Char - 1).isHighSurrogate() && line.at(p.Char).isLowSurrogate();
+        };
+        const int count = pairAt() ? 2 : 1;
+        const QString removed = FLines->TextLines(p.Line).mid(p.Char - 1, count);
         FDocument->BeginEdit();
         auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
-        FDocument->SetLine(p.Line, line);
+        // Inside the line's own text: a Delete in a huge line costs what it removes.
+        FDocument->EditLine(p.Line, p.Char - 1, count, QStringView());
         AddUndoDelete(p, p, { p.Char + count, p.Line }, removed, smNormal, 0);
         UpdateCharacterCount(removed, false);
         // Trimmed blanks are recorded too, so that undo puts the character back where it was.
         TrimTrailingSpacesOfLine(p.Line, false);
-        if (removed == QStringLiteral("\t") || line.isEmpty())
+        if (removed == QStringLiteral("\t") || FLines->StringLength(p.Line) == 0)
             FViewModel->ResetRows();
     } else if (p.Line < FLines->Count() - 1) {
+        QString line = FLines->Strings(p.Line);
         FDocument->BeginEdit();
         auto closing = qScopeGuard([this] { FDocument->EndEdit(); });
         const int fill = p.Char - length - 1;

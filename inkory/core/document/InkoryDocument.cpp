@@ -401,7 +401,25 @@ struct TUndoStepBackup {
     TInkoryTextPosition Caret;
     TInkoryTextPosition SelectionStart;
     TInkoryTextPosition SelectionEnd;
+    // A long line that an insert or delete record changes inside itself is kept from the
+    // record's first position on only (Lines holds that part): keeping it whole, even
+    // shared, would make the step's edit copy the whole line. TailFrom -1: none.
+    int TailFrom = -1;
+    std::uint32_t Stamp = 0; // the long line's stamp before the step
 };
+
+// Lines at least this long are kept from the changed position on only.
+constexpr int LongLineBackup = 1 << 16;
+
+bool ChangesInsideOneLine(const TInkoryUndoItem& AItem)
+{
+    const TInkoryChangeReason reason = AItem.ChangeReason();
+    const bool insertOrDelete
+        = reason == crInsert || reason == crPaste || reason == crDragDropInsert || reason == crDelete;
+    const int line = AItem.ChangeBeginPosition().Line;
+    return insertOrDelete && AItem.ChangeSelectionMode() == smNormal && AItem.ChangeEndPosition().Line == line
+        && AItem.ChangeCaretPosition().Line == line;
+}
 
 TUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem, TInkoryLines* ALines, TInkoryUndoTarget& ATarget)
 {
@@ -413,8 +431,13 @@ TUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem, TInkoryLines* ALine
     backup.FirstLine = std::clamp(std::min({ begin.Line, end.Line, caret.Line }), 0, backup.LineCount);
     const int last = std::min(std::max({ begin.Line, end.Line, caret.Line }), backup.LineCount - 1);
     backup.Lines.reserve(std::max(last - backup.FirstLine + 1, 0));
-    for (int i = backup.FirstLine; i <= last; ++i)
-        backup.Lines.append(ALines->Strings(i));
+    if (last == backup.FirstLine && ALines->StringLength(last) >= LongLineBackup && ChangesInsideOneLine(AItem)) {
+        backup.TailFrom = std::clamp(std::min({ begin.Char, end.Char, caret.Char }) - 1, 0, ALines->StringLength(last));
+        backup.Stamp = ALines->Stamp(last);
+        backup.Lines.append(ALines->TextLines(last).mid(backup.TailFrom));
+    } else
+        for (int i = backup.FirstLine; i <= last; ++i)
+            backup.Lines.append(ALines->Strings(i));
     backup.Caret = ATarget.UndoCaret();
     backup.SelectionStart = ATarget.UndoSelectionStart();
     backup.SelectionEnd = ATarget.UndoSelectionEnd();
@@ -426,6 +449,17 @@ void RestoreUndoStep(const TUndoStepBackup& ABackup, TInkoryLines* ALines, TInko
     // The step changed only lines of the saved range, so the lines between its start
     // and its end shifted by the change of the line count are the ones to replace.
     const int now = ALines->Count() - ABackup.LineCount + int(ABackup.Lines.size());
+    if (ABackup.TailFrom >= 0) {
+        // The kept part goes back when the step changed the long line only inside itself
+        // and after that part's start, as insert and delete records do. Otherwise the
+        // line is left as the step left it: the kept part is not the whole line.
+        if (now == 1
+            && ALines->LineEdits().UnchangedPrefix(ABackup.Stamp, ALines->Stamp(ABackup.FirstLine)) >= ABackup.TailFrom)
+            ALines->EditInLine(ABackup.FirstLine, ABackup.TailFrom, INT_MAX, ABackup.Lines.front());
+        ATarget.UndoSetSelectionEdges(ABackup.SelectionStart, ABackup.SelectionEnd);
+        ATarget.UndoPlaceCaret(ABackup.Caret);
+        return;
+    }
     ALines->BeginUpdate();
     if (now > 0)
         ALines->DeleteLines(ABackup.FirstLine, std::min(now, ALines->Count() - ABackup.FirstLine));

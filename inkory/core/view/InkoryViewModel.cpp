@@ -697,8 +697,10 @@ qreal TInkoryViewModel::RowPrefixWidth(int ARow, int ALineNumber, const QString&
     // A long line resumes at its last point before the column (or before the row); the
     // tokens before it would only have added the width and columns the point holds.
     const bool resumable = UseResumePoints(ALineNumber - 1, AText);
+    // Only a row that is the whole line adds up the widths and columns the points hold.
+    const bool wholeLine = resumable && rowStart == 0 && rowEnd >= int(AText.size());
     const TResumePoint* from = nullptr;
-    if (resumable && rowStart == 0) {
+    if (wholeLine) {
         from = FResumePoints.UpToColumn(AColumn);
         if (from) {
             width = from->Width;
@@ -712,7 +714,7 @@ qreal TInkoryViewModel::RowPrefixWidth(int ARow, int ALineNumber, const QString&
     ForEachViewToken(
         ALineNumber - 1, AText,
         [&](const TViewToken& AToken) {
-            if (resumable && rowStart == 0)
+            if (wholeLine)
                 FResumePoints.Note(AToken.Start, rowColumn - 1, width, highlighter);
             const int start = qMax(AToken.Start, rowStart);
             const int end = qMin(AToken.Start + AToken.Length, rowEnd);
@@ -774,8 +776,9 @@ TInkoryViewPosition TInkoryViewModel::PixelsToViewPosition(int X, int ARow, cons
     bool inside = false;
     // As RowPrefixWidth: a long line resumes at its last point before x (or the row).
     const bool resumable = UseResumePoints(lineNumber - 1, text);
+    const bool wholeLine = resumable && rowStart == 0 && rowEnd >= int(text.size());
     const TResumePoint* from = nullptr;
-    if (resumable && rowStart == 0) {
+    if (wholeLine) {
         from = FResumePoints.UpToWidth(x + 1);
         if (from) {
             width = from->Width;
@@ -789,7 +792,7 @@ TInkoryViewPosition TInkoryViewModel::PixelsToViewPosition(int X, int ARow, cons
     ForEachViewToken(
         lineNumber - 1, text,
         [&](const TViewToken& AToken) {
-            if (resumable && rowStart == 0)
+            if (wholeLine)
                 FResumePoints.Note(AToken.Start, column - 1, width, highlighter);
             const int start = qMax(AToken.Start, rowStart);
             const int end = qMin(AToken.Start + AToken.Length, rowEnd);

@@ -116,31 +116,34 @@ TEST(CustomInkoryEditing, ModifiedAfterUndoingToTheStart)
 
 TEST(CustomInkoryEditing, AFailingUndoStepLeavesTextAndHistoryWhole)
 {
-    TEditor editor("abc");
-    editor->SetTextPositionAndSelection({ 3, 0 }, { 2, 0 }, { 3, 0 });
-    editor->SetSelectedText("QQ");
-    ASSERT_EQ(editor.Text(), "aQQc");
-    const int records = editor->UndoList()->ItemCount();
-    editor->Events().OnAfterDeleteSelection = [](QObject*) { throw std::runtime_error("host failure"); };
-    EXPECT_THROW(editor->DoUndo(), std::runtime_error);
-    EXPECT_EQ(editor.Text(), "aQQc");
-    EXPECT_EQ(editor->UndoList()->ItemCount(), records);
-    EXPECT_FALSE(editor->CanRedo());
+    // A long line is kept from the changed place on only; it comes back whole too.
+    for (const std::string& tail : { std::string(), std::string(70000, 'z') }) {
+        TEditor editor(QString::fromStdString("abc" + tail));
+        editor->SetTextPositionAndSelection({ 3, 0 }, { 2, 0 }, { 3, 0 });
+        editor->SetSelectedText("QQ");
+        ASSERT_EQ(editor.Text(), "aQQc" + tail);
+        const int records = editor->UndoList()->ItemCount();
+        editor->Events().OnAfterDeleteSelection = [](QObject*) { throw std::runtime_error("host failure"); };
+        EXPECT_THROW(editor->DoUndo(), std::runtime_error);
+        EXPECT_EQ(editor.Text(), "aQQc" + tail);
+        EXPECT_EQ(editor->UndoList()->ItemCount(), records);
+        EXPECT_FALSE(editor->CanRedo());
 
-    editor->Events().OnAfterDeleteSelection = nullptr;
-    editor->DoUndo(); // the insertion, then the deletion: two records outside a block
-    editor->DoUndo();
-    EXPECT_EQ(editor.Text(), "abc");
+        editor->Events().OnAfterDeleteSelection = nullptr;
+        editor->DoUndo(); // the insertion, then the deletion: two records outside a block
+        editor->DoUndo();
+        EXPECT_EQ(editor.Text(), "abc" + tail);
 
-    const int redoRecords = editor->RedoList()->ItemCount();
-    editor->Events().OnAfterDeleteSelection = [](QObject*) { throw std::runtime_error("host failure"); };
-    EXPECT_THROW(editor->DoRedo(), std::runtime_error); // redoing the deletion fails half-way
-    EXPECT_EQ(editor.Text(), "abc");
-    EXPECT_EQ(editor->RedoList()->ItemCount(), redoRecords);
-    editor->Events().OnAfterDeleteSelection = nullptr;
-    editor->DoRedo();
-    editor->DoRedo();
-    EXPECT_EQ(editor.Text(), "aQQc");
+        const int redoRecords = editor->RedoList()->ItemCount();
+        editor->Events().OnAfterDeleteSelection = [](QObject*) { throw std::runtime_error("host failure"); };
+        EXPECT_THROW(editor->DoRedo(), std::runtime_error); // redoing the deletion fails half-way
+        EXPECT_EQ(editor.Text(), "abc" + tail);
+        EXPECT_EQ(editor->RedoList()->ItemCount(), redoRecords);
+        editor->Events().OnAfterDeleteSelection = nullptr;
+        editor->DoRedo();
+        editor->DoRedo();
+        EXPECT_EQ(editor.Text(), "aQQc" + tail);
+    }
 }
 
 TEST(CustomInkoryEditing, InsertionBeyondTheLineEndFillsTheGap)

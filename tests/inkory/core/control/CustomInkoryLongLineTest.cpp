@@ -22,6 +22,7 @@ struct TLongLineCase {
     int Length;
     bool Highlighted = false;
     bool WordWrap = false;
+    int LongWord = 0; // the line starts with a word this long
 };
 
 // The typed text changes the kind of any line: a tab, a CJK character and an emoji.
@@ -40,7 +41,7 @@ void Open(TRenderableInkory& AEditor, const QString& ALine, const TLongLineCase&
 
 QString LineOf(const TLongLineCase& ACase)
 {
-    QString line;
+    QString line(ACase.LongWord, u'w');
     while (line.size() < ACase.Length)
         line += QString::fromUtf16(ACase.Piece);
     return line;
@@ -96,6 +97,7 @@ TEST(CustomInkoryLongLine, EditsUndoAndRedoShowAsAFreshCopyOfTheText)
         { "emoji and combining marks", u"😀e\u0301 x😀 ", 30000 },
         { "highlighted C++", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 30000, true },
         { "word wrap", u"word, next; 漢字 ", 20000, false, true },
+        { "word wrap, a row ending inside a long word", u" word, next; ", 20000, false, true, 5000 },
     };
     for (const TLongLineCase& c : cases) {
         const QString original = LineOf(c);
