@@ -6,6 +6,7 @@
 #include "inkory/core/control/CustomInkory.h"
 #include "inkory/core/options/InkoryScroll.h"
 #include "inkory/core/options/InkoryWordWrap.h"
+#include "inkory/core/view/InkoryLineResumePoints.h"
 #include "tests/support/InkoryUserInput.h"
 #include "tests/support/PixelInkory.h"
 
@@ -148,5 +149,39 @@ TEST(CustomInkoryLongLine, EditsUndoAndRedoShowAsAFreshCopyOfTheText)
                 ExpectLikeFresh(editor, c, "redo");
         }
         EXPECT_EQ(editor.Lines()->Strings(0), last) << c.Name;
+    }
+}
+
+TEST(CustomInkoryLongLine, PositionsResumedInsideALongLineMatchAWalkFromItsStart)
+{
+    // A line too short to keep resume points is walked from its start: the same text cut
+    // there gives each position of the long line's first part.
+    const TLongLineCase cases[] = {
+        { "ASCII words", u"word, next; ", 30000 },
+        { "tabs", u"\tab\t\tcd  e\t", 30000 },
+        { "CJK", u"漢字かな abc ", 30000 },
+        { "emoji and combining marks", u"😀e\u0301 x😀 ", 30000 },
+        { "highlighted C++", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 30000, true },
+    };
+    for (const TLongLineCase& c : cases) {
+        const QString line = LineOf(c);
+        const QString cut = line.left(TInkoryLineResumePoints::LongLine - 100);
+        TRenderableInkory resumed, walked;
+        Open(resumed, line, c);
+        Open(walked, cut, c);
+        // The points are made on the way to the line's end first.
+        resumed.TextToViewPosition({ int(line.size()), 0 });
+        for (const int at : { 1, 2, 777, TInkoryLineResumePoints::Interval + 5, int(cut.size()) - 300 }) {
+            const TPos p { at, 0 };
+            const TInkoryViewPosition view = walked.TextToViewPosition(p);
+            EXPECT_EQ(resumed.TextToViewPosition(p).Column, view.Column) << c.Name << ", char " << at;
+            const QPoint pixels = walked.ViewPositionToPixels(view);
+            EXPECT_EQ(resumed.ViewPositionToPixels(view), pixels) << c.Name << ", char " << at;
+            EXPECT_EQ(resumed.ViewToTextPosition(view), walked.ViewToTextPosition(view)) << c.Name << ", char " << at;
+            for (const int dx : { -4, 0, 3 })
+                EXPECT_EQ(resumed.PixelsToTextPosition(pixels.x() + dx, pixels.y() + 2),
+                    walked.PixelsToTextPosition(pixels.x() + dx, pixels.y() + 2))
+                    << c.Name << ", char " << at;
+        }
     }
 }
