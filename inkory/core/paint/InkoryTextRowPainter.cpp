@@ -352,21 +352,30 @@ void TInkoryTextRowPainter::SkipHiddenCells(const QString& AText, int& APosition
             FHiddenStyle = -1;
         }
         int column = FColumn;
+        bool cells = true;
         const QChar* chars = AText.constData();
-        for (int i = start; i < end; ++i) {
+        for (int i = start; i < end && cells; ++i) {
             const char16_t code = chars[i].unicode();
             if (code == 9)
                 column = columns ? (column / tabWidth + 1) * tabWidth : column + tabWidth;
             else if (code >= 32 && code < 256)
                 ++column;
             else
-                return;
+                cells = false;
         }
-        const qreal width = (column - FColumn) * cellWidth;
-        if (FLeft + width >= leftEdge)
-            return;
-        FLeft += width;
-        FColumn = column;
+        if (!cells) {
+            // A token that needs measuring is skipped as the general path skips it, and
+            // the tight loop goes on after it: a wide character early in a huge line no
+            // longer sends the rest of the line down the general path.
+            if (!SkipHiddenToken(highlighter->TokenAttribute(), QStringView(AText).mid(start, end - start)))
+                return;
+        } else {
+            const qreal width = (column - FColumn) * cellWidth;
+            if (FLeft + width >= leftEdge)
+                return;
+            FLeft += width;
+            FColumn = column;
+        }
         APosition = qMax(APosition, end);
         highlighter->Next();
         if (FCheckpointsActive)
