@@ -196,6 +196,11 @@ void TInkoryViewModel::FillResumePoints(
     qreal width = from ? from->Width : 0;
     int column = from ? from->Column : 0;
     FMeasureStyleSet = false;
+    if (!highlighter) {
+        FillPlainResumePoints(AText, APassed, from ? from->Char : 0, column, width);
+        SetMeasureStyle(TFontStyles());
+        return;
+    }
     ForEachViewToken(
         ALine, AText,
         [&](const TViewToken& AToken) {
@@ -209,6 +214,46 @@ void TInkoryViewModel::FillResumePoints(
         },
         from);
     SetMeasureStyle(TFontStyles());
+}
+
+// The word runs of FillResumePoints in one loop, without a call per token: the tokens
+// ForEachViewToken cuts, each measured as MeasureRun measures a run of one kind (which a
+// word run, a blank run and a break character are), so the sums are the same.
+void TInkoryViewModel::FillPlainResumePoints(const QString& AText, const std::function<bool(int, int, qreal)>& APassed,
+    int AChar, int AColumn, qreal AWidth) const
+{
+    SetMeasureStyle(TFontStyles());
+    const bool fixedFont = FHost->MeasureStyleFixedSize();
+    const qreal cell = FHost->MeasureStyleCharWidth();
+    const int tabWidth = qMax(1, FHost->Tabs()->Width());
+    const bool tabColumns = TabColumns();
+    const QChar* chars = AText.constData();
+    const int size = int(AText.size());
+    int column = AColumn;
+    qreal width = AWidth;
+    for (int i = AChar; i < size;) {
+        const QChar c = chars[i];
+        const int kind = RunKind(c);
+        int j = i + 1;
+        if (kind != 0)
+            while (j < size && RunKind(chars[j]) == kind)
+                ++j;
+        else if (!IsWordBreakChar(c))
+            while (j < size && RunKind(chars[j]) == 0 && !IsWordBreakChar(chars[j]))
+                ++j;
+        FResumePoints.Note(i, column, width, nullptr);
+        if (APassed(i, column, width))
+            return;
+        int end = column;
+        for (int k = i; k < j; ++k)
+            end += chars[k] != u'\t' ? 1 : tabColumns ? tabWidth - end % tabWidth : tabWidth;
+        if (fixedFont && (kind == 1 || kind == 2 || (kind == 0 && c.unicode() < 256)))
+            width += (end - column) * cell;
+        else
+            width += FHost->GetTokenWidth(QStringView(AText).mid(i, j - i).toString(), j - i, column, false, false);
+        column = end;
+        i = j;
+    }
 }
 
 // The view-row cache

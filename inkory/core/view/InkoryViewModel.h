@@ -114,6 +114,9 @@ private:
     // Walks the long line from its last resume point, noting points, until APassed
     // (character, column and width at a token's start, from 0) holds.
     void FillResumePoints(int ALine, const QString& AText, const std::function<bool(int, int, qreal)>& APassed) const;
+    // The same for a line without a highlighter, from character AChar at AColumn and AWidth.
+    void FillPlainResumePoints(const QString& AText, const std::function<bool(int, int, qreal)>& APassed, int AChar,
+        int AColumn, qreal AWidth) const;
     void SetMeasureStyle(TFontStyles AStyles) const;
     qreal MeasureRun(const QString& AText, int AStart, int ACount, int AColumn, bool ARightToLeft) const;
     qreal WordWrapWidth() const; // pixels
