@@ -5,7 +5,8 @@ set -euo pipefail
 source "$(dirname "$0")/env.sh"
 "$ROOT/scripts/install-deps.sh" --bench
 BUILD="${BUILD_DIR:-$ROOT/build-release}"
-configure_and_build "$BUILD" Release
+# The benchmarks and the program they start, not the tests, which the run does not need.
+configure_and_build "$BUILD" Release benchmarks
 export QT_QPA_PLATFORM=offscreen
 status=0
 for exe in "$BUILD"/bin/bench_*; do
