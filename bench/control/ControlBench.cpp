@@ -125,8 +125,8 @@ double KeystrokeAtLineEnd(const QString& AInput)
 // One measurement in this process, printed for the parent: "bare" loads the buffer
 // alone, "open" loads the control and paints its first frame, "wrap" switches word wrap
 // on in a control that has just opened and painted the file and waits until every row is
-// known ("wrap-40" at a right margin of 40 columns; "-stall" answers the longest hold of
-// the event loop instead).
+// known ("wrap-40" at a right margin of 40 columns, and it prints the longest hold of
+// the event loop after the total: both come from the same switch).
 int RunChild(const QString& AMode, const QString& AInput)
 {
     double ms = 0;
@@ -163,8 +163,11 @@ int RunChild(const QString& AMode, const QString& AInput)
             }
             double longestHold = 0;
             ms = WrapOnUntilRowsKnown(editor, longestHold);
-            if (AMode.endsWith(QLatin1String("-stall")))
-                ms = longestHold;
+            if (AMode == QLatin1String("wrap-40")) {
+                std::printf("%.3f %.3f\n", ms, longestHold);
+                std::fflush(stdout);
+                std::_Exit(0);
+            }
         } else if (AMode == QLatin1String("settle-highlighted")) {
             open();
             // The idle slices that work out the remaining states and the fold ranges.
@@ -194,17 +197,44 @@ int RunChild(const QString& AMode, const QString& AInput)
     std::_Exit(0); // the time to free the text is not part of either figure
 }
 
-// One child run of a mode; negative when the child failed.
-double ChildRun(const QString& AMode, const QString& AInput)
+// The figures one child run of a mode printed; empty when the child failed.
+std::vector<double> ChildFigures(const QString& AMode, const QString& AInput)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--child"), AMode, AInput });
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
-        return -1;
-    bool ok = false;
-    const double ms = QString::fromLatin1(child.readAllStandardOutput()).trimmed().toDouble(&ok);
-    return ok ? ms : -1;
+        return {};
+    std::vector<double> figures;
+    for (const QString& word : QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ')) {
+        bool ok = false;
+        figures.push_back(word.toDouble(&ok));
+        if (!ok)
+            return {};
+    }
+    return figures;
+}
+
+// One child run of a mode; negative when the child failed.
+double ChildRun(const QString& AMode, const QString& AInput)
+{
+    const std::vector<double> figures = ChildFigures(AMode, AInput);
+    return figures.empty() ? -1 : figures.front();
+}
+
+// The best of ARuns child runs of a mode that prints AFigures figures, each figure's best
+// taken on its own; negative when a child failed.
+std::vector<double> BestChildFigures(const QString& AMode, const QString& AInput, std::size_t AFigures, int ARuns = 3)
+{
+    std::vector<double> best(AFigures, 1e30);
+    for (int run = 0; run < ARuns; ++run) {
+        const std::vector<double> figures = ChildFigures(AMode, AInput);
+        if (figures.size() != AFigures)
+            return std::vector<double>(AFigures, -1);
+        for (std::size_t i = 0; i < AFigures; ++i)
+            best[i] = std::min(best[i], figures[i]);
+    }
+    return best;
 }
 
 // Best of ARuns child runs of each mode, the modes taking turns round by round, so that
@@ -235,8 +265,9 @@ int RunPlainText()
     const double bare = ChildMilliseconds(QStringLiteral("bare"), input);
     const double open = ChildMilliseconds(QStringLiteral("open"), input);
     const double wrapOn = ChildMilliseconds(QStringLiteral("wrap"), input, 5);
-    const double narrowOn = ChildMilliseconds(QStringLiteral("wrap-40"), input);
-    const double narrowStall = ChildMilliseconds(QStringLiteral("wrap-40-stall"), input);
+    const std::vector<double> narrow = BestChildFigures(QStringLiteral("wrap-40"), input, 2);
+    const double narrowOn = narrow[0];
+    const double narrowStall = narrow[1];
     const double afterClose = ChildRun(QStringLiteral("close"), input);
     if (bare < 0 || open < 0 || wrapOn < 0 || narrowOn < 0 || narrowStall < 0 || afterClose < 0) {
         std::fprintf(stderr, "a child measurement failed\n");
@@ -367,8 +398,9 @@ int main(int argc, char** argv)
     // "--wrap" runs only the word-wrap figures at 40 columns.
     if (argc == 2 && QByteArray(argv[1]) == "--wrap") {
         const QString input = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
-        const double total = ChildMilliseconds(QStringLiteral("wrap-40"), input);
-        const double stall = ChildMilliseconds(QStringLiteral("wrap-40-stall"), input);
+        const std::vector<double> narrow = BestChildFigures(QStringLiteral("wrap-40"), input, 2);
+        const double total = narrow[0];
+        const double stall = narrow[1];
         BenchReport("control_word_wrap_on_40_columns", total, "ms");
         BenchReport("control_word_wrap_on_40_columns_stall_ms", stall, "ms");
         return total < 0 || stall < 0 ? 1 : 0;
