@@ -94,6 +94,104 @@ bool LineHasNul(QStringView AText)
     return std::any_of(AText.begin(), AText.end(), [](QChar c) { return c.unicode() == 0 || c.unicode() == 26; });
 }
 
+// Puts a long line's text into a record by moving it: copying a line of hundreds of
+// megabytes once more doubled its memory for a while and cost a fault on every page.
+void AddLongLine(TLoadedLines& APiece, QString&& AText, bool AHadNul, TInkoryStringFlags ABreaks)
+{
+    if (AHadNul) {
+        // Rare; the placeholders are set where every other line gets them.
+        AddLine(APiece, reinterpret_cast<const char16_t*>(AText.utf16()), AText.size(), true, ABreaks);
+        return;
+    }
+    // Grown geometrically while it was read: give back what it did not fill.
+    if (AText.capacity() - AText.size() > AText.size() / 8)
+        AText.squeeze();
+    TInkoryStringRecord& record = APiece.Records.emplace_back();
+    record.TextLine = std::move(AText);
+    record.SetStringFlags(ABreaks);
+}
+
+// The text of a line longer than a read round, decoded round by round as its bytes come.
+struct TLongLine {
+    QString Text;
+    bool HadNul = false;
+    bool Open = false; // the next round's first piece goes on with this line
+};
+
+// Whether the bytes may be cut before AAt so that each side decodes on its own to what one
+// decoder over both gives: not inside a character or a UTF-16 surrogate pair, and in
+// UTF-8 only where the bytes before end a sequence of the length its first byte tells
+// (a decoder counts the bytes of an unfinished sequence differently at the end of its
+// input than before the next character) and a character starts.
+bool IsCharacterCut(const unsigned char* AData, qsizetype AAt, int ACodePage)
+{
+    if (ACodePage == 1200 || ACodePage == 1201) {
+        if (AAt < 2 || AAt % 2 != 0)
+            return false;
+        const unsigned char high = ACodePage == 1200 ? AData[AAt - 1] : AData[AAt - 2];
+        return (high & 0xFC) != 0xD8; // the unit before is no high surrogate
+    }
+    if (ACodePage != 65001)
+        return AAt > 0;
+    const unsigned char next = AData[AAt];
+    if (next >= 0x80 && (next < 0xC2 || next > 0xF4))
+        return false;
+    qsizetype lead = AAt - 1;
+    while (lead >= 0 && AAt - lead <= 4 && (AData[lead] & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0 || AAt - lead > 4)
+        return false;
+    const unsigned char l = AData[lead];
+    const qsizetype length = l < 0x80 ? 1
+        : l >= 0xC2 && l <= 0xDF      ? 2
+        : l >= 0xE0 && l <= 0xEF      ? 3
+        : l >= 0xF0 && l <= 0xF4      ? 4
+                                      : 0;
+    return length == AAt - lead;
+}
+
+// The character cut nearest below or at AAt and above ALow, else the first one above AAt
+// and below AHigh; -1 when none.
+qsizetype FindCharacterCut(const unsigned char* AData, qsizetype ALow, qsizetype AAt, qsizetype AHigh, int ACodePage)
+{
+    for (qsizetype p = AAt; p > ALow; --p)
+        if (IsCharacterCut(AData, p, ACodePage))
+            return p;
+    for (qsizetype p = AAt + 1; p < AHigh; ++p)
+        if (IsCharacterCut(AData, p, ACodePage))
+            return p;
+    return -1;
+}
+
+// Moves the rest of a long line, up to its break, from AText into the line, and the line
+// into APiece; returns the text after the break.
+QStringView EndLongLine(TLoadedLines& APiece, QStringView AText, TLongLine& ALine)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(AText.utf16());
+    const qsizetype size = AText.size();
+    qsizetype end = 0;
+    while (end < size && p[end] != u'\r' && p[end] != u'\n')
+        ++end;
+    TInkoryStringFlags breaks;
+    qsizetype next = end;
+    if (next < size && p[next] == u'\r') {
+        breaks.Include(sfLineBreakCR);
+        ++next;
+    }
+    if (next < size && p[next] == u'\n') {
+        breaks.Include(sfLineBreakLF);
+        ++next;
+    }
+    const QStringView rest = AText.left(end);
+    ALine.Text.append(rest);
+    ALine.HadNul |= LineHasNul(rest);
+    AddLongLine(APiece, std::move(ALine.Text), ALine.HadNul, breaks);
+    ALine = TLongLine();
+    if (end == size)
+        APiece.EndsWithBreak = false;
+    return AText.mid(next);
+}
+
 // Where the bytes may be cut so that each side decodes on its own: after a line break,
 // found by code units of one or two bytes.
 class TBreakFinder {
@@ -149,20 +247,25 @@ private:
     bool FBigEndian;
 };
 
-TLoadedLines DecodePiece(const TEncoding* AEncoding, const char* AData, qsizetype ASize)
+// With ALongLine, the piece starts with the rest of that line.
+TLoadedLines DecodePiece(const TEncoding* AEncoding, const char* AData, qsizetype ASize, TLongLine* ALongLine = nullptr)
 {
     TLoadedLines piece;
     auto decoder = AEncoding->CreateDecoder();
-    const QString chars = decoder->Decode(AData, ASize, true);
+    const QString decoded = decoder->Decode(AData, ASize, true);
     piece.DecodeError = decoder->HasError();
-    piece.Characters = chars.size();
+    piece.Characters = decoded.size();
     // Room for every line at once: growing the list step by step moved each record
     // several times and touched fresh memory more than once.
-    const auto breaks = std::count_if(chars.cbegin(), chars.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; });
+    const auto breaks
+        = std::count_if(decoded.cbegin(), decoded.cend(), [](QChar c) { return c == u'\n' || c == u'\r'; });
     piece.Records.reserve(std::size_t(breaks) + 1);
+    QStringView chars(decoded);
+    if (ALongLine)
+        chars = EndLongLine(piece, chars, *ALongLine);
     const qsizetype open = SplitLines(chars, piece);
     if (open < chars.size()) {
-        const QStringView rest = QStringView(chars).mid(open);
+        const QStringView rest = chars.mid(open);
         AddLine(piece, reinterpret_cast<const char16_t*>(rest.utf16()), rest.size(), LineHasNul(rest),
             TInkoryStringFlags());
         piece.EndsWithBreak = false;
@@ -205,6 +308,59 @@ template <typename F> bool RunSideBySide(int ACount, int AThreads, F AWork)
     drain();
     done.wait();
     return !failed;
+}
+
+// Decodes the bytes of a line that goes on past them into ALine, side by side in pieces
+// cut at characters; the last unit is left, as a CR there ends the line or not by what
+// follows. Returns the bytes taken, 0 when no cut was found.
+qsizetype DecodeLongLinePart(const TEncoding* AEncoding, const char* AData, qsizetype ASize, int AUnit,
+    qsizetype APieceBytes, int AThreads, TLongLine& ALine, bool& ADecodeError, qint64& ACharacters)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(AData);
+    const int codePage = AEncoding->CodePage();
+    const qsizetype limit = ASize - AUnit;
+    std::vector<std::pair<qsizetype, qsizetype>> ranges;
+    for (qsizetype pos = 0; pos < limit;) {
+        const qsizetype end = FindCharacterCut(bytes, pos, qMin(pos + APieceBytes, limit), limit + 1, codePage);
+        if (end < 0)
+            break;
+        ranges.emplace_back(pos, end);
+        pos = end;
+    }
+    if (ranges.empty())
+        return 0;
+    const int count = int(ranges.size());
+    std::vector<QString> parts(ranges.size());
+    std::vector<char> errors(ranges.size()), nuls(ranges.size());
+    if (!RunSideBySide(count, AThreads, [&](int i) {
+            auto decoder = AEncoding->CreateDecoder();
+            parts[i] = decoder->Decode(AData + ranges[i].first, ranges[i].second - ranges[i].first, true);
+            errors[i] = decoder->HasError();
+            nuls[i] = LineHasNul(parts[i]);
+        }))
+        throw std::bad_alloc();
+    std::vector<qsizetype> offsets(ranges.size());
+    qsizetype size = ALine.Text.size();
+    for (int i = 0; i < count; ++i) {
+        offsets[i] = size;
+        size += parts[i].size();
+        ADecodeError |= errors[i] != 0;
+        ALine.HadNul |= nuls[i] != 0;
+    }
+    ACharacters = size - ALine.Text.size();
+    // Grown geometrically, so that the text so far is moved a few times in all, not once a
+    // round; the pages are then filled side by side.
+    if (ALine.Text.capacity() < size)
+        ALine.Text.reserve(qMax(size, 2 * ALine.Text.capacity()));
+    ALine.Text.resize(size);
+    QChar* target = ALine.Text.data();
+    if (!RunSideBySide(count, AThreads, [&](int i) {
+            std::memcpy(target + offsets[i], parts[i].constData(), std::size_t(parts[i].size()) * sizeof(QChar));
+            parts[i] = QString();
+        }))
+        throw std::bad_alloc();
+    ALine.Open = true;
+    return ranges.back().second;
 }
 
 } // namespace
@@ -390,7 +546,11 @@ bool TInkoryLinesLoader::ReadSequential(
             carry = QString();
         }
         const qsizetype open = SplitLines(text, piece);
-        if (open < text.size())
+        // A line that goes on past the block keeps growing in place: copying it out again
+        // each block made a long line cost its length squared.
+        if (open == 0 && !joined.isEmpty())
+            carry = std::move(joined);
+        else if (open < text.size())
             carry = text.mid(open).toString();
         else if (!text.isEmpty())
             pendingCR = text.back() == u'\r';
@@ -401,8 +561,8 @@ bool TInkoryLinesLoader::ReadSequential(
     }
     if (!carry.isEmpty()) {
         TLoadedLines last;
-        AddLine(last, reinterpret_cast<const char16_t*>(carry.utf16()), carry.size(), LineHasNul(carry),
-            TInkoryStringFlags());
+        const bool hadNul = LineHasNul(carry);
+        AddLongLine(last, std::move(carry), hadNul, TInkoryStringFlags());
         FLines.AppendLoadedLines(std::move(last.Records), last.NulLines);
     } else if (FLines.FCount > 0)
         AppendEmptyLastLine();
@@ -436,6 +596,9 @@ bool TInkoryLinesLoader::ReadInPieces(
     // one could not decide (searching it all again made a long line cost its length
     // squared).
     qsizetype noCutBelow = 0;
+    // A line longer than a round: its bytes are decoded round by round on the threads as
+    // any others, and only the bytes after its last character cut are carried.
+    TLongLine longLine;
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     std::vector<TLoadedLines> pieces;
     for (;;) {
@@ -465,10 +628,21 @@ bool TInkoryLinesLoader::ReadInPieces(
             pos = end;
         }
 
+        if (ranges.empty() && !final) {
+            bool decodeError = false;
+            qint64 characters = 0;
+            const qsizetype taken = DecodeLongLinePart(
+                AReadEncoding, data.constData(), size, unit, pieceBytes, threads, longLine, decodeError, characters);
+            if (AStopOnError && decodeError)
+                return false;
+            AdvanceProgress(characters);
+            pos = taken;
+        }
+
         pieces.assign(ranges.size(), TLoadedLines());
         const bool decoded = RunSideBySide(int(ranges.size()), threads, [&](int i) {
-            pieces[i]
-                = DecodePiece(AReadEncoding, data.constData() + ranges[i].first, ranges[i].second - ranges[i].first);
+            pieces[i] = DecodePiece(AReadEncoding, data.constData() + ranges[i].first,
+                ranges[i].second - ranges[i].first, i == 0 && longLine.Open ? &longLine : nullptr);
         });
         if (!decoded)
             throw std::bad_alloc();

@@ -28,6 +28,48 @@ void Load(TInkoryLines& ALines, const QByteArray& ABytes, TEncoding* AEncoding, 
 
 const TInkoryLoadTuning OneDecoder { 0, 0, false };
 
+QString Repeated(const QString& AText, int ATimes)
+{
+    QString result;
+    for (int i = 0; i < ATimes; ++i)
+        result += AText;
+    return result;
+}
+
+// Lines of thousands of bytes, longer than a read round of the small pieces the table test
+// uses, so that their bytes are cut between rounds inside characters, surrogate pairs and
+// break pairs.
+std::vector<TEncodedCase> LongLineCases()
+{
+    const QString mixed = QStringLiteral("ab \u00e9\u65e5\u672c \U0001F600 z");
+    const QString nul = QStringLiteral("n") + QChar(0) + QStringLiteral("s") + QChar(26);
+    QString wide = Repeated(mixed, 150) + QStringLiteral("\r\n") + Repeated(QStringLiteral("\u65e5\u672c\u8a9e"), 700)
+        + QStringLiteral("\r") + Repeated(mixed + nul, 90) + QStringLiteral("\n\r")
+        + Repeated(QStringLiteral("x"), 1500) + QStringLiteral("\n") + Repeated(QStringLiteral("\U0001F600"), 600)
+        + QStringLiteral("\r\n") + Repeated(mixed, 120);
+    const QString crEnded = wide + QStringLiteral("\r");
+    const QString narrow = Repeated(QStringLiteral("caf\u00e9 \u20ac "), 300) + QStringLiteral("\r\n")
+        + Repeated(QStringLiteral("\u00e9"), 2000) + QStringLiteral("\r") + Repeated(nul, 500) + QStringLiteral("\n\n")
+        + Repeated(QStringLiteral("end "), 400);
+    // Truncated sequences before ASCII and before a lead byte, stray continuation bytes,
+    // bytes never valid, and a stretch with no character cut at all.
+    QByteArray invalid;
+    for (int i = 0; i < 120; ++i)
+        invalid += "ok\xFF\xE2\x82 \xE2\x82\xE6\x97\xA5\xC3\xC3\xA9\x80\x80\x80\x80\x80\xF0\x9F\x98\x80";
+    invalid += "\r\n" + QByteArray(3000, '\x80') + "\n" + invalid + "\r" + invalid;
+    const QByteArray invalidEnded = invalid + "\r\n";
+    return {
+        { "long utf8 detected", wide.toUtf8(), nullptr },
+        { "long utf8 with mark ending in a cr", QByteArray("\xEF\xBB\xBF") + crEnded.toUtf8(), nullptr },
+        { "long utf16 le", TEncoding::Unicode()->GetPreamble() + TEncoding::Unicode()->GetBytes(wide), nullptr },
+        { "long utf16 be",
+            TEncoding::BigEndianUnicode()->GetPreamble() + TEncoding::BigEndianUnicode()->GetBytes(crEnded), nullptr },
+        { "long ansi given", TEncoding::GetEncoding(1252)->GetBytes(narrow), TEncoding::GetEncoding(1252) },
+        { "long invalid utf8", invalid, TEncoding::UTF8() },
+        { "long invalid utf8 ending in a break", invalidEnded, TEncoding::UTF8() },
+    };
+}
+
 } // namespace
 
 // However the bytes are cut into pieces and however many threads decode them, the lines,
@@ -35,24 +77,32 @@ const TInkoryLoadTuning OneDecoder { 0, 0, false };
 // decoder reading the stream from start to end.
 TEST(TInkoryLinesLoaderTest, PiecesLoadAsOneDecoderDoes)
 {
-    for (const TEncodedCase& c : EncodedCases()) {
+    std::vector<TEncodedCase> cases = EncodedCases();
+    for (TEncodedCase& c : LongLineCases())
+        cases.push_back(std::move(c));
+    for (const TEncodedCase& c : cases) {
         TInkoryLines reference(nullptr);
         Load(reference, c.Bytes, c.Given, OneDecoder);
         const QString expected = Describe(reference);
         const QByteArray saved = Save(reference);
         ASSERT_GT(reference.Count(), 3) << c.Name;
-        for (const qsizetype pieceBytes : { 1, 2, 3, 5, 8, 13, 64, 0 })
-            for (const int threads : { 1, 3 }) {
-                TInkoryLines lines(nullptr);
-                Load(lines, c.Bytes, c.Given, { pieceBytes, threads, true });
-                const QString context = QStringLiteral("%1, pieces of %2 bytes, %3 threads")
-                                            .arg(QString::fromLatin1(c.Name))
-                                            .arg(pieceBytes)
-                                            .arg(threads);
-                EXPECT_EQ(Describe(lines), expected) << qPrintable(context);
-                EXPECT_EQ(Save(lines), saved) << qPrintable(context);
-                EXPECT_FALSE(lines.LoadIncomplete()) << qPrintable(context);
-            }
+        // A block as large as the text reads it in one round; a small one in many, with
+        // lines longer than a round and cuts between rounds at every offset.
+        for (const int blockBytes : { 524288, 61 })
+            for (const qsizetype pieceBytes : { 1, 2, 3, 5, 8, 13, 64, 0 })
+                for (const int threads : { 1, 3 }) {
+                    TInkoryLines lines(nullptr);
+                    lines.SetBufferSize(blockBytes);
+                    Load(lines, c.Bytes, c.Given, { pieceBytes, threads, true });
+                    const QString context = QStringLiteral("%1, blocks of %2, pieces of %3 bytes, %4 threads")
+                                                .arg(QString::fromLatin1(c.Name))
+                                                .arg(blockBytes)
+                                                .arg(pieceBytes)
+                                                .arg(threads);
+                    EXPECT_EQ(Describe(lines), expected) << qPrintable(context);
+                    EXPECT_EQ(Save(lines), saved) << qPrintable(context);
+                    EXPECT_FALSE(lines.LoadIncomplete()) << qPrintable(context);
+                }
     }
 }
 
