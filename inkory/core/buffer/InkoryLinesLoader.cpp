@@ -207,22 +207,44 @@ public:
     // The first cut at or after AFrom (a unit boundary); -1 when none.
     qsizetype Next(qsizetype AFrom) const
     {
-        for (qsizetype o = AFrom; o + FUnit <= FSize; o += FUnit)
-            if (qsizetype cut = CutAfter(o); cut >= 0)
-                return cut;
+        for (qsizetype o = AFrom; o + FUnit <= FSize;) {
+            const qsizetype chunkEnd = qMin(FSize, o + ChunkBytes);
+            if (!MayHoldBreak(o, chunkEnd)) {
+                o = chunkEnd;
+                continue;
+            }
+            for (; o + FUnit <= chunkEnd; o += FUnit)
+                if (qsizetype cut = CutAfter(o); cut >= 0)
+                    return cut;
+        }
         return -1;
     }
 
     // The last cut after AFrom; -1 when none.
     qsizetype Last(qsizetype AFrom) const
     {
-        for (qsizetype o = AFrom + (FSize - AFrom) / FUnit * FUnit - FUnit; o >= AFrom; o -= FUnit)
-            if (qsizetype cut = CutAfter(o); cut >= 0)
-                return cut;
+        for (qsizetype top = AFrom + (FSize - AFrom) / FUnit * FUnit; top > AFrom;) {
+            const qsizetype low = qMax(AFrom, top - ChunkBytes);
+            if (MayHoldBreak(low, top))
+                for (qsizetype o = top - FUnit; o >= low; o -= FUnit)
+                    if (qsizetype cut = CutAfter(o); cut >= 0)
+                        return cut;
+            top = low;
+        }
         return -1;
     }
 
 private:
+    // Stretches without a CR or LF byte are skipped by the library's vector search: a
+    // long line was otherwise walked byte by byte, twice, on the calling thread.
+    static constexpr qsizetype ChunkBytes = 4096; // a whole number of units
+
+    bool MayHoldBreak(qsizetype AFrom, qsizetype ATo) const
+    {
+        const auto length = std::size_t(ATo - AFrom);
+        return std::memchr(FData + AFrom, '\n', length) || std::memchr(FData + AFrom, '\r', length);
+    }
+
     bool Is(qsizetype AOffset, unsigned char AChar) const
     {
         if (FUnit == 1)
