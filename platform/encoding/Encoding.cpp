@@ -189,6 +189,20 @@ public:
         return result;
     }
 
+    qsizetype MaxDecodedSize(qsizetype ASize) const override { return requiredSpace(ASize) + 1; }
+
+    qsizetype DecodeInto(const char* AData, qsizetype ASize, bool AFlush, QChar* AOut) override
+    {
+        QChar* end = appendToBuffer(AOut, QByteArrayView(AData, ASize));
+        if (AFlush && state.remainingChars) {
+            FCutAtEnd = true;
+            *end++ = QChar(0xFFFD);
+            state.clear();
+            state.flags = QStringConverter::Flag::ConvertInitialBom;
+        }
+        return end - AOut;
+    }
+
     bool HasError() const override { return FCutAtEnd || hasError(); }
 
 private:

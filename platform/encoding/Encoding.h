@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <memory>
 
 class TEncodingDecoder;
@@ -82,6 +83,21 @@ public:
     virtual ~TEncodingDecoder() = default;
     // Decodes the bytes; with AFlush, an incomplete sequence at the end becomes U+FFFD.
     virtual QString Decode(const char* AData, qsizetype ASize, bool AFlush) = 0;
+    // The most characters ASize bytes can decode to; -1 when the decoder cannot write
+    // into a buffer of the caller's.
+    virtual qsizetype MaxDecodedSize(qsizetype ASize) const
+    {
+        Q_UNUSED(ASize);
+        return -1;
+    }
+    // Decodes as Decode does into AOut, which has room for MaxDecodedSize(ASize)
+    // characters, sparing a string of its own; returns the characters written.
+    virtual qsizetype DecodeInto(const char* AData, qsizetype ASize, bool AFlush, QChar* AOut)
+    {
+        const QString text = Decode(AData, ASize, AFlush);
+        std::copy(text.cbegin(), text.cend(), AOut);
+        return text.size();
+    }
     // True once bytes that are not valid in the encoding were met (decoded as U+FFFD).
     virtual bool HasError() const { return false; }
 };

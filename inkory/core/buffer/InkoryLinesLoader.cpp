@@ -352,35 +352,68 @@ qsizetype DecodeLongLinePart(const TEncoding* AEncoding, const char* AData, qsiz
     if (ranges.empty())
         return 0;
     const int count = int(ranges.size());
-    std::vector<QString> parts(ranges.size());
     std::vector<char> errors(ranges.size()), nuls(ranges.size());
-    if (!RunSideBySide(count, AThreads, [&](int i) {
-            auto decoder = AEncoding->CreateDecoder();
-            parts[i] = decoder->Decode(AData + ranges[i].first, ranges[i].second - ranges[i].first, true);
-            errors[i] = decoder->HasError();
-            nuls[i] = LineHasNul(parts[i]);
-        }))
-        throw std::bad_alloc();
-    std::vector<qsizetype> offsets(ranges.size());
-    qsizetype size = ALine.Text.size();
+    std::vector<qsizetype> offsets(ranges.size()), sizes(ranges.size());
+    const qsizetype old = ALine.Text.size();
+    // Grown geometrically, so that the text so far is moved a few times in all, not once a
+    // round; the pages are then filled side by side.
+    const auto grow = [&ALine](qsizetype ASize) {
+        if (ALine.Text.capacity() < ASize)
+            ALine.Text.reserve(qMax(ASize, 2 * ALine.Text.capacity()));
+        ALine.Text.resize(ASize);
+    };
+    qsizetype size = old;
+    const auto probe = AEncoding->CreateDecoder();
+    if (probe->MaxDecodedSize(APieceBytes) >= 0) {
+        // Each piece decodes straight into the line, at room for the most it can give;
+        // the gaps that fewer characters leave are closed after.
+        for (int i = 0; i < count; ++i) {
+            offsets[i] = size;
+            size += probe->MaxDecodedSize(ranges[i].second - ranges[i].first);
+        }
+        grow(size);
+        QChar* target = ALine.Text.data();
+        if (!RunSideBySide(count, AThreads, [&](int i) {
+                auto decoder = AEncoding->CreateDecoder();
+                sizes[i] = decoder->DecodeInto(
+                    AData + ranges[i].first, ranges[i].second - ranges[i].first, true, target + offsets[i]);
+                errors[i] = decoder->HasError();
+                nuls[i] = LineHasNul(QStringView(target + offsets[i], sizes[i]));
+            }))
+            throw std::bad_alloc();
+        size = old;
+        for (int i = 0; i < count; ++i) {
+            if (offsets[i] != size)
+                std::memmove(target + size, target + offsets[i], std::size_t(sizes[i]) * sizeof(QChar));
+            size += sizes[i];
+        }
+        ALine.Text.resize(size);
+    } else {
+        std::vector<QString> parts(ranges.size());
+        if (!RunSideBySide(count, AThreads, [&](int i) {
+                auto decoder = AEncoding->CreateDecoder();
+                parts[i] = decoder->Decode(AData + ranges[i].first, ranges[i].second - ranges[i].first, true);
+                errors[i] = decoder->HasError();
+                nuls[i] = LineHasNul(parts[i]);
+            }))
+            throw std::bad_alloc();
+        for (int i = 0; i < count; ++i) {
+            offsets[i] = size;
+            size += parts[i].size();
+        }
+        grow(size);
+        QChar* target = ALine.Text.data();
+        if (!RunSideBySide(count, AThreads, [&](int i) {
+                std::memcpy(target + offsets[i], parts[i].constData(), std::size_t(parts[i].size()) * sizeof(QChar));
+                parts[i] = QString();
+            }))
+            throw std::bad_alloc();
+    }
     for (int i = 0; i < count; ++i) {
-        offsets[i] = size;
-        size += parts[i].size();
         ADecodeError |= errors[i] != 0;
         ALine.HadNul |= nuls[i] != 0;
     }
-    ACharacters = size - ALine.Text.size();
-    // Grown geometrically, so that the text so far is moved a few times in all, not once a
-    // round; the pages are then filled side by side.
-    if (ALine.Text.capacity() < size)
-        ALine.Text.reserve(qMax(size, 2 * ALine.Text.capacity()));
-    ALine.Text.resize(size);
-    QChar* target = ALine.Text.data();
-    if (!RunSideBySide(count, AThreads, [&](int i) {
-            std::memcpy(target + offsets[i], parts[i].constData(), std::size_t(parts[i].size()) * sizeof(QChar));
-            parts[i] = QString();
-        }))
-        throw std::bad_alloc();
+    ACharacters = size - old;
     ALine.Open = true;
     return ranges.back().second;
 }
