@@ -106,6 +106,23 @@ TEST(TInkoryLinesLoaderTest, PiecesLoadAsOneDecoderDoes)
     }
 }
 
+// One decoder fed in small blocks carries lines longer than a block into the next block and
+// gives what it gives over the whole text at once. (Invalid bytes are left out: a sequence
+// cut by a block is counted in replacement characters differently.)
+TEST(TInkoryLinesLoaderTest, OneDecoderCarriesLongLinesAcrossBlocks)
+{
+    for (const TEncodedCase& c : LongLineCases()) {
+        if (QByteArray(c.Name).contains("invalid"))
+            continue;
+        TInkoryLines whole(nullptr), blocks(nullptr);
+        Load(whole, c.Bytes, c.Given, OneDecoder);
+        blocks.SetBufferSize(61);
+        Load(blocks, c.Bytes, c.Given, OneDecoder);
+        EXPECT_EQ(Describe(blocks), Describe(whole)) << c.Name;
+        EXPECT_EQ(Save(blocks), c.Bytes) << c.Name;
+    }
+}
+
 TEST(TInkoryLinesLoaderTest, RoundTripsAndDetectionHoldInPieces)
 {
     const TInkoryLoadTuning tiny { 3, 4, true };
