@@ -591,6 +591,16 @@ bool TInkoryLinesLoader::ReadSequential(
             }
             pendingCR = false;
         }
+        // A line that goes on past the block grows in place: searching and copying all of
+        // it again each block made a long line cost its length squared.
+        if (!carry.isEmpty()
+            && std::none_of(view.begin(), view.end(), [](QChar c) { return c == u'\n' || c == u'\r'; })) {
+            carry.append(view);
+            AdvanceProgress(characters);
+            if (read == 0)
+                break;
+            continue;
+        }
         TLoadedLines piece;
         QString joined;
         QStringView text = view;
@@ -601,11 +611,7 @@ bool TInkoryLinesLoader::ReadSequential(
             carry = QString();
         }
         const qsizetype open = SplitLines(text, piece);
-        // A line that goes on past the block keeps growing in place: copying it out again
-        // each block made a long line cost its length squared.
-        if (open == 0 && !joined.isEmpty())
-            carry = std::move(joined);
-        else if (open < text.size())
+        if (open < text.size())
             carry = text.mid(open).toString();
         else if (!text.isEmpty())
             pendingCR = text.back() == u'\r';
