@@ -147,26 +147,20 @@ void TLineClassTable::Grow()
     }
 }
 
-std::vector<int> ClassifyLines(int ACount, const std::function<const QString&(int)>& ALine, TLineClassTable& ATable,
-    bool AIgnoreCase, bool AIgnoreBlanks)
+std::vector<int> ClassifyLines(
+    int ACount, const std::function<QString(int)>& ALine, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks)
 {
     std::vector<int> classes(size_t(qMax(0, ACount)));
     const bool prepare = AIgnoreCase || AIgnoreBlanks;
     constexpr int Batch = 256;
-    std::vector<QString> prepared; // a line is copied only when it needs preparing
+    std::vector<QString> texts; // the batch's lines, held while their views are classified
     std::vector<QStringView> views;
     for (int first = 0; first < ACount; first += Batch) {
         const int count = qMin(Batch, ACount - first);
-        prepared.clear();
-        views.clear();
-        for (int i = first; i < first + count; ++i) {
-            if (prepare)
-                prepared.push_back(PrepareLine(ALine(i), AIgnoreCase, AIgnoreBlanks));
-            else
-                views.emplace_back(ALine(i));
-        }
-        if (prepare)
-            views.assign(prepared.begin(), prepared.end());
+        texts.clear();
+        for (int i = first; i < first + count; ++i)
+            texts.push_back(prepare ? PrepareLine(ALine(i), AIgnoreCase, AIgnoreBlanks) : ALine(i));
+        views.assign(texts.begin(), texts.end());
         ATable.ClassifyMany(views.data(), views.size(), classes.data() + first);
     }
     return classes;

@@ -68,5 +68,5 @@ private:
 std::vector<int> ClassifyLines(
     const QStringList& ALines, TLineClassTable& ATable, bool AIgnoreCase, bool AIgnoreBlanks);
 // The same for ACount lines that ALine gives by index.
-std::vector<int> ClassifyLines(int ACount, const std::function<const QString&(int)>& ALine, TLineClassTable& ATable,
+std::vector<int> ClassifyLines(int ACount, const std::function<QString(int)>& ALine, TLineClassTable& ATable,
     bool AIgnoreCase, bool AIgnoreBlanks);

@@ -4,7 +4,8 @@
 // best of a few runs), and also against "wc -l" (reads and counts line breaks only),
 // against reading and converting the file whole in this process, and against the
 // loader with one decoder (how every file was read before pieces were decoded side by
-// side).
+// side). Memory is the resident growth of a load over the file's size, for the text and
+// for the same text with a character that needs UTF-16 in every hundredth line.
 #include "bench/support/BenchReport.h"
 #include "bench/support/BenchText.h"
 #include "inkory/core/buffer/InkoryLines.h"
@@ -40,6 +41,47 @@ double Best(int ARuns, const std::function<void()>& AWork)
     return best;
 }
 
+// The benchmark text with a character that needs UTF-16 (U+20AC) at the start of every
+// hundredth line, kept in the scratch folder like the text itself.
+QString MixedText(const QString& AInput)
+{
+    const QString output = BenchScratchDir() + "/buffer-100mb-mixed.txt";
+    QFile source(AInput);
+    if (QFileInfo::exists(output) && QFileInfo(output).size() > QFileInfo(AInput).size())
+        return output;
+    QFile target(output);
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(output));
+    qint64 line = 0;
+    while (!source.atEnd()) {
+        QByteArray text = source.readLine();
+        if (line++ % 100 == 0)
+            text.prepend("\xE2\x82\xAC");
+        target.write(text);
+    }
+    return output;
+}
+
+// Resident growth of loading AFile into a fresh buffer over its size, measured here as
+// the first thing of a fresh process (see main).
+double MemoryRatio(const QString& AFile)
+{
+    const double before = double(BenchResidentBytes());
+    TInkoryLines lines(nullptr);
+    lines.LoadFromFile(AFile);
+    return (double(BenchResidentBytes()) - before) / double(QFileInfo(AFile).size());
+}
+
+// The same in a child process, so that the heap is as fresh as for the first figure.
+double MemoryRatioInChild(const QString& AFile)
+{
+    QProcess process;
+    process.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--memory-ratio"), AFile });
+    if (!process.waitForFinished(-1) || process.exitCode() != 0)
+        return -1;
+    return QString::fromLatin1(process.readAllStandardOutput()).trimmed().toDouble();
+}
+
 // Runs the program on the file in a child process; false when it did not run.
 bool RunTool(const QString& AProgram, const QStringList& AArguments)
 {
@@ -56,6 +98,10 @@ bool RunTool(const QString& AProgram, const QStringList& AArguments)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "--memory-ratio") {
+        std::printf("%.6f\n", MemoryRatio(QString::fromLocal8Bit(argv[2])));
+        return 0;
+    }
     const QString input = BenchGenerateText(BenchScratchDir() + "/buffer-100mb.txt");
     const QString output = BenchScratchDir() + "/buffer-saved.txt";
     const double size = double(QFileInfo(input).size());
@@ -73,6 +119,7 @@ int main(int argc, char** argv)
     BenchReport("buffer_rss_after_load", residentAfter / 1e6, "MB");
     BenchReport("buffer_memory_ratio", (residentAfter - residentBefore) / size, "x");
     BenchReport("buffer_memory_ratio_whole_process", residentAfter / size, "x");
+    BenchReport("buffer_bytes_per_line", (residentAfter - residentBefore) / lines->Count(), "bytes");
 
     // Save: the floor converts the joined text and writes it.
     const QString whole = lines->Text();
@@ -89,6 +136,7 @@ int main(int argc, char** argv)
     if (QFileInfo(output).size() != qint64(size))
         std::fprintf(stderr, "saved file differs in size\n");
     lines.reset();
+    BenchReport("buffer_memory_ratio_utf8_mixed", MemoryRatioInChild(MixedText(input)), "x");
 
     const double loadFloor = Best(runs, [&] {
         QFile file(input);
@@ -114,10 +162,12 @@ int main(int argc, char** argv)
     const double loadOneDecoder = bestLoad();
     TInkoryLinesLoader::Tuning() = TInkoryLoadTuning();
     bool toolsRan = true;
-    const double countCharacters
-        = Best(runs, [&] { toolsRan &= RunTool(QStringLiteral("wc"), { QStringLiteral("-m"), input }); });
-    const double countLines
-        = Best(runs, [&] { toolsRan &= RunTool(QStringLiteral("wc"), { QStringLiteral("-l"), input }); });
+    const double countCharacters = Best(runs, [&] {
+        toolsRan &= RunTool(QStringLiteral("wc"), { QStringLiteral("-m"), input });
+    });
+    const double countLines = Best(runs, [&] {
+        toolsRan &= RunTool(QStringLiteral("wc"), { QStringLiteral("-l"), input });
+    });
     if (!toolsRan)
         std::fprintf(stderr, "wc did not run\n");
 

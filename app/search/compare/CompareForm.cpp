@@ -694,8 +694,8 @@ void TCompareForm::CompareFiles()
     for (TSide side : { csLeft, csRight }) {
         const TInkoryLines* lines = FSides[side].Editor->Lines();
         classes[side] = ClassifyLines(
-            lines->Count(), [lines](int AIndex) -> const QString& { return lines->TextLines(AIndex); }, table,
-            o->CompareIgnoreCase(), o->CompareIgnoreBlanks());
+            lines->Count(), [lines](int AIndex) { return lines->TextLines(AIndex); }, table, o->CompareIgnoreCase(),
+            o->CompareIgnoreBlanks());
     }
     FEditCountAtStart = FEditCount;
     FProgressBar->setValue(0);

@@ -33,7 +33,8 @@ struct TInkoryCodeFoldingScanSettings {
 // only where the first character is in the highlighter's key-character sets.
 class TInkoryCodeFoldingScanner {
 public:
-    using TLineText = std::function<const QString&(int)>; // by 1-based line number
+    // By 1-based line number; by value, since a scan may hold one line's text while it asks for another's.
+    using TLineText = std::function<QString(int)>;
     // Answers false to cancel; the ranges found so far stay.
     using TProgress = std::function<bool(int AHandled, int ATotal)>;
 
@@ -75,5 +76,5 @@ private:
     TInkoryCodeFoldingRegion* FRegion = nullptr;
     std::vector<int> FRegionStack;
     const TInkorySkipRegionItem* FSkip = nullptr;
-    std::function<const QString&(int)> FLineText;
+    TLineText FLineText;
 };

@@ -7,6 +7,7 @@
 
 #include <QHash>
 
+#include <cstring>
 #include <system_error>
 
 namespace {
@@ -70,9 +71,9 @@ public:
 
     // The range after ALine when it starts in AStart (nullptr: the main rules). The
     // first line prepares the rules; false then when they do not suit.
-    bool EndRange(TInkoryRange*& AState, const QString& ALine)
+    bool EndRange(TInkoryRange*& AState, const TInkoryStringRecord& ALine)
     {
-        AState = FScanner.EndRange(AState, ALine);
+        AState = FScanner.EndRange(AState, ALine.TextRef(FScratch));
         if (FReady)
             return true;
         FReady = true;
@@ -100,6 +101,7 @@ private:
     std::vector<TInkoryRange*> FCopies; // in the order of AllRanges, as the job's
     QHash<const TInkoryRange*, std::uint16_t> FPlaces;
     bool FReady = false;
+    QString FScratch; // compact lines converted, without an allocation per line
     const TInkoryRange* FLastCopy = nullptr;
     std::uint16_t FLastPlace = 0;
 };
@@ -170,13 +172,28 @@ void TInkoryLineStateJob::WaitUntilCopied() const
     FFinished.wait(lock, [this] { return FUncopied == 0 || Status() != jsRunning; });
 }
 
-// A QString copy only counts a reference: the lines' texts are not copied, and an edit of
-// a line after this gives the buffer a text of its own.
+// A wide line's QString copy only counts a reference, and an edit of a line after this
+// gives the buffer a text of its own. Compact lines' bytes are copied into one block of
+// the chunk's own, since the buffer's blocks go with its text.
 void TInkoryLineStateJob::Copy(TChunk& AChunk)
 {
     AChunk.Texts.reserve(std::size_t(AChunk.End - AChunk.Begin));
+    std::size_t bytes = 0;
     for (int line = AChunk.Begin; line < AChunk.End; ++line)
-        AChunk.Texts.push_back(FLines[line].TextLine);
+        bytes += std::size_t(FLines[line].CompactText().size());
+    AChunk.Bytes = std::make_unique_for_overwrite<char[]>(bytes);
+    char* next = AChunk.Bytes.get();
+    for (int line = AChunk.Begin; line < AChunk.End; ++line) {
+        const TInkoryStringRecord& record = FLines[line];
+        TInkoryStringRecord& copy = AChunk.Texts.emplace_back();
+        if (record.IsCompact()) {
+            const QLatin1StringView text = record.CompactText();
+            std::memcpy(next, text.data(), std::size_t(text.size()));
+            copy.SetCompactText(next, text.size());
+            next += text.size();
+        } else
+            copy.SetText(record.Text());
+    }
     {
         std::lock_guard lock(FMutex);
         --FUncopied;
@@ -212,8 +229,10 @@ void TInkoryLineStateJob::Run()
     // Let go of the copies here, after the states are told done: a million references
     // dropped take a while, which neither a jump waiting for the states nor the
     // user-interface thread should pay.
-    for (TChunk& chunk : FChunks)
-        std::vector<QString>().swap(chunk.Texts);
+    for (TChunk& chunk : FChunks) {
+        std::vector<TInkoryStringRecord>().swap(chunk.Texts);
+        chunk.Bytes.reset();
+    }
 }
 
 void TInkoryLineStateJob::TakePieces(TTokenizer& ATokenizer)

@@ -60,7 +60,9 @@ private:
     struct TChunk {
         int Begin = 0;
         int End = 0;
-        std::vector<QString> Texts; // the job's own copy of lines Begin .. End - 1
+        // The job's own copy of lines Begin .. End - 1; compact lines point into Bytes.
+        std::vector<TInkoryStringRecord> Texts;
+        std::unique_ptr<char[]> Bytes;
     };
     struct TPiece {
         int Begin = 0;

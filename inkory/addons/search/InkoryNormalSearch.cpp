@@ -253,8 +253,9 @@ int TInkoryNormalSearch::SearchAll(TInkoryLines* ALines, TInkorySearchWalk AWalk
     std::vector<qsizetype> starts;
     qint64 offset = 0; // of the line in the joined text
     const int count = ALines->Count();
+    QString scratch; // compact lines converted without an allocation per line
     for (int i = 0; i < count; ++i) {
-        const QString& text = ALines->TextLines(i);
+        const QString& text = ALines->TextRef(i, scratch);
         FindAllInLine(text, starts);
         for (const qsizetype at : starts) {
             FResults.push_back(int(offset + at + 1));

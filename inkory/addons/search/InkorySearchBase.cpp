@@ -34,7 +34,7 @@ QString TInkorySearchBase::SearchText(TInkoryLines* ALines)
         out += APiece.size();
     };
     for (int i = 0; i < count; ++i) {
-        copy(ALines->TextLines(i));
+        out += ALines->CopyText(i, out);
         copy(ALines->LineBreakView(i));
     }
     return result;

@@ -146,13 +146,41 @@ TInkoryLines::~TInkoryLines()
 
 QString TInkoryLines::Strings(int AIndex) const
 {
-    return Valid(AIndex) ? FItems[AIndex].TextLine : QString();
+    return Valid(AIndex) ? FItems[AIndex].Text() : QString();
 }
 
-const QString& TInkoryLines::TextLines(int AIndex) const
+QString TInkoryLines::TextLines(int AIndex) const
 {
-    static const QString empty;
-    return Valid(AIndex) ? FItems[AIndex].TextLine : empty;
+    return Valid(AIndex) ? FItems[AIndex].Text() : QString();
+}
+
+QStringView TInkoryLines::TextView(int AIndex, QString& AScratch) const
+{
+    return Valid(AIndex) ? FItems[AIndex].TextView(AScratch) : QStringView();
+}
+
+const QString& TInkoryLines::TextRef(int AIndex, QString& AScratch) const
+{
+    if (Valid(AIndex))
+        return FItems[AIndex].TextRef(AScratch);
+    AScratch.resize(0);
+    return AScratch;
+}
+
+qsizetype TInkoryLines::CopyText(int AIndex, QChar* ATarget) const
+{
+    if (!Valid(AIndex))
+        return 0;
+    const TInkoryStringRecord& record = FItems[AIndex];
+    const qsizetype length = record.TextLength();
+    if (record.IsCompact())
+        InkoryWidenLatin1(record.CompactText().data(), length, reinterpret_cast<char16_t*>(ATarget));
+    else {
+        QString none;
+        const QStringView text = record.TextView(none);
+        std::copy_n(text.data(), length, ATarget);
+    }
+    return length;
 }
 
 void TInkoryLines::SetStrings(int AIndex, const QString& AValue)
@@ -176,7 +204,7 @@ QString TInkoryLines::ExchangeStrings(int AIndex, QString&& AValue)
     flags -= sfEmptyLine;
     flags.Include(sfLineStateModified);
     RemapNulKinds(record, AValue);
-    QString old = std::exchange(record.TextLine, std::move(AValue));
+    QString old = record.ExchangeText(std::move(AValue));
     record.Stamp = NewStamp();
     record.SetStringFlags(flags);
     if (OnPutted)
@@ -186,7 +214,7 @@ QString TInkoryLines::ExchangeStrings(int AIndex, QString&& AValue)
 
 int TInkoryLines::StringLength(int AIndex) const
 {
-    return Valid(AIndex) ? int(FItems[AIndex].TextLine.size()) : 0;
+    return Valid(AIndex) ? int(FItems[AIndex].TextLength()) : 0;
 }
 
 std::uint32_t TInkoryLines::Stamp(int AIndex) const
@@ -306,8 +334,9 @@ QString TInkoryLines::DefaultLineBreak() const
 
 bool TInkoryLines::InternationalCharacterFound(int& AChar, int& ALine) const
 {
+    QString scratch;
     for (int line = 0; line < FCount; ++line) {
-        const QString& text = FItems[line].TextLine;
+        const QStringView text = FItems[line].TextView(scratch);
         for (qsizetype i = 0; i < text.size(); ++i)
             if (text[i].unicode() >= 256) {
                 AChar = int(i) + 1;
@@ -359,7 +388,7 @@ void TInkoryLines::SetCapacity(int AValue)
 TInkoryStringRecord TInkoryLines::NewRecord(const QString& AText, int AOriginalLineNumber)
 {
     TInkoryStringRecord record;
-    record.TextLine = AText;
+    record.SetText(AText);
     record.OriginalLineNumber = AOriginalLineNumber;
     record.Stamp = NewStamp();
     return record;
@@ -471,14 +500,14 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QStri
         if (AIndex == FCount)
             for (int i = 0; i < ACount; ++i) {
                 TInkoryStringRecord& record = FItems.emplace_back(blank);
-                record.TextLine = ALine(i);
+                record.SetText(ALine(i));
                 record.Stamp = firstStamp + std::uint32_t(i);
             }
         else {
             FItems.insert(FItems.begin() + AIndex, std::size_t(ACount), blank);
             for (int i = 0; i < ACount; ++i) {
                 TInkoryStringRecord& record = FItems[std::size_t(AIndex) + i];
-                record.TextLine = ALine(i);
+                record.SetText(ALine(i));
                 record.Stamp = firstStamp + std::uint32_t(i);
             }
         }
@@ -566,7 +595,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
     const TInkoryStringFlags newFlags { sfLineStateModified };
     for (int i = inPlace; i < added; ++i) {
         TInkoryStringRecord& record = records[std::size_t(i - inPlace)];
-        record.TextLine = TakeText(ALines.Texts, i);
+        record.SetText(TakeText(ALines.Texts, i));
         record.SetStringFlags(givenBreaks ? newFlags + (ALines.Breaks[std::size_t(i)] * breakFlags) : newFlags);
     }
     if (inPlace > 0 && OnBeforePutted)
@@ -581,7 +610,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
             flags = flags - breakFlags + (ALines.Breaks[std::size_t(i)] * breakFlags);
         QString text = TakeText(ALines.Texts, i);
         RemapNulKinds(record, text);
-        old.Texts.append(std::exchange(record.TextLine, std::move(text)));
+        old.Texts.append(record.ExchangeText(std::move(text)));
         record.Stamp = NewStamp();
         record.SetStringFlags(flags);
     }
@@ -592,7 +621,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
         for (int i = inPlace; i < ACount; ++i) {
             TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
             old.Breaks.push_back(record.StringFlags() * breakFlags);
-            old.Texts.append(std::move(record.TextLine));
+            old.Texts.append(record.ExchangeText(QString()));
         }
         DeleteLines(AIndex + inPlace, ACount - inPlace);
     } else if (added > ACount) {
@@ -606,6 +635,7 @@ void TInkoryLines::Clear()
 {
     const bool hadLines = FCount > 0;
     TInkoryRecords().swap(FItems);
+    TInkoryTextBlocks().swap(FTextBlocks);
     FNulSides.clear();
     FCount = 0;
     FCapacity = 0;
@@ -667,7 +697,7 @@ void TInkoryLines::SplitText(const QString& AValue, TInkoryRecords& ARecords)
 {
     ForEachLine(AValue, [this, &ARecords](QStringView ALine, TInkoryStringFlags ABreaks) {
         TInkoryStringRecord record;
-        record.TextLine = ALine.toString();
+        record.SetText(ALine.toString());
         record.OriginalLineNumber = int(ARecords.size());
         record.Stamp = NewStamp();
         record.SetStringFlags(ABreaks);
@@ -727,16 +757,17 @@ bool TInkoryLines::CountsWhenSaving(int AIndex) const
 
 QString TInkoryLines::SavedLineText(int AIndex) const
 {
-    const QString& text = FItems[AIndex].TextLine;
+    const QString text = FItems[AIndex].Text();
     return FSavingToStream && FTrimTrailingSpaces ? TextTrimRight(text) : text;
 }
 
 qint64 TInkoryLines::RangeLength(int AFirst, int ALast)
 {
     qint64 length = 0;
+    const bool trimmed = FSavingToStream && FTrimTrailingSpaces;
     for (int i = AFirst; i <= ALast; ++i)
         if (CountsWhenSaving(i))
-            length += SavedLineText(i).size() + LineBreakLength(i);
+            length += (trimmed ? SavedLineText(i).size() : FItems[i].TextLength()) + LineBreakLength(i);
     return length;
 }
 
@@ -745,7 +776,7 @@ qint64 TInkoryLines::GetTextLength()
     return RangeLength(0, FCount - 1);
 }
 
-void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const
+void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, QStringView AText) const
 {
     const qsizetype start = AResult.size();
     AResult.append(AText);
@@ -764,9 +795,9 @@ QString TInkoryLines::RestoredStrings(int AIndex) const
         return QString();
     const TInkoryStringRecord& record = FItems[AIndex];
     if (!MayHoldPlaceholders(record))
-        return record.TextLine;
+        return record.Text();
     QString result;
-    AppendRestoredText(result, record, record.TextLine);
+    AppendRestoredText(result, record, record.Text());
     return result;
 }
 
@@ -775,9 +806,12 @@ void TInkoryLines::AppendLine(QString& AResult, int AIndex) const
     if (!CountsWhenSaving(AIndex))
         return;
     const TInkoryStringRecord& record = FItems[AIndex];
-    if (!MayHoldPlaceholders(record) && !(FSavingToStream && FTrimTrailingSpaces))
-        AResult.append(record.TextLine);
-    else
+    if (!MayHoldPlaceholders(record) && !(FSavingToStream && FTrimTrailingSpaces)) {
+        if (record.IsCompact())
+            AResult.append(record.CompactText());
+        else
+            AResult.append(record.Text());
+    } else
         AppendRestoredText(AResult, record, SavedLineText(AIndex));
     if (HasBreakWhenJoined(AIndex))
         AResult.append(BreakView(record.StringFlags(), FLineBreak));
@@ -803,11 +837,11 @@ QString TInkoryLines::Text()
 
 QString TInkoryLines::CommaText() const
 {
-    if (FCount == 1 && FItems[0].TextLine.isEmpty())
+    if (FCount == 1 && FItems[0].IsEmpty())
         return QStringLiteral("\"\"");
     QString result;
     for (int i = 0; i < FCount; ++i) {
-        const QString& text = FItems[i].TextLine;
+        const QString text = FItems[i].Text();
         bool quote = false;
         for (QChar c : text)
             if ((c.unicode() >= 1 && c.unicode() <= 0x20) || c == u'"' || c == u',') {
@@ -879,15 +913,16 @@ void TInkoryLines::Trim(TInkoryTrimStyle ATrimStyle, int ABeginLine, int AEndLin
 {
     for (int i = qMax(ABeginLine, 0); i <= AEndLine && i < FCount; ++i) {
         TInkoryStringRecord& record = FItems[i];
-        const QString trimmed = ATrimStyle == tsBoth ? TextTrim(record.TextLine)
-            : ATrimStyle == tsLeft                   ? TextTrimLeft(record.TextLine)
-                                                     : TextTrimRight(record.TextLine);
-        if (trimmed.size() == record.TextLine.size())
+        const QString text = record.Text();
+        const QString trimmed = ATrimStyle == tsBoth ? TextTrim(text)
+            : ATrimStyle == tsLeft                   ? TextTrimLeft(text)
+                                                     : TextTrimRight(text);
+        if (trimmed.size() == text.size())
             continue;
         if (OnBeforePutted)
             OnBeforePutted(this, i, 1);
         // Trimming never removes a #26, so the placeholder bookkeeping stays valid.
-        FItems[i].TextLine = trimmed;
+        FItems[i].SetText(trimmed);
         FItems[i].Stamp = NewStamp();
         if (OnPutted)
             OnPutted(this, i, 1);
@@ -906,7 +941,7 @@ void TInkoryLines::ExchangeItems(int AIndex1, int AIndex2)
     std::swap(a.Flags, b.Flags);
     std::swap(a.Stamp, b.Stamp);
     std::swap(a.Range, b.Range);
-    a.TextLine.swap(b.TextLine);
+    a.SwapText(b);
     std::swap(a.NulKind, b.NulKind);
     std::swap(a.NulSideId, b.NulSideId);
 }
@@ -981,7 +1016,7 @@ void TInkoryLines::Sort(int ABeginLine, int AEndLine)
     const QCollator collator = DefaultCollator(FSortOptions);
     const bool descending = FSortOptions.Contains(soDesc);
     CustomSort(ABeginLine, AEndLine, [&collator, descending](TInkoryLines* AList, int ALeft, int ARight) {
-        const int result = collator.compare(AList->FItems[ALeft].TextLine, AList->FItems[ARight].TextLine);
+        const int result = collator.compare(AList->FItems[ALeft].Text(), AList->FItems[ARight].Text());
         return descending ? -result : result;
     });
 }
@@ -1003,7 +1038,8 @@ bool TInkoryLines::MayHoldPlaceholders(const TInkoryStringRecord& ARecord) const
 
 std::vector<bool> TInkoryLines::NulKinds(const TInkoryStringRecord& ARecord) const
 {
-    const qsizetype count = ARecord.TextLine.count(QChar(InkoryNulPlaceholder));
+    const qsizetype count = ARecord.IsCompact() ? ARecord.CompactText().count(QLatin1Char(char(InkoryNulPlaceholder)))
+                                                : ARecord.Text().count(QChar(InkoryNulPlaceholder));
     const bool placeholders = ARecord.NulKind == nkAll || (ARecord.NulKind == nkNone && FNulPlaceholdersByDefault);
     std::vector<bool> kinds(std::size_t(count), placeholders);
     if (ARecord.NulKind == nkMixed)
@@ -1049,7 +1085,7 @@ void TInkoryLines::RemapNulKinds(TInkoryStringRecord& ARecord, const QString& AN
     // When the edit kept the number of #26 characters, each keeps its kind by order.
     // Otherwise those of the unchanged start and end keep their kind, and new ones in
     // the changed middle take the buffer's default.
-    const QString& old = ARecord.TextLine;
+    const QString old = ARecord.Text();
     const std::vector<bool> oldKinds = NulKinds(ARecord);
     if (qsizetype(oldKinds.size()) == ANewText.count(QChar(InkoryNulPlaceholder)))
         return;
@@ -1117,6 +1153,13 @@ void TInkoryLines::PlaceLoadedLines(
     TInkoryRecords().swap(ARecords);
 }
 
+void TInkoryLines::AdoptTextBlocks(TInkoryTextBlocks&& ABlocks)
+{
+    for (TInkoryTextBlock& block : ABlocks)
+        FTextBlocks.push_back(std::move(block));
+    ABlocks.clear();
+}
+
 void TInkoryLines::DropLoadedLines(int AFrom)
 {
     FItems.erase(FItems.begin() + AFrom, FItems.end());
@@ -1132,6 +1175,7 @@ TInkoryLoadedText TInkoryLines::TakeLoadedText()
 {
     TInkoryLoadedText text;
     text.Items = std::move(FItems);
+    text.TextBlocks = std::move(FTextBlocks);
     text.Capacity = FCapacity;
     text.NulSides = std::move(FNulSides);
     text.NextNulSideId = FNextNulSideId;
@@ -1140,6 +1184,7 @@ TInkoryLoadedText TInkoryLines::TakeLoadedText()
     text.NulPlaceholdersByDefault = FNulPlaceholdersByDefault;
     text.BufferSize = FBufferSize;
     TInkoryRecords().swap(FItems);
+    TInkoryTextBlocks().swap(FTextBlocks);
     FNulSides.clear();
     FCount = 0;
     FCapacity = 0;
@@ -1157,6 +1202,7 @@ void TInkoryLines::AdoptLoadedText(TInkoryLoadedText&& AText)
     for (std::size_t i = 0; i < AText.Items.size(); ++i)
         AText.Items[i].Stamp = first + std::uint32_t(i);
     FItems = std::move(AText.Items);
+    FTextBlocks = std::move(AText.TextBlocks);
     FCount = int(FItems.size());
     FCapacity = AText.Capacity;
     FNulSides = std::move(AText.NulSides);

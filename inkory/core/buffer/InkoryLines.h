@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/core/buffer/InkoryLineEdits.h"
+#include "inkory/core/buffer/InkoryTextBlock.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Exception.h"
 #include "platform/runtime/LargeBlockAllocator.h"
@@ -43,6 +44,7 @@ struct TInkoryLineBlock {
 // buffer as if that one had loaded it: records, NUL kinds, encoding, line-break style.
 struct TInkoryLoadedText {
     TInkoryRecords Items;
+    TInkoryTextBlocks TextBlocks; // the compact lines' bytes
     int Capacity = 0; // the buffer's own count of reserved records
     std::unordered_map<std::uint32_t, std::vector<bool>> NulSides;
     std::uint32_t NextNulSideId = 1;
@@ -94,7 +96,17 @@ public:
     // unchecked ones (TextLines, Flags, SetRanges, Delete, SetLineStates, GetLineBreak)
     // expect a valid index.
     QString Strings(int AIndex) const;
-    const QString& TextLines(int AIndex) const;
+    // The text by value: shared with a wide line, converted from a compact one. Loops over
+    // many lines take TextView, which does not allocate for each line.
+    QString TextLines(int AIndex) const;
+    // The text as UTF-16, converted into AScratch when the line is compact; valid until
+    // the line changes or AScratch is used again. Empty out of range.
+    QStringView TextView(int AIndex, QString& AScratch) const;
+    // The same for readers that take a QString (see TInkoryStringRecord::TextRef).
+    const QString& TextRef(int AIndex, QString& AScratch) const;
+    // Writes the text as UTF-16 to ATarget (room for StringLength characters) and answers
+    // its length.
+    qsizetype CopyText(int AIndex, QChar* ATarget) const;
     // The line with its NUL placeholders given back as NUL (genuine SUBs stay).
     QString RestoredStrings(int AIndex) const;
     void SetStrings(int AIndex, const QString& AValue);
@@ -276,7 +288,7 @@ private:
     QString SavedLineText(int AIndex) const;
     bool CountsWhenSaving(int AIndex) const;
     bool HasBreakWhenJoined(int AIndex) const;
-    void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, const QString& AText) const;
+    void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, QStringView AText) const;
     void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);
@@ -300,12 +312,15 @@ private:
     bool MayHoldPlaceholders(const TInkoryStringRecord& ARecord) const;
     void RemapNulKinds(TInkoryStringRecord& ARecord, const QString& ANewText);
     void FireInserted(int AIndex, int ACount);
+    void AdoptTextBlocks(TInkoryTextBlocks&& ABlocks);
 
     int FBufferSize = 524288;
     int FCapacity = 0;
     int FCount = 0;
     TEncoding* FEncoding = nullptr;
     TInkoryRecords FItems;
+    // Where the compact lines' bytes live; freed with the text (Clear, destruction).
+    TInkoryTextBlocks FTextBlocks;
     std::uint32_t FLastStamp = 0;
     TInkoryLineBreak FLineBreak = lbLF; // the system's line break
     std::atomic<bool> FLoadingCancelled { false };

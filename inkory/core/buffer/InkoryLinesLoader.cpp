@@ -23,9 +23,18 @@ bool IsASCIIBuffer(const QByteArray& ABytes)
     return std::all_of(ABytes.begin(), ABytes.end(), [](char c) { return (unsigned char)c < 0x80; });
 }
 
+// Lines longer than this stay wide even when they could be compact, so that edits inside a
+// huge line change its string in place instead of converting it whole.
+constexpr qsizetype CompactLineLimit = qsizetype(1) << 20;
+
 // Complete lines cut from decoded text, ready to be appended to the buffer.
 struct TLoadedLines {
     TInkoryRecords Records;
+    // The bytes of the compact lines: one block, as large as the text it is cut from, made
+    // when the first compact line comes (a text of wide lines needs none).
+    TInkoryTextBlocks TextBlocks;
+    qsizetype BlockSize = 0; // set to the size of the text before it is cut
+    qsizetype BlockUsed = 0;
     TInkoryNulLines NulLines; // lines that held a NUL or a SUB, with their kinds
     qint64 Characters = 0; // decoded characters, for progress
     bool DecodeError = false;
@@ -33,22 +42,54 @@ struct TLoadedLines {
     int FirstIndex = 0; // where the records went in the buffer
 };
 
+// Stores the text as a compact line when every character is below U+0100; false (and
+// nothing kept) otherwise.
+bool StoreCompact(TLoadedLines& APiece, TInkoryStringRecord& ARecord, const char16_t* AText, qsizetype ALength)
+{
+    if (ALength == 0 || ALength > CompactLineLimit)
+        return false;
+    if (APiece.TextBlocks.empty() || APiece.BlockSize - APiece.BlockUsed < ALength) {
+        // The first block holds the whole text cut into lines, so no line needs another.
+        const qsizetype size = qMax(ALength, APiece.TextBlocks.empty() ? APiece.BlockSize : 65536);
+        APiece.TextBlocks.emplace_back(std::size_t(size));
+        APiece.BlockSize = size;
+        APiece.BlockUsed = 0;
+    }
+    // Narrowed and checked in one pass; a wide line's bytes are written over by the next.
+    char* target = APiece.TextBlocks.back().Data() + APiece.BlockUsed;
+    char16_t any = 0;
+    for (qsizetype i = 0; i < ALength; ++i) {
+        any |= AText[i];
+        target[i] = char(AText[i]);
+    }
+    if (any > 0xFF)
+        return false;
+    ARecord.SetCompactText(target, ALength);
+    APiece.BlockUsed += ALength;
+    return true;
+}
+
 void AddLine(TLoadedLines& APiece, const char16_t* AText, qsizetype ALength, bool AHadNul, TInkoryStringFlags ABreaks)
 {
     TInkoryStringRecord& record = APiece.Records.emplace_back();
-    record.TextLine = QString(reinterpret_cast<const QChar*>(AText), ALength);
     record.SetStringFlags(ABreaks);
-    if (!AHadNul)
+    if (!AHadNul) {
+        if (!StoreCompact(APiece, record, AText, ALength))
+            record.SetText(QString(reinterpret_cast<const QChar*>(AText), ALength));
         return;
+    }
     // A NUL is held as the placeholder #26; the kinds tell placeholders from genuine SUBs.
+    QString text(reinterpret_cast<const QChar*>(AText), ALength);
     std::vector<bool> kinds;
-    for (QChar& c : record.TextLine) {
+    for (QChar& c : text) {
         if (c.unicode() == 0) {
             c = QChar(InkoryNulPlaceholder);
             kinds.push_back(true);
         } else if (c.unicode() == InkoryNulPlaceholder)
             kinds.push_back(false);
     }
+    if (!StoreCompact(APiece, record, reinterpret_cast<const char16_t*>(text.utf16()), text.size()))
+        record.SetText(std::move(text));
     APiece.NulLines.emplace_back(APiece.Records.size() - 1, std::move(kinds));
 }
 
@@ -107,7 +148,7 @@ void AddLongLine(TLoadedLines& APiece, QString&& AText, bool AHadNul, TInkoryStr
     if (AText.capacity() - AText.size() > AText.size() / 8)
         AText.squeeze();
     TInkoryStringRecord& record = APiece.Records.emplace_back();
-    record.TextLine = std::move(AText);
+    record.SetText(std::move(AText));
     record.SetStringFlags(ABreaks);
 }
 
@@ -285,6 +326,7 @@ TLoadedLines DecodePiece(const TEncoding* AEncoding, const char* AData, qsizetyp
     QStringView chars(decoded);
     if (ALongLine)
         chars = EndLongLine(piece, chars, *ALongLine);
+    piece.BlockSize = chars.size();
     const qsizetype open = SplitLines(chars, piece);
     if (open < chars.size()) {
         const QStringView rest = chars.mid(open);
@@ -610,12 +652,14 @@ bool TInkoryLinesLoader::ReadSequential(
             text = joined;
             carry = QString();
         }
+        piece.BlockSize = text.size();
         const qsizetype open = SplitLines(text, piece);
         if (open < text.size())
             carry = text.mid(open).toString();
         else if (!text.isEmpty())
             pendingCR = text.back() == u'\r';
         FLines.AppendLoadedLines(std::move(piece.Records), piece.NulLines);
+        FLines.AdoptTextBlocks(std::move(piece.TextBlocks));
         AdvanceProgress(characters);
         if (read == 0)
             break;
@@ -625,6 +669,7 @@ bool TInkoryLinesLoader::ReadSequential(
         const bool hadNul = LineHasNul(carry);
         AddLongLine(last, std::move(carry), hadNul, TInkoryStringFlags());
         FLines.AppendLoadedLines(std::move(last.Records), last.NulLines);
+        FLines.AdoptTextBlocks(std::move(last.TextBlocks));
     } else if (FLines.FCount > 0)
         AppendEmptyLastLine();
     return true;
@@ -700,7 +745,8 @@ bool TInkoryLinesLoader::ReadInPieces(
             pos = taken;
         }
 
-        pieces.assign(ranges.size(), TLoadedLines());
+        pieces.clear();
+        pieces.resize(ranges.size());
         const bool decoded = RunSideBySide(int(ranges.size()), threads, [&](int i) {
             pieces[i] = DecodePiece(AReadEncoding, data.constData() + ranges[i].first,
                 ranges[i].second - ranges[i].first, i == 0 && longLine.Open ? &longLine : nullptr);
@@ -715,6 +761,7 @@ bool TInkoryLinesLoader::ReadInPieces(
         qint64 total = 0;
         for (TLoadedLines& piece : pieces) {
             FLines.MarkLoadedNulLines(piece.Records, piece.NulLines);
+            FLines.AdoptTextBlocks(std::move(piece.TextBlocks));
             total += qint64(piece.Records.size());
         }
         std::uint32_t firstStamp = 0;

@@ -27,14 +27,21 @@ void TInkoryLinesWriter::SaveToStream(QIODevice* AStream, TEncoding* AEncoding)
 void TInkoryLinesWriter::CheckEncoding(const TInkoryLines& ALines, TEncoding* AEncoding)
 {
     const TEncoding* encoding = AEncoding ? AEncoding : ALines.FEncoding;
+    // Unicode forms hold every character below U+0100, so compact lines need no check.
+    const int codePage = encoding->CodePage();
+    const bool compactFits = codePage == 65001 || codePage == 1200 || codePage == 1201;
+    QString scratch;
     for (int i = 0; i < ALines.FCount; ++i) {
-        const QString& text = ALines.FItems[i].TextLine;
+        const TInkoryStringRecord& record = ALines.FItems[i];
+        if (compactFits && record.IsCompact())
+            continue;
+        const QStringView text = record.TextView(scratch);
         const qsizetype index = encoding->FirstUnencodable(text);
         if (index < 0)
             continue;
         const qsizetype length
             = text[index].isHighSurrogate() && index + 1 < text.size() && text[index + 1].isLowSurrogate() ? 2 : 1;
-        throw EInkoryEncodingException(encoding->EncodingName(), text.mid(index, length), i, int(index) + 1);
+        throw EInkoryEncodingException(encoding->EncodingName(), text.mid(index, length).toString(), i, int(index) + 1);
     }
 }
 
@@ -53,7 +60,7 @@ qsizetype TInkoryLinesWriter::FirstPieceLength(qsizetype APieceLength) const
 {
     qsizetype length = 0;
     for (int i = 0; i < FLines.FCount && length < APieceLength; ++i)
-        length += FLines.FItems[i].TextLine.size() + 2;
+        length += FLines.FItems[i].TextLength() + 2;
     return qMin(length, APieceLength) + 2;
 }
 

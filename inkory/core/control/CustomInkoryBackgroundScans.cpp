@@ -86,8 +86,9 @@ std::vector<std::uint8_t> MarkLinesThatMayExit(
     std::vector<std::uint8_t> marks(std::size_t(AUntil - AFrom));
     const TInkoryStringRecord* records = ALines->Items();
     SideBySide(AFrom, AUntil, qBound(1, int(std::thread::hardware_concurrency()), 8), [&](int AStart, int AEnd) {
+        QString scratch;
         for (int line = AStart; line < AEnd; ++line)
-            marks[std::size_t(line - AFrom)] = AScanner.MayExit(records[line].TextLine);
+            marks[std::size_t(line - AFrom)] = AScanner.MayExit(records[line].TextRef(scratch));
     });
     return marks;
 }
@@ -203,8 +204,9 @@ int TCustomInkory::ScanRanges(int AUntil, qint64 ABudgetNs)
     TInkoryLineStateScanner scanner(FHighlighter.get());
     auto* state = line > 0 ? static_cast<TInkoryRange*>(FLines->StoredRanges(line - 1)) : nullptr;
     const int until = qMin(AUntil, count);
+    QString scratch; // compact lines converted without an allocation per line
     if (line < until) { // the first line prepares the rules
-        state = scanner.EndRange(state, FLines->TextLines(line));
+        state = scanner.EndRange(state, FLines->TextRef(line, scratch));
         FLines->SetRanges(line++, state);
     }
     // The line-state job's states, when it has them; waited for by a long way asked for at
@@ -231,7 +233,7 @@ int TCustomInkory::ScanRanges(int AUntil, qint64 ABudgetNs)
             line = end;
             continue;
         }
-        state = scanner.EndRange(state, FLines->TextLines(line));
+        state = scanner.EndRange(state, FLines->TextRef(line, scratch));
         FLines->SetRanges(line++, state);
         if (ABudgetNs >= 0 && line % 1024 == 0 && timer.nsecsElapsed() > ABudgetNs)
             break;

@@ -41,8 +41,9 @@ int TCustomInkory::RescanHighlighterRangesFrom(int AIndex)
         FLines->SetProgressPosition(0);
         FLines->SetProgressType(ptProcessing);
     }
+    QString scratch; // compact lines converted without an allocation per line
     for (int line = AIndex; line < count; ++line) {
-        state = scanner.EndRange(state, FLines->TextLines(line));
+        state = scanner.EndRange(state, FLines->TextRef(line, scratch));
         if (state == FLines->StoredRanges(line))
             return line;
         FLines->SetRanges(line, state);

@@ -74,7 +74,7 @@ void TCustomInkory::ScanCodeFoldingRanges()
     TInkoryCodeFoldingScanner scanner(FHighlighter.get(), settings);
     scanner.Scan(
         FCodeFoldings.AllRanges.get(), lines, FLines->Count(),
-        [this](int ALine) -> const QString& { return FLines->TextLines(ALine - 1); }, collapsedStart);
+        [this](int ALine) { return FLines->TextLines(ALine - 1); }, collapsedStart);
 }
 
 void TCustomInkory::RescanCodeFoldingRanges()

@@ -83,13 +83,14 @@ int TCustomInkory::CountReplacedCharacters(const QStringList& ARemoved, int AFir
     int change = 0;
     for (int i = 0; i < std::max(removed, AAdded); ++i) {
         const QString* before = i < removed ? &ARemoved.at(i) : nullptr;
-        const QString* after = i < AAdded ? &FLines->TextLines(AFirst + i) : nullptr;
-        if (before && after && before->constData() == after->constData() && before->size() == after->size())
+        const bool hasAfter = i < AAdded;
+        const QString after = hasAfter ? FLines->TextLines(AFirst + i) : QString();
+        if (before && hasAfter && before->constData() == after.constData() && before->size() == after.size())
             continue;
         if (before)
             change -= VisibleCharacterCount(*before);
-        if (after)
-            change += VisibleCharacterCount(*after);
+        if (hasAfter)
+            change += VisibleCharacterCount(after);
     }
     return change;
 }

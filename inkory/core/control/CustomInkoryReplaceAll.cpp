@@ -60,9 +60,10 @@ bool TCustomInkory::ReplaceHitsInLines(const std::vector<TInkorySearchItem>& AIt
     const auto hit = [&](std::size_t AChosenIndex) -> const TInkorySearchItem& {
         return AItems[std::size_t(AChosen[AChosenIndex])];
     };
+    QString scratch; // compact lines converted without an allocation per line
     for (std::size_t k = 0; k < AChosen.size();) {
         const int line = hit(k).BeginTextPosition.Line;
-        const QString& old = FLines->TextLines(line);
+        const QString& old = FLines->TextRef(line, scratch);
         std::size_t next = k;
         qsizetype size = old.size();
         for (; next < AChosen.size() && hit(next).BeginTextPosition.Line == line; ++next)
@@ -149,8 +150,9 @@ bool TCustomInkory::ReplaceAllInOnePass(
     const auto hit = [hitLength](qsizetype AStart, int ALine) {
         return TInkorySearchItem { { int(AStart) + 1, ALine }, { int(AStart) + 1 + hitLength, ALine } };
     };
+    QString scratch; // compact lines converted without an allocation per line
     for (int line = 0; line < FLines->Count(); ++line) {
-        const QString& old = FLines->TextLines(line);
+        const QString& old = FLines->TextRef(line, scratch);
         engine->FindAllInLine(old, starts);
         if (starts.empty())
             continue;

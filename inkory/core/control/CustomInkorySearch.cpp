@@ -436,8 +436,9 @@ void TCustomInkory::FindTextOccurrences(
     const int lastLine = inRange ? inSelection->SelectionEndPosition.Line : FLines->Count() - 1;
     const int length = int(AText.size());
     auto same = [ACaseSensitive](QChar A, QChar B) { return ACaseSensitive ? A == B : CaseUpper(A) == CaseUpper(B); };
+    QString scratch; // compact lines converted without an allocation per line
     for (int line = qMax(0, firstLine); line <= qMin(lastLine, FLines->Count() - 1); ++line) {
-        const QString& text = FLines->TextLines(line);
+        const QString& text = FLines->TextRef(line, scratch);
         int i = inRange && line == firstLine ? inSelection->SelectionStartPosition.Char - 1 : 0;
         const int stop = inRange && line == lastLine
             ? qMin(int(text.size()), inSelection->SelectionEndPosition.Char - 1)

@@ -463,8 +463,9 @@ int TCustomInkory::CharacterCount(bool ASelected)
         return VisibleCharacterCount(SelectedText());
     if (FCharacterCount.Calculate) {
         int value = 0;
+        QString scratch; // compact lines converted without an allocation per line
         for (int line = 0; line < FLines->Count(); ++line)
-            value += VisibleCharacterCount(FLines->TextLines(line));
+            value += VisibleCharacterCount(FLines->TextRef(line, scratch));
         FCharacterCount.Value = value;
         FCharacterCount.Calculate = false;
     }

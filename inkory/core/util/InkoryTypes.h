@@ -105,22 +105,85 @@ using TInkoryStringFlags = TSet<TInkoryStringFlag, 16>;
 
 // One line of the buffer. Range is the highlighter state at the end of the line; the
 // buffer never owns or interprets it.
+//
+// The text is held in one of two ways. A wide line holds a QString. A compact line, as
+// a load makes of a line whose characters are all below U+0100, holds one Latin-1 byte
+// per character in a block that its buffer owns (no allocation or string header of its
+// own), and lives as long as the buffer's blocks do: until the buffer is cleared or
+// destroyed. Any text set by editing makes the line wide. Readers ask for Text() (a
+// copy of the string, or the conversion of a compact line) or TextView() with a
+// scratch string of their own, which converts without an allocation per line.
 struct TInkoryStringRecord {
-    QString TextLine;
+    TInkoryStringRecord() noexcept
+        : FWide()
+    {
+    }
+    TInkoryStringRecord(const TInkoryStringRecord& AOther);
+    TInkoryStringRecord(TInkoryStringRecord&& AOther) noexcept;
+    TInkoryStringRecord& operator=(const TInkoryStringRecord& AOther);
+    TInkoryStringRecord& operator=(TInkoryStringRecord&& AOther) noexcept;
+    ~TInkoryStringRecord();
+
+    QString Text() const;
+    // The text as UTF-16: a wide line's own, a compact one's converted into AScratch (its
+    // room kept from call to call). Valid while the line and AScratch stay unchanged.
+    QStringView TextView(QString& AScratch) const;
+    // The same for readers that take a QString: a wide line's own string, else AScratch
+    // holding the converted text.
+    const QString& TextRef(QString& AScratch) const;
+    qsizetype TextLength() const { return FCompact ? FCompactText.Length : FWide.size(); }
+    bool IsEmpty() const { return TextLength() == 0; }
+    bool IsCompact() const { return FCompact; }
+    // The Latin-1 bytes of a compact line; empty for a wide one.
+    QLatin1StringView CompactText() const
+    {
+        return FCompact ? QLatin1StringView(FCompactText.Data, FCompactText.Length) : QLatin1StringView();
+    }
+    // The line becomes wide with this text.
+    void SetText(const QString& AText);
+    void SetText(QString&& AText);
+    // As SetText, answering the old text (moved out of a wide line).
+    QString ExchangeText(QString&& AText);
+    // The line becomes compact: ALength Latin-1 bytes at AData, owned by the buffer.
+    void SetCompactText(const char* AData, qsizetype ALength);
+    void SwapText(TInkoryStringRecord& AOther) noexcept;
+
     void* Range = nullptr;
-    // Changes whenever TextLine does, and no two records of a buffer hold the same one,
+    // Changes whenever the text does, and no two records of a buffer hold the same one,
     // so a view's cache of a line (its expanded length, say) can tell it still holds.
     std::uint32_t Stamp = 0;
     std::int32_t OriginalLineNumber = 0;
     std::uint16_t Flags = 0; // TInkoryStringFlags bits
-    // The buffer's own bookkeeping of which #26 characters of TextLine stand for a NUL
+    // The buffer's own bookkeeping of which #26 characters of the text stand for a NUL
     // of the file (see TInkoryLines); callers leave these alone.
     std::uint8_t NulKind = 0;
+
+private:
+    bool FCompact = false; // in the record's padding: the record stays 48 bytes
+
+public:
     std::uint32_t NulSideId = 0;
 
     TInkoryStringFlags StringFlags() const { return TInkoryStringFlags::FromBits(Flags); }
     void SetStringFlags(TInkoryStringFlags AFlags) { Flags = std::uint16_t(AFlags.ToBits()); }
+
+private:
+    struct TCompactText {
+        const char* Data;
+        qsizetype Length;
+    };
+    void CopyTextFrom(const TInkoryStringRecord& AOther);
+    void MoveTextFrom(TInkoryStringRecord& AOther) noexcept;
+    void ReleaseText() noexcept;
+
+    union {
+        QString FWide;
+        TCompactText FCompactText;
+    };
 };
+
+// Converts Latin-1 bytes to UTF-16 (the byte is the code point).
+void InkoryWidenLatin1(const char* ASource, qsizetype ALength, char16_t* ATarget);
 
 // Index and count of the lines concerned.
 using TStringListChangeEvent = std::function<void(QObject* ASender, int AIndex, int ACount)>;

@@ -57,9 +57,10 @@ bool TInkoryTabExpansion::LengthsKept(const TInkoryLines& ALines) const
 
 int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) const
 {
+    thread_local QString scratch; // compact lines converted without an allocation per line
     if (ALines.StringLength(AIndex) >= LongLine)
         return MeasureLongLine(ALines, AIndex);
-    return ExpandedLength(ALines.TextLines(AIndex), FTabWidth, FColumns);
+    return ExpandedLength(ALines.TextRef(AIndex, scratch), FTabWidth, FColumns);
 }
 
 qint64 TInkoryTabExpansion::ExpandedEnd(QStringView AText, int AColumn, int AWidth, bool AColumns)

@@ -439,7 +439,8 @@ void TInkoryViewModel::AddWrapRow(int ALineNumber, int& ARows, int ALength, int 
 // (a base character stays with its combining marks).
 void TInkoryViewModel::AddWrappedRows(int ALineNumber, int& ARows) const
 {
-    const QString& text = FHost->Lines()->TextLines(ALineNumber - 1);
+    thread_local QString scratch; // compact lines converted without an allocation per line
+    const QString& text = FHost->Lines()->TextRef(ALineNumber - 1, scratch);
     const qreal limit = WordWrapWidth();
     // Hidden or text-only controls and a width with no room give one row per line:
     // a line never loses its row.

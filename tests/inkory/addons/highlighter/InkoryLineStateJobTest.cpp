@@ -39,7 +39,7 @@ std::vector<TInkoryStringRecord> Records(const QStringList& ALines)
 {
     std::vector<TInkoryStringRecord> records(std::size_t(ALines.size()));
     for (int i = 0; i < ALines.size(); ++i)
-        records[std::size_t(i)].TextLine = ALines[i];
+        records[std::size_t(i)].SetText(ALines[i]);
     return records;
 }
 
@@ -142,7 +142,7 @@ TEST(LineStateJob, LinesChangedAndFreedOnceCopiedLeaveItsStatesAsTheyWere)
     TInkoryLineStateJob job(&highlighter, records->data(), int(records->size()), 4);
     job.WaitUntilCopied();
     for (TInkoryStringRecord& record : *records)
-        record.TextLine = QStringLiteral("*/ /* every line changed");
+        record.SetText(QStringLiteral("*/ /* every line changed"));
     records.reset();
     ASSERT_EQ(job.Wait(), TInkoryLineStateJob::jsDone);
     const std::vector<TInkoryRange*> exact = TokenizedStates(highlighter, lines);

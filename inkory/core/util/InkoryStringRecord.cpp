@@ -1,0 +1,174 @@
+#include "inkory/core/util/InkoryTypes.h"
+
+#include <new>
+#include <utility>
+
+static_assert(sizeof(TInkoryStringRecord) == 48, "a record of a big text costs its size per line");
+
+void InkoryWidenLatin1(const char* ASource, qsizetype ALength, char16_t* ATarget)
+{
+    // A plain loop: the compiler turns it into vector code.
+    const auto* source = reinterpret_cast<const unsigned char*>(ASource);
+    for (qsizetype i = 0; i < ALength; ++i)
+        ATarget[i] = char16_t(source[i]);
+}
+
+TInkoryStringRecord::TInkoryStringRecord(const TInkoryStringRecord& AOther)
+    : Range(AOther.Range)
+    , Stamp(AOther.Stamp)
+    , OriginalLineNumber(AOther.OriginalLineNumber)
+    , Flags(AOther.Flags)
+    , NulKind(AOther.NulKind)
+    , NulSideId(AOther.NulSideId)
+{
+    CopyTextFrom(AOther);
+}
+
+TInkoryStringRecord::TInkoryStringRecord(TInkoryStringRecord&& AOther) noexcept
+    : Range(AOther.Range)
+    , Stamp(AOther.Stamp)
+    , OriginalLineNumber(AOther.OriginalLineNumber)
+    , Flags(AOther.Flags)
+    , NulKind(AOther.NulKind)
+    , NulSideId(AOther.NulSideId)
+{
+    MoveTextFrom(AOther);
+}
+
+TInkoryStringRecord& TInkoryStringRecord::operator=(const TInkoryStringRecord& AOther)
+{
+    if (this == &AOther)
+        return *this;
+    ReleaseText();
+    CopyTextFrom(AOther);
+    Range = AOther.Range;
+    Stamp = AOther.Stamp;
+    OriginalLineNumber = AOther.OriginalLineNumber;
+    Flags = AOther.Flags;
+    NulKind = AOther.NulKind;
+    NulSideId = AOther.NulSideId;
+    return *this;
+}
+
+TInkoryStringRecord& TInkoryStringRecord::operator=(TInkoryStringRecord&& AOther) noexcept
+{
+    if (this == &AOther)
+        return *this;
+    ReleaseText();
+    MoveTextFrom(AOther);
+    Range = AOther.Range;
+    Stamp = AOther.Stamp;
+    OriginalLineNumber = AOther.OriginalLineNumber;
+    Flags = AOther.Flags;
+    NulKind = AOther.NulKind;
+    NulSideId = AOther.NulSideId;
+    return *this;
+}
+
+TInkoryStringRecord::~TInkoryStringRecord()
+{
+    ReleaseText();
+}
+
+// The text members only; the caller has released this record's text.
+void TInkoryStringRecord::CopyTextFrom(const TInkoryStringRecord& AOther)
+{
+    FCompact = AOther.FCompact;
+    if (FCompact)
+        FCompactText = AOther.FCompactText;
+    else
+        new (&FWide) QString(AOther.FWide);
+}
+
+void TInkoryStringRecord::MoveTextFrom(TInkoryStringRecord& AOther) noexcept
+{
+    FCompact = AOther.FCompact;
+    if (FCompact)
+        FCompactText = AOther.FCompactText;
+    else
+        new (&FWide) QString(std::move(AOther.FWide));
+}
+
+// Leaves the union without a live member; the caller sets one.
+void TInkoryStringRecord::ReleaseText() noexcept
+{
+    if (!FCompact)
+        FWide.~QString();
+}
+
+QString TInkoryStringRecord::Text() const
+{
+    if (!FCompact)
+        return FWide;
+    QString result(FCompactText.Length, Qt::Uninitialized);
+    InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(result.data()));
+    return result;
+}
+
+QStringView TInkoryStringRecord::TextView(QString& AScratch) const
+{
+    if (!FCompact)
+        return FWide;
+    // resize keeps the room of a detached string, so a reused scratch does not allocate.
+    AScratch.resize(FCompactText.Length);
+    InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(AScratch.data()));
+    return QStringView(AScratch.constData(), FCompactText.Length);
+}
+
+const QString& TInkoryStringRecord::TextRef(QString& AScratch) const
+{
+    if (!FCompact)
+        return FWide;
+    AScratch.resize(FCompactText.Length);
+    InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(AScratch.data()));
+    return AScratch;
+}
+
+void TInkoryStringRecord::SetText(const QString& AText)
+{
+    if (FCompact) {
+        new (&FWide) QString(AText);
+        FCompact = false;
+    } else
+        FWide = AText;
+}
+
+void TInkoryStringRecord::SetText(QString&& AText)
+{
+    if (FCompact) {
+        new (&FWide) QString(std::move(AText));
+        FCompact = false;
+    } else
+        FWide = std::move(AText);
+}
+
+QString TInkoryStringRecord::ExchangeText(QString&& AText)
+{
+    if (!FCompact)
+        return std::exchange(FWide, std::move(AText));
+    QString old = Text();
+    SetText(std::move(AText));
+    return old;
+}
+
+void TInkoryStringRecord::SetCompactText(const char* AData, qsizetype ALength)
+{
+    ReleaseText();
+    FCompact = true;
+    FCompactText = { AData, ALength };
+}
+
+void TInkoryStringRecord::SwapText(TInkoryStringRecord& AOther) noexcept
+{
+    if (this == &AOther)
+        return;
+    if (!FCompact && !AOther.FCompact) {
+        FWide.swap(AOther.FWide);
+        return;
+    }
+    TInkoryStringRecord held(std::move(*this));
+    ReleaseText();
+    MoveTextFrom(AOther);
+    AOther.ReleaseText();
+    AOther.MoveTextFrom(held);
+}
