@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-static_assert(sizeof(TInkoryStringRecord) == 48, "a record of a big text costs its size per line");
+static_assert(sizeof(TInkoryStringRecord) == 40, "a record of a big text costs its size per line");
 
 void InkoryWidenLatin1(const char* ASource, qsizetype ALength, char16_t* ATarget)
 {
@@ -73,11 +73,15 @@ TInkoryStringRecord::~TInkoryStringRecord()
 // The text members only; the caller has released this record's text.
 void TInkoryStringRecord::CopyTextFrom(const TInkoryStringRecord& AOther)
 {
-    FCompact = AOther.FCompact;
-    if (FCompact)
+    if (AOther.FCompact) {
+        FCompact = true;
         FCompactText = AOther.FCompactText;
-    else
-        new (&FWide) QString(AOther.FWide);
+        return;
+    }
+    FCompact = false;
+    FWide = nullptr;
+    if (AOther.FWide && !AOther.FWide->isEmpty())
+        FWide = new QString(*AOther.FWide);
 }
 
 void TInkoryStringRecord::MoveTextFrom(TInkoryStringRecord& AOther) noexcept
@@ -86,20 +90,26 @@ void TInkoryStringRecord::MoveTextFrom(TInkoryStringRecord& AOther) noexcept
     if (FCompact)
         FCompactText = AOther.FCompactText;
     else
-        new (&FWide) QString(std::move(AOther.FWide));
+        FWide = std::exchange(AOther.FWide, nullptr);
 }
 
-// Leaves the union without a live member; the caller sets one.
+// Leaves the union without text; the caller sets one.
 void TInkoryStringRecord::ReleaseText() noexcept
 {
     if (!FCompact)
-        FWide.~QString();
+        delete FWide;
+    FCompact = false;
+    FWide = nullptr;
 }
+
+namespace {
+const QString EmptyText;
+} // namespace
 
 QString TInkoryStringRecord::Text() const
 {
     if (!FCompact)
-        return FWide;
+        return FWide ? *FWide : QString();
     QString result(FCompactText.Length, Qt::Uninitialized);
     InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(result.data()));
     return result;
@@ -107,18 +117,14 @@ QString TInkoryStringRecord::Text() const
 
 QStringView TInkoryStringRecord::TextView(QString& AScratch) const
 {
-    if (!FCompact)
-        return FWide;
-    // resize keeps the room of a detached string, so a reused scratch does not allocate.
-    AScratch.resize(FCompactText.Length);
-    InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(AScratch.data()));
-    return QStringView(AScratch.constData(), FCompactText.Length);
+    return TextRef(AScratch);
 }
 
 const QString& TInkoryStringRecord::TextRef(QString& AScratch) const
 {
     if (!FCompact)
-        return FWide;
+        return FWide ? *FWide : EmptyText;
+    // resize keeps the room of a detached string, so a reused scratch does not allocate.
     AScratch.resize(FCompactText.Length);
     InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(AScratch.data()));
     return AScratch;
@@ -126,27 +132,24 @@ const QString& TInkoryStringRecord::TextRef(QString& AScratch) const
 
 void TInkoryStringRecord::SetText(const QString& AText)
 {
-    if (FCompact) {
-        new (&FWide) QString(AText);
-        FCompact = false;
-    } else
-        FWide = AText;
+    SetText(QString(AText));
 }
 
 void TInkoryStringRecord::SetText(QString&& AText)
 {
-    if (FCompact) {
-        new (&FWide) QString(std::move(AText));
-        FCompact = false;
-    } else
-        FWide = std::move(AText);
+    if (!FCompact && FWide) {
+        *FWide = std::move(AText);
+        return;
+    }
+    // An empty line needs no string of its own.
+    QString* text = AText.isEmpty() ? nullptr : new QString(std::move(AText));
+    FCompact = false;
+    FWide = text;
 }
 
 QString TInkoryStringRecord::ExchangeText(QString&& AText)
 {
-    if (!FCompact)
-        return std::exchange(FWide, std::move(AText));
-    QString old = Text();
+    QString old = FCompact ? Text() : FWide ? std::move(*FWide) : QString();
     SetText(std::move(AText));
     return old;
 }
@@ -162,13 +165,7 @@ void TInkoryStringRecord::SwapText(TInkoryStringRecord& AOther) noexcept
 {
     if (this == &AOther)
         return;
-    if (!FCompact && !AOther.FCompact) {
-        FWide.swap(AOther.FWide);
-        return;
-    }
-    TInkoryStringRecord held(std::move(*this));
-    ReleaseText();
-    MoveTextFrom(AOther);
-    AOther.ReleaseText();
-    AOther.MoveTextFrom(held);
+    // Both kinds are plain values now: a pointer and a length or an owned pointer.
+    std::swap(FCompact, AOther.FCompact);
+    std::swap(FCompactText, AOther.FCompactText);
 }

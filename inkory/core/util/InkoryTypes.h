@@ -106,7 +106,9 @@ using TInkoryStringFlags = TSet<TInkoryStringFlag, 16>;
 // One line of the buffer. Range is the highlighter state at the end of the line; the
 // buffer never owns or interprets it.
 //
-// The text is held in one of two ways. A wide line holds a QString. A compact line, as
+// The text is held in one of two ways. A wide line holds a QString of its own (none for an
+// empty line), apart from the record so that the record of every line is smaller by a
+// string's size. A compact line, as
 // a load makes of a line whose characters are all below U+0100, holds one Latin-1 byte
 // per character in a block that its buffer owns (no allocation or string header of its
 // own), and lives as long as the buffer's blocks do: until the buffer is cleared or
@@ -115,7 +117,7 @@ using TInkoryStringFlags = TSet<TInkoryStringFlag, 16>;
 // scratch string of their own, which converts without an allocation per line.
 struct TInkoryStringRecord {
     TInkoryStringRecord() noexcept
-        : FWide()
+        : FWide(nullptr)
     {
     }
     TInkoryStringRecord(const TInkoryStringRecord& AOther);
@@ -131,7 +133,7 @@ struct TInkoryStringRecord {
     // The same for readers that take a QString: a wide line's own string, else AScratch
     // holding the converted text.
     const QString& TextRef(QString& AScratch) const;
-    qsizetype TextLength() const { return FCompact ? FCompactText.Length : FWide.size(); }
+    qsizetype TextLength() const { return FCompact ? FCompactText.Length : FWide ? FWide->size() : 0; }
     bool IsEmpty() const { return TextLength() == 0; }
     bool IsCompact() const { return FCompact; }
     // The Latin-1 bytes of a compact line; empty for a wide one.
@@ -159,7 +161,7 @@ struct TInkoryStringRecord {
     std::uint8_t NulKind = 0;
 
 private:
-    bool FCompact = false; // in the record's padding: the record stays 48 bytes
+    bool FCompact = false; // in the record's padding
 
 public:
     std::uint32_t NulSideId = 0;
@@ -177,7 +179,7 @@ private:
     void ReleaseText() noexcept;
 
     union {
-        QString FWide;
+        QString* FWide; // owned; null for an empty line
         TCompactText FCompactText;
     };
 };
