@@ -23,9 +23,10 @@ bool IsASCIIBuffer(const QByteArray& ABytes)
     return std::all_of(ABytes.begin(), ABytes.end(), [](char c) { return (unsigned char)c < 0x80; });
 }
 
-// Lines longer than this stay wide even when they could be compact, so that edits inside a
-// huge line change its string in place instead of converting it whole.
-constexpr qsizetype CompactLineLimit = qsizetype(1) << 20;
+// Lines longer than this stay wide even when they could be compact: a long line is read
+// whole for every frame it is painted in and edited in place, and converting it each time
+// would cost more than its bytes save. Lines this long are rare in ordinary text.
+constexpr qsizetype CompactLineLimit = qsizetype(64) << 10;
 
 // Complete lines cut from decoded text, ready to be appended to the buffer.
 struct TLoadedLines {
