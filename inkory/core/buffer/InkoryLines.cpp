@@ -1238,11 +1238,13 @@ void TInkoryLines::EditInLine(int AIndex, int APosition, int ACount, QStringView
     if (!Valid(AIndex))
         return;
     TInkoryStringRecord& record = FItems[AIndex];
+    // The line is edited in its own string; a compact one is made wide once.
+    QString& line = record.WideText();
     // A text that views this line is copied before the line moves under it.
-    const QChar* data = record.TextLine.constData();
-    if (!AText.isEmpty() && AText.data() >= data && AText.data() <= data + record.TextLine.size())
+    const QChar* data = line.constData();
+    if (!AText.isEmpty() && AText.data() >= data && AText.data() <= data + line.size())
         return EditInLine(AIndex, APosition, ACount, QStringView(AText.toString()));
-    const qsizetype size = record.TextLine.size();
+    const qsizetype size = line.size();
     const qsizetype position = std::clamp<qsizetype>(APosition, 0, size);
     const qsizetype count = std::clamp<qsizetype>(ACount, 0, size - position);
     if (OnBeforePutted)
@@ -1252,22 +1254,22 @@ void TInkoryLines::EditInLine(int AIndex, int APosition, int ACount, QStringView
     flags.Include(sfLineStateModified);
     if (record.NulKind != nkNone) {
         // The kinds of its #26 characters are remapped as a whole new text would be.
-        QString text = record.TextLine;
+        QString text = line;
         text.replace(position, count, AText.data(), AText.size());
         RemapNulKinds(record, text);
-        record.TextLine = std::move(text);
+        record.SetText(std::move(text));
     } else {
         // Removing first and inserting then keeps the text in its own block (a shared
         // text is copied once), where replace may build the whole text anew.
         if (count > 0)
-            record.TextLine.remove(position, count);
+            line.remove(position, count);
         // A long line grows its block in place (the system moves big blocks without
         // copying), room to spare; inserting into a full one would copy the line.
-        const qsizetype needed = record.TextLine.size() + AText.size();
-        if (needed >= LongLineGrowth && needed > record.TextLine.capacity())
-            record.TextLine.reserve(needed + needed / 2);
+        const qsizetype needed = line.size() + AText.size();
+        if (needed >= LongLineGrowth && needed > line.capacity())
+            line.reserve(needed + needed / 2);
         if (!AText.isEmpty())
-            record.TextLine.insert(position, AText.data(), AText.size());
+            line.insert(position, AText.data(), AText.size());
     }
     const std::uint32_t before = record.Stamp;
     record.Stamp = NewStamp();

@@ -25,8 +25,10 @@ bool IsASCIIBuffer(const QByteArray& ABytes)
 
 // Lines longer than this stay wide even when they could be compact: a long line is read
 // whole for every frame it is painted in and edited in place, and converting it each time
-// would cost more than its bytes save. Lines this long are rare in ordinary text.
-constexpr qsizetype CompactLineLimit = qsizetype(64) << 10;
+// would cost more than its bytes save. Lines this long are rare in ordinary text. From
+// 8192 characters on the view model and the painter keep resume points in a line, which
+// they tie to the line's own string, so such lines are wide from the start.
+constexpr qsizetype CompactLineLimit = 8191;
 
 // Complete lines cut from decoded text, ready to be appended to the buffer.
 struct TLoadedLines {

@@ -154,6 +154,15 @@ QString TInkoryStringRecord::ExchangeText(QString&& AText)
     return old;
 }
 
+QString& TInkoryStringRecord::WideText()
+{
+    if (FCompact)
+        SetText(Text());
+    if (!FWide)
+        FWide = new QString();
+    return *FWide;
+}
+
 void TInkoryStringRecord::SetCompactText(const char* AData, qsizetype ALength)
 {
     ReleaseText();

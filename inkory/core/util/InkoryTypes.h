@@ -146,6 +146,9 @@ struct TInkoryStringRecord {
     void SetText(QString&& AText);
     // As SetText, answering the old text (moved out of a wide line).
     QString ExchangeText(QString&& AText);
+    // The line's own string to edit in place: a compact line becomes wide first (same
+    // text). The reference holds until the text is next set.
+    QString& WideText();
     // The line becomes compact: ALength Latin-1 bytes at AData, owned by the buffer.
     void SetCompactText(const char* AData, qsizetype ALength);
     void SwapText(TInkoryStringRecord& AOther) noexcept;

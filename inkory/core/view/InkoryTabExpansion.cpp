@@ -91,7 +91,8 @@ int TInkoryTabExpansion::MeasureLongLine(const TInkoryLines& ALines, int AIndex)
     }
     FPointsLine = AIndex;
     FPointsStamp = stamp;
-    const QString& text = ALines.TextLines(AIndex);
+    QString scratch; // unused: a line this long is wide
+    const QString& text = ALines.TextRef(AIndex, scratch);
     TColumnPoint at = FPoints.empty() ? TColumnPoint() : FPoints.back();
     for (;;) {
         const int next = at.Char + PointInterval;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -152,6 +153,50 @@ TEST(TInkoryLinesTextKindsTest, EditsChangeAKindBothWaysAndKeepTheBytes)
         lines.ReplaceLines(0, 1, std::move(taken));
         EXPECT_EQ(Texts(lines), loaded);
         if (!c.Text.contains(Nul)) { // lines put back do not know their NULs from their SUBs
+            EXPECT_EQ(Save(lines), bytes);
+        }
+    }
+}
+
+// Edits inside a line (typing and deleting in place) make a compact line wide with the
+// same text first: the line reads as its text edited, and edited back it saves its bytes.
+TEST(TInkoryLinesTextKindsTest, EditsInsideALineKeepItsText)
+{
+    struct TEdit {
+        int Position; // -1: the line's end
+        int Count;
+        QString Text;
+    };
+    const TEdit edits[] = {
+        { -1, 0, QStringLiteral("x") }, // typed at the end
+        { 1, 0, QStringLiteral("\u6f22") }, // a character that needs UTF-16
+        { 0, 1, QString() }, // deleted at the start
+        { -1, 0, QStringLiteral("\U0001F600") },
+    };
+    for (const TKindCase& c : KindCases()) {
+        SCOPED_TRACE(c.Name);
+        TEncoding* encoding = EncodingOf(c.CodePage);
+        const QByteArray bytes = encoding->GetBytes(c.Text);
+        TInkoryLines lines(nullptr);
+        Load(lines, bytes, encoding);
+        const QStringList loaded = Texts(lines);
+        QStringList model = loaded;
+        for (int i = 0; i < lines.Count(); ++i) {
+            SCOPED_TRACE(i);
+            for (const TEdit& edit : edits) {
+                const int at = edit.Position < 0 ? int(model[i].size()) : qMin(edit.Position, int(model[i].size()));
+                lines.EditInLine(i, at, edit.Count, edit.Text);
+                model[i].replace(at, edit.Count, edit.Text);
+                ASSERT_EQ(lines.Strings(i), model[i]);
+                EXPECT_EQ(lines.StringLength(i), model[i].size());
+            }
+            EXPECT_FALSE(lines.Items()[i].IsCompact());
+            // Back to the loaded text by edits in place alone.
+            lines.EditInLine(i, 0, INT_MAX, loaded[i]);
+            EXPECT_EQ(lines.Strings(i), loaded[i]);
+        }
+        EXPECT_EQ(Texts(lines), loaded);
+        if (!c.Text.contains(Nul)) { // a SUB put back by an edit is a SUB of the text
             EXPECT_EQ(Save(lines), bytes);
         }
     }

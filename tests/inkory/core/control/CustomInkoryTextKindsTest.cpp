@@ -94,6 +94,14 @@ TEST(CustomInkoryTextKinds, EditsUndoSearchAndReplaceAllGiveTheSameText)
                     editor->InsertText(piece);
                     model[line].insert(at, piece);
                 }
+        // One character deleted in place after each line's first: its loaded part ends up
+        // shifted in its own string.
+        for (int line = 0; line < model.size(); ++line) {
+            const int at = model[line].at(0).isHighSurrogate() ? 2 : 1;
+            const int count = model[line].at(at).isHighSurrogate() ? 2 : 1;
+            editor->SetTextBetween({ at + 1, line }, { at + 1 + count, line }, QString());
+            model[line].remove(at, count);
+        }
         const QStringList edited = Texts(editor.Control);
         EXPECT_EQ(edited, model);
         EXPECT_EQ(Hits(editor.Control, needle), ExpectedHits(model, needle));
