@@ -35,18 +35,28 @@ TInkoryStringRecord::TInkoryStringRecord(TInkoryStringRecord&& AOther) noexcept
     MoveTextFrom(AOther);
 }
 
+namespace {
+
+// Everything of a record but its text, which each assignment takes its own way.
+void CopyFields(TInkoryStringRecord& ATo, const TInkoryStringRecord& AFrom)
+{
+    ATo.Range = AFrom.Range;
+    ATo.Stamp = AFrom.Stamp;
+    ATo.OriginalLineNumber = AFrom.OriginalLineNumber;
+    ATo.Flags = AFrom.Flags;
+    ATo.NulKind = AFrom.NulKind;
+    ATo.NulSideId = AFrom.NulSideId;
+}
+
+} // namespace
+
 TInkoryStringRecord& TInkoryStringRecord::operator=(const TInkoryStringRecord& AOther)
 {
     if (this == &AOther)
         return *this;
     ReleaseText();
     CopyTextFrom(AOther);
-    Range = AOther.Range;
-    Stamp = AOther.Stamp;
-    OriginalLineNumber = AOther.OriginalLineNumber;
-    Flags = AOther.Flags;
-    NulKind = AOther.NulKind;
-    NulSideId = AOther.NulSideId;
+    CopyFields(*this, AOther);
     return *this;
 }
 
@@ -56,12 +66,7 @@ TInkoryStringRecord& TInkoryStringRecord::operator=(TInkoryStringRecord&& AOther
         return *this;
     ReleaseText();
     MoveTextFrom(AOther);
-    Range = AOther.Range;
-    Stamp = AOther.Stamp;
-    OriginalLineNumber = AOther.OriginalLineNumber;
-    Flags = AOther.Flags;
-    NulKind = AOther.NulKind;
-    NulSideId = AOther.NulSideId;
+    CopyFields(*this, AOther);
     return *this;
 }
 
