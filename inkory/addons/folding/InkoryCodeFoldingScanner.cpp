@@ -93,8 +93,9 @@ void TInkoryCodeFoldingScanner::AddTagItems(const std::vector<int>& ALineNumbers
 {
     TInkoryCodeFoldingRegion* region = FHighlighter->CodeFoldingRegions(0);
     bool added = false;
+    QString scratch;
     for (const int line : ALineNumbers) {
-        const QString& text = ALineText(line);
+        const QString& text = ALineText(line, scratch);
         const int size = int(text.size());
         for (int i = 0; i < size; ++i) {
             if (text.at(i) != u'<'
@@ -140,13 +141,14 @@ void TInkoryCodeFoldingScanner::ScanRegions(const std::vector<int>& ALineNumbers
 {
     const int total = int(ALineNumbers.size());
     const int step = qMax(1, total / 100);
+    QString scratch;
     for (int i = 0; i < total; ++i) {
         if (AProgress && i % step == 0 && !AProgress(i, total))
             return;
         const int line = ALineNumbers[std::size_t(i)];
         if (ASkipLine && ASkipLine(line))
             continue;
-        ScanRegionLine(line, ALineText(line));
+        ScanRegionLine(line, ALineText(line, scratch));
     }
     CloseAtEnd(ALineNumbers, ALineText);
 }
@@ -293,8 +295,9 @@ int TInkoryCodeFoldingScanner::CloseLine(const TInkoryCodeFoldingRegionItem* AIt
 {
     if (!AItem || !AItem->TokenEndIsPreviousLine)
         return ALine;
+    QString scratch; // the scan holds ALine's text
     for (int line = ALine - 1; line >= 1; --line)
-        if (!IsTrimmedEmpty(FLineText(line)))
+        if (!IsTrimmedEmpty(FLineText(line, scratch)))
             return line;
     return ALine;
 }
@@ -409,8 +412,7 @@ TInkoryCodeFoldingRegionItem* TInkoryCodeFoldingScanner::TryOpen(
         }
         TInkoryCodeFoldingRanges* parent
             = FOpen.empty() ? static_cast<TInkoryCodeFoldingRanges*>(FRanges) : FOpen.back()->SubCodeFoldingRanges();
-        TInkoryCodeFoldingRange* range
-            = parent->Add(FRanges, ALine, ALine, item, FLevel, IndentWidth(FLineText(ALine), false));
+        TInkoryCodeFoldingRange* range = parent->Add(FRanges, ALine, ALine, item, FLevel, IndentWidth(AText, false));
         FOpen.push_back(range);
         ++FLevel;
         APos = end - 1;
@@ -426,8 +428,9 @@ TInkoryCodeFoldingRegionItem* TInkoryCodeFoldingScanner::TryOpen(
 void TInkoryCodeFoldingScanner::CloseAtEnd(const std::vector<int>& ALineNumbers, const TLineText& ALineText)
 {
     int last = 0;
+    QString scratch;
     for (auto it = ALineNumbers.rbegin(); it != ALineNumbers.rend(); ++it)
-        if (!IsTrimmedEmpty(ALineText(*it))) {
+        if (!IsTrimmedEmpty(ALineText(*it, scratch))) {
             last = *it;
             break;
         }
@@ -466,13 +469,14 @@ void TInkoryCodeFoldingScanner::ScanText(const std::vector<int>& ALineNumbers, c
     const int total = int(ALineNumbers.size());
     const int step = qMax(1, total / 100);
     int lastText = 0;
+    QString scratch;
     for (int i = 0; i < total; ++i) {
         if (AProgress && i % step == 0 && !AProgress(i, total))
             return;
         const int line = ALineNumbers[std::size_t(i)];
         if (ASkipLine && ASkipLine(line))
             continue;
-        const QString& text = ALineText(line);
+        const QString& text = ALineText(line, scratch);
         const QString trimmed = text.trimmed();
         if (FSettings.Outlining && !trimmed.isEmpty()) {
             if (!openComment.isEmpty()) {

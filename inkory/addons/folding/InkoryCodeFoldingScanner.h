@@ -33,8 +33,10 @@ struct TInkoryCodeFoldingScanSettings {
 // only where the first character is in the highlighter's key-character sets.
 class TInkoryCodeFoldingScanner {
 public:
-    // By 1-based line number; by value, since a scan may hold one line's text while it asks for another's.
-    using TLineText = std::function<QString(int)>;
+    // By 1-based line number. A line not held as a QString is converted into AScratch, so
+    // reading every line costs no allocation; a scan holding one line's text passes
+    // another scratch string when it asks for another line.
+    using TLineText = std::function<const QString&(int ALine, QString& AScratch)>;
     // Answers false to cancel; the ranges found so far stay.
     using TProgress = std::function<bool(int AHandled, int ATotal)>;
 

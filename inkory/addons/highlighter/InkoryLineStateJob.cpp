@@ -7,7 +7,6 @@
 
 #include <QHash>
 
-#include <cstring>
 #include <system_error>
 
 namespace {
@@ -69,11 +68,11 @@ public:
         FCopies = std::move(copies);
     }
 
-    // The range after ALine when it starts in AStart (nullptr: the main rules). The
+    // The range after line ALine of AChunk when it starts in AState (nullptr: the main rules). The
     // first line prepares the rules; false then when they do not suit.
-    bool EndRange(TInkoryRange*& AState, const TInkoryStringRecord& ALine)
+    bool EndRange(TInkoryRange*& AState, const TChunk& AChunk, int ALine)
     {
-        AState = FScanner.EndRange(AState, ALine.TextRef(FScratch));
+        AState = FScanner.EndRange(AState, AChunk.Text(ALine, FScratch));
         if (FReady)
             return true;
         FReady = true;
@@ -123,10 +122,11 @@ void TInkoryLineStateJob::SetClosingTokens(TInkoryHighlighter* AHighlighter)
             it.key()->ClosingToken = it.value();
 }
 
-TInkoryLineStateJob::TInkoryLineStateJob(
-    TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AChunks)
+TInkoryLineStateJob::TInkoryLineStateJob(TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines,
+    int ACount, TInkoryTextBlocks ABlocks, int AChunks)
     : FHighlighter(AHighlighter)
     , FLines(ALines)
+    , FBlocks(std::move(ABlocks))
     , FCount(ACount)
 {
     AllRanges(AHighlighter->MainRules(), FRanges);
@@ -173,32 +173,37 @@ void TInkoryLineStateJob::WaitUntilCopied() const
 }
 
 // A wide line's QString copy only counts a reference, and an edit of a line after this
-// gives the buffer a text of its own. Compact lines' bytes are copied into one block of
-// the chunk's own, since the buffer's blocks go with its text.
+// gives the buffer a text of its own. A compact line's bytes are read where they are: an
+// edit makes the line wide elsewhere, and the job keeps the blocks they are in.
 void TInkoryLineStateJob::Copy(TChunk& AChunk)
 {
-    AChunk.Texts.reserve(std::size_t(AChunk.End - AChunk.Begin));
-    std::size_t bytes = 0;
-    for (int line = AChunk.Begin; line < AChunk.End; ++line)
-        bytes += std::size_t(FLines[line].CompactText().size());
-    AChunk.Bytes = std::make_unique_for_overwrite<char[]>(bytes);
-    char* next = AChunk.Bytes.get();
+    AChunk.Lines.reserve(std::size_t(AChunk.End - AChunk.Begin));
     for (int line = AChunk.Begin; line < AChunk.End; ++line) {
         const TInkoryStringRecord& record = FLines[line];
-        TInkoryStringRecord& copy = AChunk.Texts.emplace_back();
         if (record.IsCompact()) {
             const QLatin1StringView text = record.CompactText();
-            std::memcpy(next, text.data(), std::size_t(text.size()));
-            copy.SetCompactText(next, text.size());
-            next += text.size();
-        } else
-            copy.SetText(record.Text());
+            AChunk.Lines.push_back({ text.data(), int(text.size()), 0 });
+        } else {
+            AChunk.Lines.push_back({ nullptr, 0, int(AChunk.Wide.size()) });
+            AChunk.Wide.push_back(record.Text());
+        }
     }
     {
         std::lock_guard lock(FMutex);
         --FUncopied;
     }
     FFinished.notify_all();
+}
+
+const QString& TInkoryLineStateJob::TChunk::Text(int ALine, QString& AScratch) const
+{
+    const TLineCopy& line = Lines[std::size_t(ALine - Begin)];
+    if (!line.Compact)
+        return Wide[std::size_t(line.Wide)];
+    // resize keeps the room of a detached string, so a reused scratch does not allocate.
+    AScratch.resize(line.Length);
+    InkoryWidenLatin1(line.Compact, line.Length, reinterpret_cast<char16_t*>(AScratch.data()));
+    return AScratch;
 }
 
 void TInkoryLineStateJob::Run()
@@ -226,13 +231,14 @@ void TInkoryLineStateJob::Run()
     if (FPieces.empty()) // no line: nothing to scan
         Finish(true);
     Wait(); // a caller may be scanning the last piece still
-    // Let go of the copies here, after the states are told done: a million references
+    // Let go of the copies here, after the states are told done: the wide lines' references
     // dropped take a while, which neither a jump waiting for the states nor the
     // user-interface thread should pay.
     for (TChunk& chunk : FChunks) {
-        std::vector<TInkoryStringRecord>().swap(chunk.Texts);
-        chunk.Bytes.reset();
+        std::vector<TLineCopy>().swap(chunk.Lines);
+        std::vector<QString>().swap(chunk.Wide);
     }
+    TInkoryTextBlocks().swap(FBlocks);
 }
 
 void TInkoryLineStateJob::TakePieces(TTokenizer& ATokenizer)
@@ -273,7 +279,7 @@ bool TInkoryLineStateJob::Scan(TTokenizer& ATokenizer, const TPiece& APiece)
     for (int line = APiece.Begin; line < APiece.End; ++line) {
         if (((line - APiece.Begin) & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return true;
-        if (!ATokenizer.EndRange(state, chunk.Texts[std::size_t(line - chunk.Begin)]))
+        if (!ATokenizer.EndRange(state, chunk, line))
             return false;
         FStates[std::size_t(line)] = ATokenizer.Place(state);
     }
@@ -289,7 +295,7 @@ void TInkoryLineStateJob::Resume(TTokenizer& ATokenizer, const TPiece& APiece, s
     for (int line = APiece.Begin; line < APiece.End; ++line) {
         if ((line & 1023) == 0 && FCancelled.load(std::memory_order_relaxed))
             return;
-        ATokenizer.EndRange(state, chunk.Texts[std::size_t(line - chunk.Begin)]);
+        ATokenizer.EndRange(state, chunk, line);
         const std::uint16_t place = ATokenizer.Place(state);
         if (FStates[std::size_t(line)] == place)
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/buffer/InkoryTextBlock.h"
 #include "inkory/core/util/InkoryTypes.h"
 
 #include <QString>
@@ -39,8 +40,11 @@ public:
     static void SetClosingTokens(TInkoryHighlighter* AHighlighter);
 
     // Starts at once, the lines cut into AChunks chunks of one thread each (user-interface
-    // thread; AHighlighter must Suit). Raises std::system_error when no thread can be had.
-    TInkoryLineStateJob(TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount, int AChunks);
+    // thread; AHighlighter must Suit). ABlocks: those the compact lines' bytes are in, kept
+    // while the job runs, so that their bytes are read where they are. Raises
+    // std::system_error when no thread can be had.
+    TInkoryLineStateJob(TInkoryHighlighter* AHighlighter, const TInkoryStringRecord* ALines, int ACount,
+        TInkoryTextBlocks ABlocks, int AChunks);
     ~TInkoryLineStateJob(); // cancels what is left and waits for the threads
     Q_DISABLE_COPY(TInkoryLineStateJob)
 
@@ -57,12 +61,22 @@ public:
 
 private:
     class TTokenizer;
+    // A copied line: a compact line's bytes where the buffer keeps them (in the job's
+    // FBlocks), a wide line's string in the chunk's Wide. Nothing to release line by line,
+    // so dropping a million copies costs no more than freeing two arrays.
+    struct TLineCopy {
+        const char* Compact = nullptr; // null: a wide line
+        int Length = 0; // of a compact line
+        int Wide = 0; // of a wide line: its index in Wide
+    };
     struct TChunk {
         int Begin = 0;
         int End = 0;
-        // The job's own copy of lines Begin .. End - 1; compact lines point into Bytes.
-        std::vector<TInkoryStringRecord> Texts;
-        std::unique_ptr<char[]> Bytes;
+        // The job's own copy of lines Begin .. End - 1.
+        std::vector<TLineCopy> Lines;
+        std::vector<QString> Wide; // counted references
+        // The text of line ALine as UTF-16, a compact one converted into AScratch.
+        const QString& Text(int ALine, QString& AScratch) const;
     };
     struct TPiece {
         int Begin = 0;
@@ -84,6 +98,7 @@ private:
     const TInkoryHighlighter* FHighlighter; // read only, from every thread, until copied
     std::vector<TInkoryRange*> FRanges; // FHighlighter's, in the order of AllRanges
     const TInkoryStringRecord* FLines; // read only until copied
+    TInkoryTextBlocks FBlocks;
     int FCount;
     // Each line's range as its place in FRanges: a quarter of the memory of pointers, so
     // fewer pages for the job to fault in beside the open.

@@ -1155,7 +1155,7 @@ void TInkoryLines::PlaceLoadedLines(
 
 void TInkoryLines::AdoptTextBlocks(TInkoryTextBlocks&& ABlocks)
 {
-    for (TInkoryTextBlock& block : ABlocks)
+    for (std::shared_ptr<TInkoryTextBlock>& block : ABlocks)
         FTextBlocks.push_back(std::move(block));
     ABlocks.clear();
 }

@@ -226,6 +226,8 @@ public:
     TEncoding* Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding* AValue);
     const TInkoryStringRecord* Items() const { return FItems.data(); }
+    // The blocks the compact lines' bytes are in, for a reader that must keep them.
+    const TInkoryTextBlocks& TextBlocks() const { return FTextBlocks; }
     TInkoryLineBreak LineBreak() const { return FLineBreak; }
     void SetLineBreak(TInkoryLineBreak AValue) { FLineBreak = AValue; }
     bool LoadingCancelled() const { return FLoadingCancelled.load(); }

@@ -54,12 +54,12 @@ bool StoreCompact(TLoadedLines& APiece, TInkoryStringRecord& ARecord, const char
     if (APiece.TextBlocks.empty() || APiece.BlockSize - APiece.BlockUsed < ALength) {
         // The first block holds the whole text cut into lines, so no line needs another.
         const qsizetype size = qMax(ALength, APiece.TextBlocks.empty() ? APiece.BlockSize : 65536);
-        APiece.TextBlocks.emplace_back(std::size_t(size));
+        APiece.TextBlocks.push_back(std::make_shared<TInkoryTextBlock>(std::size_t(size)));
         APiece.BlockSize = size;
         APiece.BlockUsed = 0;
     }
     // Narrowed and checked in one pass; a wide line's bytes are written over by the next.
-    char* target = APiece.TextBlocks.back().Data() + APiece.BlockUsed;
+    char* target = APiece.TextBlocks.back()->Data() + APiece.BlockUsed;
     char16_t any = 0;
     for (qsizetype i = 0; i < ALength; ++i) {
         any |= AText[i];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 // Memory for the bytes of a buffer's compact lines, mapped on its own: freeing it gives it
@@ -26,4 +27,7 @@ private:
     std::size_t FSize = 0;
 };
 
-using TInkoryTextBlocks = std::vector<TInkoryTextBlock>;
+// Shared: a reader on another thread (the highlighter's line-state job) keeps the blocks it
+// reads while the buffer may let go of them. The bytes of a block never change once its
+// lines are loaded.
+using TInkoryTextBlocks = std::vector<std::shared_ptr<TInkoryTextBlock>>;

@@ -120,7 +120,7 @@ void TCustomInkory::StartScanJob()
         return;
     try {
         FScanJob = std::make_unique<TInkoryLineStateJob>(FHighlighter.get(), FLines->Items(), FLines->Count(),
-            qMin(JobThreadCount(), FLines->Count() / JobChunkLines));
+            FLines->TextBlocks(), qMin(JobThreadCount(), FLines->Count() / JobChunkLines));
         FScanJobValid = FLines->Count();
     } catch (const std::system_error&) { // no thread to be had: the idle slices do it all
     }

@@ -74,7 +74,8 @@ void TCustomInkory::ScanCodeFoldingRanges()
     TInkoryCodeFoldingScanner scanner(FHighlighter.get(), settings);
     scanner.Scan(
         FCodeFoldings.AllRanges.get(), lines, FLines->Count(),
-        [this](int ALine) { return FLines->TextLines(ALine - 1); }, collapsedStart);
+        [this](int ALine, QString& AScratch) -> const QString& { return FLines->TextRef(ALine - 1, AScratch); },
+        collapsedStart);
 }
 
 void TCustomInkory::RescanCodeFoldingRanges()

@@ -5,23 +5,43 @@
 #include <QtGlobal>
 
 #include <climits>
+#include <cstring>
 
-int TInkoryTabExpansion::ExpandedLength(QStringView AText, int AWidth, bool AColumns)
+namespace {
+
+// Columns of a text of ASize characters whose tabs AFindTab(from) finds (-1: none left).
+// Jumps from tab to tab: the runs between them are counted, not walked.
+template <typename TFindTab> int ExpandedLengthOf(qsizetype ASize, int AWidth, bool AColumns, const TFindTab& AFindTab)
 {
-    // Jumps from tab to tab: the runs between them are counted, not walked.
-    qsizetype tab = AText.indexOf(u'\t');
+    qsizetype tab = AFindTab(0);
     if (tab < 0)
-        return int(AText.size());
+        return int(ASize);
     const qsizetype width = qMax(AWidth, 1);
     qsizetype length = tab;
     for (;;) {
         length += AColumns ? width - length % width : width;
-        const qsizetype next = AText.indexOf(u'\t', tab + 1);
-        length += (next < 0 ? AText.size() : next) - tab - 1;
+        const qsizetype next = AFindTab(tab + 1);
+        length += (next < 0 ? ASize : next) - tab - 1;
         if (next < 0)
             return int(qMin<qsizetype>(length, INT_MAX));
         tab = next;
     }
+}
+
+} // namespace
+
+int TInkoryTabExpansion::ExpandedLength(QStringView AText, int AWidth, bool AColumns)
+{
+    return ExpandedLengthOf(
+        AText.size(), AWidth, AColumns, [AText](qsizetype AFrom) { return AText.indexOf(u'\t', AFrom); });
+}
+
+int TInkoryTabExpansion::ExpandedLength(QLatin1StringView AText, int AWidth, bool AColumns)
+{
+    return ExpandedLengthOf(AText.size(), AWidth, AColumns, [AText](qsizetype AFrom) -> qsizetype {
+        const void* tab = std::memchr(AText.data() + AFrom, '\t', std::size_t(AText.size() - AFrom));
+        return tab ? static_cast<const char*>(tab) - AText.data() : -1;
+    });
 }
 
 int TInkoryTabExpansion::LengthOfLongestLine(const TInkoryLines& ALines, int ATabWidth, bool AColumns)
@@ -57,9 +77,12 @@ bool TInkoryTabExpansion::LengthsKept(const TInkoryLines& ALines) const
 
 int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) const
 {
-    thread_local QString scratch; // compact lines converted without an allocation per line
     if (ALines.StringLength(AIndex) >= LongLine)
         return MeasureLongLine(ALines, AIndex);
+    // A line kept one byte a character is measured where it is, without converting it.
+    if (AIndex >= 0 && AIndex < ALines.Count() && ALines.Items()[AIndex].IsCompact())
+        return ExpandedLength(ALines.Items()[AIndex].CompactText(), FTabWidth, FColumns);
+    thread_local QString scratch; // wide lines are read in place; this is for the rest
     return ExpandedLength(ALines.TextRef(AIndex, scratch), FTabWidth, FColumns);
 }
 

@@ -24,6 +24,7 @@ class TInkoryTabExpansion {
 public:
     // Columns AText takes from a tab stop; AWidth at least 1.
     static int ExpandedLength(QStringView AText, int AWidth, bool AColumns);
+    static int ExpandedLength(QLatin1StringView AText, int AWidth, bool AColumns);
 
     int LengthOfLongestLine(const TInkoryLines& ALines, int ATabWidth, bool AColumns);
     // False when the next LengthOfLongestLine with these settings measures every line.

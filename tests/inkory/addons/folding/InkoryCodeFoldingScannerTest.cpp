@@ -41,8 +41,8 @@ TSpans Scan(TInkoryHighlighter* AHighlighter, const QStringList& ALines,
     if (ALineNumbers.empty())
         ALineNumbers = AllLines(int(ALines.size()));
     TInkoryCodeFoldingScanner scanner(AHighlighter, ASettings);
-    scanner.Scan(
-        ranges, ALineNumbers, int(ALines.size()), [&](int ALine) -> const QString& { return ALines.at(ALine - 1); });
+    scanner.Scan(ranges, ALineNumbers, int(ALines.size()),
+        [&](int ALine, QString&) -> const QString& { return ALines.at(ALine - 1); });
     TSpans result;
     for (int i = 0; i < ranges->AllCount(); ++i)
         result.emplace_back(ranges->GetItem(i)->FromLine, ranges->GetItem(i)->ToLine);

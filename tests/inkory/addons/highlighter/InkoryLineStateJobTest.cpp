@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -40,6 +41,22 @@ std::vector<TInkoryStringRecord> Records(const QStringList& ALines)
     std::vector<TInkoryStringRecord> records(std::size_t(ALines.size()));
     for (int i = 0; i < ALines.size(); ++i)
         records[std::size_t(i)].SetText(ALines[i]);
+    return records;
+}
+
+// As a loaded text holds them: every other line that fits one byte a character kept so
+// (its bytes in ABytes), the rest wide.
+std::vector<TInkoryStringRecord> MixedRecords(const QStringList& ALines, std::vector<QByteArray>& ABytes)
+{
+    std::vector<TInkoryStringRecord> records = Records(ALines);
+    ABytes.resize(std::size_t(ALines.size()));
+    for (int i = 0; i < ALines.size(); i += 2) {
+        const QString& line = ALines[i];
+        if (line.isEmpty() || std::any_of(line.begin(), line.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+            continue;
+        ABytes[std::size_t(i)] = line.toLatin1();
+        records[std::size_t(i)].SetCompactText(ABytes[std::size_t(i)].constData(), line.size());
+    }
     return records;
 }
 
@@ -79,10 +96,11 @@ TEST(LineStateJob, EveryShippedDefinitionItTakesGetsTheStatesOfTokenizingLineByL
         if (!TInkoryLineStateJob::Suits(&highlighter))
             continue;
         const QStringList lines = Text(highlighter);
-        const std::vector<TInkoryStringRecord> records = Records(lines);
+        std::vector<QByteArray> bytes;
+        const std::vector<TInkoryStringRecord> records = MixedRecords(lines, bytes);
         for (const int chunks : { 1, 7 }) {
             SCOPED_TRACE(chunks);
-            TInkoryLineStateJob job(&highlighter, records.data(), int(records.size()), chunks);
+            TInkoryLineStateJob job(&highlighter, records.data(), int(records.size()), {}, chunks);
             ASSERT_EQ(job.Wait(), TInkoryLineStateJob::jsDone);
             const std::vector<TInkoryRange*> exact = TokenizedStates(highlighter, lines);
             for (int i = 0; i < lines.size(); ++i)
@@ -139,7 +157,7 @@ TEST(LineStateJob, LinesChangedAndFreedOnceCopiedLeaveItsStatesAsTheyWere)
                 : i % 997 == 500 ? QStringLiteral("closed */ int b;")
                                  : QStringLiteral("x = \"/*\"; // y"));
     auto records = std::make_unique<std::vector<TInkoryStringRecord>>(Records(lines));
-    TInkoryLineStateJob job(&highlighter, records->data(), int(records->size()), 4);
+    TInkoryLineStateJob job(&highlighter, records->data(), int(records->size()), {}, 4);
     job.WaitUntilCopied();
     for (TInkoryStringRecord& record : *records)
         record.SetText(QStringLiteral("*/ /* every line changed"));
@@ -162,7 +180,8 @@ TEST(LineStateJob, LeftWhileRunningStopsItsThreadsBeforeItGoes)
     while (lines.size() < 400000)
         lines << QStringLiteral("int value = \"/*\" + 1; // */ still inside");
     auto records = std::make_unique<std::vector<TInkoryStringRecord>>(Records(lines));
-    auto job = std::make_unique<TInkoryLineStateJob>(&highlighter, records->data(), int(records->size()), 4);
+    auto job = std::make_unique<TInkoryLineStateJob>(
+        &highlighter, records->data(), int(records->size()), TInkoryTextBlocks(), 4);
     // Left on a thread of its own, so that a job that never stops fails here instead of
     // hanging the run.
     std::promise<void> left;

@@ -220,6 +220,8 @@ TEST_F(BackgroundScans, EditsRightAfterTheOpenCountForAJump)
         { "comment opening deleted", [](TInkoryLines* ALines) { ALines->DeleteLines(CommentOpen - 2, 5); } },
         { "plain line now closes the comment",
             [](TInkoryLines* ALines) { ALines->SetStrings(Target - 5, "x */ int y;"); } },
+        // The memory the loaded lines were in goes while the job's threads still read it.
+        { "whole text replaced", [](TInkoryLines* ALines) { ALines->SetText(Text()); } },
     };
     for (const TCase& edit : cases) {
         SCOPED_TRACE(edit.Name);

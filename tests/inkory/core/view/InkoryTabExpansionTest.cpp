@@ -1,6 +1,9 @@
 #include "inkory/core/view/InkoryTabExpansion.h"
 
 #include "inkory/core/buffer/InkoryLines.h"
+#include "inkory/core/buffer/UTF8WithoutBOM.h"
+
+#include <QBuffer>
 
 #include <gtest/gtest.h>
 
@@ -39,10 +42,31 @@ TEST(TInkoryTabExpansionTest, ExpandedLength)
         { QStringLiteral("ab\tc"), 8, true, 9 }, // to the stop at 8
         { QStringLiteral("abcd\t"), 4, true, 8 }, // a tab at a stop takes a whole width
         { QStringLiteral("\t\t"), 8, false, 16 },
+        { QStringLiteral("a\tb\t\tc\t"), 4, true, 16 },
         { QString(), 4, false, 0 },
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        // Lines kept one byte a character are measured as they are kept.
+        const QByteArray latin1 = c.Text.toLatin1();
         EXPECT_EQ(TInkoryTabExpansion::ExpandedLength(c.Text, c.Width, c.Columns), c.Expected) << c.Text.toStdString();
+        EXPECT_EQ(TInkoryTabExpansion::ExpandedLength(QLatin1StringView(latin1), c.Width, c.Columns), c.Expected)
+            << c.Text.toStdString();
+    }
+}
+
+TEST(TInkoryTabExpansionTest, LongestLineOfLoadedText)
+{
+    // A loaded text keeps Latin-1 lines one byte a character, others wide; both measure alike.
+    TFollowedLines f;
+    QBuffer buffer;
+    buffer.setData(QStringLiteral("ab\tc\n\t\u00e9\t\n\u65e5\t\t\n").toUtf8());
+    buffer.open(QIODevice::ReadOnly);
+    f.Lines.LoadFromStream(&buffer, UTF8WithoutBOM());
+    ASSERT_TRUE(f.Lines.Items()[1].IsCompact());
+    ASSERT_FALSE(f.Lines.Items()[2].IsCompact());
+    EXPECT_EQ(f.Longest(4, false), 9);
+    EXPECT_EQ(f.Longest(8, true), 16);
+    EXPECT_EQ(f.Longest(2, true), 5);
 }
 
 TEST(TInkoryTabExpansionTest, LongestLineFollowsEveryKindOfChange)
