@@ -11,6 +11,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/buffer/InkoryLinesLoader.h"
 #include "inkory/core/buffer/UTF8WithoutBOM.h"
+#include "platform/runtime/HeapTuning.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -147,6 +148,9 @@ int main(int argc, char** argv)
     });
     // The load alone: the buffer is made before the clock starts and freed after it
     // stops ("wc -m" has nothing to free); freeing the lines is reported on its own.
+    // Between loads the freed memory goes back to the system, as the program gives it
+    // back when a text is closed: every load starts from the same heap, as "wc" starts
+    // in a fresh process, and none re-uses the pages the one before it left.
     double unload = 1e30;
     auto bestLoad = [&] {
         double best = 1e30;
@@ -154,6 +158,7 @@ int main(int argc, char** argv)
             auto buffer = std::make_unique<TInkoryLines>(nullptr);
             best = std::min(best, Seconds([&] { buffer->LoadFromFile(input); }));
             unload = std::min(unload, Seconds([&] { buffer.reset(); }));
+            FreeGivingMemoryBack([] {});
         }
         return best;
     };
