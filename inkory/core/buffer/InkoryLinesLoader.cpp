@@ -379,9 +379,11 @@ template <typename F> bool RunSideBySide(int ACount, int AThreads, F AWork)
 
 // Decodes the bytes of a line that goes on past them into ALine, side by side in pieces
 // cut at characters; the last unit is left, as a CR there ends the line or not by what
-// follows. Returns the bytes taken, 0 when no cut was found.
+// follows. Returns the bytes taken, 0 when no cut was found. AMostCharacters: the most
+// the rest of the stream can decode to (0: not known).
 qsizetype DecodeLongLinePart(const TEncoding* AEncoding, const char* AData, qsizetype ASize, int AUnit,
-    qsizetype APieceBytes, int AThreads, TLongLine& ALine, bool& ADecodeError, qint64& ACharacters)
+    qsizetype APieceBytes, int AThreads, qsizetype AMostCharacters, TLongLine& ALine, bool& ADecodeError,
+    qint64& ACharacters)
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(AData);
     const int codePage = AEncoding->CodePage();
@@ -400,11 +402,19 @@ qsizetype DecodeLongLinePart(const TEncoding* AEncoding, const char* AData, qsiz
     std::vector<char> errors(ranges.size()), nuls(ranges.size());
     std::vector<qsizetype> offsets(ranges.size()), sizes(ranges.size());
     const qsizetype old = ALine.Text.size();
-    // Grown geometrically, so that the text so far is moved a few times in all, not once a
-    // round; the pages are then filled side by side.
-    const auto grow = [&ALine](qsizetype ASize) {
-        if (ALine.Text.capacity() < ASize)
-            ALine.Text.reserve(qMax(ASize, 2 * ALine.Text.capacity()));
+    // Room for all the rest of the stream at once where that is known and not huge (only
+    // the pages filled become resident, and the room left is given back at the line's
+    // end): a text moved to grow is slow to read the next time on some virtual machines,
+    // a fault on every page. Otherwise grown geometrically, so that the text so far is
+    // moved a few times in all, not once a round. The pages are then filled side by side.
+    constexpr qsizetype mostReservedAtOnce = qsizetype(512) << 20;
+    const auto grow = [&ALine, AMostCharacters](qsizetype ASize) {
+        if (ALine.Text.capacity() < ASize) {
+            qsizetype room = qMax(ASize, 2 * ALine.Text.capacity());
+            if (AMostCharacters > room && AMostCharacters <= mostReservedAtOnce)
+                room = AMostCharacters;
+            ALine.Text.reserve(room);
+        }
         ALine.Text.resize(ASize);
     };
     qsizetype size = old;
@@ -740,8 +750,13 @@ bool TInkoryLinesLoader::ReadInPieces(
         if (ranges.empty() && !final) {
             bool decodeError = false;
             qint64 characters = 0;
-            const qsizetype taken = DecodeLongLinePart(
-                AReadEncoding, data.constData(), size, unit, pieceBytes, threads, longLine, decodeError, characters);
+            // The bytes of this round and those the stream has still to give.
+            const qint64 unread = AStream->isSequential() ? -1 : AStream->size() - AStream->pos();
+            const qsizetype most = unread < 0 ? 0
+                                              : qsizetype(longLine.Text.size())
+                    + qMax<qsizetype>(0, AReadEncoding->CreateDecoder()->MaxDecodedSize(size + unread));
+            const qsizetype taken = DecodeLongLinePart(AReadEncoding, data.constData(), size, unit, pieceBytes, threads,
+                most, longLine, decodeError, characters);
             if (AStopOnError && decodeError)
                 return false;
             AdvanceProgress(characters);

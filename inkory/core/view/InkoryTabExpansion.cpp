@@ -4,44 +4,61 @@
 
 #include <QtGlobal>
 
+#include <bit>
 #include <climits>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-// Columns of a text of ASize characters whose tabs AFindTab(from) finds (-1: none left).
-// Jumps from tab to tab: the runs between them are counted, not walked.
-template <typename TFindTab> int ExpandedLengthOf(qsizetype ASize, int AWidth, bool AColumns, const TFindTab& AFindTab)
+// The column after AText, which starts at AColumn. Walks the text once, sixteen bytes a
+// step where the processor compares them side by side: a line of many short runs
+// between tabs costs no search call per tab.
+template <typename TChar>
+qint64 EndColumn(const TChar* AText, qsizetype ASize, qint64 AColumn, int AWidth, bool AColumns)
 {
-    qsizetype tab = AFindTab(0);
-    if (tab < 0)
-        return int(ASize);
-    const qsizetype width = qMax(AWidth, 1);
-    qsizetype length = tab;
-    for (;;) {
-        length += AColumns ? width - length % width : width;
-        const qsizetype next = AFindTab(tab + 1);
-        length += (next < 0 ? ASize : next) - tab - 1;
-        if (next < 0)
-            return int(qMin<qsizetype>(length, INT_MAX));
-        tab = next;
+    const qint64 width = qMax(AWidth, 1);
+    qint64 column = AColumn;
+    const TChar* run = AText; // the characters since the last tab, not counted yet
+    const auto tab = [&](const TChar* AAt) {
+        column += AAt - run;
+        column += AColumns ? width - column % width : width;
+        run = AAt + 1;
+    };
+    const TChar* at = AText;
+    const TChar* const end = AText + ASize;
+#if defined(__SSE2__)
+    constexpr qsizetype Step = 16 / sizeof(TChar);
+    for (; end - at >= Step; at += Step) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const __m128i tabs = sizeof(TChar) == 1 ? _mm_cmpeq_epi8(block, _mm_set1_epi8('\t'))
+                                                : _mm_cmpeq_epi16(block, _mm_set1_epi16('\t'));
+        for (unsigned mask = unsigned(_mm_movemask_epi8(tabs)); mask != 0;) {
+            const int byte = std::countr_zero(mask);
+            tab(at + byte / int(sizeof(TChar)));
+            mask &= ~(((1u << sizeof(TChar)) - 1) << byte); // both bytes of a 16-bit lane
+        }
     }
+#endif
+    for (; at != end; ++at)
+        if (*at == TChar('\t'))
+            tab(at);
+    return column + (end - run);
 }
 
 } // namespace
 
 int TInkoryTabExpansion::ExpandedLength(QStringView AText, int AWidth, bool AColumns)
 {
-    return ExpandedLengthOf(
-        AText.size(), AWidth, AColumns, [AText](qsizetype AFrom) { return AText.indexOf(u'\t', AFrom); });
+    return int(qMin<qint64>(EndColumn(AText.utf16(), AText.size(), 0, AWidth, AColumns), INT_MAX));
 }
 
 int TInkoryTabExpansion::ExpandedLength(QLatin1StringView AText, int AWidth, bool AColumns)
 {
-    return ExpandedLengthOf(AText.size(), AWidth, AColumns, [AText](qsizetype AFrom) -> qsizetype {
-        const void* tab = std::memchr(AText.data() + AFrom, '\t', std::size_t(AText.size() - AFrom));
-        return tab ? static_cast<const char*>(tab) - AText.data() : -1;
-    });
+    return int(qMin<qint64>(
+        EndColumn(reinterpret_cast<const unsigned char*>(AText.data()), AText.size(), 0, AWidth, AColumns), INT_MAX));
 }
 
 int TInkoryTabExpansion::LengthOfLongestLine(const TInkoryLines& ALines, int ATabWidth, bool AColumns)
@@ -88,17 +105,7 @@ int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) con
 
 qint64 TInkoryTabExpansion::ExpandedEnd(QStringView AText, int AColumn, int AWidth, bool AColumns)
 {
-    const qsizetype width = qMax(AWidth, 1);
-    qint64 column = AColumn;
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype tab = AText.indexOf(u'\t', from);
-        column += (tab < 0 ? AText.size() : tab) - from;
-        if (tab < 0)
-            return column;
-        column += AColumns ? width - column % width : width;
-        from = tab + 1;
-    }
+    return EndColumn(AText.utf16(), AText.size(), AColumn, AWidth, AColumns);
 }
 
 int TInkoryTabExpansion::MeasureLongLine(const TInkoryLines& ALines, int AIndex) const

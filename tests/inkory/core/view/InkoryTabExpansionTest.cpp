@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 // A buffer whose line events reach one tab expansion, as a control passes them on.
@@ -51,6 +53,27 @@ TEST(TInkoryTabExpansionTest, ExpandedLength)
         EXPECT_EQ(TInkoryTabExpansion::ExpandedLength(c.Text, c.Width, c.Columns), c.Expected) << c.Text.toStdString();
         EXPECT_EQ(TInkoryTabExpansion::ExpandedLength(QLatin1StringView(latin1), c.Width, c.Columns), c.Expected)
             << c.Text.toStdString();
+    }
+}
+
+TEST(TInkoryTabExpansionTest, ExpandedLengthOfTabsAtEveryPlace)
+{
+    // Tabs before, at and after each place the text is read in steps, counted one
+    // character at a time for the expected column.
+    std::mt19937 random(7);
+    for (int round = 0; round < 400; ++round) {
+        QString text(int(random() % 80), u'x');
+        for (QChar& c : text)
+            if (random() % 4 == 0)
+                c = u'\t';
+        const int width = 1 + int(random() % 8);
+        const bool columns = random() % 2 == 0;
+        int expected = 0;
+        for (const QChar c : text)
+            expected = c != u'\t' ? expected + 1 : columns ? expected + width - expected % width : expected + width;
+        const QByteArray latin1 = text.toLatin1();
+        ASSERT_EQ(TInkoryTabExpansion::ExpandedLength(text, width, columns), expected) << text.toStdString();
+        ASSERT_EQ(TInkoryTabExpansion::ExpandedLength(QLatin1StringView(latin1), width, columns), expected);
     }
 }
 
