@@ -6,6 +6,7 @@
 #include "inkory/core/util/InkoryUtils.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -67,7 +68,8 @@ int TInkoryCodeFoldingScanner::IndentWidth(const QString& AText, bool AAllContro
 }
 
 void TInkoryCodeFoldingScanner::Scan(TInkoryAllCodeFoldingRanges* ARanges, const std::vector<int>& ALineNumbers,
-    int ALineCount, const TLineText& ALineText, const std::function<bool(int)>& ASkipLine, const TProgress& AProgress)
+    int ALineCount, const TLineText& ALineText, const std::function<bool(int)>& ASkipLine, const TProgress& AProgress,
+    const TLineBytes& ALineBytes)
 {
     FRanges = ARanges;
     FLineCount = ALineCount;
@@ -85,7 +87,7 @@ void TInkoryCodeFoldingScanner::Scan(TInkoryAllCodeFoldingRanges* ARanges, const
     if (FHighlighter->FoldTags)
         AddTagItems(ALineNumbers, ALineText);
     FRegion = FHighlighter->CodeFoldingRegions(0);
-    ScanRegions(ALineNumbers, ALineText, ASkipLine, AProgress);
+    ScanRegions(ALineNumbers, ALineText, ASkipLine, AProgress, ALineBytes);
 }
 
 // Markup: an item for every element name that is neither void nor self-closing.
@@ -137,8 +139,26 @@ void TInkoryCodeFoldingScanner::AddTagItems(const std::vector<int>& ALineNumbers
 }
 
 void TInkoryCodeFoldingScanner::ScanRegions(const std::vector<int>& ALineNumbers, const TLineText& ALineText,
-    const std::function<bool(int)>& ASkipLine, const TProgress& AProgress)
+    const std::function<bool(int)>& ASkipLine, const TProgress& AProgress, const TLineBytes& ALineBytes)
 {
+    // The bytes no token of a fold or skip region starts or ends with (fold tokens compared
+    // upper-cased): a line of nothing else leaves every state of the scan as it was, so a
+    // line held one byte a character is not converted for it. Not with several
+    // definitions, whose region switches may start with any character.
+    std::array<bool, 256> inert {};
+    const bool passInert = ALineBytes && !FHighlighter->Options().Contains(hoMultiHighlighter);
+    if (passInert)
+        for (int b = 0; b < 256; ++b) {
+            const QChar c(b);
+            inert[std::size_t(b)] = !InSet(FHighlighter->FoldOpenKeyChars, CaseUpper(c))
+                && !InSet(FHighlighter->FoldCloseKeyChars, CaseUpper(c)) && !InSet(FHighlighter->SkipOpenKeyChars, c)
+                && !InSet(FHighlighter->SkipCloseKeyChars, c);
+        }
+    const auto passedOver = [&](int ALine) {
+        const QLatin1StringView bytes = ALineBytes(ALine);
+        return !bytes.isNull()
+            && std::all_of(bytes.begin(), bytes.end(), [&](char b) { return inert[static_cast<unsigned char>(b)]; });
+    };
     const int total = int(ALineNumbers.size());
     const int step = qMax(1, total / 100);
     QString scratch;
@@ -146,7 +166,7 @@ void TInkoryCodeFoldingScanner::ScanRegions(const std::vector<int>& ALineNumbers
         if (AProgress && i % step == 0 && !AProgress(i, total))
             return;
         const int line = ALineNumbers[std::size_t(i)];
-        if (ASkipLine && ASkipLine(line))
+        if ((ASkipLine && ASkipLine(line)) || (passInert && passedOver(line)))
             continue;
         ScanRegionLine(line, ALineText(line, scratch));
     }

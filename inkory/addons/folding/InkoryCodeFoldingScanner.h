@@ -37,6 +37,8 @@ public:
     // reading every line costs no allocation; a scan holding one line's text passes
     // another scratch string when it asks for another line.
     using TLineText = std::function<const QString&(int ALine, QString& AScratch)>;
+    // A line's text where it is held one byte a character (Latin-1); a null view otherwise.
+    using TLineBytes = std::function<QLatin1StringView(int)>;
     // Answers false to cancel; the ranges found so far stay.
     using TProgress = std::function<bool(int AHandled, int ATotal)>;
 
@@ -44,9 +46,11 @@ public:
 
     // Scans ALineNumbers (ascending, each once; lines hidden by a collapsed range left out)
     // of a text of ALineCount lines into ARanges. ASkipLine: lines not to scan (the first
-    // line of a collapsed range).
+    // line of a collapsed range). ALineBytes, when given, lets lines held one byte a character
+    // that can change nothing be passed over without converting them.
     void Scan(TInkoryAllCodeFoldingRanges* ARanges, const std::vector<int>& ALineNumbers, int ALineCount,
-        const TLineText& ALineText, const std::function<bool(int)>& ASkipLine = {}, const TProgress& AProgress = {});
+        const TLineText& ALineText, const std::function<bool(int)>& ASkipLine = {}, const TProgress& AProgress = {},
+        const TLineBytes& ALineBytes = {});
 
     // Indentation width of a line's leading blanks (tabs by the settings, #26 counts 1).
     int IndentWidth(const QString& AText, bool AAllControlChars) const;
@@ -54,7 +58,7 @@ public:
 private:
     void AddTagItems(const std::vector<int>& ALineNumbers, const TLineText& ALineText);
     void ScanRegions(const std::vector<int>& ALineNumbers, const TLineText& ALineText,
-        const std::function<bool(int)>& ASkipLine, const TProgress& AProgress);
+        const std::function<bool(int)>& ASkipLine, const TProgress& AProgress, const TLineBytes& ALineBytes);
     void ScanRegionLine(int ALine, const QString& AText);
     void CloseAtEnd(const std::vector<int>& ALineNumbers, const TLineText& ALineText);
     bool TryClose(int ALine, const QString& AText, int& APos, bool AAtLineStart);

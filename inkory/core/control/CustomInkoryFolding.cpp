@@ -75,7 +75,11 @@ void TCustomInkory::ScanCodeFoldingRanges()
     scanner.Scan(
         FCodeFoldings.AllRanges.get(), lines, FLines->Count(),
         [this](int ALine, QString& AScratch) -> const QString& { return FLines->TextRef(ALine - 1, AScratch); },
-        collapsedStart);
+        collapsedStart, {},
+        [this](int ALine) {
+            return ALine >= 1 && ALine <= FLines->Count() ? FLines->Items()[ALine - 1].CompactText()
+                                                          : QLatin1StringView();
+        });
 }
 
 void TCustomInkory::RescanCodeFoldingRanges()

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -32,6 +34,16 @@ std::vector<int> AllLines(int ACount)
     return lines;
 }
 
+TSpans Spans(const TInkoryAllCodeFoldingRanges& ARanges)
+{
+    TSpans result;
+    for (int i = 0; i < ARanges.AllCount(); ++i)
+        result.emplace_back(ARanges.GetItem(i)->FromLine, ARanges.GetItem(i)->ToLine);
+    return result;
+}
+
+// Scans the lines twice: as wide text, and with the lines that fit one byte a character
+// also given so, which the scan may pass over; both must find the same ranges.
 TSpans Scan(TInkoryHighlighter* AHighlighter, const QStringList& ALines,
     const TInkoryCodeFoldingScanSettings& ASettings = {}, std::vector<int> ALineNumbers = {},
     TInkoryAllCodeFoldingRanges* AInto = nullptr)
@@ -40,13 +52,23 @@ TSpans Scan(TInkoryHighlighter* AHighlighter, const QStringList& ALines,
     TInkoryAllCodeFoldingRanges* ranges = AInto ? AInto : &own;
     if (ALineNumbers.empty())
         ALineNumbers = AllLines(int(ALines.size()));
+    const auto text = [&](int ALine, QString&) -> const QString& { return ALines.at(ALine - 1); };
     TInkoryCodeFoldingScanner scanner(AHighlighter, ASettings);
-    scanner.Scan(ranges, ALineNumbers, int(ALines.size()),
-        [&](int ALine, QString&) -> const QString& { return ALines.at(ALine - 1); });
-    TSpans result;
-    for (int i = 0; i < ranges->AllCount(); ++i)
-        result.emplace_back(ranges->GetItem(i)->FromLine, ranges->GetItem(i)->ToLine);
-    return result;
+    scanner.Scan(ranges, ALineNumbers, int(ALines.size()), text);
+
+    std::vector<QByteArray> bytes;
+    for (const QString& line : ALines)
+        bytes.push_back(std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() < 256; })
+                ? line.toLatin1()
+                : QByteArray());
+    TInkoryAllCodeFoldingRanges byBytes;
+    TInkoryCodeFoldingScanner(AHighlighter, ASettings)
+        .Scan(&byBytes, ALineNumbers, int(ALines.size()), text, {}, {}, [&](int ALine) {
+            const QByteArray& line = bytes[std::size_t(ALine - 1)];
+            return line.isEmpty() ? QLatin1StringView() : QLatin1StringView(line);
+        });
+    EXPECT_EQ(Spans(byBytes), Spans(*ranges)) << "lines given one byte a character";
+    return Spans(*ranges);
 }
 
 struct TCase {

@@ -185,3 +185,37 @@ TEST(CustomInkoryLongLine, PositionsResumedInsideALongLineMatchAWalkFromItsStart
         }
     }
 }
+
+// A word at the end of a line scrolled into view is painted where the caret's pixels put it:
+// the painter measures the tokens scrolled out of view as the view model measures them.
+TEST(CustomInkoryLongLine, TextScrolledIntoViewIsPaintedWhereThePositionsPutIt)
+{
+    const TLongLineCase cases[] = {
+        { "short, tabs", u"abc\tdef ", 600 },
+        { "long, tabs", u"abc\tdef ", 200000 },
+        { "long, highlighted", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 200000, true },
+    };
+    for (const TLongLineCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString prefix = LineOf(c);
+        // The word against blanks of its length: the columns that differ are where it shows.
+        const auto frameWith = [&](const QString& AEnd, TRenderableInkory& AEditor) {
+            Open(AEditor, prefix + AEnd, c);
+            AEditor.SetTextPosition({ int(prefix.size()) + 6, 0 });
+            return RenderFrame(AEditor);
+        };
+        TRenderableInkory word, blank;
+        const QImage withWord = frameWith(QStringLiteral("HELLO"), word);
+        const QImage withBlank = frameWith(QStringLiteral("     "), blank);
+        ASSERT_EQ(word.HorizontalScrollPosition(), blank.HorizontalScrollPosition());
+        ASSERT_GT(word.HorizontalScrollPosition(), 0) << "the end is scrolled into view";
+        int painted = -1;
+        for (int x = word.LeftMarginWidth(); x < withWord.width() && painted < 0; ++x)
+            for (int y = 0; y < withWord.height() && painted < 0; ++y)
+                if (withWord.pixel(x, y) != withBlank.pixel(x, y))
+                    painted = x;
+        const int placed = word.ViewPositionToPixels(word.TextToViewPosition({ int(prefix.size()) + 1, 0 })).x();
+        ASSERT_GE(painted, 0) << "the word is not in view";
+        EXPECT_NEAR(painted, placed, 2);
+    }
+}
