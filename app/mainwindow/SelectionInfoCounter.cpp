@@ -168,27 +168,43 @@ void TSelectionInfoCounter::TakeSlice(const std::shared_ptr<TSlicedCount>& AJob,
     }
     const TInkoryLines* lines = editor->Lines();
     const int last = qMin(AJob->End.Line, lines->Count() - 1);
-    auto pieces = std::make_shared<QList<QString>>();
-    pieces->reserve(SliceLines);
+    // Whole lines held one byte a character are counted where they are, in blocks the slice
+    // keeps while it is counted; the others are shared strings. Converting each line here
+    // (and freeing it on the pool) cost more than the count itself.
+    struct TSlice {
+        QList<QString> Wide;
+        std::vector<QLatin1StringView> Compact;
+        TInkoryTextBlocks Blocks;
+    };
+    auto slice = std::make_shared<TSlice>();
+    slice->Blocks = lines->TextBlocks();
+    slice->Compact.reserve(SliceLines);
     int line = AJob->NextLine;
-    for (; line <= last && pieces->size() < SliceLines; ++line) {
-        const QString& text = lines->TextLines(line);
-        if (line == AJob->Start.Line && line == AJob->End.Line)
-            pieces->append(text.mid(AJob->Start.Char - 1, AJob->End.Char - AJob->Start.Char));
-        else if (line == AJob->Start.Line)
-            pieces->append(text.mid(AJob->Start.Char - 1));
-        else if (line == AJob->End.Line)
-            pieces->append(text.left(AJob->End.Char - 1));
+    for (int taken = 0; line <= last && taken < SliceLines; ++line, ++taken) {
+        const bool first = line == AJob->Start.Line;
+        const bool lastLine = line == AJob->End.Line;
+        if (!first && !lastLine && lines->Items()[line].IsCompact()) {
+            slice->Compact.push_back(lines->Items()[line].CompactText());
+            continue;
+        }
+        const QString text = lines->TextLines(line);
+        if (first && lastLine)
+            slice->Wide.append(text.mid(AJob->Start.Char - 1, AJob->End.Char - AJob->Start.Char));
+        else if (first)
+            slice->Wide.append(text.mid(AJob->Start.Char - 1));
+        else if (lastLine)
+            slice->Wide.append(text.left(AJob->End.Char - 1));
         else
-            pieces->append(text);
+            slice->Wide.append(text);
     }
     AJob->NextLine = line;
     ++AJob->Outstanding;
-    CounterPool()->start([this, AJob, pieces, AGeneration] {
-        qint64 words = 0, characters = 0;
-        CountWordsAndCharacters(*pieces, AJob->Head.Breaks, words, characters);
-        AJob->Words += words;
-        AJob->Characters += characters;
+    CounterPool()->start([this, AJob, slice, AGeneration] {
+        qint64 words = 0, characters = 0, compactWords = 0, compactCharacters = 0;
+        CountWordsAndCharacters(slice->Wide, AJob->Head.Breaks, words, characters);
+        CountWordsAndCharacters(slice->Compact, AJob->Head.Breaks, compactWords, compactCharacters);
+        AJob->Words += words + compactWords;
+        AJob->Characters += characters + compactCharacters;
         Finish(AJob, AGeneration);
     });
     if (line <= last)

@@ -29,39 +29,57 @@ QString LineBreakText(TInkoryLineBreak ABreak)
     }
 }
 
+namespace {
+
+// Adds the words and visible characters of one piece; TChar is char16_t or unsigned char.
+template <typename TChar>
+void CountPiece(
+    const TChar* AText, qsizetype ASize, const TWordBreakTable& ABreaks, qint64& AWords, qint64& ACharacters)
+{
+    const TChar* p = AText;
+    const TChar* const end = AText + ASize;
+    bool inWord = false;
+    bool letters = true;
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        const bool visible = c > u' ';
+        ACharacters += visible;
+        const bool wordChar = visible && (c >= 256 || !ABreaks[c]);
+        if (wordChar) {
+            if (!inWord) {
+                inWord = true;
+                letters = true;
+            }
+            // Most text is ASCII: letters there need no table lookup.
+            if (letters)
+                letters = c < 128 ? ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') : QChar(c).isLetter();
+        } else if (inWord) {
+            inWord = false;
+            AWords += letters;
+        }
+    }
+    if (inWord)
+        AWords += letters;
+}
+
+} // namespace
+
 void CountWordsAndCharacters(
     const QList<QString>& APieces, const TWordBreakTable& ABreaks, qint64& AWords, qint64& ACharacters)
 {
-    qint64 words = 0;
-    qint64 characters = 0;
-    for (const QString& piece : APieces) {
-        const char16_t* p = reinterpret_cast<const char16_t*>(piece.constData());
-        const char16_t* end = p + piece.size();
-        bool inWord = false;
-        bool letters = true;
-        for (; p < end; ++p) {
-            const char16_t c = *p;
-            const bool visible = c > u' ';
-            characters += visible;
-            const bool wordChar = visible && (c >= 256 || !ABreaks[c]);
-            if (wordChar) {
-                if (!inWord) {
-                    inWord = true;
-                    letters = true;
-                }
-                // Most text is ASCII: letters there need no table lookup.
-                if (letters)
-                    letters = c < 128 ? ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') : QChar(c).isLetter();
-            } else if (inWord) {
-                inWord = false;
-                words += letters;
-            }
-        }
-        if (inWord)
-            words += letters;
-    }
-    AWords = words;
-    ACharacters = characters;
+    AWords = 0;
+    ACharacters = 0;
+    for (const QString& piece : APieces)
+        CountPiece(reinterpret_cast<const char16_t*>(piece.constData()), piece.size(), ABreaks, AWords, ACharacters);
+}
+
+void CountWordsAndCharacters(
+    const std::vector<QLatin1StringView>& APieces, const TWordBreakTable& ABreaks, qint64& AWords, qint64& ACharacters)
+{
+    AWords = 0;
+    ACharacters = 0;
+    for (const QLatin1StringView piece : APieces)
+        CountPiece(reinterpret_cast<const unsigned char*>(piece.data()), piece.size(), ABreaks, AWords, ACharacters);
 }
 
 QString SelectionInfoText(const TSelectionInfo& AInfo, const TSelectionInfoLabels& ALabels)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 // The load time as the status bar shows it: "1 min 15.250 s", or "2.345 s" under a
 // minute. Minutes are whole minutes of the load, however many (61 min, not 1 min).
@@ -35,6 +36,9 @@ using TWordBreakTable = std::array<bool, 256>;
 // Safe on any thread: it reads only its arguments.
 void CountWordsAndCharacters(
     const QList<QString>& APieces, const TWordBreakTable& ABreaks, qint64& AWords, qint64& ACharacters);
+// The same for pieces held one byte a character (Latin-1), counted where they are.
+void CountWordsAndCharacters(
+    const std::vector<QLatin1StringView>& APieces, const TWordBreakTable& ABreaks, qint64& AWords, qint64& ACharacters);
 
 // The resource texts the status bar joins its figures with.
 struct TSelectionInfoLabels {

@@ -547,22 +547,38 @@ TEST_F(MainFormStatusBarTest, LargeSelectionCountedInSlicesMatchesTheOneGoCount)
     TInkory* editor = form->FEditor1->GetActiveEditor();
     QString text;
     for (int i = 0; i < 40000; ++i)
-        text += (i % 3 == 0) ? QStringLiteral("alpha be7a gamma\n") : QStringLiteral("  delta.\n");
-    editor->SetText(text);
-    editor->SetSelectionStartPosition({ 3, 0 });
-    editor->SetSelectionEndPosition({ 4, 39990 });
-    const TSelectionInfo expected = CountSelectionInfo(editor);
-    EXPECT_GT(expected.Words, 0);
-
+        text += (i % 3 == 0) ? QStringLiteral("alpha be7a gamma\n")
+            : (i % 7 == 0)   ? QStringLiteral("\u00e9t\u00e9 \u00fcber \u65e5\u672c\n")
+            : (i % 5 == 0)   ? QStringLiteral("caf\u00e9, na\u00efve \u00ff\n")
+                             : QStringLiteral("  delta.\n");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("large.txt"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(text.toUtf8());
+    out.close();
     TSelectionInfoCounter counter;
     std::optional<TSelectionInfo> result;
-    counter.Request(editor, [&result](const TSelectionInfo& AInfo) { result = AInfo; });
-    for (int i = 0; i < 10000 && !result; ++i) {
-        counter.Wait();
-        QApplication::processEvents();
+    // Set as text (wide lines) and loaded (most lines kept one byte a character).
+    for (const bool loaded : { false, true }) {
+        SCOPED_TRACE(loaded ? "loaded" : "set");
+        if (loaded)
+            editor->LoadFromFile(file);
+        else
+            editor->SetText(text);
+        editor->SetSelectionStartPosition({ 3, 0 });
+        editor->SetSelectionEndPosition({ 4, 39990 });
+        const TSelectionInfo expected = CountSelectionInfo(editor);
+        EXPECT_GT(expected.Words, 0);
+        result.reset();
+        counter.Request(editor, [&result](const TSelectionInfo& AInfo) { result = AInfo; });
+        for (int i = 0; i < 10000 && !result; ++i) {
+            counter.Wait();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(result.has_value());
+        EXPECT_EQ(*result, expected);
     }
-    ASSERT_TRUE(result.has_value());
-    EXPECT_EQ(*result, expected);
 
     // Cancelled while slicing: no result arrives.
     result.reset();

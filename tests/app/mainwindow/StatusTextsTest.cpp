@@ -53,6 +53,15 @@ TEST(StatusTexts, WordsCountOnlyLetterRunsBetweenBreaks)
         CountWordsAndCharacters(c.Pieces, breaks, words, characters);
         EXPECT_EQ(words, c.Words) << c.Pieces.join(u'|').toStdString();
         EXPECT_EQ(characters, c.Characters) << c.Pieces.join(u'|').toStdString();
+        // The same pieces held one byte a character, as a loaded text keeps them.
+        std::vector<QByteArray> bytes;
+        for (const QString& piece : c.Pieces)
+            bytes.push_back(piece.toLatin1());
+        std::vector<QLatin1StringView> latin1(bytes.begin(), bytes.end());
+        words = characters = -1;
+        CountWordsAndCharacters(latin1, breaks, words, characters);
+        EXPECT_EQ(words, c.Words) << c.Pieces.join(u'|').toStdString();
+        EXPECT_EQ(characters, c.Characters) << c.Pieces.join(u'|').toStdString();
     }
 }
 
