@@ -94,13 +94,19 @@ bool TInkoryTabExpansion::LengthsKept(const TInkoryLines& ALines) const
 
 int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) const
 {
-    if (ALines.StringLength(AIndex) >= LongLine)
+    if (AIndex < 0 || AIndex >= ALines.Count())
+        return 0;
+    // The record is read once: a wide line's string lies apart from it, and measuring a
+    // whole text reads every line.
+    const TInkoryStringRecord& record = ALines.Items()[AIndex];
+    // A line held one byte a character is measured where it is (it is never long).
+    if (record.IsCompact())
+        return ExpandedLength(record.CompactText(), FTabWidth, FColumns);
+    QString scratch; // unused: the line is wide
+    const QString& text = record.TextRef(scratch);
+    if (text.size() >= LongLine)
         return MeasureLongLine(ALines, AIndex);
-    // A line kept one byte a character is measured where it is, without converting it.
-    if (AIndex >= 0 && AIndex < ALines.Count() && ALines.Items()[AIndex].IsCompact())
-        return ExpandedLength(ALines.Items()[AIndex].CompactText(), FTabWidth, FColumns);
-    thread_local QString scratch; // wide lines are read in place; this is for the rest
-    return ExpandedLength(ALines.TextRef(AIndex, scratch), FTabWidth, FColumns);
+    return ExpandedLength(text, FTabWidth, FColumns);
 }
 
 qint64 TInkoryTabExpansion::ExpandedEnd(QStringView AText, int AColumn, int AWidth, bool AColumns)
