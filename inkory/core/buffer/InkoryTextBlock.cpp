@@ -1,13 +1,31 @@
 #include "inkory/core/buffer/InkoryTextBlock.h"
 
+#include <QtGlobal>
+
+#include <cstdlib>
 #include <new>
 #include <utility>
 
 #include <sys/mman.h>
 
+namespace {
+
+// A block smaller than this (the text of a small file) comes from the heap: a mapping of
+// its own costs a system call, a whole page and a fault, more than it saves for a text
+// that small. Its size tells which it is when it is freed.
+constexpr std::size_t SmallBlock = 65536;
+
+} // namespace
+
 TInkoryTextBlock::TInkoryTextBlock(std::size_t ASize)
     : FSize(ASize)
 {
+    if (ASize < SmallBlock) {
+        FData = static_cast<char*>(std::malloc(qMax<std::size_t>(ASize, 1)));
+        if (!FData)
+            throw std::bad_alloc();
+        return;
+    }
     void* data = mmap(nullptr, ASize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (data == MAP_FAILED)
         throw std::bad_alloc();
@@ -37,7 +55,9 @@ TInkoryTextBlock::~TInkoryTextBlock()
 
 void TInkoryTextBlock::Release() noexcept
 {
-    if (FData)
+    if (FData && FSize < SmallBlock)
+        std::free(FData);
+    else if (FData)
         munmap(FData, FSize);
     FData = nullptr;
     FSize = 0;

@@ -4,10 +4,11 @@
 #include <memory>
 #include <vector>
 
-// Memory for the bytes of a buffer's compact lines, mapped on its own: freeing it gives it
-// back to the system at once, and the heap's short-lived pieces of a load never sit
-// between blocks that stay (which kept up to a fifth more memory resident). Pages not
-// written are never made resident. Raises std::bad_alloc when no memory can be had.
+// Memory for the bytes of a buffer's compact lines, mapped on its own unless it is small:
+// freeing it gives it back to the system at once, and the heap's short-lived pieces of a
+// load never sit between blocks that stay (which kept up to a fifth more memory
+// resident). Pages not written are never made resident. Raises std::bad_alloc when no
+// memory can be had.
 class TInkoryTextBlock {
 public:
     explicit TInkoryTextBlock(std::size_t ASize);
