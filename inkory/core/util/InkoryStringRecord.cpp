@@ -13,28 +13,6 @@ void InkoryWidenLatin1(const char* ASource, qsizetype ALength, char16_t* ATarget
         ATarget[i] = char16_t(source[i]);
 }
 
-TInkoryStringRecord::TInkoryStringRecord(const TInkoryStringRecord& AOther)
-    : Range(AOther.Range)
-    , Stamp(AOther.Stamp)
-    , OriginalLineNumber(AOther.OriginalLineNumber)
-    , Flags(AOther.Flags)
-    , NulKind(AOther.NulKind)
-    , NulSideId(AOther.NulSideId)
-{
-    CopyTextFrom(AOther);
-}
-
-TInkoryStringRecord::TInkoryStringRecord(TInkoryStringRecord&& AOther) noexcept
-    : Range(AOther.Range)
-    , Stamp(AOther.Stamp)
-    , OriginalLineNumber(AOther.OriginalLineNumber)
-    , Flags(AOther.Flags)
-    , NulKind(AOther.NulKind)
-    , NulSideId(AOther.NulSideId)
-{
-    MoveTextFrom(AOther);
-}
-
 namespace {
 
 // Everything of a record but its text, which each assignment takes its own way.
@@ -49,6 +27,18 @@ void CopyFields(TInkoryStringRecord& ATo, const TInkoryStringRecord& AFrom)
 }
 
 } // namespace
+
+TInkoryStringRecord::TInkoryStringRecord(const TInkoryStringRecord& AOther)
+{
+    CopyTextFrom(AOther);
+    CopyFields(*this, AOther);
+}
+
+TInkoryStringRecord::TInkoryStringRecord(TInkoryStringRecord&& AOther) noexcept
+{
+    MoveTextFrom(AOther);
+    CopyFields(*this, AOther);
+}
 
 TInkoryStringRecord& TInkoryStringRecord::operator=(const TInkoryStringRecord& AOther)
 {

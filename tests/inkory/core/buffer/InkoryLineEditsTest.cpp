@@ -1,32 +1,11 @@
 // Edits inside one line: the same line, flags, events and saved bytes as putting the whole
 // new text, and the chain of edits that lets a cache of the line keep what lies before them.
 #include "inkory/core/buffer/InkoryLines.h"
-
-#include <QBuffer>
+#include "tests/inkory/core/buffer/LinesStreams.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
-
-namespace {
-
-QByteArray Save(TInkoryLines& ALines)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    ALines.SaveToStream(&buffer);
-    return buffer.data();
-}
-
-void Load(TInkoryLines& ALines, const QByteArray& ABytes)
-{
-    QBuffer buffer;
-    buffer.setData(ABytes);
-    buffer.open(QIODevice::ReadOnly);
-    ALines.LoadFromStream(&buffer);
-}
-
-} // namespace
 
 TEST(TInkoryLineEditsTest, EditInLineIsPuttingTheWholeNewText)
 {

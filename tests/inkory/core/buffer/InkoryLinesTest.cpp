@@ -1,8 +1,8 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/buffer/UTF8WithoutBOM.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/inkory/core/buffer/LinesStreams.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -18,30 +18,6 @@
 namespace {
 
 const QChar Sub(26);
-
-QByteArray Save(TInkoryLines& ALines, TEncoding* AEncoding = nullptr)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    ALines.SaveToStream(&buffer, AEncoding);
-    return buffer.data();
-}
-
-void Load(TInkoryLines& ALines, const QByteArray& ABytes, TEncoding* AEncoding = nullptr)
-{
-    QBuffer buffer;
-    buffer.setData(ABytes);
-    buffer.open(QIODevice::ReadOnly);
-    ALines.LoadFromStream(&buffer, AEncoding);
-}
-
-QStringList Texts(const TInkoryLines& ALines)
-{
-    QStringList result;
-    for (int i = 0; i < ALines.Count(); ++i)
-        result << ALines.Strings(i);
-    return result;
-}
 
 // The break flags of each line as "CRLF", "LF", "CR" or "".
 QStringList Breaks(const TInkoryLines& ALines)

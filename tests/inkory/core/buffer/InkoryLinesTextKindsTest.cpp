@@ -3,8 +3,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/buffer/UTF8WithoutBOM.h"
 #include "platform/encoding/Encoding.h"
-
-#include <QBuffer>
+#include "tests/inkory/core/buffer/LinesStreams.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +11,6 @@
 #include <climits>
 
 namespace {
-
-QByteArray Save(TInkoryLines& ALines)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    ALines.SaveToStream(&buffer);
-    return buffer.data();
-}
-
-void Load(TInkoryLines& ALines, const QByteArray& ABytes, TEncoding* AEncoding)
-{
-    QBuffer buffer;
-    buffer.setData(ABytes);
-    buffer.open(QIODevice::ReadOnly);
-    ALines.LoadFromStream(&buffer, AEncoding);
-}
-
-QStringList Texts(const TInkoryLines& ALines)
-{
-    QStringList result;
-    for (int i = 0; i < ALines.Count(); ++i)
-        result << ALines.Strings(i);
-    return result;
-}
 
 // The lines of a text as the buffer cuts it: at CR, LF and CR LF, with the empty line
 // after a final break.

@@ -6,6 +6,7 @@
 #include "inkory/core/buffer/InkoryLines.h"
 #include "inkory/core/buffer/InkoryLinesPrefetch.h"
 #include "platform/encoding/Encoding.h"
+#include "tests/inkory/core/buffer/LinesStreams.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -13,14 +14,6 @@
 #include <QThread>
 
 #include <vector>
-
-inline QByteArray Save(TInkoryLines& ALines)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    ALines.SaveToStream(&buffer);
-    return buffer.data();
-}
 
 // Everything a load decides, line by line, as one comparable text.
 inline QString Describe(TInkoryLines& ALines)

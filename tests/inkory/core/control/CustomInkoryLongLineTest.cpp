@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using TPos = TInkoryTextPosition;
@@ -38,6 +40,18 @@ void Open(TRenderableInkory& AEditor, const QString& ALine, const TLongLineCase&
     AEditor.WordWrap()->SetActive(ACase.WordWrap);
     AEditor.Lines()->SetText(ALine);
     AEditor.SizeOrFontChanged(false);
+}
+
+// Lines of 30,000 characters of each kind the view model and painter measure apart.
+std::vector<TLongLineCase> KindsOfText()
+{
+    return {
+        { "ASCII words", u"word, next; ", 30000 },
+        { "tabs", u"\tab\t\tcd  e\t", 30000 },
+        { "CJK", u"漢字かな abc ", 30000 },
+        { "emoji and combining marks", u"😀e\u0301 x😀 ", 30000 },
+        { "highlighted C++", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 30000, true },
+    };
 }
 
 QString LineOf(const TLongLineCase& ACase)
@@ -90,16 +104,13 @@ void ExpectLikeFresh(TRenderableInkory& AEdited, const TLongLineCase& ACase, con
 
 TEST(CustomInkoryLongLine, EditsUndoAndRedoShowAsAFreshCopyOfTheText)
 {
-    const TLongLineCase cases[] = {
-        { "ASCII words", u"word, next; ", 30000 },
-        { "tabs", u"\tab\t\tcd  e\t", 30000 },
-        { "tabs past the long-line length", u"\tab\t\tcd  e\t", 70000 },
-        { "CJK", u"漢字かな abc ", 30000 },
-        { "emoji and combining marks", u"😀e\u0301 x😀 ", 30000 },
-        { "highlighted C++", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 30000, true },
-        { "word wrap", u"word, next; 漢字 ", 20000, false, true },
-        { "word wrap, a row ending inside a long word", u" word, next; ", 20000, false, true, 5000 },
-    };
+    std::vector<TLongLineCase> cases = KindsOfText();
+    cases.insert(cases.end(),
+        {
+            { "tabs past the long-line length", u"\tab\t\tcd  e\t", 70000 },
+            { "word wrap", u"word, next; 漢字 ", 20000, false, true },
+            { "word wrap, a row ending inside a long word", u" word, next; ", 20000, false, true, 5000 },
+        });
     for (const TLongLineCase& c : cases) {
         const QString original = LineOf(c);
         TRenderableInkory editor;
@@ -156,14 +167,7 @@ TEST(CustomInkoryLongLine, PositionsResumedInsideALongLineMatchAWalkFromItsStart
 {
     // A line too short to keep resume points is walked from its start: the same text cut
     // there gives each position of the long line's first part.
-    const TLongLineCase cases[] = {
-        { "ASCII words", u"word, next; ", 30000 },
-        { "tabs", u"\tab\t\tcd  e\t", 30000 },
-        { "CJK", u"漢字かな abc ", 30000 },
-        { "emoji and combining marks", u"😀e\u0301 x😀 ", 30000 },
-        { "highlighted C++", u"int v = 0x1f;\t/* c */ s = \"a b\"; ", 30000, true },
-    };
-    for (const TLongLineCase& c : cases) {
+    for (const TLongLineCase& c : KindsOfText()) {
         const QString line = LineOf(c);
         const QString cut = line.left(TInkoryLineResumePoints::LongLine - 100);
         TRenderableInkory resumed, walked;
