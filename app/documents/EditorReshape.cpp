@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QScopeGuard>
 
+#include <optional>
+
 namespace {
 
 const QString LineWrapSection = QStringLiteral("LineWrap");
@@ -66,7 +68,7 @@ void SelectLinesToChange(TInkory* AEditor)
 
 // Lines AFirst..ALast (0-based, inclusive) replaced by ALines in one step; no lines at
 // all removes the range together with one line break.
-void ReplaceLineRange(TInkory* AEditor, int AFirst, int ALast, QStringList&& ALines)
+void ReplaceLineRange(TInkory* AEditor, int AFirst, int ALast, TInkoryLineTexts&& ALines)
 {
     AEditor->ReplaceLineRange(AFirst, ALast - AFirst + 1, std::move(ALines));
 }
@@ -80,20 +82,34 @@ void WrapSelectedLines(TInkory* AEditor, int AWidth)
     const TInkoryTextPosition end = AEditor->SelectionEndPosition();
     if (start.Line < 0 || end.Line >= lines->Count() || end.Line < start.Line)
         return;
-    QStringList selected;
+    TInkoryLineTexts selected;
     selected.reserve(end.Line - start.Line + 1);
+    selected.KeepBlocks(lines->TextBlocks());
     for (int i = start.Line; i <= end.Line; ++i)
-        selected.append(lines->TextLines(i));
-    const QString prefix = selected.first().left(start.Char - 1);
-    const QString suffix = selected.last().mid(end.Char - 1);
-    selected.last().truncate(end.Char - 1);
-    selected.first().remove(0, start.Char - 1);
-    QStringList wrapped = WrapLines(selected, AWidth);
-    selected.clear();
+        selected.append(lines->LineText(i));
+    const qsizetype last = selected.size() - 1;
+    QString firstLine = selected.at(0).ToString();
+    const QString prefix = firstLine.left(start.Char - 1);
+    QString lastLine = last == 0 ? firstLine : selected.at(last).ToString();
+    const QString suffix = lastLine.mid(end.Char - 1);
+    if (!suffix.isEmpty()) {
+        lastLine.truncate(end.Char - 1);
+        selected[last] = lastLine;
+        if (last == 0)
+            firstLine = lastLine;
+    }
+    if (!prefix.isEmpty())
+        selected[0] = firstLine.remove(0, start.Char - 1);
+    TInkoryLineTexts wrapped = WrapLines(selected, AWidth);
+    selected = TInkoryLineTexts();
     if (wrapped.isEmpty())
         wrapped.append(QString());
-    wrapped.first().prepend(prefix);
-    wrapped.last().append(suffix);
+    if (!prefix.isEmpty())
+        wrapped[0] = prefix + wrapped.at(0).ToString();
+    if (!suffix.isEmpty()) {
+        const qsizetype wrappedLast = wrapped.size() - 1;
+        wrapped[wrappedLast] = wrapped.at(wrappedLast).ToString() + suffix;
+    }
     AEditor->ReplaceLineRange(start.Line, end.Line - start.Line + 1, std::move(wrapped));
 }
 
@@ -105,27 +121,30 @@ void PlaceCaretNear(TInkory* AEditor, TInkoryTextPosition APosition)
     AEditor->SetTextPosition(APosition);
 }
 
-// Every line passed through AChange; the stretch from the first to the last line that
-// changed is replaced at once.
+// Every line passed through AChange, which answers nothing for a line it leaves as it is;
+// the stretch from the first to the last line that changed is replaced at once. Lines
+// left as they are go back as they were (a compact line stays compact).
 template <typename TChange> void ChangeEveryLine(TInkory* AEditor, TChange AChange)
 {
     TInkoryLines* lines = AEditor->Lines();
     int first = -1;
     int last = -1;
-    QStringList changed;
+    TInkoryLineTexts changed;
     changed.reserve(lines->Count());
+    changed.KeepBlocks(lines->TextBlocks());
+    QString scratch;
     for (int i = 0; i < lines->Count(); ++i) {
-        const QString& line = lines->TextLines(i);
-        QString result = AChange(line);
-        if (result == line) {
+        const QStringView line = lines->TextView(i, scratch);
+        std::optional<QString> result = AChange(line);
+        if (!result || *result == line) {
             if (first >= 0)
-                changed.append(line);
+                changed.append(lines->LineText(i));
             continue;
         }
         if (first < 0)
             first = i;
         last = i;
-        changed.append(std::move(result));
+        changed.append(std::move(*result));
     }
     if (first < 0)
         return;
@@ -134,6 +153,21 @@ template <typename TChange> void ChangeEveryLine(TInkory* AEditor, TChange AChan
     TReshapeStep step(AEditor);
     ReplaceLineRange(AEditor, first, last, std::move(changed));
     PlaceCaretNear(AEditor, caret);
+}
+
+// AText with every occurrence of ABefore, left to right without overlap, replaced by AAfter.
+QString ReplacedAll(QStringView AText, QStringView ABefore, QStringView AAfter)
+{
+    QString result;
+    result.reserve(AText.size() + qMax<qsizetype>(AAfter.size() - ABefore.size(), 0) * AText.count(ABefore));
+    qsizetype from = 0;
+    for (qsizetype at = AText.indexOf(ABefore); at >= 0; at = AText.indexOf(ABefore, from)) {
+        result.append(AText.mid(from, at - from));
+        result.append(AAfter);
+        from = at + ABefore.size();
+    }
+    result.append(AText.mid(from));
+    return result;
 }
 
 } // namespace
@@ -147,8 +181,10 @@ void TEditor::SpacesToTabs()
     if (!editor)
         return;
     const QString blanks(qMax(1, OptionsContainer()->TabWidth()), u' ');
-    ChangeEveryLine(editor, [&blanks](const QString& ALine) {
-        return ALine.contains(blanks) ? QString(ALine).replace(blanks, QStringLiteral("\t")) : ALine;
+    ChangeEveryLine(editor, [&blanks](QStringView ALine) -> std::optional<QString> {
+        if (!ALine.contains(blanks))
+            return std::nullopt;
+        return ReplacedAll(ALine, blanks, u"\t");
     });
 }
 
@@ -158,8 +194,10 @@ void TEditor::TabsToSpaces()
     if (!editor)
         return;
     const QString blanks(qMax(0, OptionsContainer()->TabWidth()), u' ');
-    ChangeEveryLine(editor, [&blanks](const QString& ALine) {
-        return ALine.contains(u'\t') ? QString(ALine).replace(u'\t', blanks) : ALine;
+    ChangeEveryLine(editor, [&blanks](QStringView ALine) -> std::optional<QString> {
+        if (!ALine.contains(u'\t'))
+            return std::nullopt;
+        return ReplacedAll(ALine, u"\t", blanks);
     });
 }
 
@@ -174,10 +212,11 @@ void TEditor::DeleteDuplicateLines()
     int count = lines->Count();
     if (count > 1 && lines->StringLength(count - 1) == 0)
         --count;
-    QStringList texts;
+    TInkoryLineTexts texts;
     texts.reserve(count);
+    texts.KeepBlocks(lines->TextBlocks());
     for (int i = 0; i < count; ++i)
-        texts.append(lines->TextLines(i));
+        texts.append(lines->LineText(i));
     const QList<int> kept = FirstOccurrences(texts);
     if (kept.size() == texts.size())
         return;
@@ -185,11 +224,12 @@ void TEditor::DeleteDuplicateLines()
     int first = 0;
     while (first < kept.size() && kept[first] == first)
         ++first;
-    QStringList rest;
+    TInkoryLineTexts rest;
     rest.reserve(kept.size() - first);
+    rest.KeepBlocks(texts.Blocks());
     for (qsizetype i = first; i < kept.size(); ++i)
-        rest.append(texts[kept[i]]);
-    texts.clear();
+        rest.append(texts.at(kept[i]));
+    texts = TInkoryLineTexts();
     const TInkoryTextPosition caret = editor->TextPosition();
     TReshapeStep step(editor);
     ReplaceLineRange(editor, first, count - 1, std::move(rest));

@@ -4,6 +4,7 @@
 #include <QStringView>
 
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -31,10 +32,6 @@ QStringView WithoutTrailingBlanks(QStringView AText)
         --last;
     return AText.left(last);
 }
-
-struct TViewHash {
-    size_t operator()(QStringView AText) const noexcept { return qHash(AText); }
-};
 
 } // namespace
 
@@ -86,19 +83,22 @@ QStringList SplitIntoLines(const QString& AText)
     return lines;
 }
 
-QStringList WrapLines(const QStringList& ALines, int AWidth)
+TInkoryLineTexts WrapLines(const TInkoryLineTexts& ALines, int AWidth)
 {
     const int width = qMax(1, AWidth);
-    QStringList result;
+    TInkoryLineTexts result;
     result.reserve(ALines.size() + ALines.size() / 4);
+    result.KeepBlocks(ALines.Blocks());
     // Each piece and each line's rest begins a new line once anything was written, if
     // only blanks that were trimmed; before that, empty lines go.
     bool started = false;
-    for (const QString& line : ALines) {
+    QString scratch;
+    for (qsizetype i = 0; i < ALines.size(); ++i) {
+        const QStringView line = ALines.at(i).View(scratch);
         if (line.size() <= width) { // the common case: the line stays as it is
             if (started || !line.isEmpty()) {
                 const QStringView kept = WithoutTrailingBlanks(line);
-                result.append(kept.size() == line.size() ? line : kept.toString());
+                result.append(kept.size() == line.size() ? ALines.at(i) : TInkoryLineText(kept.toString()));
                 started = true;
             }
             continue;
@@ -128,17 +128,23 @@ QStringList WrapLines(const QStringList& ALines, int AWidth)
 
 QString WrapText(const QString& AText, int AWidth, const QString& ALineBreak)
 {
-    return WrapLines(SplitIntoLines(AText), AWidth).join(ALineBreak);
+    return WrapLines(TInkoryLineTexts(SplitIntoLines(AText)), AWidth).ToStringList().join(ALineBreak);
 }
 
-QList<int> FirstOccurrences(const QStringList& ALines)
+QList<int> FirstOccurrences(const TInkoryLineTexts& ALines)
 {
+    // Hashed as UTF-16 however each text is held, so that equal texts meet.
+    std::vector<size_t> hashes(std::size_t(ALines.size()));
+    QString scratch;
+    for (qsizetype i = 0; i < ALines.size(); ++i)
+        hashes[std::size_t(i)] = qHash(ALines.at(i).View(scratch));
+    const auto hash = [&hashes](qsizetype AIndex) { return hashes[std::size_t(AIndex)]; };
+    const auto equal = [&ALines](qsizetype ALeft, qsizetype ARight) { return ALines.at(ALeft) == ALines.at(ARight); };
+    std::unordered_set<qsizetype, decltype(hash), decltype(equal)> seen(hashes.size(), hash, equal);
     QList<int> kept;
     kept.reserve(ALines.size());
-    std::unordered_set<QStringView, TViewHash> seen;
-    seen.reserve(size_t(ALines.size()));
     for (qsizetype i = 0; i < ALines.size(); ++i)
-        if (seen.insert(QStringView(ALines[i])).second)
+        if (seen.insert(i).second)
             kept.append(int(i));
     return kept;
 }

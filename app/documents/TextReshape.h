@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inkory/core/buffer/InkoryLineTexts.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -21,8 +23,10 @@ QStringList SplitIntoLines(const QString& AText);
 // separator within the width, or inside a word when there is none. Empty lines before the
 // first non-empty line go; the trailing blanks the breaks leave are trimmed.
 QString WrapText(const QString& AText, int AWidth, const QString& ALineBreak);
-// The same wrap of lines given one by one: the lines of WrapText's result.
-QStringList WrapLines(const QStringList& ALines, int AWidth);
+// The same wrap of lines given one by one: the lines of WrapText's result. A line that
+// stays as it is is the given text (a compact line stays compact).
+TInkoryLineTexts WrapLines(const TInkoryLineTexts& ALines, int AWidth);
 
-// Indexes of the lines to keep: the first occurrence of each line text, in order.
-QList<int> FirstOccurrences(const QStringList& ALines);
+// Indexes of the lines to keep: the first occurrence of each line text, in order; a
+// compact line and a wide one of the same text are the same line.
+QList<int> FirstOccurrences(const TInkoryLineTexts& ALines);

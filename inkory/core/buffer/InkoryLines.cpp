@@ -154,6 +154,11 @@ QString TInkoryLines::TextLines(int AIndex) const
     return Valid(AIndex) ? FItems[AIndex].Text() : QString();
 }
 
+TInkoryLineText TInkoryLines::LineText(int AIndex) const
+{
+    return Valid(AIndex) ? FItems[AIndex].LineText() : TInkoryLineText();
+}
+
 QStringView TInkoryLines::TextView(int AIndex, QString& AScratch) const
 {
     return Valid(AIndex) ? FItems[AIndex].TextView(AScratch) : QStringView();
@@ -475,6 +480,27 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const QStringList* AStrin
 
 void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QString(int)>& ALine, bool AModified)
 {
+    InsertRecordsFilled(
+        AIndex, ACount, [&ALine](TInkoryStringRecord& ARecord, int ALineIndex) { ARecord.SetText(ALine(ALineIndex)); },
+        AModified);
+}
+
+void TInkoryLines::InsertLines(int AIndex, const TInkoryLineTexts& ALines, bool AModified)
+{
+    if (ALines.isEmpty() || AIndex < 0 || AIndex > FCount)
+        return;
+    MergeTextBlocks(FTextBlocks, ALines.Blocks());
+    InsertRecordsFilled(
+        AIndex, int(ALines.size()),
+        [&ALines](TInkoryStringRecord& ARecord, int ALineIndex) {
+            ARecord.ExchangeLineText(TInkoryLineText(ALines.at(ALineIndex)));
+        },
+        AModified);
+}
+
+void TInkoryLines::InsertRecordsFilled(
+    int AIndex, int ACount, const std::function<void(TInkoryStringRecord&, int)>& AFill, bool AModified)
+{
     if (ACount <= 0 || AIndex < 0 || AIndex > FCount)
         return;
     TInkoryStringFlags flags;
@@ -500,14 +526,14 @@ void TInkoryLines::InsertLines(int AIndex, int ACount, const std::function<QStri
         if (AIndex == FCount)
             for (int i = 0; i < ACount; ++i) {
                 TInkoryStringRecord& record = FItems.emplace_back(blank);
-                record.SetText(ALine(i));
+                AFill(record, i);
                 record.Stamp = firstStamp + std::uint32_t(i);
             }
         else {
             FItems.insert(FItems.begin() + AIndex, std::size_t(ACount), blank);
             for (int i = 0; i < ACount; ++i) {
                 TInkoryStringRecord& record = FItems[std::size_t(AIndex) + i];
-                record.SetText(ALine(i));
+                AFill(record, i);
                 record.Stamp = firstStamp + std::uint32_t(i);
             }
         }
@@ -550,14 +576,13 @@ void TInkoryLines::DeleteLines(int AIndex, int ACount)
 namespace {
 
 // The text at AIndex of a block: moved out of one that is ours to take, shared with a
-// const one (a reference count, no copy of the characters).
-QString TakeText(QStringList& ATexts, int AIndex)
+// const one (a reference count or a view, no copy of the characters).
+TInkoryLineText TakeText(TInkoryLineTexts& ATexts, int AIndex)
 {
-    // A list still shared with the caller would be copied whole by the first write.
-    return ATexts.isDetached() ? std::move(ATexts[AIndex]) : ATexts.at(AIndex);
+    return std::move(ATexts[AIndex]);
 }
 
-QString TakeText(const QStringList& ATexts, int AIndex)
+TInkoryLineText TakeText(const TInkoryLineTexts& ATexts, int AIndex)
 {
     return ATexts.at(AIndex);
 }
@@ -587,15 +612,20 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
     const TInkoryStringFlags breakFlags { sfLineBreakCR, sfLineBreakLF };
     const int inPlace = std::min(ACount, added);
     // Everything that allocates comes first: the lists of the lines taken out, the
-    // records of the lines added and the room for them.
+    // records of the lines added and the room for them, the blocks of compact lines
+    // both ways (those put in may come from a text this buffer no longer holds).
     old.Texts.reserve(ACount);
     old.Breaks.reserve(std::size_t(ACount));
+    const auto taken = FItems.begin() + AIndex;
+    if (std::any_of(taken, taken + ACount, [](const TInkoryStringRecord& ARecord) { return ARecord.IsCompact(); }))
+        old.Texts.KeepBlocks(FTextBlocks);
+    MergeTextBlocks(FTextBlocks, ALines.Texts.Blocks());
     TInkoryRecords records(std::size_t(std::max(added - ACount, 0)));
     Grow(FCount - ACount + added);
     const TInkoryStringFlags newFlags { sfLineStateModified };
     for (int i = inPlace; i < added; ++i) {
         TInkoryStringRecord& record = records[std::size_t(i - inPlace)];
-        record.SetText(TakeText(ALines.Texts, i));
+        record.ExchangeLineText(TakeText(ALines.Texts, i));
         record.SetStringFlags(givenBreaks ? newFlags + (ALines.Breaks[std::size_t(i)] * breakFlags) : newFlags);
     }
     if (inPlace > 0 && OnBeforePutted)
@@ -608,9 +638,10 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
         flags.Include(sfLineStateModified);
         if (givenBreaks)
             flags = flags - breakFlags + (ALines.Breaks[std::size_t(i)] * breakFlags);
-        QString text = TakeText(ALines.Texts, i);
-        RemapNulKinds(record, text);
-        old.Texts.append(record.ExchangeText(std::move(text)));
+        TInkoryLineText text = TakeText(ALines.Texts, i);
+        if (record.NulKind != nkNone)
+            RemapNulKinds(record, text.ToString());
+        old.Texts.append(record.ExchangeLineText(std::move(text)));
         record.Stamp = NewStamp();
         record.SetStringFlags(flags);
     }
@@ -621,7 +652,7 @@ template <typename TBlock> TInkoryLineBlock TInkoryLines::ReplaceLinesFrom(int A
         for (int i = inPlace; i < ACount; ++i) {
             TInkoryStringRecord& record = FItems[std::size_t(AIndex + i)];
             old.Breaks.push_back(record.StringFlags() * breakFlags);
-            old.Texts.append(record.ExchangeText(QString()));
+            old.Texts.append(record.ExchangeLineText(TInkoryLineText()));
         }
         DeleteLines(AIndex + inPlace, ACount - inPlace);
     } else if (added > ACount) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "inkory/core/buffer/InkoryLineEdits.h"
+#include "inkory/core/buffer/InkoryLineTexts.h"
 #include "inkory/core/buffer/InkoryTextBlock.h"
 #include "inkory/core/util/InkoryTypes.h"
 #include "platform/runtime/Exception.h"
@@ -27,11 +28,12 @@ using TInkoryRecords = std::vector<TInkoryStringRecord, TLargeBlockAllocator<TIn
 
 using TInkoryNulLines = std::vector<std::pair<std::size_t, std::vector<bool>>>;
 
-// Lines as TInkoryLines::ReplaceLines takes them out and puts them in: the texts and,
+// Lines as TInkoryLines::ReplaceLines takes them out and puts them in: the texts (compact
+// lines stay compact both ways) and,
 // when Breaks is not empty, each line's own line break (its sfLineBreakCR and
 // sfLineBreakLF flags; neither = the buffer's default break).
 struct TInkoryLineBlock {
-    QStringList Texts;
+    TInkoryLineTexts Texts;
     std::vector<TInkoryStringFlags> Breaks;
     // Kept by the undo record that holds the block: how much putting Texts back in place
     // of the lines that replaced them changes the count of characters above the space,
@@ -99,6 +101,9 @@ public:
     // The text by value: shared with a wide line, converted from a compact one. Loops over
     // many lines take TextView, which does not allocate for each line.
     QString TextLines(int AIndex) const;
+    // The text whole as it can leave the buffer without a conversion (see TInkoryLineText);
+    // a compact one needs the buffer's TextBlocks kept while it is used.
+    TInkoryLineText LineText(int AIndex) const;
     // The text as UTF-16, converted into AScratch when the line is compact; valid until
     // the line changes or AScratch is used again. Empty out of range.
     QStringView TextView(int AIndex, QString& AScratch) const;
@@ -153,6 +158,8 @@ public:
     // The same with each text made when its line is: ALine(0) to ALine(ACount - 1), once
     // each and in that order. A big insert then needs no list of its lines.
     void InsertLines(int AIndex, int ACount, const std::function<QString(int)>& ALine, bool AModified);
+    // The same with texts taken out of a buffer before: compact lines go back compact.
+    void InsertLines(int AIndex, const TInkoryLineTexts& ALines, bool AModified);
     void InsertText(int AIndex, const QString& AText);
     void Delete(int AIndex);
     void DeleteLines(int AIndex, int ACount);
@@ -278,6 +285,9 @@ private:
     void Grow(int ANeeded);
     TInkoryStringRecord NewRecord(const QString& AText, int AOriginalLineNumber);
     void InsertRecords(int AIndex, TInkoryRecords&& ARecords, bool AExactCapacity);
+    // ACount records made in place at AIndex, each given its text by AFill(record, i).
+    void InsertRecordsFilled(
+        int AIndex, int ACount, const std::function<void(TInkoryStringRecord&, int)>& AFill, bool AModified);
     void ExchangeItems(int AIndex1, int AIndex2);
     void QuickSort(int ALeft, int ARight, const TInkoryStringListSortCompare& ACompare);
     void PutInPlace(int ABeginLine, int AEndLine, const std::function<void()>& AReorder);

@@ -38,6 +38,7 @@ class TInkoryControlHighlighterHost;
 class TInkoryInternalImage;
 class TInkoryLeftMargin;
 class TInkoryLines;
+class TInkoryLineTexts;
 class TInkoryLineStateJob;
 struct TInkoryLoadedText;
 class TInkoryMatchingPairs;
@@ -189,6 +190,8 @@ public:
     // breaks. For bulk edits of many lines, which the text path would split and join.
     void ReplaceLineRange(int AFirst, int ACount, const QStringList& ALines);
     void ReplaceLineRange(int AFirst, int ACount, QStringList&& ALines);
+    // The same with lines that may be a buffer's own (compact lines left as they are).
+    void ReplaceLineRange(int AFirst, int ACount, TInkoryLineTexts&& ALines);
     void TrimTrailingSpaces();
     // The part of AText that fits under MaxLength when ARemovedLength characters go at the
     // same time; every way text comes in passes through it.
@@ -927,7 +930,7 @@ private:
     void UndoCountCharacters(const QString& AText, bool AInserted) override;
     TInkoryLineBlock UndoReplaceLines(int AIndex, int ACount, const TInkoryLineBlock& ALines) override;
     TInkoryLinePuts UndoPutLines(const TInkoryLinePuts& ALines) override;
-    int CountReplacedCharacters(const QStringList& ARemoved, int AFirst, int AAdded) const;
+    int CountReplacedCharacters(const TInkoryLineTexts& ARemoved, int AFirst, int AAdded) const;
     TInkoryTextPosition UndoCaret() override;
     void UndoPlaceCaret(const TInkoryTextPosition& APosition) override;
     TInkoryTextPosition UndoSelectionStart() const override;

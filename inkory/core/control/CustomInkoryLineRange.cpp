@@ -20,6 +20,11 @@ void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, const QStringList& 
 
 void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, QStringList&& ALines)
 {
+    ReplaceLineRange(AFirst, ACount, TInkoryLineTexts(std::move(ALines)));
+}
+
+void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, TInkoryLineTexts&& ALines)
+{
     const int count = FLines->Count();
     if (AFirst < 0 || AFirst > count)
         return;
@@ -32,7 +37,7 @@ void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, QStringList&& ALine
         const int last = AFirst + ACount - 1;
         TInkoryTextPosition begin { 1, AFirst };
         TInkoryTextPosition end { 1, AFirst };
-        QString text = ALines.join(lineBreak);
+        QString text = ALines.ToStringList().join(lineBreak);
         if (ACount > 0) {
             end = { FLines->StringLength(last) + 1, last };
             if (ALines.isEmpty() && AFirst > 0) // the break before the range goes with it
@@ -77,20 +82,21 @@ void TCustomInkory::ReplaceLineRange(int AFirst, int ACount, QStringList&& ALine
 // The change in the count of characters above the space from the lines ARemoved to the
 // AAdded lines from AFirst that took their place. A line that kept its text (still
 // shares it with the line it replaced) is not counted twice.
-int TCustomInkory::CountReplacedCharacters(const QStringList& ARemoved, int AFirst, int AAdded) const
+int TCustomInkory::CountReplacedCharacters(const TInkoryLineTexts& ARemoved, int AFirst, int AAdded) const
 {
     const int removed = int(ARemoved.size());
     int change = 0;
+    QString scratch;
     for (int i = 0; i < std::max(removed, AAdded); ++i) {
-        const QString* before = i < removed ? &ARemoved.at(i) : nullptr;
+        const TInkoryLineText* before = i < removed ? &ARemoved.at(i) : nullptr;
         const bool hasAfter = i < AAdded;
-        const QString after = hasAfter ? FLines->TextLines(AFirst + i) : QString();
-        if (before && hasAfter && before->constData() == after.constData() && before->size() == after.size())
+        const TInkoryLineText after = hasAfter ? FLines->LineText(AFirst + i) : TInkoryLineText();
+        if (before && hasAfter && before->SameStorage(after))
             continue;
         if (before)
-            change -= VisibleCharacterCount(*before);
+            change -= VisibleCharacterCount(before->View(scratch));
         if (hasAfter)
-            change += VisibleCharacterCount(after);
+            change += VisibleCharacterCount(after.View(scratch));
     }
     return change;
 }

@@ -397,7 +397,7 @@ namespace {
 struct TUndoStepBackup {
     int FirstLine = 0;
     int LineCount = 0; // buffer line count before the step
-    QStringList Lines; // lines FirstLine.. of the range
+    TInkoryLineTexts Lines; // lines FirstLine.. of the range, compact ones not converted
     TInkoryTextPosition Caret;
     TInkoryTextPosition SelectionStart;
     TInkoryTextPosition SelectionEnd;
@@ -435,9 +435,11 @@ TUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem, TInkoryLines* ALine
         backup.TailFrom = std::clamp(std::min({ begin.Char, end.Char, caret.Char }) - 1, 0, ALines->StringLength(last));
         backup.Stamp = ALines->Stamp(last);
         backup.Lines.append(ALines->TextLines(last).mid(backup.TailFrom));
-    } else
+    } else {
+        backup.Lines.KeepBlocks(ALines->TextBlocks());
         for (int i = backup.FirstLine; i <= last; ++i)
-            backup.Lines.append(ALines->Strings(i));
+            backup.Lines.append(ALines->LineText(i));
+    }
     backup.Caret = ATarget.UndoCaret();
     backup.SelectionStart = ATarget.UndoSelectionStart();
     backup.SelectionEnd = ATarget.UndoSelectionEnd();
@@ -455,7 +457,7 @@ void RestoreUndoStep(const TUndoStepBackup& ABackup, TInkoryLines* ALines, TInko
         // line is left as the step left it: the kept part is not the whole line.
         if (now == 1
             && ALines->LineEdits().UnchangedPrefix(ABackup.Stamp, ALines->Stamp(ABackup.FirstLine)) >= ABackup.TailFrom)
-            ALines->EditInLine(ABackup.FirstLine, ABackup.TailFrom, INT_MAX, ABackup.Lines.front());
+            ALines->EditInLine(ABackup.FirstLine, ABackup.TailFrom, INT_MAX, ABackup.Lines.at(0).ToString());
         ATarget.UndoSetSelectionEdges(ABackup.SelectionStart, ABackup.SelectionEnd);
         ATarget.UndoPlaceCaret(ABackup.Caret);
         return;
@@ -463,7 +465,7 @@ void RestoreUndoStep(const TUndoStepBackup& ABackup, TInkoryLines* ALines, TInko
     ALines->BeginUpdate();
     if (now > 0)
         ALines->DeleteLines(ABackup.FirstLine, std::min(now, ALines->Count() - ABackup.FirstLine));
-    ALines->InsertLines(ABackup.FirstLine, int(ABackup.Lines.size()), &ABackup.Lines, false);
+    ALines->InsertLines(ABackup.FirstLine, ABackup.Lines, false);
     ALines->EndUpdate();
     ATarget.UndoSetSelectionEdges(ABackup.SelectionStart, ABackup.SelectionEnd);
     ATarget.UndoPlaceCaret(ABackup.Caret);

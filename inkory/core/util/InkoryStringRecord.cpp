@@ -165,6 +165,28 @@ void TInkoryStringRecord::SetCompactText(const char* AData, qsizetype ALength)
     FCompactText = { AData, ALength };
 }
 
+TInkoryLineText TInkoryStringRecord::LineText() const
+{
+    if (FCompact)
+        return TInkoryLineText(CompactText());
+    return FWide ? TInkoryLineText(*FWide) : TInkoryLineText();
+}
+
+TInkoryLineText TInkoryStringRecord::ExchangeLineText(TInkoryLineText&& AText)
+{
+    // Only a wide line's string is moved out, and SetText then reuses its room without
+    // allocating: nothing can fail once the old text left the line.
+    TInkoryLineText old = FCompact ? TInkoryLineText(CompactText())
+        : FWide                    ? TInkoryLineText(std::move(*FWide))
+                                   : TInkoryLineText();
+    if (AText.IsCompact()) {
+        const QLatin1StringView compact = AText.CompactText();
+        SetCompactText(compact.data(), compact.size());
+    } else
+        SetText(AText.TakeString());
+    return old;
+}
+
 void TInkoryStringRecord::SwapText(TInkoryStringRecord& AOther) noexcept
 {
     if (this == &AOther)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inkory/core/util/InkoryLineText.h"
 #include "platform/runtime/Set.h"
 
 #include <QChar>
@@ -151,6 +152,12 @@ struct TInkoryStringRecord {
     QString& WideText();
     // The line becomes compact: ALength Latin-1 bytes at AData, owned by the buffer.
     void SetCompactText(const char* AData, qsizetype ALength);
+    // The text as it leaves the record whole: a compact line's bytes (no conversion), a wide
+    // line's string shared.
+    TInkoryLineText LineText() const;
+    // Puts AText in (a compact text keeps the line compact, its bytes where the buffer keeps
+    // them) and answers the text the line held, moved out.
+    TInkoryLineText ExchangeLineText(TInkoryLineText&& AText);
     void SwapText(TInkoryStringRecord& AOther) noexcept;
 
     void* Range = nullptr;

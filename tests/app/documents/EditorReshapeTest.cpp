@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 
+#include <functional>
+#include <vector>
+
 namespace {
 
 class TEditorReshapeTest : public TDocumentsTest {
@@ -141,8 +144,7 @@ TEST_F(TEditorReshapeTest, JoinTextJoinsTheWholeLinesOfTheSelection)
         QString Expected;
     } cases[] = {
         { { 1, 1 }, { 1, 3 }, "l0\nl1, l2, l3\nl4\nl5" }, // the start of line 3 takes all of it
-        { { 2, 4 }, { 2, 5 }, "l0\nl1\nl2\nl3\nl4, l5" },
-        { { 1, 2 }, { 3, 2 }, text }, // inside one line: as it was
+        { { 2, 4 }, { 2, 5 }, "l0\nl1\nl2\nl3\nl4, l5" }, { { 1, 2 }, { 3, 2 }, text }, // inside one line: as it was
     };
     for (const auto& c : cases) {
         TInkory* editor = OpenText(text);
@@ -173,6 +175,22 @@ TEST_F(TEditorReshapeTest, LineWrapWrapsOnlyTheSelectedLines)
     Select(editor, { 1, 1 }, { 1, 3 });
     Editor->LineWrap(3);
     EXPECT_EQ(editor->Text().toStdString(), "keep  \nabc\ndef\nghi\nabc\ndef\ng\nlast  ");
+
+    // The text before the selection on its first line and after it on its last stays.
+    struct {
+        TInkoryTextPosition Start, End;
+        QString Expected;
+    } partial[] = {
+        { { 3, 1 }, { 4, 2 }, "keep  \nabc\ndef\nghi\nabcdefg\nlast  " },
+        { { 2, 1 }, { 8, 1 }, "keep  \nabc\ndef ghi\nabcdefg\nlast  " }, // "bc def" wraps, " ghi" follows it
+    };
+    for (const auto& c : partial) {
+        TInkory* part = OpenText("keep  \nabc def ghi\nabcdefg\nlast  ");
+        Select(part, c.Start, c.End);
+        Editor->LineWrap(3);
+        EXPECT_EQ(part->Text().toStdString(), c.Expected.toStdString());
+        ExpectOneUndoStep(part, "keep  \nabc def ghi\nabcdefg\nlast  ");
+    }
 
     TInkory* narrow = OpenText("a b");
     Editor->LineWrap(1);
@@ -206,3 +224,46 @@ TEST_F(TEditorReshapeTest, LineWrapAsksForTheWidthAndRemembersIt)
 }
 
 } // namespace
+
+// The commands over a loaded text leave the lines they do not change as they were (one byte
+// a character), and undo puts every line back as it was loaded.
+TEST_F(TEditorReshapeTest, CommandsKeepLoadedLinesAsTheyWereThroughUndo)
+{
+    OptionsContainer()->SetTabWidth(4);
+    const QString text = QStringLiteral("caf\u00e9\n\tcaf\u00e9\ncaf\u00e9\n\u6f22\tx\nplain words here\n");
+    const auto compactLines = [](TInkory* AEditor) {
+        std::vector<bool> result;
+        for (int i = 0; i < AEditor->Lines()->Count(); ++i)
+            result.push_back(AEditor->Lines()->Items()[i].IsCompact());
+        return result;
+    };
+    struct {
+        const char* Name;
+        std::function<void()> Command;
+        QString Expected;
+        std::vector<bool> Compact; // after the command
+    } cases[] = {
+        { "tabs to spaces", [this] { Editor->TabsToSpaces(); },
+            QStringLiteral("caf\u00e9\n    caf\u00e9\ncaf\u00e9\n\u6f22    x\nplain words here\n"),
+            { true, false, true, false, true, false } },
+        { "duplicate lines", [this] { Editor->DeleteDuplicateLines(); },
+            QStringLiteral("caf\u00e9\n\tcaf\u00e9\n\u6f22\tx\nplain words here\n"),
+            { true, true, false, true, false } },
+        { "hard wrap", [this] { Editor->LineWrap(6); },
+            QStringLiteral("caf\u00e9\n\tcaf\u00e9\ncaf\u00e9\n\u6f22\tx\nplain\nwords\nhere\n"),
+            { true, true, true, false, false, false, false, false } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TInkory* editor = OpenText(text);
+        const std::vector<bool> loaded = compactLines(editor);
+        ASSERT_EQ(loaded, (std::vector<bool> { true, true, true, false, true, false }));
+        c.Command();
+        EXPECT_EQ(editor->Text(), c.Expected);
+        EXPECT_EQ(compactLines(editor), c.Compact);
+        ExpectOneUndoStep(editor, text);
+        EXPECT_EQ(compactLines(editor), loaded);
+        editor->DoRedo();
+        EXPECT_EQ(editor->Text(), c.Expected);
+    }
+}

@@ -49,9 +49,16 @@ TEST(TextReshapeTest, WrapsAtTheLastSeparatorWithinTheWidth)
 
 TEST(TextReshapeTest, KeepsTheFirstOfEachLine)
 {
-    EXPECT_EQ(FirstOccurrences({ "a", "b", "a", "", "b", "" }), (QList<int> { 0, 1, 3 }));
-    EXPECT_EQ(FirstOccurrences({ "A", "a", "a " }), (QList<int> { 0, 1, 2 }));
-    EXPECT_TRUE(FirstOccurrences({}).isEmpty());
+    EXPECT_EQ(FirstOccurrences(TInkoryLineTexts({ "a", "b", "a", "", "b", "" })), (QList<int> { 0, 1, 3 }));
+    EXPECT_EQ(FirstOccurrences(TInkoryLineTexts({ "A", "a", "a " })), (QList<int> { 0, 1, 2 }));
+    EXPECT_TRUE(FirstOccurrences(TInkoryLineTexts()).isEmpty());
+    // A line held as Latin-1 bytes and one held as UTF-16 with the same text are one line.
+    TInkoryLineTexts mixed;
+    for (const char* compact : { "caf\xe9", "x", "caf\xe9 " })
+        mixed.append(TInkoryLineText(QLatin1StringView(compact)));
+    for (const QString& wide : { QStringLiteral("x"), QStringLiteral("caf\u00e9"), QStringLiteral("\u6f22") })
+        mixed.append(wide);
+    EXPECT_EQ(FirstOccurrences(mixed), (QList<int> { 0, 1, 2, 5 }));
 }
 
 TEST(TextReshapeTest, SplitsLinesAtEveryKindOfBreak)

@@ -473,12 +473,12 @@ TEST(TInkoryLinesTest, ReplaceLinesInOneStep)
         TEventLog log;
         log.Attach(lines);
         TInkoryLineBlock block;
-        block.Texts = c.New;
+        block.Texts = TInkoryLineTexts(c.New);
         TInkoryLineBlock removed = lines.ReplaceLines(c.Index, c.Count, block);
         EXPECT_EQ(Texts(lines), c.Texts);
         EXPECT_EQ(Breaks(lines), c.Breaks);
         EXPECT_EQ(log.Take(), c.Events);
-        EXPECT_EQ(block.Texts, c.New) << "a block given as const is shared, not taken";
+        EXPECT_EQ(block.Texts.ToStringList(), c.New) << "a block given as const is shared, not taken";
         for (int i = c.Index; i < c.Index + int(c.New.size()); ++i)
             EXPECT_EQ(lines.LineState(i), lsModified) << i;
         // What came out, put back in place of what went in, gives the text back.
@@ -488,7 +488,7 @@ TEST(TInkoryLinesTest, ReplaceLinesInOneStep)
     }
     TInkoryLines lines(nullptr);
     TInkoryLineBlock block;
-    block.Texts = QStringList { "x" };
+    block.Texts = TInkoryLineTexts(QStringList { "x" });
     EXPECT_TRUE(lines.ReplaceLines(-1, 1, block).Texts.isEmpty());
     EXPECT_TRUE(lines.ReplaceLines(2, 0, block).Texts.isEmpty());
     EXPECT_EQ(Texts(lines), QStringList { "" }) << "an index outside the lines changes nothing";
@@ -577,7 +577,7 @@ TEST(TInkoryLinesTest, StampsChangeWithTheTextAndStayUnique)
     EXPECT_TRUE(distinct(before));
     lines.SetStrings(1, QStringLiteral("B"));
     EXPECT_NE(lines.Stamp(1), before[1]);
-    lines.ReplaceLines(2, 1, TInkoryLineBlock { { QStringLiteral("C") }, {} });
+    lines.ReplaceLines(2, 1, TInkoryLineBlock { TInkoryLineTexts({ QStringLiteral("C") }), {} });
     EXPECT_NE(lines.Stamp(2), before[2]);
     EXPECT_EQ(lines.Stamp(0), before[0]) << "untouched lines keep theirs";
     lines.Insert(0, QStringLiteral("new"));

@@ -52,6 +52,14 @@ std::vector<TKindCase> KindCases()
     };
 }
 
+std::vector<bool> CompactLines(const TInkoryLines& ALines)
+{
+    std::vector<bool> result;
+    for (int i = 0; i < ALines.Count(); ++i)
+        result.push_back(ALines.Items()[i].IsCompact());
+    return result;
+}
+
 TEncoding* EncodingOf(int ACodePage)
 {
     return ACodePage == 65001 ? UTF8WithoutBOM() : TEncoding::GetEncoding(ACodePage);
@@ -121,12 +129,17 @@ TEST(TInkoryLinesTextKindsTest, EditsChangeAKindBothWaysAndKeepTheBytes)
         EXPECT_EQ(Texts(lines), loaded);
         EXPECT_EQ(Save(lines), bytes);
 
-        // Out and back in one step, as undo does.
+        // Out and back in one step, as undo does: compact lines stay compact both ways, also
+        // when the text they came from was replaced meanwhile (its memory used again).
         Load(lines, bytes, encoding);
-        TInkoryLineBlock taken = lines.ReplaceLines(0, lines.Count(), TInkoryLineBlock { { QStringLiteral("x") }, {} });
-        EXPECT_EQ(taken.Texts, loaded);
-        lines.ReplaceLines(0, 1, std::move(taken));
+        const std::vector<bool> compact = CompactLines(lines);
+        TInkoryLineBlock taken
+            = lines.ReplaceLines(0, lines.Count(), TInkoryLineBlock { TInkoryLineTexts({ QStringLiteral("x") }), {} });
+        EXPECT_EQ(taken.Texts.ToStringList(), loaded);
+        Load(lines, QByteArray(bytes.size(), 'z'), encoding);
+        lines.ReplaceLines(0, lines.Count(), std::move(taken));
         EXPECT_EQ(Texts(lines), loaded);
+        EXPECT_EQ(CompactLines(lines), compact);
         if (!c.Text.contains(Nul)) { // lines put back do not know their NULs from their SUBs
             EXPECT_EQ(Save(lines), bytes);
         }

@@ -108,7 +108,7 @@ TEST(TInkoryTabExpansionTest, LongestLineFollowsEveryKindOfChange)
     EXPECT_EQ(f.Longest(), 20) << "lines before the longest went";
     f.Lines.Delete(0);
     EXPECT_EQ(f.Longest(), 11);
-    f.Lines.ReplaceLines(0, 1, TInkoryLineBlock { { QStringLiteral("x"), QString(30, u'y') }, {} });
+    f.Lines.ReplaceLines(0, 1, TInkoryLineBlock { TInkoryLineTexts({ QStringLiteral("x"), QString(30, u'y') }), {} });
     EXPECT_EQ(f.Longest(), 30);
     f.Lines.SetStrings(1, QString(29, u' ') + QStringLiteral("y"));
     f.Lines.Trim(tsLeft, 1, 1);
