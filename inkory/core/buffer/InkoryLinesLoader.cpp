@@ -38,6 +38,7 @@ struct TLoadedLines {
     TInkoryTextBlocks TextBlocks;
     qsizetype BlockSize = 0; // set to the size of the text before it is cut
     qsizetype BlockUsed = 0;
+    bool MapBlocks = false; // the whole text is big (see TInkoryTextBlock)
     TInkoryNulLines NulLines; // lines that held a NUL or a SUB, with their kinds
     qint64 Characters = 0; // decoded characters, for progress
     bool DecodeError = false;
@@ -54,7 +55,7 @@ bool StoreCompact(TLoadedLines& APiece, TInkoryStringRecord& ARecord, const char
     if (APiece.TextBlocks.empty() || APiece.BlockSize - APiece.BlockUsed < ALength) {
         // The first block holds the whole text cut into lines, so no line needs another.
         const qsizetype size = qMax(ALength, APiece.TextBlocks.empty() ? APiece.BlockSize : 65536);
-        APiece.TextBlocks.push_back(std::make_shared<TInkoryTextBlock>(std::size_t(size)));
+        APiece.TextBlocks.push_back(std::make_shared<TInkoryTextBlock>(std::size_t(size), APiece.MapBlocks));
         APiece.BlockSize = size;
         APiece.BlockUsed = 0;
     }
@@ -314,9 +315,11 @@ private:
 };
 
 // With ALongLine, the piece starts with the rest of that line.
-TLoadedLines DecodePiece(const TEncoding* AEncoding, const char* AData, qsizetype ASize, TLongLine* ALongLine = nullptr)
+TLoadedLines DecodePiece(
+    const TEncoding* AEncoding, const char* AData, qsizetype ASize, bool AMapBlocks, TLongLine* ALongLine = nullptr)
 {
     TLoadedLines piece;
+    piece.MapBlocks = AMapBlocks;
     auto decoder = AEncoding->CreateDecoder();
     const QString decoded = decoder->Decode(AData, ASize, true);
     piece.DecodeError = decoder->HasError();
@@ -657,6 +660,7 @@ bool TInkoryLinesLoader::ReadSequential(
             continue;
         }
         TLoadedLines piece;
+        piece.MapBlocks = MapTextBlocks();
         QString joined;
         QStringView text = view;
         if (!carry.isEmpty()) {
@@ -718,6 +722,7 @@ bool TInkoryLinesLoader::ReadInPieces(
     // A line longer than a round: its bytes are decoded round by round on the threads as
     // any others, and only the bytes after its last character cut are carried.
     TLongLine longLine;
+    const bool mapBlocks = MapTextBlocks();
     std::vector<std::pair<qsizetype, qsizetype>> ranges;
     std::vector<TLoadedLines> pieces;
     for (;;) {
@@ -767,7 +772,7 @@ bool TInkoryLinesLoader::ReadInPieces(
         pieces.resize(ranges.size());
         const bool decoded = RunSideBySide(int(ranges.size()), threads, [&](int i) {
             pieces[i] = DecodePiece(AReadEncoding, data.constData() + ranges[i].first,
-                ranges[i].second - ranges[i].first, i == 0 && longLine.Open ? &longLine : nullptr);
+                ranges[i].second - ranges[i].first, mapBlocks, i == 0 && longLine.Open ? &longLine : nullptr);
         });
         if (!decoded)
             throw std::bad_alloc();

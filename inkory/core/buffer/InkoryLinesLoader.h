@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inkory/core/buffer/InkoryTextBlock.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -46,6 +48,7 @@ private:
     TInkoryLines& FLines;
     qint64 FConsumed = 0;
     qint64 FExpectedBytes = 0; // what the stream said it holds at the start
+    bool MapTextBlocks() const { return FExpectedBytes >= TInkoryTextBlock::MappedTextBytes; }
     qint64 FProgressThreshold = 0;
     QString FReadError;
 };

@@ -10,17 +10,17 @@
 
 namespace {
 
-// A block smaller than this (the text of a small file) comes from the heap: a mapping of
-// its own costs a system call, a whole page and a fault, more than it saves for a text
-// that small. Its size tells which it is when it is freed.
+// A block smaller than this comes from the heap whatever the text: a mapping of its own
+// costs a whole page at least.
 constexpr std::size_t SmallBlock = 65536;
 
 } // namespace
 
-TInkoryTextBlock::TInkoryTextBlock(std::size_t ASize)
+TInkoryTextBlock::TInkoryTextBlock(std::size_t ASize, bool AMapped)
     : FSize(ASize)
+    , FMapped(AMapped && ASize >= SmallBlock)
 {
-    if (ASize < SmallBlock) {
+    if (!FMapped) {
         FData = static_cast<char*>(std::malloc(qMax<std::size_t>(ASize, 1)));
         if (!FData)
             throw std::bad_alloc();
@@ -35,6 +35,7 @@ TInkoryTextBlock::TInkoryTextBlock(std::size_t ASize)
 TInkoryTextBlock::TInkoryTextBlock(TInkoryTextBlock&& AOther) noexcept
     : FData(std::exchange(AOther.FData, nullptr))
     , FSize(std::exchange(AOther.FSize, 0))
+    , FMapped(std::exchange(AOther.FMapped, false))
 {
 }
 
@@ -44,6 +45,7 @@ TInkoryTextBlock& TInkoryTextBlock::operator=(TInkoryTextBlock&& AOther) noexcep
         Release();
         FData = std::exchange(AOther.FData, nullptr);
         FSize = std::exchange(AOther.FSize, 0);
+        FMapped = std::exchange(AOther.FMapped, false);
     }
     return *this;
 }
@@ -55,10 +57,11 @@ TInkoryTextBlock::~TInkoryTextBlock()
 
 void TInkoryTextBlock::Release() noexcept
 {
-    if (FData && FSize < SmallBlock)
+    if (FData && !FMapped)
         std::free(FData);
     else if (FData)
         munmap(FData, FSize);
     FData = nullptr;
     FSize = 0;
+    FMapped = false;
 }
