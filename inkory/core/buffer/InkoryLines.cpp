@@ -329,7 +329,9 @@ bool TInkoryLines::HasBreakWhenJoined(int AIndex) const
     if (!FTrailingLineBreak)
         return false;
     const TInkoryStringFlags flags = FItems[AIndex].StringFlags();
-    return flags.Contains(sfLineBreakCR) || flags.Contains(sfLineBreakLF) || !SavedLineText(AIndex).isEmpty();
+    bool empty = true;
+    UseSavedText(FItems[AIndex], [&empty](auto AText) { empty = AText.isEmpty(); });
+    return flags.Contains(sfLineBreakCR) || flags.Contains(sfLineBreakLF) || !empty;
 }
 
 QString TInkoryLines::DefaultLineBreak() const
@@ -786,19 +788,28 @@ bool TInkoryLines::CountsWhenSaving(int AIndex) const
     return !FSavingToStream || !FItems[AIndex].StringFlags().Contains(sfEmptyLine);
 }
 
-QString TInkoryLines::SavedLineText(int AIndex) const
+template <typename TUse> void TInkoryLines::UseSavedText(const TInkoryStringRecord& ARecord, TUse AUse) const
 {
-    const QString text = FItems[AIndex].Text();
-    return FSavingToStream && FTrimTrailingSpaces ? TextTrimRight(text) : text;
+    const bool trimmed = FSavingToStream && FTrimTrailingSpaces;
+    if (ARecord.IsCompact()) {
+        const QLatin1StringView text = ARecord.CompactText();
+        AUse(trimmed ? TextTrimRightView(text) : text);
+        return;
+    }
+    QString scratch; // unused: the line is wide
+    const QStringView text = ARecord.TextView(scratch);
+    AUse(trimmed ? TextTrimRightView(text) : text);
 }
 
 qint64 TInkoryLines::RangeLength(int AFirst, int ALast)
 {
     qint64 length = 0;
-    const bool trimmed = FSavingToStream && FTrimTrailingSpaces;
-    for (int i = AFirst; i <= ALast; ++i)
-        if (CountsWhenSaving(i))
-            length += (trimmed ? SavedLineText(i).size() : FItems[i].TextLength()) + LineBreakLength(i);
+    for (int i = AFirst; i <= ALast; ++i) {
+        if (!CountsWhenSaving(i))
+            continue;
+        UseSavedText(FItems[i], [&length](auto AText) { length += AText.size(); });
+        length += LineBreakLength(i);
+    }
     return length;
 }
 
@@ -807,15 +818,13 @@ qint64 TInkoryLines::GetTextLength()
     return RangeLength(0, FCount - 1);
 }
 
-void TInkoryLines::AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, QStringView AText) const
+void TInkoryLines::RestoreNuls(QString& AResult, qsizetype AStart, const TInkoryStringRecord& ARecord) const
 {
-    const qsizetype start = AResult.size();
-    AResult.append(AText);
     if (!MayHoldPlaceholders(ARecord))
         return;
     const std::vector<bool> kinds = NulKinds(ARecord);
     std::size_t ordinal = 0;
-    for (qsizetype i = start; i < AResult.size(); ++i)
+    for (qsizetype i = AStart; i < AResult.size(); ++i)
         if (AResult[i].unicode() == InkoryNulPlaceholder && ordinal < kinds.size() && kinds[ordinal++])
             AResult[i] = QChar(0);
 }
@@ -825,10 +834,8 @@ QString TInkoryLines::RestoredStrings(int AIndex) const
     if (!Valid(AIndex))
         return QString();
     const TInkoryStringRecord& record = FItems[AIndex];
-    if (!MayHoldPlaceholders(record))
-        return record.Text();
-    QString result;
-    AppendRestoredText(result, record, record.Text());
+    QString result = record.Text();
+    RestoreNuls(result, 0, record);
     return result;
 }
 
@@ -837,13 +844,9 @@ void TInkoryLines::AppendLine(QString& AResult, int AIndex) const
     if (!CountsWhenSaving(AIndex))
         return;
     const TInkoryStringRecord& record = FItems[AIndex];
-    if (!MayHoldPlaceholders(record) && !(FSavingToStream && FTrimTrailingSpaces)) {
-        if (record.IsCompact())
-            AResult.append(record.CompactText());
-        else
-            AResult.append(record.Text());
-    } else
-        AppendRestoredText(AResult, record, SavedLineText(AIndex));
+    const qsizetype start = AResult.size();
+    UseSavedText(record, [&AResult](auto AText) { AResult.append(AText); });
+    RestoreNuls(AResult, start, record);
     if (HasBreakWhenJoined(AIndex))
         AResult.append(BreakView(record.StringFlags(), FLineBreak));
 }

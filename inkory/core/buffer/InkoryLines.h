@@ -297,10 +297,14 @@ private:
     void SplitText(const QString& AValue, TInkoryRecords& ARecords);
     void SetTextRecords(TInkoryRecords&& ARecords);
     void TakeLineBreakStyle();
-    QString SavedLineText(int AIndex) const;
+    // Calls AUse with the line's text as it is saved (trimmed when saving trims), as a
+    // view of its own kind: no line is converted or copied for it.
+    template <typename TUse> void UseSavedText(const TInkoryStringRecord& ARecord, TUse AUse) const;
     bool CountsWhenSaving(int AIndex) const;
     bool HasBreakWhenJoined(int AIndex) const;
-    void AppendRestoredText(QString& AResult, const TInkoryStringRecord& ARecord, QStringView AText) const;
+    // The #26 characters of ARecord's text, appended to AResult from AStart, given back
+    // as NUL where they stand for one.
+    void RestoreNuls(QString& AResult, qsizetype AStart, const TInkoryStringRecord& ARecord) const;
     void AppendLine(QString& AResult, int AIndex) const; // text and break as joined
     QString JoinLines(int AFirst, int ALast, qint64 ALength);
     qint64 RangeLength(int AFirst, int ALast);

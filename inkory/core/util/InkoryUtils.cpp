@@ -102,12 +102,24 @@ QString TextTrimLeft(const QString& AText)
 
 QString TextTrimRight(const QString& AText)
 {
-    if (AText.isEmpty() || AText.back().unicode() > 0x20)
-        return AText;
-    qsizetype last = AText.size() - 1;
-    while (last >= 0 && IsBlank(AText[last].unicode()))
-        --last;
-    return AText.left(last + 1);
+    const QStringView trimmed = TextTrimRightView(AText);
+    return trimmed.size() == AText.size() ? AText : trimmed.toString();
+}
+
+QStringView TextTrimRightView(QStringView AText)
+{
+    qsizetype length = AText.size();
+    while (length > 0 && IsBlank(AText[length - 1].unicode()))
+        --length;
+    return AText.left(length);
+}
+
+QLatin1StringView TextTrimRightView(QLatin1StringView AText)
+{
+    qsizetype length = AText.size();
+    while (length > 0 && IsBlank(char16_t(static_cast<unsigned char>(AText[length - 1].toLatin1()))))
+        --length;
+    return AText.left(length);
 }
 
 bool CharInString(QChar AChar, const QString& AText)

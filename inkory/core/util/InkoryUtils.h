@@ -53,6 +53,9 @@ QChar CaseUpper(QChar AChar);
 QString TextTrim(const QString& AText);
 QString TextTrimLeft(const QString& AText);
 QString TextTrimRight(const QString& AText);
+// The same as views of the text, without a copy.
+QStringView TextTrimRightView(QStringView AText);
+QLatin1StringView TextTrimRightView(QLatin1StringView AText);
 
 // Characters and strings
 bool CharInString(QChar AChar, const QString& AText);

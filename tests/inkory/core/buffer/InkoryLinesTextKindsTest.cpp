@@ -205,3 +205,19 @@ TEST(TInkoryLinesTextKindsTest, SortAndTrimMixedKinds)
     lines.Trim(tsBoth, 0, lines.Count() - 1);
     EXPECT_EQ(Texts(lines), QStringList({ "\u00e9cho", "alpha", "beta", "delta", "\u6f22" }));
 }
+
+// Saving with trimming: blanks at a line's end go and a SUB or a NUL stops the trimming,
+// whichever way the line is held; the buffer keeps its text.
+TEST(TInkoryLinesTextKindsTest, TrimmingOnSaveTreatsBothKindsAlike)
+{
+    const QString text = QStringLiteral("code  \t\r\ncaf\u00e9 \n\u6f22 \nkeep") + Sub + " \n" + Nul + " \n  ";
+    const QByteArray expected
+        = QStringLiteral("code\r\ncaf\u00e9\n\u6f22\nkeep").toUtf8() + "\x1a\n" + QByteArray(1, '\0') + "\n";
+    TInkoryLines lines(nullptr);
+    Load(lines, text.toUtf8(), UTF8WithoutBOM());
+    ASSERT_TRUE(lines.Items()[0].IsCompact());
+    ASSERT_FALSE(lines.Items()[2].IsCompact());
+    lines.SetTrimTrailingSpaces(true);
+    EXPECT_EQ(Save(lines), expected);
+    EXPECT_EQ(lines.Strings(0), QStringLiteral("code  \t"));
+}
