@@ -1,5 +1,6 @@
 #include "inkory/core/util/InkoryTypes.h"
 
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -65,64 +66,175 @@ TInkoryStringRecord::~TInkoryStringRecord()
     ReleaseText();
 }
 
+namespace {
+
+using TStringData = QTypedArrayData<char16_t>;
+
+char16_t* BlockStart(void* ABlock)
+{
+    return TStringData::dataStart(static_cast<QArrayData*>(ABlock), alignof(TStringData::AlignmentDummy));
+}
+
+// A string whose characters start its own data block: the record can hold the block.
+bool HeldInRecord(const QString& AText)
+{
+    const QStringPrivate& data = AText.data_ptr();
+    return data.d && data.ptr == BlockStart(data.d);
+}
+
+// The record's reference to a block, as a string that owns it.
+QString Adopted(void* ABlock, qsizetype ALength)
+{
+    return QString(QStringPrivate(static_cast<TStringData*>(ABlock), BlockStart(ABlock), ALength));
+}
+
+QString Shared(void* ABlock, qsizetype ALength)
+{
+    static_cast<QArrayData*>(ABlock)->ref();
+    return Adopted(ABlock, ALength);
+}
+
+const QString EmptyText;
+
+} // namespace
+
 // The text members only; the caller has released this record's text.
 void TInkoryStringRecord::CopyTextFrom(const TInkoryStringRecord& AOther)
 {
-    if (AOther.FCompact) {
-        FCompact = true;
+    FKind = AOther.FKind;
+    switch (AOther.FKind) {
+    case tkCompact:
         FCompactText = AOther.FCompactText;
         return;
+    case tkWide:
+        static_cast<QArrayData*>(AOther.FWideText.Block)->ref();
+        FWideText = AOther.FWideText;
+        return;
+    case tkBoxed:
+        FBoxed = nullptr;
+        if (AOther.FBoxed && !AOther.FBoxed->isEmpty())
+            FBoxed = new QString(*AOther.FBoxed);
+        return;
     }
-    FCompact = false;
-    FWide = nullptr;
-    if (AOther.FWide && !AOther.FWide->isEmpty())
-        FWide = new QString(*AOther.FWide);
 }
 
 void TInkoryStringRecord::MoveTextFrom(TInkoryStringRecord& AOther) noexcept
 {
-    FCompact = AOther.FCompact;
-    if (FCompact)
-        FCompactText = AOther.FCompactText;
-    else
-        FWide = std::exchange(AOther.FWide, nullptr);
+    FKind = std::exchange(AOther.FKind, tkBoxed);
+    // Each kind is plain values: a pointer and a length, or an owned pointer.
+    FWideText = std::exchange(AOther.FWideText, TWideText { nullptr, 0 });
 }
 
 // Leaves the union without text; the caller sets one.
 void TInkoryStringRecord::ReleaseText() noexcept
 {
-    if (!FCompact)
-        delete FWide;
-    FCompact = false;
-    FWide = nullptr;
+    if (FKind == tkBoxed)
+        delete FBoxed;
+    else if (FKind == tkWide)
+        (void)Adopted(FWideText.Block, FWideText.Length); // the string lets its reference go
+    FKind = tkBoxed;
+    FBoxed = nullptr;
 }
-
-namespace {
-const QString EmptyText;
-} // namespace
 
 QString TInkoryStringRecord::Text() const
 {
-    if (!FCompact)
-        return FWide ? *FWide : QString();
-    QString result(FCompactText.Length, Qt::Uninitialized);
-    InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(result.data()));
-    return result;
+    switch (FKind) {
+    case tkWide:
+        return Shared(FWideText.Block, FWideText.Length);
+    case tkCompact: {
+        QString result(FCompactText.Length, Qt::Uninitialized);
+        InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(result.data()));
+        return result;
+    }
+    default:
+        return FBoxed ? *FBoxed : QString();
+    }
 }
 
 QStringView TInkoryStringRecord::TextView(QString& AScratch) const
 {
-    return TextRef(AScratch);
+    switch (FKind) {
+    case tkWide:
+        return QStringView(BlockStart(FWideText.Block), FWideText.Length);
+    case tkCompact:
+        return TextRef(AScratch);
+    default:
+        return FBoxed ? QStringView(*FBoxed) : QStringView();
+    }
 }
 
 const QString& TInkoryStringRecord::TextRef(QString& AScratch) const
 {
-    if (!FCompact)
-        return FWide ? *FWide : EmptyText;
-    // resize keeps the room of a detached string, so a reused scratch does not allocate.
-    AScratch.resize(FCompactText.Length);
-    InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(AScratch.data()));
-    return AScratch;
+    switch (FKind) {
+    case tkWide:
+        AScratch = Shared(FWideText.Block, FWideText.Length);
+        return AScratch;
+    case tkCompact:
+        // resize keeps the room of a detached string, so a reused scratch does not allocate.
+        AScratch.resize(FCompactText.Length);
+        InkoryWidenLatin1(FCompactText.Data, FCompactText.Length, reinterpret_cast<char16_t*>(AScratch.data()));
+        return AScratch;
+    default:
+        return FBoxed ? *FBoxed : EmptyText;
+    }
+}
+
+QString* TInkoryStringRecord::BoxFor(const QString& AText) const
+{
+    if (AText.isEmpty() || HeldInRecord(AText) || (FKind == tkBoxed && FBoxed))
+        return nullptr;
+    return new QString();
+}
+
+QString TInkoryStringRecord::TakeText()
+{
+    switch (FKind) {
+    case tkWide: {
+        QString old = Adopted(FWideText.Block, FWideText.Length);
+        FKind = tkBoxed;
+        FBoxed = nullptr;
+        return old;
+    }
+    case tkCompact: {
+        QString old = Text();
+        FKind = tkBoxed;
+        FBoxed = nullptr;
+        return old;
+    }
+    default:
+        // The string apart stays, empty, for the next text.
+        return FBoxed ? std::move(*FBoxed) : QString();
+    }
+}
+
+void TInkoryStringRecord::PutText(QString&& AText, QString* ABox) noexcept
+{
+    if (AText.isEmpty()) {
+        delete ABox;
+        ReleaseText();
+        return;
+    }
+    if (HeldInRecord(AText)) {
+        ReleaseText();
+        QStringPrivate& data = AText.data_ptr();
+        FKind = tkWide;
+        FWideText = { data.d, data.size };
+        // The reference moves to the record: the string is left null without letting go.
+        data.d = nullptr;
+        data.ptr = nullptr;
+        data.size = 0;
+        delete ABox;
+        return;
+    }
+    if (FKind == tkBoxed && FBoxed) {
+        delete ABox;
+        *FBoxed = std::move(AText);
+        return;
+    }
+    Q_ASSERT(ABox);
+    ReleaseText();
+    FBoxed = ABox;
+    *FBoxed = std::move(AText);
 }
 
 void TInkoryStringRecord::SetText(const QString& AText)
@@ -132,58 +244,64 @@ void TInkoryStringRecord::SetText(const QString& AText)
 
 void TInkoryStringRecord::SetText(QString&& AText)
 {
-    if (!FCompact && FWide) {
-        *FWide = std::move(AText);
-        return;
-    }
-    // An empty line needs no string of its own.
-    QString* text = AText.isEmpty() ? nullptr : new QString(std::move(AText));
-    FCompact = false;
-    FWide = text;
+    std::unique_ptr<QString> box(BoxFor(AText));
+    PutText(std::move(AText), box.release());
 }
 
 QString TInkoryStringRecord::ExchangeText(QString&& AText)
 {
-    QString old = FCompact ? Text() : FWide ? std::move(*FWide) : QString();
-    SetText(std::move(AText));
+    // Everything that may fail comes before the old text leaves the line.
+    std::unique_ptr<QString> box(BoxFor(AText));
+    QString old = TakeText();
+    PutText(std::move(AText), box.release());
     return old;
 }
 
 QString& TInkoryStringRecord::WideText()
 {
-    if (FCompact)
-        SetText(Text());
-    if (!FWide)
-        FWide = new QString();
-    return *FWide;
+    if (FKind == tkBoxed) {
+        if (!FBoxed)
+            FBoxed = new QString();
+        return *FBoxed;
+    }
+    auto box = std::make_unique<QString>();
+    *box = TakeText();
+    FBoxed = box.release();
+    return *FBoxed;
 }
 
 void TInkoryStringRecord::SetCompactText(const char* AData, qsizetype ALength)
 {
     ReleaseText();
-    FCompact = true;
+    FKind = tkCompact;
     FCompactText = { AData, ALength };
 }
 
 TInkoryLineText TInkoryStringRecord::LineText() const
 {
-    if (FCompact)
+    if (FKind == tkCompact)
         return TInkoryLineText(CompactText());
-    return FWide ? TInkoryLineText(*FWide) : TInkoryLineText();
+    return TInkoryLineText(Text());
 }
 
 TInkoryLineText TInkoryStringRecord::ExchangeLineText(TInkoryLineText&& AText)
 {
-    // Only a wide line's string is moved out, and SetText then reuses its room without
-    // allocating: nothing can fail once the old text left the line.
-    TInkoryLineText old = FCompact ? TInkoryLineText(CompactText())
-        : FWide                    ? TInkoryLineText(std::move(*FWide))
-                                   : TInkoryLineText();
     if (AText.IsCompact()) {
+        TInkoryLineText old = FKind == tkCompact ? TInkoryLineText(CompactText()) : TInkoryLineText(TakeText());
         const QLatin1StringView compact = AText.CompactText();
         SetCompactText(compact.data(), compact.size());
+        return old;
+    }
+    QString text = AText.TakeString();
+    std::unique_ptr<QString> box(BoxFor(text));
+    TInkoryLineText old;
+    if (FKind == tkCompact) {
+        old = TInkoryLineText(CompactText());
+        FKind = tkBoxed;
+        FBoxed = nullptr;
     } else
-        SetText(AText.TakeString());
+        old = TInkoryLineText(TakeText());
+    PutText(std::move(text), box.release());
     return old;
 }
 
@@ -191,7 +309,6 @@ void TInkoryStringRecord::SwapText(TInkoryStringRecord& AOther) noexcept
 {
     if (this == &AOther)
         return;
-    // Both kinds are plain values now: a pointer and a length or an owned pointer.
-    std::swap(FCompact, AOther.FCompact);
-    std::swap(FCompactText, AOther.FCompactText);
+    std::swap(FKind, AOther.FKind);
+    std::swap(FWideText, AOther.FWideText);
 }

@@ -107,18 +107,20 @@ using TInkoryStringFlags = TSet<TInkoryStringFlag, 16>;
 // One line of the buffer. Range is the highlighter state at the end of the line; the
 // buffer never owns or interprets it.
 //
-// The text is held in one of two ways. A wide line holds a QString of its own (none for an
-// empty line), apart from the record so that the record of every line is smaller by a
-// string's size. A compact line, as
-// a load makes of a line whose characters are all below U+0100, holds one Latin-1 byte
-// per character in a block that its buffer owns (no allocation or string header of its
-// own), and lives as long as the buffer's blocks do: until the buffer is cleared or
-// destroyed. Any text set by editing makes the line wide. Readers ask for Text() (a
-// copy of the string, or the conversion of a compact line) or TextView() with a
-// scratch string of their own, which converts without an allocation per line.
+// The text is held in one of two ways. A wide line holds a QString's characters of its
+// own (nothing for an empty line): the string's data block itself, with its length, in the
+// record, so that a line costs no allocation beside its characters; a string whose
+// characters do not start its block (text removed from its front, a literal) is kept in a
+// QString allocated apart. A compact line, as a load makes of a line whose characters are
+// all below U+0100, holds one Latin-1 byte per character in a block that its buffer owns
+// (no allocation or string header of its own), and lives as long as the buffer's blocks
+// do: until the buffer is cleared or destroyed. Any text set by editing makes the line
+// wide. Readers ask for Text() (a copy of the string, or the conversion of a compact line)
+// or TextView() with a scratch string of their own, which converts without an allocation
+// per line.
 struct TInkoryStringRecord {
     TInkoryStringRecord() noexcept
-        : FWide(nullptr)
+        : FBoxed(nullptr)
     {
     }
     TInkoryStringRecord(const TInkoryStringRecord& AOther);
@@ -131,24 +133,34 @@ struct TInkoryStringRecord {
     // The text as UTF-16: a wide line's own, a compact one's converted into AScratch (its
     // room kept from call to call). Valid while the line and AScratch stay unchanged.
     QStringView TextView(QString& AScratch) const;
-    // The same for readers that take a QString: a wide line's own string, else AScratch
-    // holding the converted text.
+    // The same for readers that take a QString: AScratch holding the converted text of a
+    // compact line or sharing a wide line's characters.
     const QString& TextRef(QString& AScratch) const;
-    qsizetype TextLength() const { return FCompact ? FCompactText.Length : FWide ? FWide->size() : 0; }
+    qsizetype TextLength() const
+    {
+        switch (FKind) {
+        case tkCompact:
+            return FCompactText.Length;
+        case tkWide:
+            return FWideText.Length;
+        default:
+            return FBoxed ? FBoxed->size() : 0;
+        }
+    }
     bool IsEmpty() const { return TextLength() == 0; }
-    bool IsCompact() const { return FCompact; }
+    bool IsCompact() const { return FKind == tkCompact; }
     // The Latin-1 bytes of a compact line; empty for a wide one.
     QLatin1StringView CompactText() const
     {
-        return FCompact ? QLatin1StringView(FCompactText.Data, FCompactText.Length) : QLatin1StringView();
+        return FKind == tkCompact ? QLatin1StringView(FCompactText.Data, FCompactText.Length) : QLatin1StringView();
     }
     // The line becomes wide with this text.
     void SetText(const QString& AText);
     void SetText(QString&& AText);
     // As SetText, answering the old text (moved out of a wide line).
     QString ExchangeText(QString&& AText);
-    // The line's own string to edit in place: a compact line becomes wide first (same
-    // text). The reference holds until the text is next set.
+    // The line's own string to edit in place: the line's text moves into a QString of its
+    // own first. The reference holds until the text is next set.
     QString& WideText();
     // The line becomes compact: ALength Latin-1 bytes at AData, owned by the buffer.
     void SetCompactText(const char* AData, qsizetype ALength);
@@ -171,7 +183,9 @@ struct TInkoryStringRecord {
     std::uint8_t NulKind = 0;
 
 private:
-    bool FCompact = false; // in the record's padding
+    // How the text is held (in the record's padding): tkBoxed with a null FBoxed is empty.
+    enum TTextKind : std::uint8_t { tkBoxed, tkCompact, tkWide };
+    TTextKind FKind = tkBoxed;
 
 public:
     std::uint32_t NulSideId = 0;
@@ -184,13 +198,28 @@ private:
         const char* Data;
         qsizetype Length;
     };
+    // A QString's data block, which the record holds one reference to, and the length of
+    // the text at its start.
+    struct TWideText {
+        void* Block;
+        qsizetype Length;
+    };
     void CopyTextFrom(const TInkoryStringRecord& AOther);
     void MoveTextFrom(TInkoryStringRecord& AOther) noexcept;
     void ReleaseText() noexcept;
+    // The text moved out, leaving the line empty; a compact one is converted.
+    QString TakeText();
+    // Puts AText in place of the line's text; ABox is a QString allocated beforehand when
+    // AText must be kept apart and the line has none (see BoxFor), and is taken.
+    void PutText(QString&& AText, QString* ABox) noexcept;
+    // A QString allocated for AText when it cannot be held in the record and the line has
+    // none to reuse; may raise std::bad_alloc, before anything changed.
+    QString* BoxFor(const QString& AText) const;
 
     union {
-        QString* FWide; // owned; null for an empty line
+        QString* FBoxed; // owned; null for an empty line
         TCompactText FCompactText;
+        TWideText FWideText;
     };
 };
 

@@ -103,7 +103,7 @@ int TInkoryTabExpansion::MeasureLine(const TInkoryLines& ALines, int AIndex) con
     if (record.IsCompact())
         return ExpandedLength(record.CompactText(), FTabWidth, FColumns);
     QString scratch; // unused: the line is wide
-    const QString& text = record.TextRef(scratch);
+    const QStringView text = record.TextView(scratch);
     if (text.size() >= LongLine)
         return MeasureLongLine(ALines, AIndex);
     return ExpandedLength(text, FTabWidth, FColumns);
@@ -128,20 +128,19 @@ int TInkoryTabExpansion::MeasureLongLine(const TInkoryLines& ALines, int AIndex)
     FPointsLine = AIndex;
     FPointsStamp = stamp;
     QString scratch; // unused: a line this long is wide
-    const QString& text = ALines.TextRef(AIndex, scratch);
+    const QStringView text = ALines.TextView(AIndex, scratch);
     TColumnPoint at = FPoints.empty() ? TColumnPoint() : FPoints.back();
     for (;;) {
         const int next = at.Char + PointInterval;
         if (next >= text.size())
             break;
-        const qint64 column
-            = ExpandedEnd(QStringView(text).mid(at.Char, PointInterval), at.Column, FTabWidth, FColumns);
+        const qint64 column = ExpandedEnd(text.mid(at.Char, PointInterval), at.Column, FTabWidth, FColumns);
         if (column > INT_MAX)
             return INT_MAX;
         at = { next, int(column) };
         FPoints.push_back(at);
     }
-    const qint64 length = ExpandedEnd(QStringView(text).mid(at.Char), at.Column, FTabWidth, FColumns);
+    const qint64 length = ExpandedEnd(text.mid(at.Char), at.Column, FTabWidth, FColumns);
     return int(qMin<qint64>(length, INT_MAX));
 }
 
