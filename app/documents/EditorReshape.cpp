@@ -87,19 +87,15 @@ void WrapSelectedLines(TInkory* AEditor, int AWidth)
     selected.KeepBlocks(lines->TextBlocks());
     for (int i = start.Line; i <= end.Line; ++i)
         selected.append(lines->LineText(i));
+    // Lines selected whole go in as they are; a line cut by the selection goes in as the
+    // part selected (the last cut first, so that a single line is cut at both ends).
     const qsizetype last = selected.size() - 1;
-    QString firstLine = selected.at(0).ToString();
-    const QString prefix = firstLine.left(start.Char - 1);
-    QString lastLine = last == 0 ? firstLine : selected.at(last).ToString();
-    const QString suffix = lastLine.mid(end.Char - 1);
-    if (!suffix.isEmpty()) {
-        lastLine.truncate(end.Char - 1);
-        selected[last] = lastLine;
-        if (last == 0)
-            firstLine = lastLine;
-    }
+    const QString prefix = selected.at(0).ToString().left(start.Char - 1);
+    const QString suffix = selected.at(last).ToString().mid(end.Char - 1);
+    if (!suffix.isEmpty())
+        selected[last] = selected.at(last).ToString().left(end.Char - 1);
     if (!prefix.isEmpty())
-        selected[0] = firstLine.remove(0, start.Char - 1);
+        selected[0] = selected.at(0).ToString().mid(start.Char - 1);
     TInkoryLineTexts wrapped = WrapLines(selected, AWidth);
     selected = TInkoryLineTexts();
     if (wrapped.isEmpty())

@@ -436,9 +436,15 @@ TUndoStepBackup BackupUndoStep(const TInkoryUndoItem& AItem, TInkoryLines* ALine
         backup.Stamp = ALines->Stamp(last);
         backup.Lines.append(ALines->TextLines(last).mid(backup.TailFrom));
     } else {
-        backup.Lines.KeepBlocks(ALines->TextBlocks());
-        for (int i = backup.FirstLine; i <= last; ++i)
+        bool compact = false;
+        for (int i = backup.FirstLine; i <= last; ++i) {
             backup.Lines.append(ALines->LineText(i));
+            compact = compact || backup.Lines.at(backup.Lines.size() - 1).IsCompact();
+        }
+        // A step of a typed character backs up one line: the buffer's blocks (hundreds
+        // for a big text) are kept only when a backed-up line lies in them.
+        if (compact)
+            backup.Lines.KeepBlocks(ALines->TextBlocks());
     }
     backup.Caret = ATarget.UndoCaret();
     backup.SelectionStart = ATarget.UndoSelectionStart();

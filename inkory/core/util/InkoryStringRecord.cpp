@@ -284,23 +284,27 @@ TInkoryLineText TInkoryStringRecord::LineText() const
     return TInkoryLineText(Text());
 }
 
+TInkoryLineText TInkoryStringRecord::TakeLineText()
+{
+    if (FKind != tkCompact)
+        return TInkoryLineText(TakeText());
+    TInkoryLineText old(CompactText()); // no conversion: the bytes stay where they are
+    FKind = tkBoxed;
+    FBoxed = nullptr;
+    return old;
+}
+
 TInkoryLineText TInkoryStringRecord::ExchangeLineText(TInkoryLineText&& AText)
 {
     if (AText.IsCompact()) {
-        TInkoryLineText old = FKind == tkCompact ? TInkoryLineText(CompactText()) : TInkoryLineText(TakeText());
+        TInkoryLineText old = TakeLineText();
         const QLatin1StringView compact = AText.CompactText();
         SetCompactText(compact.data(), compact.size());
         return old;
     }
     QString text = AText.TakeString();
     std::unique_ptr<QString> box(BoxFor(text));
-    TInkoryLineText old;
-    if (FKind == tkCompact) {
-        old = TInkoryLineText(CompactText());
-        FKind = tkBoxed;
-        FBoxed = nullptr;
-    } else
-        old = TInkoryLineText(TakeText());
+    TInkoryLineText old = TakeLineText();
     PutText(std::move(text), box.release());
     return old;
 }

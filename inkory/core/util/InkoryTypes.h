@@ -209,6 +209,8 @@ private:
     void ReleaseText() noexcept;
     // The text moved out, leaving the line empty; a compact one is converted.
     QString TakeText();
+    // The same as a line text: a compact one leaves as its bytes.
+    TInkoryLineText TakeLineText();
     // Puts AText in place of the line's text; ABox is a QString allocated beforehand when
     // AText must be kept apart and the line has none (see BoxFor), and is taken.
     void PutText(QString&& AText, QString* ABox) noexcept;

@@ -117,7 +117,7 @@ QStringView TextTrimRightView(QStringView AText)
 QLatin1StringView TextTrimRightView(QLatin1StringView AText)
 {
     qsizetype length = AText.size();
-    while (length > 0 && IsBlank(char16_t(static_cast<unsigned char>(AText[length - 1].toLatin1()))))
+    while (length > 0 && IsBlank(AText[length - 1].unicode()))
         --length;
     return AText.left(length);
 }
